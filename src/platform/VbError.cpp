@@ -1,0 +1,50 @@
+#include "platform/VbError.h"
+
+VbError::VbError(int32_t number, QString description)
+    : m_number(number), m_description(std::move(description))
+{
+    if (m_description.isEmpty())
+        m_description = standardDescription(number);
+    m_what = (QString::number(m_number) + QStringLiteral(": ") + m_description).toUtf8();
+}
+
+QString VbError::standardDescription(int32_t number)
+{
+    switch (number) {
+    case VbErr::InvalidProcedureCall: return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
+    case VbErr::Overflow: return QStringLiteral("オーバーフローしました。");
+    case VbErr::OutOfMemory: return QStringLiteral("メモリが不足しています。");
+    case VbErr::SubscriptOutOfRange: return QStringLiteral("インデックスが有効範囲にありません。");
+    case VbErr::DivisionByZero: return QStringLiteral("0 で除算しました。");
+    case VbErr::TypeMismatch: return QStringLiteral("型が一致しません。");
+    case VbErr::BadFileNameOrNumber: return QStringLiteral("ファイル名または番号が不正です。");
+    case VbErr::FileNotFound: return QStringLiteral("ファイルが見つかりません。");
+    case VbErr::BadFileMode: return QStringLiteral("ファイル モードが不正です。");
+    case VbErr::FileAlreadyOpen: return QStringLiteral("ファイルは既に開かれています。");
+    case VbErr::DeviceIOError: return QStringLiteral("デバイス I/O エラーです。");
+    case VbErr::FileAlreadyExists: return QStringLiteral("既に同名のファイルが存在しています。");
+    case VbErr::DiskFull: return QStringLiteral("ディスクの空き容量が不足しています。");
+    case VbErr::InputPastEndOfFile: return QStringLiteral("ファイルにこれ以上データがありません。");
+    case VbErr::PermissionDenied: return QStringLiteral("書き込みできません。");
+    case VbErr::PathFileAccessError: return QStringLiteral("パス名が無効です。");
+    case VbErr::PathNotFound: return QStringLiteral("パスが見つかりません。");
+    case VbErr::InvalidUseOfNull: return QStringLiteral("Null の使い方が不正です。");
+    case VbErr::DbNoCurrentRecord: return QStringLiteral("カレント レコードがありません。");
+    case VbErr::DbDuplicateKey: return QStringLiteral("インデックス、主キー、またはリレーションシップで重複する値が生成されるため、テーブルを変更できませんでした。");
+    case VbErr::DbCouldNotOpen: return QStringLiteral("ファイルを開けませんでした。");
+    case VbErr::DbFileLocked: return QStringLiteral("ファイルは既に使用されています。");
+    case VbErr::DbItemNotFound: return QStringLiteral("このコレクションには項目がありません。");
+    case VbErr::DbObjectExists: return QStringLiteral("オブジェクトは既に存在します。");
+    case VbErr::DbObjectNotFound: return QStringLiteral("オブジェクトが見つかりません。");
+    case VbErr::DbFieldTooSmall: return QStringLiteral("フィールドが小さすぎるため、追加しようとしたデータを格納できません。");
+    case VbErr::DbDataTypeConversion: return QStringLiteral("データ型の変換エラーです。");
+    case VbErr::DbZeroLengthNotAllowed: return QStringLiteral("フィールドに長さ 0 の文字列を入力することはできません。");
+    case VbErr::DbFieldRequired: return QStringLiteral("フィールドには値が必要です。");
+    case VbErr::DbUpdateWithoutEdit: return QStringLiteral("AddNew または Edit を実行していないため、更新やキャンセルはできません。");
+    case VbErr::DbInvalidOperation: return QStringLiteral("操作が無効です。");
+    case VbErr::DbNotIndexed: return QStringLiteral("インデックスがありません。");
+    case VbErr::DbNotADatabase: return QStringLiteral("データベースの形式を認識できません。");
+    case VbErr::DbEngineError: return QStringLiteral("データベース エンジンのエラーです。");
+    default: return {};
+    }
+}

@@ -1,0 +1,34 @@
+// Entry point of every test binary. Each test process gets its own empty HOME
+// and XDG_CONFIG_HOME, the Japanese locale and the offscreen platform, so no
+// test ever reads or writes a real user's settings, and tests cannot see each
+// other's files.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    ::setenv("LANG", "ja_JP.UTF-8", 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/zel-test-home-XXXXXX"));
+    if (!home.isValid())
+        return 2;
+    const QByteArray homePath = QFile::encodeName(home.path());
+    ::setenv("HOME", homePath.constData(), 1);
+    ::setenv("XDG_CONFIG_HOME", (homePath + "/.config").constData(), 1);
+    ::setenv("XDG_DATA_HOME", (homePath + "/.local/share").constData(), 1);
+    ::setenv("TMPDIR", (homePath + "/tmp").constData(), 1);
+    QDir(home.path()).mkpath(QStringLiteral(".config"));
+    QDir(home.path()).mkpath(QStringLiteral("tmp"));
+    if (std::getenv("ZEL_KEEP_TEST_HOME"))
+        home.setAutoRemove(false);
+
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
