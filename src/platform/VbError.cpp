@@ -45,6 +45,17 @@ QString VbError::standardDescription(int32_t number)
     case VbErr::DbNotIndexed: return QStringLiteral("インデックスがありません。");
     case VbErr::DbNotADatabase: return QStringLiteral("データベースの形式を認識できません。");
     case VbErr::DbEngineError: return QStringLiteral("データベース エンジンのエラーです。");
+    case VbErr::DbNoCurrentIndex: return QStringLiteral("カレント インデックスがないため、この操作は無効です。");
+    case VbErr::DbFileNotFound: return QStringLiteral("ファイルが見つかりませんでした。");
+    case VbErr::DbReadOnly: return QStringLiteral("データベースまたはオブジェクトが読み取り専用なので、更新できません。");
+    case VbErr::DbNoTransaction: return QStringLiteral("トランザクションを開始せずにコミットまたはロールバックしようとしました。");
+    case VbErr::DbKeyNull: return QStringLiteral("インデックスまたは主キーには Null 値を使用できません。");
+    case VbErr::DbRecordDeleted: return QStringLiteral("レコードは削除されています。");
+    case VbErr::DbDatabaseExists: return QStringLiteral("データベースは既に存在します。");
+    case VbErr::DbOperationNotSupported: return QStringLiteral("この種類のオブジェクトでは、この操作はサポートされていません。");
+    case VbErr::DbInvalidFieldType: return QStringLiteral("フィールドのデータ型が無効です。");
+    case VbErr::DbFieldInIndex: return QStringLiteral("インデックスの一部であるフィールドは削除できません。");
+    case VbErr::DbPrimaryKeyExists: return QStringLiteral("主キーは既に存在します。");
     default: return {};
     }
 }

@@ -45,6 +45,19 @@ inline constexpr int32_t DbInvalidOperation = 3219;
 inline constexpr int32_t DbNotIndexed = 3015;
 inline constexpr int32_t DbNotADatabase = 3343;
 inline constexpr int32_t DbEngineError = 3000;
+inline constexpr int32_t DbNoCurrentIndex = 3019;
+inline constexpr int32_t DbFileNotFound = 3024;
+inline constexpr int32_t DbReadOnly = 3027;
+inline constexpr int32_t DbNoTransaction = 3034;
+inline constexpr int32_t DbKeyNull = 3058;
+inline constexpr int32_t DbRecordDeleted = 3167;
+inline constexpr int32_t DbDatabaseExists = 3204;
+inline constexpr int32_t DbOperationNotSupported = 3251;
+inline constexpr int32_t DbInvalidFieldType = 3259;
+inline constexpr int32_t DbFieldInIndex = 3280;
+inline constexpr int32_t DbPrimaryKeyExists = 3283;
+// A value too large for an Integer / Long / Byte field raises Overflow (6),
+// as the language's own conversions do.
 } // namespace VbErr
 
 class VbError : public std::exception

@@ -1,0 +1,92 @@
+// One database: a single SQLite file holding user tables and a hidden catalogue
+// of their definitions (field types, sizes, defaults, attribute bits, indexes
+// with their key order), so that definitions read back exactly as they were
+// made and the layer can enforce the column types that SQLite itself does not.
+//
+// Every failure is a VbError with the engine's number (3021, 3022, 3163 ...).
+#pragma once
+
+#include "platform/dao/DaoTypes.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace dao {
+
+class Recordset;
+namespace detail {
+struct Connection;
+}
+
+class Database
+{
+public:
+    // Creates a new database file (error 3204 when the file exists) and opens
+    // it exclusively for writing. The locale text is recorded, not interpreted.
+    static std::unique_ptr<Database> Create(const QString &path, const QString &locale = dbLangJapanese);
+
+    // Opens an existing database file.
+    //  exclusive: no other opener (this process or another) may open the file
+    //             until Close; a second opener gets error 3045 (or 3051 when
+    //             it opens read-only).
+    //  readOnly:  every change is refused with error 3027.
+    // Errors: 3024 file not found, 3045 in use, 3343 not a database of this layer.
+    static std::unique_ptr<Database> Open(const QString &path, bool exclusive, bool readOnly);
+
+    ~Database(); // closes
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Closes every recordset opened on this database, rolls back an open
+    // transaction, and leaves one file on disk (no -wal / -shm files).
+    void Close();
+    bool IsOpen() const;
+
+    QString Name() const; // the file's path as given
+    QString Locale() const;
+    bool ReadOnly() const;
+    bool Exclusive() const;
+
+    // Table definitions in creation order, the layer's own catalogue tables
+    // (Attributes dbSystemObject) first. The vector is a snapshot.
+    std::vector<TableDef> TableDefs() const;
+    // Exact, case-sensitive name comparison.
+    bool TableExists(const QString &name) const;
+    // Error 3265 when there is no table of exactly that name.
+    TableDef GetTableDef(const QString &name) const;
+
+    // Definition changes. Errors: 3010 a table / field / index of that name
+    // exists, 3265 a named table / field / index is missing, 3259 a field
+    // type that the layer does not know, 3283 a second primary index, 3280 a
+    // field that an index uses cannot be deleted, 3027 read-only.
+    void CreateTable(const TableDef &def);
+    void DeleteTable(const QString &name);
+    void AppendField(const QString &table, const FieldDef &field);
+    void DeleteField(const QString &table, const QString &field);
+    void CreateIndex(const QString &table, const IndexDef &index);
+    void DeleteIndex(const QString &table, const QString &index);
+
+    // A table-type recordset on the table, on its first record in stored
+    // order with no current index.
+    std::unique_ptr<Recordset> OpenTable(const QString &name);
+    // A read-only snapshot of one SELECT statement; '?' placeholders take the
+    // parameters in order (never splice values into the text). Columns that
+    // come straight from a table field keep that field's type.
+    std::unique_ptr<Recordset> OpenSql(const QString &sql, const QVariantList &params = {});
+
+    // Transactions, nestable. Without one, every Update is committed at once.
+    // CommitTrans / Rollback without BeginTrans: error 3034.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool InTransaction() const;
+
+private:
+    explicit Database(std::shared_ptr<detail::Connection> connection);
+    std::shared_ptr<detail::Connection> m_conn;
+};
+
+} // namespace dao

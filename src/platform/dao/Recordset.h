@@ -1,0 +1,103 @@
+// A cursor on one table (table type) or on the result of one SELECT (snapshot).
+//
+// A table-type recordset walks the table in the order of its current index
+// (or in stored order without one) and is positioned by Seek. Values are
+// QVariants: a null QVariant is Null; Text / Memo give QString, Boolean bool,
+// Byte uint8_t, Integer int16_t, Long int32_t, Currency / Double double,
+// Single float, Date QDateTime, Binary / LongBinary QByteArray.
+//
+// Order of an index: the declared key fields in order, each ascending or
+// descending; Null sorts before every value; texts compare without regard to
+// the case of the letters A-Z, otherwise by character code; records with equal
+// keys stay in the order they were added.
+#pragma once
+
+#include "platform/dao/DaoTypes.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace dao {
+
+namespace detail {
+struct RecordsetImpl;
+}
+
+class Recordset
+{
+public:
+    ~Recordset(); // closes
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    void Close();
+    bool IsOpen() const;
+    // The table's name (table type) or the SQL text (snapshot).
+    QString Name() const;
+    bool IsTable() const;
+
+    // Current index by name ("" for stored order). Switching keeps the
+    // current record. Error 3015 when the table has no index of that name.
+    QString Index() const;
+    void setIndex(const QString &name);
+
+    // Seek on the current index with 1..n key values (the first j key fields).
+    // comparison: "=", ">=", ">", "<=", "<" taken in index order (for a
+    // descending key field ">=" means "at or after in the index").
+    //  "=" / ">=" / ">": the first such record; none: NoMatch, EOF.
+    //  "<=" / "<": the last such record; none: NoMatch, BOF.
+    // Errors: 3019 no current index, 3251 on a snapshot, 5 bad comparison or
+    // key count; key values convert as field values do (6, 3421).
+    void Seek(const QString &comparison, std::span<const QVariant> keys);
+    void Seek(const QString &comparison, const QVariantList &keys);
+    void Seek(const QString &comparison, std::initializer_list<QVariant> keys);
+    bool NoMatch() const;
+
+    // Moves leave edit mode without saving. MoveFirst / MoveLast on an empty
+    // recordset, MoveNext at EOF and MovePrevious at BOF: error 3021.
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    bool Bof() const;
+    bool Eof() const;
+    // The exact number of records.
+    int32_t RecordCount() const;
+
+    // AddNew fills the new record with the fields' defaults. Update stores it
+    // and leaves the cursor on it (also for Edit). Errors: 3021 Edit / Delete
+    // without a current record, 3020 Update / CancelUpdate without AddNew or
+    // Edit, 3022 duplicate key, 3314 required field Null, 3315 zero-length
+    // text not allowed, 3058 Null in a primary key, 3027 read-only database.
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    EditModeEnum EditMode() const;
+
+    // Field access. Reading needs a current record (3021) unless in edit
+    // mode; an unknown name or ordinal gives error 3265. Writing needs edit
+    // mode (3020) and checks the type: 6 integer out of range, 3421 not
+    // convertible, 3163 text longer than the field's size.
+    QVariant value(const QString &name) const;
+    QVariant value(int ordinal) const;
+    void setValue(const QString &name, const QVariant &value);
+    void setValue(int ordinal, const QVariant &value);
+
+    int FieldCount() const;
+    const std::vector<FieldDef> &Fields() const;
+    int FieldIndex(const QString &name) const; // -1 when none
+
+private:
+    friend class Database;
+    explicit Recordset(std::unique_ptr<detail::RecordsetImpl> impl);
+    std::unique_ptr<detail::RecordsetImpl> d;
+};
+
+} // namespace dao
