@@ -29,6 +29,7 @@ QString VbError::standardDescription(int32_t number)
     case VbErr::PathFileAccessError: return QStringLiteral("パス名が無効です。");
     case VbErr::PathNotFound: return QStringLiteral("パスが見つかりません。");
     case VbErr::InvalidUseOfNull: return QStringLiteral("Null の使い方が不正です。");
+    case VbErr::ElementNotFound: return QStringLiteral("要素が見つかりません。");
     case VbErr::DbNoCurrentRecord: return QStringLiteral("カレント レコードがありません。");
     case VbErr::DbDuplicateKey: return QStringLiteral("インデックス、主キー、またはリレーションシップで重複する値が生成されるため、テーブルを変更できませんでした。");
     case VbErr::DbCouldNotOpen: return QStringLiteral("ファイルを開けませんでした。");

@@ -28,6 +28,7 @@ inline constexpr int32_t PermissionDenied = 70;
 inline constexpr int32_t PathFileAccessError = 75;
 inline constexpr int32_t PathNotFound = 76;
 inline constexpr int32_t InvalidUseOfNull = 94;
+inline constexpr int32_t ElementNotFound = 35601; // a keyed control collection has no such key
 // Database engine errors.
 inline constexpr int32_t DbNoCurrentRecord = 3021;
 inline constexpr int32_t DbDuplicateKey = 3022;
