@@ -1,0 +1,508 @@
+#include "platform/win32/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win32 {
+
+namespace {
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+bool parentFolderExists(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+    const QString parent = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : p.left(slash);
+    struct stat st;
+    return ::stat(native(parent).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Translates errno into the platform's error code; path tells a missing
+// file from a missing folder on the way to it.
+uint32_t fromErrno(int err, const QString &path = {})
+{
+    switch (err) {
+    case 0:
+        return ERROR_SUCCESS;
+    case ENOENT:
+        return path.isEmpty() || parentFolderExists(path) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
+    case EEXIST:
+    case ENOTEMPTY:
+        return ERROR_FILE_EXISTS;
+    case ENOSPC:
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case EBUSY:
+    case ETXTBSY:
+        return ERROR_SHARING_VIOLATION;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    default:
+        return ERROR_GEN_FAILURE;
+    }
+}
+
+bool fail(uint32_t code)
+{
+    SetLastError(code);
+    return false;
+}
+
+bool failErrno(const QString &path = {})
+{
+    return fail(fromErrno(errno, path));
+}
+
+bool statPath(const QString &path, struct stat &st)
+{
+    return !path.isEmpty() && ::stat(native(path).constData(), &st) == 0;
+}
+
+bool modeIsReadOnly(mode_t mode)
+{
+    return (mode & S_IWUSR) == 0;
+}
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral("./") : path.left(slash + 1);
+}
+
+QString nameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Creates a new, empty, exclusively created file next to target, named after
+// it, for a write that is renamed over target at the end.
+int openSibling(const QString &target, mode_t mode, QString &siblingPath)
+{
+    const QString folder = folderOf(target);
+    const QString stem = QLatin1Char('.') + nameOf(target) + QStringLiteral(".new-");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        siblingPath = folder + stem + QString::number(QRandomGenerator::global()->generate(), 16);
+        const int fd = ::open(native(siblingPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Fills a new sibling of target from the callback and renames it over target.
+// mode gives the new file's permissions (-1: the usual permissions of a new file).
+template <typename Fill> bool replaceThroughSibling(const QString &target, int mode, Fill fill)
+{
+    QString sibling;
+    const int fd = openSibling(target, mode < 0 ? 0666 : mode_t(mode), sibling);
+    if (fd < 0)
+        return failErrno(target);
+    if (mode >= 0)
+        ::fchmod(fd, mode_t(mode)); // the creation mode is narrowed by the umask
+    bool ok = fill(fd);
+    int err = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(native(sibling).constData(), native(target).constData()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(native(sibling).constData());
+        return fail(fromErrno(err, target));
+    }
+    syncFolder(folderOf(target));
+    return true;
+}
+
+// Where a write to path really goes: the end of a chain of symbolic links.
+QString resolveLinks(const QString &path)
+{
+    QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info.symLinkTarget() : target;
+}
+
+bool removeTree(const QByteArray &path)
+{
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(path.constData()) == 0;
+    // A read-only folder would refuse the deletion of its entries.
+    ::chmod(path.constData(), (st.st_mode & 07777) | S_IRWXU);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return false;
+    bool ok = true;
+    while (dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        ok = removeTree(path + '/' + name) && ok;
+    }
+    ::closedir(dir);
+    return ::rmdir(path.constData()) == 0 && ok;
+}
+
+} // namespace
+
+bool FileExists(const QString &path)
+{
+    struct stat st;
+    return statPath(path, st) && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const QString &path)
+{
+    struct stat st;
+    return statPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+uint32_t GetFileAttributes(const QString &path)
+{
+    struct stat st;
+    if (!statPath(path, st)) {
+        failErrno(path);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    uint32_t attributes = 0;
+    if (S_ISDIR(st.st_mode))
+        attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    if (modeIsReadOnly(st.st_mode))
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    QString name = path;
+    while (name.size() > 1 && name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    name = nameOf(name);
+    if (name.startsWith(QLatin1Char('.')) && name != QStringLiteral(".") && name != QStringLiteral(".."))
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
+    return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+}
+
+bool SetFileAttributes(const QString &path, uint32_t attributes)
+{
+    struct stat st;
+    if (!statPath(path, st))
+        return failErrno(path);
+    mode_t mode = st.st_mode & 07777;
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        mode &= ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
+    else
+        mode |= S_IWUSR;
+    if (::chmod(native(path).constData(), mode) != 0)
+        return failErrno(path);
+    return true;
+}
+
+bool IsReadOnly(const QString &path)
+{
+    const uint32_t attributes = GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+QDateTime FileDateTime(const QString &path)
+{
+    struct stat st;
+    if (!statPath(path, st)) {
+        failErrno(path);
+        return {};
+    }
+    return QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+}
+
+bool CopyFile(const QString &source, const QString &destination, bool failIfExists)
+{
+    struct stat srcStat;
+    if (!statPath(source, srcStat))
+        return failErrno(source);
+    if (S_ISDIR(srcStat.st_mode))
+        return fail(ERROR_ACCESS_DENIED);
+    const QString target = resolveLinks(destination);
+    struct stat dstStat;
+    if (statPath(target, dstStat)) {
+        if (failIfExists)
+            return fail(ERROR_FILE_EXISTS);
+        if (S_ISDIR(dstStat.st_mode) || modeIsReadOnly(dstStat.st_mode))
+            return fail(ERROR_ACCESS_DENIED);
+    }
+    const int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failErrno(source);
+    const bool ok = replaceThroughSibling(target, int(srcStat.st_mode & 07777), [&](int out) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n == 0)
+                break;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            if (!writeAll(out, buffer, n))
+                return false;
+        }
+        const timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
+        ::futimens(out, times);
+        return true;
+    });
+    ::close(in);
+    return ok;
+}
+
+bool MoveFile(const QString &source, const QString &destination, bool replaceExisting)
+{
+    struct stat srcStat;
+    if (::lstat(native(source).constData(), &srcStat) != 0)
+        return failErrno(source);
+    struct stat dstStat;
+    if (::lstat(native(destination).constData(), &dstStat) == 0) {
+        const bool same = dstStat.st_dev == srcStat.st_dev && dstStat.st_ino == srcStat.st_ino;
+        if (!same && !replaceExisting)
+            return fail(ERROR_ALREADY_EXISTS);
+        if (!same &&
+            (S_ISDIR(dstStat.st_mode) || S_ISDIR(srcStat.st_mode) || modeIsReadOnly(dstStat.st_mode)))
+            return fail(ERROR_ACCESS_DENIED);
+    }
+    if (::rename(native(source).constData(), native(destination).constData()) == 0)
+        return true;
+    if (errno != EXDEV || S_ISDIR(srcStat.st_mode))
+        return failErrno(destination);
+    if (!CopyFile(source, destination, !replaceExisting))
+        return false;
+    if (::unlink(native(source).constData()) != 0)
+        return failErrno(source);
+    return true;
+}
+
+bool DeleteFile(const QString &path)
+{
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) != 0)
+        return failErrno(path);
+    if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && modeIsReadOnly(st.st_mode)))
+        return fail(ERROR_ACCESS_DENIED);
+    if (::unlink(native(path).constData()) != 0)
+        return failErrno(path);
+    return true;
+}
+
+bool CreateFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return fail(ERROR_PATH_NOT_FOUND);
+    if (FolderExists(path))
+        return true;
+    struct stat st;
+    if (statPath(path, st))
+        return fail(ERROR_ALREADY_EXISTS);
+    if (!QDir().mkpath(path) || !FolderExists(path))
+        return fail(ERROR_ACCESS_DENIED);
+    return true;
+}
+
+bool DeleteFolder(const QString &path)
+{
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) != 0)
+        return failErrno(path);
+    if (!S_ISDIR(st.st_mode))
+        return fail(ERROR_DIRECTORY);
+    QByteArray p = native(path);
+    while (p.size() > 1 && p.endsWith('/'))
+        p.chop(1);
+    if (!removeTree(p))
+        return failErrno(path);
+    return true;
+}
+
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    const QString target = resolveLinks(path);
+    struct stat st;
+    int mode = -1;
+    if (statPath(target, st)) {
+        if (S_ISDIR(st.st_mode) || modeIsReadOnly(st.st_mode))
+            return fail(ERROR_ACCESS_DENIED);
+        mode = int(st.st_mode & 07777);
+    }
+    return replaceThroughSibling(target, mode,
+                                 [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+}
+
+uint32_t GetTempFileName(const QString &pathName, const QString &prefix, uint32_t unique,
+                         QString &tempFileName)
+{
+    const QString folder = withSlash(pathName.isEmpty() ? QDir::currentPath() : pathName);
+    const QString stem = prefix.left(3);
+    if (stem.contains(QLatin1Char('/')) || stem.contains(QChar(0))) {
+        fail(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const auto nameFor = [&](uint32_t number) {
+        return folder + stem + QString::number(number, 16).toUpper() + QStringLiteral(".tmp");
+    };
+    unique &= 0xFFFF;
+    if (unique != 0) {
+        tempFileName = nameFor(unique);
+        return unique;
+    }
+    if (!FolderExists(folder)) {
+        fail(FileExists(folder.chopped(1)) ? ERROR_DIRECTORY : ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    uint32_t number = QRandomGenerator::global()->bounded(1u, 0x10000u);
+    for (uint32_t attempt = 0; attempt < 0xFFFF; ++attempt) {
+        const QString candidate = nameFor(number);
+        const int fd = ::open(native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            tempFileName = candidate;
+            return number;
+        }
+        if (errno != EEXIST) {
+            failErrno(candidate);
+            return 0;
+        }
+        number = number == 0xFFFF ? 1 : number + 1;
+    }
+    fail(ERROR_FILE_EXISTS);
+    return 0;
+}
+
+bool MatchesWildcard(const QString &name, const QString &pattern)
+{
+    // Iterative matching with one back-tracking point per "*".
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') ||
+                                          QStringView(pattern).mid(p, 1).compare(QStringView(name).mid(n, 1),
+                                                                                 Qt::CaseInsensitive) == 0)) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+QStringList FindFiles(const QString &folder, const QString &namePattern)
+{
+    QStringList names;
+    const QDir dir(folder);
+    if (!FolderExists(folder)) {
+        fail(ERROR_PATH_NOT_FOUND);
+        return names;
+    }
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &entry : entries) {
+        if (MatchesWildcard(entry, namePattern))
+            names.append(entry);
+    }
+    return names;
+}
+
+QString GetBaseName(const QString &path)
+{
+    QString name = path;
+    while (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    name = nameOf(name);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString GetExtensionName(const QString &path)
+{
+    QString name = path;
+    while (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    name = nameOf(name);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString BuildPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return name;
+    QString n = name;
+    while (n.startsWith(QLatin1Char('/')))
+        n.remove(0, 1);
+    return withSlash(folder) + n;
+}
+
+} // namespace win32

@@ -1,0 +1,96 @@
+// Files and folders as the program's file code expects them of the platform:
+// existence tests, the read-only attribute, modification times, copying,
+// moving and deleting files, creating and deleting folders, unique temporary
+// file names, and wildcard searches.
+//
+// Every function reports failure by its result (false, an empty text, an
+// invalid time) and leaves the reason in GetLastError(), as the platform's own
+// functions do; callers that want a run-time error raise LastErrorAsVbError().
+// Paths use "/"; a folder given with or without a closing "/" is the same folder.
+#pragma once
+
+#include "platform/win32/LastError.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace win32 {
+
+// File attribute bits (the same bits as the language's GetAttr/SetAttr).
+inline constexpr uint32_t FILE_ATTRIBUTE_READONLY = 0x01;
+inline constexpr uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
+inline constexpr uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
+inline constexpr uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
+inline constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+
+// True for an existing file (not a folder) / an existing folder.
+bool FileExists(const QString &path);
+bool FolderExists(const QString &path);
+
+// The attribute bits of a file or folder; INVALID_FILE_ATTRIBUTES when it does
+// not exist. A file is read-only when its owner may not write it; a name
+// beginning with "." is hidden; a file that is neither is NORMAL.
+uint32_t GetFileAttributes(const QString &path);
+// Sets or clears the read-only attribute (the other bits are ignored):
+// read-only removes every write permission, clearing it gives the owner write
+// permission back.
+bool SetFileAttributes(const QString &path, uint32_t attributes);
+bool IsReadOnly(const QString &path);
+
+// The last-modification time of a file in local time, to the second; an
+// invalid QDateTime when the file does not exist.
+QDateTime FileDateTime(const QString &path);
+
+// Copies a file with its permissions and modification time. With
+// failIfExists an existing destination is an error; a read-only destination
+// is never overwritten. The copy appears under its name only when complete.
+bool CopyFile(const QString &source, const QString &destination, bool failIfExists);
+// Moves or renames a file or folder. An existing destination is an error
+// unless replaceExisting is set (files only); the replacement is atomic on one
+// file system, and across file systems a file is copied and then deleted.
+bool MoveFile(const QString &source, const QString &destination, bool replaceExisting = false);
+// Deletes a file; a read-only file or a folder is refused.
+bool DeleteFile(const QString &path);
+// Creates a folder with every missing level; true when the folder exists
+// afterwards (also when it existed before).
+bool CreateFolder(const QString &path);
+// Deletes a folder with everything in it, read-only files and folders included.
+bool DeleteFolder(const QString &path);
+
+// Writes a whole file so that a crash leaves either the old or the new
+// content: the bytes go to a new file in the same folder, which is flushed
+// and then renamed over the target (a symbolic link is followed, the target's
+// permissions are kept). A read-only target is refused. The folder must exist.
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes);
+
+// A unique temporary file name in folder pathName: the first three characters
+// of prefix, a hexadecimal number and ".tmp". With unique 0 the number is
+// chosen so that the name is new, and the file is created empty (exclusively,
+// so no other process gets the same name); the result is the number used, or
+// 0 on failure (folder missing or not writable). With any other unique the
+// name is formed from its low 16 bits without creating or checking anything,
+// and that number is returned. tempFileName receives the full path.
+uint32_t GetTempFileName(const QString &pathName, const QString &prefix, uint32_t unique,
+                         QString &tempFileName);
+
+// The names of the files (not folders) in folder whose names match the
+// wildcard pattern ("*" any run of characters, "?" one character), compared
+// without regard to letter case as the platform's file system does; sorted.
+// A missing folder gives an empty list.
+QStringList FindFiles(const QString &folder, const QString &namePattern);
+// True when name matches the wildcard pattern, letter case ignored.
+bool MatchesWildcard(const QString &name, const QString &pattern);
+
+// Parts of a path as the scripting runtime's file-system object gives them:
+// the last component without its extension, the extension without its point,
+// and a folder and a name joined with exactly one "/".
+QString GetBaseName(const QString &path);
+QString GetExtensionName(const QString &path);
+QString BuildPath(const QString &folder, const QString &name);
+
+} // namespace win32

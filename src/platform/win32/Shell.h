@@ -1,0 +1,44 @@
+// The shell's services: special folders, the temporary folder, the program's
+// own folder, and opening a document with the program associated with it.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace win32 {
+
+// Special folders by the shell's numbers.
+inline constexpr int32_t CSIDL_PERSONAL = 5;       // the user's documents
+inline constexpr int32_t CSIDL_APPDATA = 26;       // per-user application data (settings)
+inline constexpr int32_t CSIDL_LOCAL_APPDATA = 28; // per-user data kept on this machine
+
+// The path of a special folder as the shell gives it: without a closing "/"
+// (callers add one), the empty text for a folder this system does not have.
+//   CSIDL_APPDATA        $XDG_CONFIG_HOME, or ~/.config
+//   CSIDL_LOCAL_APPDATA  $XDG_DATA_HOME, or ~/.local/share
+//   CSIDL_PERSONAL       the user's documents folder when it exists (the
+//                        desktop's own setting, else ~/Documents), else home
+// A relative XDG variable is ignored, as the XDG rules ask.
+QString GetSpecialFolderPath(int32_t csidl);
+
+// The temporary folder, ending with "/": $TMPDIR when set, else /tmp. Like
+// the platform's query it does not check that the folder exists.
+QString GetTempPath();
+
+// The folder of the running program, ending with "/". The installation's
+// files (the master database, the template, the machine-wide registry hive)
+// live there.
+QString ProgramFolder();
+
+// Opens a document with the program associated with its type. Failures of
+// the desktop are reported only by the result.
+bool ShellOpenDocument(const QString &path);
+
+// Replaces what ShellOpenDocument does (tests record the paths instead of
+// starting programs); an empty function restores the desktop's opener.
+using ShellOpenHook = std::function<bool(const QString &path)>;
+void setShellOpenHook(ShellOpenHook hook);
+
+} // namespace win32
