@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "platform/ui/AnswerScript.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,5 +32,8 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A message box or dialog that no test scripted is a fault of the code
+    // under test (an unexpected question), never something to click through.
+    ui::script::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
     return RUN_ALL_TESTS();
 }
