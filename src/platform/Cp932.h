@@ -1,0 +1,46 @@
+// Code page 932 (the Japanese Windows code page) for texts that cross into
+// files, fixed byte columns and byte-counted limits.
+//
+// The mapping is glibc iconv's "CP932" (not "SHIFT_JIS", which refuses "～"
+// and "－"). Both directions go through tables filled once from iconv, so the
+// byte length of a text, which sits on hot paths, costs one table look-up per
+// character and is safe to call from any thread.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace cp932 {
+
+// The code page 932 bytes of a text. A UTF-16 unit that the code page cannot
+// represent becomes one "?" (0x3F), as the Windows conversion without a
+// best-fit match does; a surrogate pair therefore becomes "??".
+QByteArray encode(const QString &text);
+
+// The text of code page 932 bytes. A double-byte code that the code page does
+// not define becomes "・" (two bytes wide again, as on Windows); a lone lead
+// byte (cut from its trail byte, or at the end) and a byte that is no
+// character of the code page (0x80, 0xA0, 0xFD..0xFF) become "?". Every
+// result therefore encodes back to exactly as many bytes as were decoded.
+QString decode(const QByteArray &bytes);
+QString decode(const char *bytes, qsizetype length);
+
+// The number of bytes of encode(text), without building it.
+int32_t byteLength(const QString &text);
+
+// Bytes of one UTF-16 unit in code page 932: 1 for ASCII, the half-width
+// katakana and unrepresentable units (which become "?"), 2 for the rest.
+int charByteLength(QChar ch);
+
+// Whether the unit has a code of its own in code page 932 (not just "?").
+bool isRepresentable(QChar ch);
+
+// Whether the byte starts a double-byte character (0x81..0x9F, 0xE0..0xFC).
+inline bool isLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+} // namespace cp932
