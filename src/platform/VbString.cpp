@@ -1,5 +1,6 @@
 #include "platform/VbString.h"
 
+#include "platform/Cp932.h"
 #include "platform/VbError.h"
 
 #include <QHash>
@@ -221,6 +222,44 @@ int32_t InStrRev(const QString &text, const QString &find, int32_t start)
     if (find.size() > last)
         return 0;
     return static_cast<int32_t>(text.lastIndexOf(find, last - find.size()) + 1);
+}
+
+int16_t Asc(const QString &text)
+{
+    if (text.isEmpty())
+        throw VbError(VbErr::InvalidProcedureCall);
+    const QByteArray bytes = cp932::encode(text.left(1));
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    if (bytes.size() == 1)
+        return first;
+    return static_cast<int16_t>(static_cast<uint16_t>(first << 8 | static_cast<unsigned char>(bytes[1])));
+}
+
+QString Chr(int32_t code)
+{
+    if (code < -32768 || code > 65535)
+        throw VbError(VbErr::InvalidProcedureCall);
+    const auto unit = static_cast<uint16_t>(code);
+    if (unit < 0x100) {
+        const char byte = static_cast<char>(unit);
+        return cp932::decode(&byte, 1);
+    }
+    const char pair[2] = {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+    return cp932::decode(pair, 2);
+}
+
+int16_t AscW(const QString &text)
+{
+    if (text.isEmpty())
+        throw VbError(VbErr::InvalidProcedureCall);
+    return static_cast<int16_t>(text[0].unicode());
+}
+
+QString ChrW(int32_t code)
+{
+    if (code < -32768 || code > 65535)
+        throw VbError(VbErr::InvalidProcedureCall);
+    return QString(QChar(static_cast<char16_t>(code)));
 }
 
 QString Space(int32_t n)

@@ -39,6 +39,15 @@ int32_t InStr(int32_t start, const QString &text, const QString &find);
 // Position of the last `find` that begins at or before `start` (-1: the end).
 int32_t InStrRev(const QString &text, const QString &find, int32_t start = -1);
 
+// Character codes. Asc and Chr use the code page 932 code, as key codes do:
+// a double-byte character is its lead byte * 256 + trail byte, as a 16-bit
+// value negative ("あ" is &H82A0 = -32096). AscW and ChrW use the UTF-16
+// unit. Asc of "" and a code outside -32768..65535 raise 5.
+int16_t Asc(const QString &text);
+QString Chr(int32_t code);
+int16_t AscW(const QString &text);
+QString ChrW(int32_t code);
+
 // n blanks.
 QString Space(int32_t n);
 

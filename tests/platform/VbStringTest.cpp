@@ -99,6 +99,23 @@ TEST(VbString, UCaseUpperCasesEveryLetterInPlace)
     EXPECT_EQ(vb::Space(3), QStringLiteral("   "));
 }
 
+// Key codes of typed characters are code page 932 codes, negative for
+// double-byte characters; the key filter turns them back into characters.
+TEST(VbString, AscAndChrUseCodePage932Codes)
+{
+    EXPECT_EQ(vb::Asc(QStringLiteral("A")), 65);
+    EXPECT_EQ(vb::Asc(QStringLiteral("ｱ")), 0xB1);
+    EXPECT_EQ(vb::Asc(QStringLiteral("あい")), -32096);
+    EXPECT_EQ(vb::Asc(QStringLiteral("５")), int16_t(0x8254));
+    EXPECT_EQ(vb::Chr(-32096), QStringLiteral("あ"));
+    EXPECT_EQ(vb::Chr(0x8254), QStringLiteral("５"));
+    EXPECT_EQ(vb::Chr(13), QStringLiteral("\r"));
+    EXPECT_EQ(vb::AscW(QStringLiteral("あ")), 0x3042);
+    EXPECT_EQ(vb::ChrW(0x3042), QStringLiteral("あ"));
+    EXPECT_EQ(errorNumberOf([] { vb::Asc(QString()); }), VbErr::InvalidProcedureCall);
+    EXPECT_EQ(errorNumberOf([] { vb::Chr(70000); }), VbErr::InvalidProcedureCall);
+}
+
 struct ConvCase
 {
     const char *name;
