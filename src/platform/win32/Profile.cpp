@@ -1,0 +1,312 @@
+#include "platform/win32/Profile.h"
+
+#include "platform/Cp932.h"
+#include "platform/win32/Files.h"
+
+#include <QFile>
+
+#include <vector>
+
+namespace win32 {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Only blanks and tabs count: an ideographic space belongs to the value.
+QString trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin).toString();
+}
+
+QString trimTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && isBlank(text[end - 1]))
+        --end;
+    return text.left(end);
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// One line of the file: its bytes without the line end, and what it means.
+struct Line
+{
+    enum Kind { Other, Section, Key };
+    QByteArray bytes;
+    Kind kind = Other;
+    QString name;  // section name or key
+    QString value; // key's value as written (blanks around it removed)
+};
+
+struct ProfileText
+{
+    std::vector<Line> lines;
+    QByteArray lineEnd = "\r\n";
+    bool endsWithLineEnd = true;
+};
+
+Line parseLine(const QByteArray &bytes)
+{
+    Line line;
+    line.bytes = bytes;
+    const QString text = trimBlanks(cp932::decode(bytes));
+    if (text.startsWith(QLatin1Char('['))) {
+        line.kind = Line::Section;
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        line.name = trimBlanks(QStringView(text).mid(1, close < 0 ? -1 : close - 1));
+        return line;
+    }
+    if (text.startsWith(QLatin1Char(';')))
+        return line;
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return line;
+    line.kind = Line::Key;
+    line.name = trimBlanks(QStringView(text).left(equals));
+    line.value = trimBlanks(QStringView(text).mid(equals + 1));
+    return line;
+}
+
+ProfileText parseProfile(const QByteArray &bytes)
+{
+    ProfileText profile;
+    if (bytes.isEmpty())
+        return profile;
+    const qsizetype firstEnd = bytes.indexOf('\n');
+    if (firstEnd >= 0 && (firstEnd == 0 || bytes[firstEnd - 1] != '\r'))
+        profile.lineEnd = "\n";
+    profile.endsWithLineEnd = bytes.endsWith('\n');
+    // Code page 932 never uses CR or LF as the second byte of a character,
+    // so splitting the bytes at LF splits the text at its line ends.
+    QList<QByteArray> raw = bytes.split('\n');
+    if (profile.endsWithLineEnd)
+        raw.removeLast();
+    for (QByteArray &r : raw) {
+        if (r.endsWith('\r'))
+            r.chop(1);
+        profile.lines.push_back(parseLine(r));
+    }
+    return profile;
+}
+
+enum class ReadResult { Read, Missing, Unreadable };
+
+ReadResult readFile(const QString &path, QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.exists())
+        return ReadResult::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadResult::Unreadable;
+    bytes = file.readAll();
+    return ReadResult::Read;
+}
+
+// The lines [begin, end) of the first section of that name; begin is the
+// section's own line. begin == -1 when there is none.
+struct SectionRange
+{
+    qsizetype begin = -1;
+    qsizetype end = -1;
+};
+
+SectionRange findSection(const ProfileText &profile, const QString &section)
+{
+    SectionRange range;
+    const qsizetype count = qsizetype(profile.lines.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const Line &line = profile.lines[size_t(i)];
+        if (line.kind != Line::Section)
+            continue;
+        if (range.begin >= 0) {
+            range.end = i;
+            return range;
+        }
+        if (sameName(line.name, section))
+            range.begin = i;
+    }
+    if (range.begin >= 0)
+        range.end = count;
+    return range;
+}
+
+qsizetype findKey(const ProfileText &profile, const SectionRange &range, const QString &key)
+{
+    for (qsizetype i = range.begin + 1; i < range.end; ++i) {
+        const Line &line = profile.lines[size_t(i)];
+        if (line.kind == Line::Key && sameName(line.name, key))
+            return i;
+    }
+    return -1;
+}
+
+// The stored value as it is read back: matching quotes around it removed.
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+std::optional<QString> lookUp(const QString &section, const QString &key, const QString &path)
+{
+    QByteArray bytes;
+    if (readFile(path, bytes) != ReadResult::Read)
+        return std::nullopt;
+    const ProfileText profile = parseProfile(bytes);
+    const SectionRange range = findSection(profile, trimBlanks(section));
+    if (range.begin < 0)
+        return std::nullopt;
+    const qsizetype index = findKey(profile, range, trimBlanks(key));
+    if (index < 0)
+        return std::nullopt;
+    return unquoted(profile.lines[size_t(index)].value);
+}
+
+// The longest run of whole characters of text that takes at most maxBytes
+// bytes in code page 932.
+QString cutToBytes(const QString &text, int32_t maxBytes)
+{
+    if (maxBytes <= 0)
+        return {};
+    if (cp932::byteLength(text) <= maxBytes)
+        return text;
+    int32_t used = 0;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const int width = cp932::charByteLength(text[i]);
+        if (used + width > maxBytes)
+            break;
+        used += width;
+    }
+    return text.left(i);
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+QByteArray keyLine(const QString &key, const QString &value)
+{
+    return cp932::encode(key + QLatin1Char('=') + value);
+}
+
+QByteArray joinLines(const ProfileText &profile)
+{
+    QByteArray out;
+    for (size_t i = 0; i < profile.lines.size(); ++i) {
+        out += profile.lines[i].bytes;
+        if (i + 1 < profile.lines.size() || profile.endsWithLineEnd)
+            out += profile.lineEnd;
+    }
+    return out;
+}
+
+} // namespace
+
+QString GetPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
+                                int32_t bufferSize, const QString &path)
+{
+    const std::optional<QString> value = lookUp(section, key, path);
+    return cutToBytes(value ? *value : trimTrailingBlanks(defaultValue), bufferSize - 1);
+}
+
+int32_t GetPrivateProfileInt(const QString &section, const QString &key, int32_t defaultValue,
+                             const QString &path)
+{
+    const std::optional<QString> value = lookUp(section, key, path);
+    if (!value || value->isEmpty())
+        return defaultValue;
+    qsizetype i = 0;
+    while (i < value->size() && isBlank(value->at(i)))
+        ++i;
+    bool negative = false;
+    if (i < value->size() && (value->at(i) == QLatin1Char('-') || value->at(i) == QLatin1Char('+')))
+        negative = value->at(i++) == QLatin1Char('-');
+    uint32_t number = 0;
+    for (; i < value->size(); ++i) {
+        const char16_t c = value->at(i).unicode();
+        if (c < u'0' || c > u'9')
+            break;
+        number = number * 10u + uint32_t(c - u'0');
+    }
+    return int32_t(negative ? 0u - number : number);
+}
+
+bool WritePrivateProfileString(const QString &section, const std::optional<QString> &key,
+                               const std::optional<QString> &value, const QString &path)
+{
+    const QString sectionName = trimBlanks(section);
+    const QString keyName = key ? trimBlanks(*key) : QString();
+    if (sectionName.isEmpty() || hasLineBreak(sectionName) || sectionName.contains(QLatin1Char(']')) ||
+        (key && (keyName.isEmpty() || hasLineBreak(keyName) || keyName.contains(QLatin1Char('=')) ||
+                 keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';')))) ||
+        (value && hasLineBreak(*value))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+
+    QByteArray bytes;
+    const ReadResult read = readFile(path, bytes);
+    if (read == ReadResult::Unreadable) {
+        // Writing now would throw away settings that could not be read.
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    ProfileText profile = parseProfile(bytes);
+    const SectionRange range = findSection(profile, sectionName);
+    auto &lines = profile.lines;
+
+    if (!key) {
+        if (range.begin < 0)
+            return true;
+        lines.erase(lines.begin() + range.begin, lines.begin() + range.end);
+    } else {
+        const qsizetype index = range.begin < 0 ? -1 : findKey(profile, range, keyName);
+        if (!value) {
+            if (index < 0)
+                return true;
+            lines.erase(lines.begin() + index);
+        } else if (index >= 0) {
+            Line &line = lines[size_t(index)];
+            // The key keeps the spelling it has in the file.
+            line.bytes = keyLine(line.name, *value);
+        } else if (range.begin >= 0) {
+            // After the section's last line that is not blank.
+            qsizetype at = range.end;
+            while (at > range.begin + 1 && lines[size_t(at - 1)].bytes.trimmed().isEmpty())
+                --at;
+            lines.insert(lines.begin() + at, Line{keyLine(keyName, *value), Line::Key, keyName, *value});
+        } else {
+            profile.endsWithLineEnd = true;
+            lines.push_back(Line{cp932::encode(QLatin1Char('[') + sectionName + QLatin1Char(']')),
+                                 Line::Section, sectionName, QString()});
+            lines.push_back(Line{keyLine(keyName, *value), Line::Key, keyName, *value});
+        }
+    }
+
+    const QByteArray out = joinLines(profile);
+    if (read == ReadResult::Read && out == bytes)
+        return true;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0 && !CreateFolder(path.left(slash)))
+        return false;
+    return WriteFileAtomically(path, out);
+}
+
+} // namespace win32
