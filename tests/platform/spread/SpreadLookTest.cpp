@@ -1,0 +1,114 @@
+// What the grid looks like: a grid with locks, colours, a combo cell and
+// two-line headers is rendered to an image and checked at known cells, so a
+// change in the painting of cells or headers shows up here.
+#include "SpreadTestSupport.h"
+
+#include <QImage>
+
+using namespace spread;
+using spreadtest::ShownGrid;
+
+namespace {
+
+class SpreadLook : public ShownGrid
+{
+protected:
+    void SetUp() override
+    {
+        ShownGrid::SetUp();
+        grid->setMaxCols(4);
+        grid->setMaxRows(5);
+        grid->SetText(1, 0, QStringLiteral("区\r間"));
+        grid->SetText(2, 0, QStringLiteral("ダクト\r\n材質"));
+        grid->SetText(3, 0, QStringLiteral("風量"));
+        grid->SetText(0, 0, QStringLiteral("No"));
+        // As the windows prepare their grids: lock colour for every cell.
+        grid->setCol(kAll);
+        grid->setRow(kAll);
+        grid->setLockBackColor(rgb(255, 255, 179));
+        grid->setCol(3);
+        grid->setLock(true);
+        grid->setBackColor(rgb(255, 255, 255)); // the lock colour still wins
+        grid->setCol(1);
+        grid->setRow(2);
+        grid->setBackColor(rgb(255, 0, 0));
+        grid->setCol(2);
+        grid->setRow(kAll);
+        grid->setCellType(CellType::ComboBox);
+        grid->setTypeComboBoxList(QStringLiteral("SUS\tGI\t"));
+        grid->setRow(2);
+        grid->setTypeComboBoxCurSel(0);
+        grid->setColWidth(2, 1500);
+        // Keep the active cell's frame away from the cells looked at.
+        grid->setCol(4);
+        grid->setRow(5);
+        grid->setAction(Action::ActiveCell);
+        QCoreApplication::processEvents();
+        image = grid->grab().toImage();
+        if (qEnvironmentVariableIsSet("ZEL_SPREAD_SHOT"))
+            image.save(qEnvironmentVariable("ZEL_SPREAD_SHOT"));
+    }
+
+    QRect cellRect(int32_t col, int32_t row) const
+    {
+        int32_t x = 0, y = 0, w = 0, h = 0;
+        EXPECT_TRUE(grid->GetCellPos(col, row, x, y, w, h));
+        return QRect(x, y, w, h);
+    }
+
+    QColor at(const QPoint &point) const { return image.pixelColor(point); }
+
+    // Whether any pixel of the rectangle is dark (text drawn there).
+    bool hasInk(const QRect &rect) const
+    {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (image.pixelColor(x, y).lightness() < 100)
+                    return true;
+        return false;
+    }
+
+    QImage image;
+};
+
+TEST_F(SpreadLook, CellsShowTheirBackColourAndLockedCellsTheLockColour)
+{
+    EXPECT_EQ(at(cellRect(3, 2).center()), QColor(255, 255, 179));
+    EXPECT_EQ(at(cellRect(3, 4).center()), QColor(255, 255, 179));
+    EXPECT_EQ(at(cellRect(1, 2).center()), QColor(255, 0, 0));
+    EXPECT_EQ(at(cellRect(1, 3).center()), QColor(255, 255, 255));
+    EXPECT_EQ(at(cellRect(4, 1).center()), QColor(255, 255, 255));
+}
+
+TEST_F(SpreadLook, AComboCellShowsItsEntryAndItsDropDownButton)
+{
+    const QRect combo = cellRect(2, 2);
+    // Button face at the right edge, with the dark arrow in its middle.
+    EXPECT_EQ(at(QPoint(combo.right() - 3, combo.top() + 3)), QColor(240, 240, 240));
+    EXPECT_TRUE(hasInk(QRect(combo.right() - 10, combo.center().y() - 2, 8, 5)));
+    // The entry's text on the left, on the cell's white.
+    EXPECT_TRUE(hasInk(QRect(combo.left() + 2, combo.top() + 2, 30, combo.height() - 4)));
+    EXPECT_EQ(at(QPoint(combo.center().x(), combo.top() + 2)), QColor(255, 255, 255));
+    // An empty combo cell shows no text.
+    const QRect empty = cellRect(2, 3);
+    EXPECT_FALSE(hasInk(QRect(empty.left() + 2, empty.top() + 2, 30, empty.height() - 4)));
+}
+
+TEST_F(SpreadLook, TwoLineCaptionsShowOnTwoLinesInATallerHeader)
+{
+    const QRect header = cellRect(1, 0);
+    const int lineHeight = QFontMetrics(grid->font()).height();
+    EXPECT_GE(header.height(), 2 * lineHeight);
+    EXPECT_EQ(at(QPoint(header.left() + 2, header.top() + 2)), QColor(240, 240, 240));
+    const QRect upper(header.left(), header.top(), header.width() - 1, header.height() / 2);
+    const QRect lower(header.left(), header.top() + header.height() / 2, header.width() - 1,
+                      header.height() / 2 - 1);
+    EXPECT_TRUE(hasInk(upper));
+    EXPECT_TRUE(hasInk(lower));
+    // The one-line caption sits in the middle: nothing near the top edge.
+    const QRect single = cellRect(3, 0);
+    EXPECT_FALSE(hasInk(QRect(single.left() + 2, single.top() + 1, single.width() - 4, 3)));
+    EXPECT_TRUE(hasInk(cellRect(0, 0).adjusted(1, 1, -2, -2))); // the corner's "No"
+}
+
+} // namespace
