@@ -57,6 +57,9 @@ QString VbError::standardDescription(int32_t number)
     case VbErr::DbInvalidFieldType: return QStringLiteral("フィールドのデータ型が無効です。");
     case VbErr::DbFieldInIndex: return QStringLiteral("インデックスの一部であるフィールドは削除できません。");
     case VbErr::DbPrimaryKeyExists: return QStringLiteral("主キーは既に存在します。");
+    case VbErr::DbInvalidName: return QStringLiteral("名前が正しくありません。");
+    case VbErr::DbTableInUse: return QStringLiteral("テーブルは使用中のため、ロックできませんでした。");
+    case VbErr::DbNoFields: return QStringLiteral("フィールドが定義されていません。");
     default: return {};
     }
 }

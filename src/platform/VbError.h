@@ -57,6 +57,9 @@ inline constexpr int32_t DbOperationNotSupported = 3251;
 inline constexpr int32_t DbInvalidFieldType = 3259;
 inline constexpr int32_t DbFieldInIndex = 3280;
 inline constexpr int32_t DbPrimaryKeyExists = 3283;
+inline constexpr int32_t DbInvalidName = 3125;
+inline constexpr int32_t DbTableInUse = 3211;
+inline constexpr int32_t DbNoFields = 3264;
 // A value too large for an Integer / Long / Byte field raises Overflow (6),
 // as the language's own conversions do.
 } // namespace VbErr

@@ -1,0 +1,719 @@
+// Opening, closing and the table definitions of a database. The definitions
+// live in the hidden table DaoCatalog (one JSON text per table, in creation
+// order); DaoProperties keeps the locale. Both are reported as system tables.
+#include "platform/dao/Database.h"
+
+#include "platform/VbError.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/detail/Connection.h"
+#include "platform/dao/detail/Values.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace dao {
+
+int TableDef::fieldIndex(const QString &name) const
+{
+    for (size_t i = 0; i < Fields.size(); ++i)
+        if (Fields[i].Name == name)
+            return int(i);
+    return -1;
+}
+
+int TableDef::indexIndex(const QString &name) const
+{
+    for (size_t i = 0; i < Indexes.size(); ++i)
+        if (Indexes[i].Name == name)
+            return int(i);
+    return -1;
+}
+
+namespace detail {
+
+namespace {
+
+const QString catalogTable = QStringLiteral("DaoCatalog");
+const QString propertiesTable = QStringLiteral("DaoProperties");
+
+std::vector<TableDef> makeSystemDefs()
+{
+    auto field = [](const char *name, int16_t type, int32_t size) {
+        FieldDef f;
+        f.Name = QString::fromLatin1(name);
+        f.Type = type;
+        f.Size = reportedSize(type, size);
+        f.Attributes = type == dbText || type == dbMemo ? dbVariableField : dbFixedField;
+        return f;
+    };
+    TableDef props;
+    props.Name = propertiesTable;
+    props.Attributes = dbSystemObject;
+    props.Fields = {field("Name", dbText, 255), field("Value", dbMemo, 0)};
+    TableDef cat;
+    cat.Name = catalogTable;
+    cat.Attributes = dbSystemObject;
+    cat.Fields = {field("Seq", dbLong, 0), field("Name", dbText, 255), field("Definition", dbMemo, 0)};
+    return {props, cat};
+}
+
+QJsonObject toJson(const TableEntry &e)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("attributes"), e.def.Attributes);
+    QJsonArray fields;
+    for (const FieldDef &f : e.def.Fields) {
+        QJsonObject fo;
+        fo.insert(QStringLiteral("name"), f.Name);
+        fo.insert(QStringLiteral("attributes"), f.Attributes);
+        fo.insert(QStringLiteral("type"), f.Type);
+        fo.insert(QStringLiteral("size"), f.Size);
+        fo.insert(QStringLiteral("default"), f.DefaultValue);
+        fo.insert(QStringLiteral("allowZeroLength"), f.AllowZeroLength);
+        fo.insert(QStringLiteral("required"), f.Required);
+        fields.append(fo);
+    }
+    o.insert(QStringLiteral("fields"), fields);
+    QJsonArray indexes;
+    for (size_t i = 0; i < e.def.Indexes.size(); ++i) {
+        const IndexDef &x = e.def.Indexes[i];
+        QJsonObject xo;
+        xo.insert(QStringLiteral("name"), x.Name);
+        xo.insert(QStringLiteral("primary"), x.Primary);
+        xo.insert(QStringLiteral("unique"), x.Unique);
+        xo.insert(QStringLiteral("ignoreNulls"), x.IgnoreNulls);
+        xo.insert(QStringLiteral("required"), x.Required);
+        QJsonArray xf;
+        for (const IndexField &f : x.Fields) {
+            QJsonObject fo;
+            fo.insert(QStringLiteral("name"), f.Name);
+            fo.insert(QStringLiteral("descending"), f.Descending);
+            xf.append(fo);
+        }
+        xo.insert(QStringLiteral("fields"), xf);
+        xo.insert(QStringLiteral("orderIndex"), e.orderIndex[i]);
+        xo.insert(QStringLiteral("uniqueIndex"), e.uniqueIndex[i]);
+        indexes.append(xo);
+    }
+    o.insert(QStringLiteral("indexes"), indexes);
+    o.insert(QStringLiteral("keyColumns"), QJsonArray::fromStringList(e.keyColumns));
+    return o;
+}
+
+void fromJson(const QJsonObject &o, TableEntry &e)
+{
+    e.def.Attributes = o.value(QStringLiteral("attributes")).toInt();
+    for (const QJsonValue &v : o.value(QStringLiteral("fields")).toArray()) {
+        const QJsonObject fo = v.toObject();
+        FieldDef f;
+        f.Name = fo.value(QStringLiteral("name")).toString();
+        f.Attributes = fo.value(QStringLiteral("attributes")).toInt();
+        f.Type = int16_t(fo.value(QStringLiteral("type")).toInt());
+        f.Size = fo.value(QStringLiteral("size")).toInt();
+        f.DefaultValue = fo.value(QStringLiteral("default")).toString();
+        f.AllowZeroLength = fo.value(QStringLiteral("allowZeroLength")).toBool();
+        f.Required = fo.value(QStringLiteral("required")).toBool();
+        e.def.Fields.push_back(f);
+    }
+    for (const QJsonValue &v : o.value(QStringLiteral("indexes")).toArray()) {
+        const QJsonObject xo = v.toObject();
+        IndexDef x;
+        x.Name = xo.value(QStringLiteral("name")).toString();
+        x.Primary = xo.value(QStringLiteral("primary")).toBool();
+        x.Unique = xo.value(QStringLiteral("unique")).toBool();
+        x.IgnoreNulls = xo.value(QStringLiteral("ignoreNulls")).toBool();
+        x.Required = xo.value(QStringLiteral("required")).toBool();
+        for (const QJsonValue &fv : xo.value(QStringLiteral("fields")).toArray()) {
+            const QJsonObject fo = fv.toObject();
+            x.Fields.push_back({fo.value(QStringLiteral("name")).toString(),
+                                fo.value(QStringLiteral("descending")).toBool()});
+        }
+        e.def.Indexes.push_back(x);
+        e.orderIndex.push_back(xo.value(QStringLiteral("orderIndex")).toString());
+        e.uniqueIndex.push_back(xo.value(QStringLiteral("uniqueIndex")).toString());
+    }
+    for (const QJsonValue &v : o.value(QStringLiteral("keyColumns")).toArray())
+        e.keyColumns.append(v.toString());
+}
+
+// Runs a definition change as one unit: on failure the file is as before.
+template <typename F> void inSavepoint(Connection &c, F &&change)
+{
+    exec(c.db, QStringLiteral("SAVEPOINT dao_ddl"));
+    try {
+        change();
+    } catch (...) {
+        try {
+            exec(c.db, QStringLiteral("ROLLBACK TO dao_ddl; RELEASE dao_ddl"));
+        } catch (...) {
+        }
+        throw;
+    }
+    exec(c.db, QStringLiteral("RELEASE dao_ddl"));
+}
+
+void checkName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QChar(1)))
+        throw VbError(VbErr::DbInvalidName);
+}
+
+void checkField(const FieldDef &f)
+{
+    checkName(f.Name);
+    if (!isKnownType(f.Type))
+        throw VbError(VbErr::DbInvalidFieldType);
+    parseDefault(f); // refuses a default the type cannot take
+}
+
+FieldDef normalised(FieldDef f)
+{
+    f.Size = reportedSize(f.Type, f.Size);
+    return f;
+}
+
+// The engine refuses to change a table that a recordset has open.
+void requireUnused(const Connection &c, const TableEntry &e)
+{
+    for (const RecordsetImpl *r : c.open)
+        if (r->isOpen() && r->isTable() && r->name() == e.def.Name)
+            throw VbError(VbErr::DbTableInUse);
+}
+
+std::shared_ptr<TableEntry> requireTable(Connection &c, const QString &name)
+{
+    auto e = c.find(name);
+    if (!e)
+        throw VbError(VbErr::DbItemNotFound);
+    return e;
+}
+
+void addKeyColumn(Connection &c, TableEntry &e, const QString &field)
+{
+    if (e.keyColumns.contains(field))
+        return;
+    exec(c.db,
+         QStringLiteral(
+             "ALTER TABLE %1 ADD COLUMN %2 GENERATED ALWAYS AS (coalesce(%3, %4)) VIRTUAL COLLATE NOCASE")
+             .arg(quoteName(e.def.Name), quoteName(keyColumnName(field)), quoteName(field), nullKeySql));
+    e.keyColumns.append(field);
+}
+
+// Drops key columns that no index uses any more.
+void dropUnusedKeyColumns(Connection &c, TableEntry &e)
+{
+    for (qsizetype i = e.keyColumns.size() - 1; i >= 0; --i) {
+        const QString &field = e.keyColumns[i];
+        const bool used = std::any_of(e.def.Indexes.begin(), e.def.Indexes.end(), [&](const IndexDef &x) {
+            return std::any_of(x.Fields.begin(), x.Fields.end(),
+                               [&](const IndexField &f) { return f.Name == field; });
+        });
+        if (!used) {
+            exec(c.db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                           .arg(quoteName(e.def.Name), quoteName(keyColumnName(field))));
+            e.keyColumns.removeAt(i);
+        }
+    }
+}
+
+void addIndex(Connection &c, TableEntry &e, IndexDef x)
+{
+    checkName(x.Name);
+    if (e.def.indexIndex(x.Name) >= 0)
+        throw VbError(VbErr::DbObjectExists);
+    if (x.Fields.empty())
+        throw VbError(VbErr::DbNoFields);
+    if (x.Primary &&
+        std::any_of(e.def.Indexes.begin(), e.def.Indexes.end(), [](const IndexDef &o) { return o.Primary; }))
+        throw VbError(VbErr::DbPrimaryKeyExists);
+    if (x.Primary)
+        x.Unique = true;
+    QStringList orderCols, uniqueCols;
+    for (const IndexField &f : x.Fields) {
+        if (e.def.fieldIndex(f.Name) < 0)
+            throw VbError(VbErr::DbItemNotFound);
+        addKeyColumn(c, e, f.Name);
+        orderCols.append(quoteName(keyColumnName(f.Name)) +
+                         (f.Descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+        uniqueCols.append(quoteName(f.Name));
+    }
+    const QString orderName = QStringLiteral("\x01i%1").arg(c.nextObjectId++);
+    exec(c.db, QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                   .arg(quoteName(orderName), quoteName(e.def.Name), orderCols.join(QLatin1Char(','))));
+    QString uniqueName;
+    if (x.Unique) {
+        uniqueName = QStringLiteral("\x01u%1").arg(c.nextObjectId++);
+        exec(c.db, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                       .arg(quoteName(uniqueName), quoteName(e.def.Name), uniqueCols.join(QLatin1Char(','))));
+    }
+    e.def.Indexes.push_back(std::move(x));
+    e.orderIndex.push_back(orderName);
+    e.uniqueIndex.push_back(uniqueName);
+}
+
+void setPragmas(sqlite3 *db, bool exclusive, bool readOnly)
+{
+    if (exclusive)
+        exec(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    if (!readOnly) {
+        exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
+        exec(db, QStringLiteral("PRAGMA secure_delete=OFF"));
+    }
+    // Take the lock now, so that a second opener is refused at its open and
+    // not at some later write.
+    if (exclusive && !readOnly)
+        exec(db, QStringLiteral("BEGIN EXCLUSIVE; COMMIT"));
+    else
+        exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+std::shared_ptr<Connection> openConnection(const QString &path, int flags, bool exclusive, bool readOnly)
+{
+    auto c = std::make_shared<Connection>();
+    c->path = path;
+    c->exclusive = exclusive;
+    c->readOnly = readOnly;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(c->db);
+        c->db = nullptr;
+        if (rc == SQLITE_CANTOPEN)
+            throw VbError(VbErr::DbCouldNotOpen);
+        throwSqlite(nullptr, rc);
+    }
+    sqlite3_extended_result_codes(c->db, 1);
+    sqlite3_busy_timeout(c->db, 0);
+    try {
+        setPragmas(c->db, exclusive, readOnly);
+    } catch (const VbError &err) {
+        sqlite3_close(c->db);
+        c->db = nullptr;
+        // A reader that meets an exclusive holder cannot even read.
+        throw;
+    }
+    if (!exclusive)
+        sqlite3_busy_timeout(c->db, 2000);
+    return c;
+}
+
+} // namespace
+
+QString keyColumnName(const QString &field)
+{
+    return QStringLiteral("\x01k:") + field;
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::requireOpen() const
+{
+    if (!db)
+        throw VbError(VbErr::DbInvalidOperation);
+}
+
+void Connection::requireWritable() const
+{
+    requireOpen();
+    if (readOnly)
+        throw VbError(VbErr::DbReadOnly);
+}
+
+std::shared_ptr<TableEntry> Connection::find(const QString &name) const
+{
+    for (const auto &e : tables)
+        if (e->def.Name == name)
+            return e;
+    return {};
+}
+
+void Connection::loadCatalog()
+{
+    std::vector<std::shared_ptr<TableEntry>> loaded;
+    {
+        Stmt s(db, QStringLiteral("SELECT seq, name, definition FROM DaoCatalog ORDER BY seq"));
+        ResetGuard guard(s.get());
+        while (step(db, s.get())) {
+            auto e = std::make_shared<TableEntry>();
+            e->seq = sqlite3_column_int64(s.get(), 0);
+            e->def.Name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1)));
+            const QByteArray json(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 2)),
+                                  sqlite3_column_bytes(s.get(), 2));
+            fromJson(QJsonDocument::fromJson(json).object(), *e);
+            loaded.push_back(std::move(e));
+        }
+    }
+    tables = std::move(loaded);
+    locale = queryText(db, QStringLiteral("SELECT value FROM DaoProperties WHERE name = 'Locale'"));
+    nextObjectId =
+        queryText(db, QStringLiteral("SELECT value FROM DaoProperties WHERE name = 'NextObjectId'"))
+            .toLongLong();
+    if (nextObjectId < 1)
+        nextObjectId = 1;
+    systemDefs = makeSystemDefs();
+}
+
+void Connection::saveEntry(const TableEntry &e)
+{
+    Stmt s(db, QStringLiteral("INSERT OR REPLACE INTO DaoCatalog(seq, name, definition) VALUES (?, ?, ?)"));
+    const QByteArray json = QJsonDocument(toJson(e)).toJson(QJsonDocument::Compact);
+    const QByteArray name = e.def.Name.toUtf8();
+    sqlite3_bind_int64(s.get(), 1, e.seq);
+    sqlite3_bind_text(s.get(), 2, name.constData(), int(name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(s.get(), 3, json.constData(), int(json.size()), SQLITE_STATIC);
+    ResetGuard guard(s.get());
+    step(db, s.get());
+    Stmt p(db,
+           QStringLiteral("INSERT OR REPLACE INTO DaoProperties(name, value) VALUES ('NextObjectId', ?)"));
+    sqlite3_bind_int64(p.get(), 1, nextObjectId);
+    ResetGuard pguard(p.get());
+    step(db, p.get());
+}
+
+void Connection::forgetCachedRows()
+{
+    for (RecordsetImpl *r : open)
+        r->forgetCachedRow();
+}
+
+void Connection::close()
+{
+    if (!db)
+        return;
+    while (!open.empty())
+        open.back()->detach(); // removes itself from the list
+    if (transDepth > 0) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        transDepth = 0;
+    }
+    // Back to a single file: checkpoint the log into the database and remove it.
+    if (!readOnly)
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    db = nullptr;
+    tables.clear();
+}
+
+} // namespace detail
+
+using detail::Connection;
+
+Database::Database(std::shared_ptr<Connection> connection) : m_conn(std::move(connection)) {}
+
+Database::~Database()
+{
+    Close();
+}
+
+std::unique_ptr<Database> Database::Create(const QString &path, const QString &locale)
+{
+    if (QFileInfo::exists(path))
+        throw VbError(VbErr::DbDatabaseExists);
+    auto c = detail::openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true, false);
+    try {
+        detail::exec(c->db,
+                     QStringLiteral("BEGIN;"
+                                    "CREATE TABLE DaoProperties (name TEXT PRIMARY KEY, value TEXT);"
+                                    "CREATE TABLE DaoCatalog (seq INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                                    "definition TEXT NOT NULL);"));
+        detail::Stmt s(c->db, QStringLiteral("INSERT INTO DaoProperties(name, value) VALUES ('Locale', ?)"));
+        const QByteArray loc = locale.toUtf8();
+        sqlite3_bind_text(s.get(), 1, loc.constData(), int(loc.size()), SQLITE_STATIC);
+        detail::step(c->db, s.get());
+        s.reset();
+        detail::exec(c->db, QStringLiteral("COMMIT"));
+        c->loadCatalog();
+    } catch (...) {
+        c->close();
+        QFile::remove(path);
+        throw;
+    }
+    return std::unique_ptr<Database>(new Database(std::move(c)));
+}
+
+std::unique_ptr<Database> Database::Open(const QString &path, bool exclusive, bool readOnly)
+{
+    if (!QFileInfo(path).isFile())
+        throw VbError(VbErr::DbFileNotFound);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    auto c = detail::openConnection(path, flags, exclusive, readOnly);
+    try {
+        const QString found = detail::queryText(
+            c->db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                  "('DaoCatalog', 'DaoProperties')"));
+        if (found != QLatin1String("2"))
+            throw VbError(VbErr::DbNotADatabase);
+        c->loadCatalog();
+    } catch (...) {
+        c->close();
+        throw;
+    }
+    return std::unique_ptr<Database>(new Database(std::move(c)));
+}
+
+void Database::Close()
+{
+    if (m_conn)
+        m_conn->close();
+}
+
+bool Database::IsOpen() const
+{
+    return m_conn && m_conn->isOpen();
+}
+
+QString Database::Name() const
+{
+    return m_conn->path;
+}
+
+QString Database::Locale() const
+{
+    return m_conn->locale;
+}
+
+bool Database::ReadOnly() const
+{
+    return m_conn->readOnly;
+}
+
+bool Database::Exclusive() const
+{
+    return m_conn->exclusive;
+}
+
+std::vector<TableDef> Database::TableDefs() const
+{
+    m_conn->requireOpen();
+    std::vector<TableDef> out = m_conn->systemDefs;
+    out.reserve(out.size() + m_conn->tables.size());
+    for (const auto &e : m_conn->tables)
+        out.push_back(e->def);
+    return out;
+}
+
+bool Database::TableExists(const QString &name) const
+{
+    m_conn->requireOpen();
+    if (m_conn->find(name))
+        return true;
+    return std::any_of(m_conn->systemDefs.begin(), m_conn->systemDefs.end(),
+                       [&](const TableDef &d) { return d.Name == name; });
+}
+
+TableDef Database::GetTableDef(const QString &name) const
+{
+    m_conn->requireOpen();
+    if (auto e = m_conn->find(name))
+        return e->def;
+    for (const TableDef &d : m_conn->systemDefs)
+        if (d.Name == name)
+            return d;
+    throw VbError(VbErr::DbItemNotFound);
+}
+
+void Database::CreateTable(const TableDef &def)
+{
+    Connection &c = *m_conn;
+    c.requireWritable();
+    detail::checkName(def.Name);
+    if (TableExists(def.Name))
+        throw VbError(VbErr::DbObjectExists);
+    if (def.Fields.empty())
+        throw VbError(VbErr::DbNoFields);
+    auto e = std::make_shared<detail::TableEntry>();
+    e->def.Name = def.Name;
+    e->def.Attributes = def.Attributes;
+    QStringList columns;
+    for (const FieldDef &f : def.Fields) {
+        detail::checkField(f);
+        if (e->def.fieldIndex(f.Name) >= 0)
+            throw VbError(VbErr::DbObjectExists);
+        e->def.Fields.push_back(detail::normalised(f));
+        columns.append(detail::quoteName(f.Name) + QLatin1Char(' ') + detail::columnDeclaration(f.Type));
+    }
+    detail::inSavepoint(c, [&] {
+        const qint64 savedNextId = c.nextObjectId;
+        try {
+            detail::exec(c.db, QStringLiteral("CREATE TABLE %1 (%2)")
+                                   .arg(detail::quoteName(def.Name), columns.join(QLatin1Char(','))));
+            for (const IndexDef &x : def.Indexes)
+                detail::addIndex(c, *e, x);
+            e->seq = c.tables.empty() ? 1 : c.tables.back()->seq + 1;
+            c.saveEntry(*e);
+        } catch (const VbError &err) {
+            c.nextObjectId = savedNextId;
+            // SQLite compares names without regard to ASCII case.
+            if (err.number() == VbErr::DbEngineError &&
+                err.description().contains(QLatin1String("already exists")))
+                throw VbError(VbErr::DbObjectExists);
+            if (err.number() == VbErr::DbEngineError &&
+                err.description().contains(QLatin1String("duplicate column")))
+                throw VbError(VbErr::DbObjectExists);
+            throw;
+        }
+    });
+    c.tables.push_back(std::move(e));
+}
+
+void Database::DeleteTable(const QString &name)
+{
+    Connection &c = *m_conn;
+    c.requireWritable();
+    auto e = detail::requireTable(c, name);
+    detail::requireUnused(c, *e);
+    detail::inSavepoint(c, [&] {
+        detail::exec(c.db, QStringLiteral("DROP TABLE %1").arg(detail::quoteName(name)));
+        detail::Stmt s(c.db, QStringLiteral("DELETE FROM DaoCatalog WHERE seq = ?"));
+        sqlite3_bind_int64(s.get(), 1, e->seq);
+        detail::step(c.db, s.get());
+    });
+    c.tables.erase(std::find(c.tables.begin(), c.tables.end(), e));
+}
+
+// Changes one table's definition on a copy of its entry, which replaces the
+// entry only when the whole change succeeded.
+template <typename F> static void changeTable(Connection &c, const QString &table, F &&change)
+{
+    c.requireWritable();
+    auto e = detail::requireTable(c, table);
+    detail::requireUnused(c, *e);
+    auto copy = std::make_shared<detail::TableEntry>(*e);
+    const qint64 savedNextId = c.nextObjectId;
+    try {
+        detail::inSavepoint(c, [&] {
+            change(*copy);
+            c.saveEntry(*copy);
+        });
+    } catch (...) {
+        c.nextObjectId = savedNextId;
+        throw;
+    }
+    *std::find(c.tables.begin(), c.tables.end(), e) = copy;
+}
+
+void Database::AppendField(const QString &table, const FieldDef &field)
+{
+    changeTable(*m_conn, table, [&](detail::TableEntry &e) {
+        detail::checkField(field);
+        if (e.def.fieldIndex(field.Name) >= 0)
+            throw VbError(VbErr::DbObjectExists);
+        try {
+            detail::exec(m_conn->db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                         .arg(detail::quoteName(table), detail::quoteName(field.Name),
+                                              detail::columnDeclaration(field.Type)));
+        } catch (const VbError &err) {
+            if (err.number() == VbErr::DbEngineError &&
+                err.description().contains(QLatin1String("duplicate column")))
+                throw VbError(VbErr::DbObjectExists);
+            throw;
+        }
+        e.def.Fields.push_back(detail::normalised(field));
+    });
+}
+
+void Database::DeleteField(const QString &table, const QString &field)
+{
+    changeTable(*m_conn, table, [&](detail::TableEntry &e) {
+        const int at = e.def.fieldIndex(field);
+        if (at < 0)
+            throw VbError(VbErr::DbItemNotFound);
+        for (const IndexDef &x : e.def.Indexes)
+            for (const IndexField &f : x.Fields)
+                if (f.Name == field)
+                    throw VbError(VbErr::DbFieldInIndex);
+        detail::dropUnusedKeyColumns(*m_conn, e);
+        detail::exec(m_conn->db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                                     .arg(detail::quoteName(table), detail::quoteName(field)));
+        e.def.Fields.erase(e.def.Fields.begin() + at);
+    });
+}
+
+void Database::CreateIndex(const QString &table, const IndexDef &index)
+{
+    changeTable(*m_conn, table, [&](detail::TableEntry &e) { detail::addIndex(*m_conn, e, index); });
+}
+
+void Database::DeleteIndex(const QString &table, const QString &index)
+{
+    changeTable(*m_conn, table, [&](detail::TableEntry &e) {
+        const int at = e.def.indexIndex(index);
+        if (at < 0)
+            throw VbError(VbErr::DbItemNotFound);
+        detail::exec(m_conn->db, QStringLiteral("DROP INDEX %1").arg(detail::quoteName(e.orderIndex[at])));
+        if (!e.uniqueIndex[at].isEmpty())
+            detail::exec(m_conn->db,
+                         QStringLiteral("DROP INDEX %1").arg(detail::quoteName(e.uniqueIndex[at])));
+        e.def.Indexes.erase(e.def.Indexes.begin() + at);
+        e.orderIndex.erase(e.orderIndex.begin() + at);
+        e.uniqueIndex.erase(e.uniqueIndex.begin() + at);
+        detail::dropUnusedKeyColumns(*m_conn, e);
+    });
+}
+
+std::unique_ptr<Recordset> Database::OpenTable(const QString &name)
+{
+    m_conn->requireOpen();
+    return std::unique_ptr<Recordset>(new Recordset(detail::openTableCursor(m_conn, name)));
+}
+
+std::unique_ptr<Recordset> Database::OpenSql(const QString &sql, const QVariantList &params)
+{
+    m_conn->requireOpen();
+    return std::unique_ptr<Recordset>(new Recordset(detail::openSnapshot(m_conn, sql, params)));
+}
+
+void Database::BeginTrans()
+{
+    Connection &c = *m_conn;
+    c.requireOpen();
+    if (c.transDepth == 0)
+        detail::exec(c.db, c.readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        detail::exec(c.db, QStringLiteral("SAVEPOINT dao_t%1").arg(c.transDepth));
+    ++c.transDepth;
+}
+
+void Database::CommitTrans()
+{
+    Connection &c = *m_conn;
+    c.requireOpen();
+    if (c.transDepth == 0)
+        throw VbError(VbErr::DbNoTransaction);
+    if (c.transDepth == 1)
+        detail::exec(c.db, QStringLiteral("COMMIT"));
+    else
+        detail::exec(c.db, QStringLiteral("RELEASE dao_t%1").arg(c.transDepth - 1));
+    --c.transDepth;
+}
+
+void Database::Rollback()
+{
+    Connection &c = *m_conn;
+    c.requireOpen();
+    if (c.transDepth == 0)
+        throw VbError(VbErr::DbNoTransaction);
+    if (c.transDepth == 1)
+        detail::exec(c.db, QStringLiteral("ROLLBACK"));
+    else
+        detail::exec(c.db, QStringLiteral("ROLLBACK TO dao_t%1; RELEASE dao_t%1").arg(c.transDepth - 1));
+    --c.transDepth;
+    // Definitions changed inside the transaction are undone with it.
+    c.loadCatalog();
+    c.forgetCachedRows();
+}
+
+bool Database::InTransaction() const
+{
+    return m_conn && m_conn->transDepth > 0;
+}
+
+} // namespace dao

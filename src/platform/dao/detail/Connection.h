@@ -1,0 +1,99 @@
+// The state behind one open Database: the SQLite handle, the catalogue of
+// table definitions as the layer keeps it, and the recordsets opened on it.
+#pragma once
+
+#include "platform/dao/DaoTypes.h"
+#include "platform/dao/detail/Sqlite.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace dao::detail {
+
+// One user table: its definition as reported, and the SQLite objects behind
+// its indexes. Each index is an ordering index on key columns (generated
+// columns in which Null is a value below all others, so that seeks and moves
+// are plain comparisons) plus, for a unique index, a UNIQUE index on the
+// fields themselves (which lets several records hold Null, as the engine does).
+struct TableEntry
+{
+    qint64 seq = 0; // catalogue row, gives the creation order
+    TableDef def;
+    std::vector<QString> orderIndex;  // per IndexDef
+    std::vector<QString> uniqueIndex; // per IndexDef, "" when not unique
+    QStringList keyColumns;           // fields that have a key column
+};
+
+// The generated key column of a field.
+QString keyColumnName(const QString &field);
+
+class RecordsetImpl;
+
+struct Connection
+{
+    sqlite3 *db = nullptr;
+    QString path;
+    QString locale;
+    bool readOnly = false;
+    bool exclusive = false;
+    int transDepth = 0;
+    qint64 nextObjectId = 1;
+    std::vector<TableDef> systemDefs;
+    std::vector<std::shared_ptr<TableEntry>> tables; // creation order
+    std::vector<RecordsetImpl *> open;
+
+    ~Connection();
+    bool isOpen() const { return db != nullptr; }
+    void requireOpen() const;
+    void requireWritable() const;
+    std::shared_ptr<TableEntry> find(const QString &name) const;
+    void loadCatalog();
+    void saveEntry(const TableEntry &entry);
+    void close();
+    // After a rollback the rows a recordset remembers may be gone.
+    void forgetCachedRows();
+};
+
+// What both kinds of recordset offer; Recordset forwards to it.
+class RecordsetImpl
+{
+public:
+    virtual ~RecordsetImpl() = default;
+    // The database is closing: release every SQLite resource.
+    virtual void detach() = 0;
+    virtual bool isOpen() const = 0;
+    virtual void forgetCachedRow() {}
+    virtual QString name() const = 0;
+    virtual bool isTable() const = 0;
+    virtual QString index() const = 0;
+    virtual void setIndex(const QString &name) = 0;
+    virtual void seek(const QString &comparison, const QVariant *keys, size_t count) = 0;
+    virtual bool noMatch() const = 0;
+    virtual void moveFirst() = 0;
+    virtual void moveLast() = 0;
+    virtual void moveNext() = 0;
+    virtual void movePrevious() = 0;
+    virtual bool bof() const = 0;
+    virtual bool eof() const = 0;
+    virtual int32_t recordCount() const = 0;
+    virtual void addNew() = 0;
+    virtual void edit() = 0;
+    virtual void update() = 0;
+    virtual void cancelUpdate() = 0;
+    virtual void remove() = 0;
+    virtual EditModeEnum editMode() const = 0;
+    virtual QVariant value(int ordinal) const = 0;
+    virtual void setValue(int ordinal, const QVariant &value) = 0;
+    virtual const std::vector<FieldDef> &fields() const = 0;
+    virtual int fieldIndex(const QString &name) const = 0;
+};
+
+std::unique_ptr<RecordsetImpl> openTableCursor(const std::shared_ptr<Connection> &conn, const QString &table);
+std::unique_ptr<RecordsetImpl> openSnapshot(const std::shared_ptr<Connection> &conn, const QString &sql,
+                                            const QVariantList &params);
+
+} // namespace dao::detail

@@ -1,0 +1,89 @@
+#include "platform/dao/detail/Sqlite.h"
+
+#include "platform/VbError.h"
+
+namespace dao::detail {
+
+void throwSqlite(sqlite3 *db, int rc)
+{
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+            throw VbError(VbErr::DbDuplicateKey);
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw VbError(VbErr::DbFileLocked);
+    case SQLITE_READONLY:
+        throw VbError(VbErr::DbReadOnly);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        throw VbError(VbErr::DbNotADatabase);
+    case SQLITE_FULL:
+        throw VbError(VbErr::DiskFull);
+    case SQLITE_CANTOPEN:
+        throw VbError(VbErr::DbCouldNotOpen);
+    case SQLITE_NOMEM:
+        throw VbError(VbErr::OutOfMemory);
+    default:
+        break;
+    }
+    throw VbError(VbErr::DbEngineError,
+                  VbError::standardDescription(VbErr::DbEngineError) + QLatin1Char(' ') + message);
+}
+
+Stmt::Stmt(sqlite3 *db, const QString &sql)
+{
+    const int rc = sqlite3_prepare16_v3(db, sql.utf16(), int(sql.size() * sizeof(char16_t)),
+                                        SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        m_stmt = nullptr;
+        throwSqlite(db, rc);
+    }
+}
+
+bool step(sqlite3 *db, sqlite3_stmt *stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(stmt);
+    throwSqlite(db, rc);
+}
+
+void exec(sqlite3 *db, const QString &sql)
+{
+    char *err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        throwSqlite(db, rc);
+}
+
+QString queryText(sqlite3 *db, const QString &sql)
+{
+    Stmt s(db, sql);
+    ResetGuard guard(s.get());
+    if (!step(db, s.get()))
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
+}
+
+QString quoteName(const QString &name)
+{
+    QString out;
+    out.reserve(name.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar c : name) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+} // namespace dao::detail

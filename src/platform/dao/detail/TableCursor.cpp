@@ -1,0 +1,762 @@
+// The table-type cursor. Its position is the current record's rowid and its
+// key on the current index; every move is one prepared statement that asks
+// SQLite for the neighbour of that position in index order, so the cursor
+// needs no snapshot of the table and sees changes made through other cursors.
+//
+// Index order is the key columns in declared order and direction, then the
+// rowid ascending (how SQLite orders equal keys inside an index).
+#include "platform/VbError.h"
+#include "platform/dao/detail/Connection.h"
+#include "platform/dao/detail/Values.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+#include <string>
+#include <unordered_map>
+
+namespace dao::detail {
+
+namespace {
+
+// One key value of the current position, held without QVariant so that
+// rebinding it costs no allocation.
+struct KeyVal
+{
+    int type = SQLITE_NULL;
+    sqlite3_int64 i = 0;
+    double d = 0;
+    std::string s;
+
+    void read(sqlite3_stmt *st, int col)
+    {
+        type = sqlite3_column_type(st, col);
+        switch (type) {
+        case SQLITE_INTEGER:
+            i = sqlite3_column_int64(st, col);
+            break;
+        case SQLITE_FLOAT:
+            d = sqlite3_column_double(st, col);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            s.assign(static_cast<const char *>(sqlite3_column_blob(st, col)),
+                     size_t(sqlite3_column_bytes(st, col)));
+            break;
+        default:
+            break;
+        }
+    }
+    void bind(sqlite3_stmt *st, int param) const
+    {
+        switch (type) {
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(st, param, i);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(st, param, d);
+            break;
+        case SQLITE_TEXT:
+            sqlite3_bind_text(st, param, s.data(), int(s.size()), SQLITE_STATIC);
+            break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(st, param, s.data(), int(s.size()), SQLITE_STATIC);
+            break;
+        default:
+            sqlite3_bind_double(st, param, nullKey);
+            break;
+        }
+    }
+};
+
+enum StmtKind : uint32_t {
+    First,
+    Last,
+    NextRow, // (keys, rowid) after the position; only when every key ascends
+    PrevRow,
+    NextSame, // same key, larger rowid
+    PrevSame,
+    EqFirst, // level j: first with the first j keys equal
+    EqLast,
+    UniAfter, // level j, uniform direction: first j keys strictly after
+    UniAtOrAfter,
+    UniBefore,
+    UniAtOrBefore,
+    StepAfter, // level i: first i-1 keys equal, key i strictly after
+    StepBefore,
+    KeysOf, // the key of a rowid
+};
+
+struct IndexInfo
+{
+    QString name; // "" for stored order
+    std::vector<int> fieldOrd;
+    std::vector<bool> desc;
+    std::vector<QString> keyCols; // quoted
+    bool allAsc = true;
+    std::unordered_map<uint32_t, Stmt> stmts;
+
+    size_t size() const { return fieldOrd.size(); }
+    bool uniform(size_t j) const
+    {
+        for (size_t i = 1; i < j; ++i)
+            if (desc[i] != desc[0])
+                return false;
+        return true;
+    }
+};
+
+class TableCursor final : public RecordsetImpl
+{
+public:
+    TableCursor(std::shared_ptr<Connection> conn, std::shared_ptr<TableEntry> entry)
+        : m_conn(std::move(conn)), m_db(m_conn->db), m_name(entry->def.Name), m_table(quoteName(m_name)),
+          m_fields(entry->def.Fields)
+    {
+        for (int i = 0; i < int(m_fields.size()); ++i) {
+            m_byName.insert(m_fields[i].Name, i);
+            m_defaults.push_back(parseDefault(m_fields[i]));
+            m_columns.append(quoteName(m_fields[i].Name));
+        }
+        m_indexes.emplace_back(); // stored order
+        for (const IndexDef &x : entry->def.Indexes) {
+            IndexInfo info;
+            info.name = x.Name;
+            for (const IndexField &f : x.Fields) {
+                info.fieldOrd.push_back(entry->def.fieldIndex(f.Name));
+                info.desc.push_back(f.Descending);
+                info.keyCols.push_back(quoteName(keyColumnName(f.Name)));
+                if (f.Descending)
+                    info.allAsc = false;
+            }
+            m_indexes.push_back(std::move(info));
+            m_indexDefs.push_back(x);
+        }
+        size_t longest = 0;
+        for (const IndexInfo &ix : m_indexes)
+            longest = std::max(longest, ix.size());
+        m_key.resize(longest);
+        m_seek.resize(longest);
+        m_row.resize(m_fields.size());
+        m_buffer.resize(m_fields.size());
+        m_dirty.assign(m_fields.size(), 0);
+        m_conn->open.push_back(this);
+        m_open = true;
+        // A new table-type cursor stands on the first record.
+        if (!fetch(stmt(First)))
+            m_bof = m_eof = true;
+    }
+
+    ~TableCursor() override { detach(); }
+
+    void detach() override
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        m_indexes.clear();
+        m_count.reset();
+        m_load.reset();
+        m_insert.reset();
+        m_delete.reset();
+        m_updates.clear();
+        auto &v = m_conn->open;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+
+    bool isOpen() const override { return m_open; }
+    void forgetCachedRow() override { m_rowLoaded = false; }
+    QString name() const override { return m_name; }
+    bool isTable() const override { return true; }
+    QString index() const override { return cur().name; }
+
+    void setIndex(const QString &name) override
+    {
+        requireOpen();
+        size_t found = 0;
+        if (!name.isEmpty()) {
+            for (size_t i = 1; i < m_indexes.size(); ++i)
+                if (m_indexes[i].name == name)
+                    found = i;
+            if (found == 0)
+                throw VbError(VbErr::DbNotIndexed);
+        }
+        m_cur = found;
+        if (m_hasRow && !m_deleted) {
+            // Keep the record: take its key on the new index.
+            sqlite3_stmt *s = stmt(KeysOf);
+            sqlite3_bind_int64(s, 1, m_rowid);
+            ResetGuard guard(s);
+            if (step(m_db, s)) {
+                for (size_t i = 0; i < cur().size(); ++i)
+                    m_key[i].read(s, int(i));
+                return;
+            }
+        }
+        m_hasRow = false;
+    }
+
+    void seek(const QString &comparison, const QVariant *keys, size_t count) override
+    {
+        requireOpen();
+        const IndexInfo &ix = cur();
+        if (ix.size() == 0)
+            throw VbError(VbErr::DbNoCurrentIndex);
+        if (count == 0 || count > ix.size())
+            throw VbError(VbErr::InvalidProcedureCall);
+        enum { Eq, Ge, Gt, Le, Lt } op;
+        if (comparison == QLatin1String("="))
+            op = Eq;
+        else if (comparison == QLatin1String(">="))
+            op = Ge;
+        else if (comparison == QLatin1String(">"))
+            op = Gt;
+        else if (comparison == QLatin1String("<="))
+            op = Le;
+        else if (comparison == QLatin1String("<"))
+            op = Lt;
+        else
+            throw VbError(VbErr::InvalidProcedureCall);
+        for (size_t i = 0; i < count; ++i)
+            m_seek[i] = toFieldValue(m_fields[ix.fieldOrd[i]], keys[i], false);
+        m_mode = dbEditNone;
+        const uint32_t j = uint32_t(count);
+        // Keys of one direction: one statement on row values; mixed
+        // directions: the equal prefix, then ever shorter prefixes.
+        const bool uni = ix.uniform(count);
+        bool found = false;
+        switch (op) {
+        case Eq:
+            found = fetchSeek(EqFirst, j, j);
+            break;
+        case Ge:
+            found = uni ? fetchSeek(UniAtOrAfter, j, j) : (fetchSeek(EqFirst, j, j) || stepAfter(j, false));
+            break;
+        case Gt:
+            found = uni ? fetchSeek(UniAfter, j, j) : stepAfter(j, false);
+            break;
+        case Le:
+            found = uni ? fetchSeek(UniAtOrBefore, j, j) : (fetchSeek(EqLast, j, j) || stepBefore(j, false));
+            break;
+        case Lt:
+            found = uni ? fetchSeek(UniBefore, j, j) : stepBefore(j, false);
+            break;
+        }
+        m_noMatch = !found;
+        if (!found) {
+            m_hasRow = false;
+            const bool forward = op == Eq || op == Ge || op == Gt;
+            m_eof = forward;
+            m_bof = !forward;
+        }
+    }
+
+    bool noMatch() const override { return m_noMatch; }
+
+    void moveFirst() override
+    {
+        requireOpen();
+        m_mode = dbEditNone;
+        if (!fetch(stmt(First)))
+            noRecords();
+    }
+
+    void moveLast() override
+    {
+        requireOpen();
+        m_mode = dbEditNone;
+        if (!fetch(stmt(Last)))
+            noRecords();
+    }
+
+    void moveNext() override
+    {
+        requireOpen();
+        m_mode = dbEditNone;
+        if (!m_hasRow) {
+            if (m_eof)
+                throw VbError(VbErr::DbNoCurrentRecord);
+            if (!fetch(stmt(First)))
+                m_bof = m_eof = true;
+            return;
+        }
+        const IndexInfo &ix = cur();
+        const uint32_t n = uint32_t(ix.size());
+        bool found;
+        if (ix.allAsc) {
+            found = fetchAtKey(NextRow, 0, n, true);
+        } else {
+            found = fetchAtKey(NextSame, 0, n, true) || stepAfter(n, true);
+        }
+        if (!found) {
+            m_hasRow = false;
+            m_eof = true;
+            m_bof = false;
+        }
+    }
+
+    void movePrevious() override
+    {
+        requireOpen();
+        m_mode = dbEditNone;
+        if (!m_hasRow) {
+            if (m_bof)
+                throw VbError(VbErr::DbNoCurrentRecord);
+            if (!fetch(stmt(Last)))
+                m_bof = m_eof = true;
+            return;
+        }
+        const IndexInfo &ix = cur();
+        const uint32_t n = uint32_t(ix.size());
+        bool found;
+        if (ix.allAsc) {
+            found = fetchAtKey(PrevRow, 0, n, true);
+        } else {
+            found = fetchAtKey(PrevSame, 0, n, true) || stepBefore(n, true);
+        }
+        if (!found) {
+            m_hasRow = false;
+            m_bof = true;
+            m_eof = false;
+        }
+    }
+
+    bool bof() const override { return m_bof && !m_hasRow; }
+    bool eof() const override { return m_eof && !m_hasRow; }
+
+    int32_t recordCount() const override
+    {
+        requireOpen();
+        if (!m_count)
+            m_count = Stmt(m_db, QStringLiteral("SELECT count(*) FROM %1").arg(m_table));
+        ResetGuard guard(m_count.get());
+        step(m_db, m_count.get());
+        return int32_t(sqlite3_column_int64(m_count.get(), 0));
+    }
+
+    void addNew() override
+    {
+        requireOpen();
+        m_conn->requireWritable();
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            m_buffer[i] = evaluateDefault(m_defaults[i], m_fields[i]);
+        m_mode = dbEditAdd;
+    }
+
+    void edit() override
+    {
+        requireOpen();
+        m_conn->requireWritable();
+        requireRecord();
+        loadRow();
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            m_buffer[i] = m_row[i];
+        std::fill(m_dirty.begin(), m_dirty.end(), 0);
+        m_mode = dbEditInProgress;
+    }
+
+    void update() override
+    {
+        requireOpen();
+        if (m_mode == dbEditNone)
+            throw VbError(VbErr::DbUpdateWithoutEdit);
+        m_conn->requireWritable();
+        validate();
+        if (m_mode == dbEditAdd) {
+            if (!m_insert) {
+                QStringList marks;
+                for (size_t i = 0; i < m_fields.size(); ++i)
+                    marks.append(QStringLiteral("?"));
+                m_insert = Stmt(
+                    m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(m_table, m_columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            }
+            sqlite3_stmt *s = m_insert.get();
+            for (size_t i = 0; i < m_fields.size(); ++i)
+                bindFieldValue(s, int(i) + 1, m_fields[i].Type, m_buffer[i]);
+            {
+                ResetGuard guard(s);
+                step(m_db, s);
+            }
+            sqlite3_clear_bindings(s);
+            m_rowid = sqlite3_last_insert_rowid(m_db);
+        } else {
+            std::string mask(m_dirty.begin(), m_dirty.end());
+            if (mask.find('\1') != std::string::npos) {
+                Stmt &u = m_updates[mask];
+                if (!u) {
+                    QStringList sets;
+                    for (size_t i = 0; i < m_fields.size(); ++i)
+                        if (m_dirty[i])
+                            sets.append(m_columns[qsizetype(i)] + QStringLiteral("=?"));
+                    u = Stmt(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                                       .arg(m_table, sets.join(QLatin1Char(','))));
+                }
+                int p = 1;
+                for (size_t i = 0; i < m_fields.size(); ++i)
+                    if (m_dirty[i])
+                        bindFieldValue(u.get(), p++, m_fields[i].Type, m_buffer[i]);
+                sqlite3_bind_int64(u.get(), p, m_rowid);
+                {
+                    ResetGuard guard(u.get());
+                    step(m_db, u.get());
+                }
+                sqlite3_clear_bindings(u.get());
+                if (sqlite3_changes(m_db) == 0)
+                    throw VbError(VbErr::DbRecordDeleted);
+            }
+        }
+        // The cursor stands on the stored record, at its (possibly new) key.
+        m_mode = dbEditNone;
+        m_hasRow = true;
+        m_deleted = false;
+        m_bof = m_eof = false;
+        m_row.swap(m_buffer);
+        m_rowLoaded = true;
+        if (cur().size() > 0) {
+            sqlite3_stmt *s = stmt(KeysOf);
+            sqlite3_bind_int64(s, 1, m_rowid);
+            ResetGuard guard(s);
+            step(m_db, s);
+            for (size_t i = 0; i < cur().size(); ++i)
+                m_key[i].read(s, int(i));
+        }
+    }
+
+    void cancelUpdate() override
+    {
+        requireOpen();
+        if (m_mode == dbEditNone)
+            throw VbError(VbErr::DbUpdateWithoutEdit);
+        m_mode = dbEditNone;
+    }
+
+    void remove() override
+    {
+        requireOpen();
+        m_conn->requireWritable();
+        m_mode = dbEditNone;
+        requireRecord();
+        if (!m_delete)
+            m_delete = Stmt(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_table));
+        sqlite3_bind_int64(m_delete.get(), 1, m_rowid);
+        ResetGuard guard(m_delete.get());
+        step(m_db, m_delete.get());
+        m_deleted = true;
+        m_rowLoaded = false;
+    }
+
+    EditModeEnum editMode() const override { return m_mode; }
+
+    QVariant value(int ordinal) const override
+    {
+        requireOpen();
+        requireOrdinal(ordinal);
+        if (m_mode != dbEditNone)
+            return m_buffer[size_t(ordinal)];
+        requireRecord();
+        loadRow();
+        return m_row[size_t(ordinal)];
+    }
+
+    void setValue(int ordinal, const QVariant &value) override
+    {
+        requireOpen();
+        requireOrdinal(ordinal);
+        if (m_mode == dbEditNone)
+            throw VbError(VbErr::DbUpdateWithoutEdit);
+        m_buffer[size_t(ordinal)] = toFieldValue(m_fields[size_t(ordinal)], value);
+        m_dirty[size_t(ordinal)] = 1;
+    }
+
+    const std::vector<FieldDef> &fields() const override { return m_fields; }
+    int fieldIndex(const QString &name) const override { return m_byName.value(name, -1); }
+
+private:
+    const IndexInfo &cur() const { return m_indexes[m_cur]; }
+
+    void requireOpen() const
+    {
+        if (!m_open)
+            throw VbError(VbErr::DbInvalidOperation);
+    }
+    void requireOrdinal(int ordinal) const
+    {
+        if (ordinal < 0 || ordinal >= int(m_fields.size()))
+            throw VbError(VbErr::DbItemNotFound);
+    }
+    void requireRecord() const
+    {
+        if (!m_hasRow)
+            throw VbError(VbErr::DbNoCurrentRecord);
+        if (m_deleted)
+            throw VbError(VbErr::DbRecordDeleted);
+    }
+    void noRecords()
+    {
+        m_hasRow = false;
+        m_bof = m_eof = true;
+        throw VbError(VbErr::DbNoCurrentRecord);
+    }
+
+    void loadRow() const
+    {
+        if (m_rowLoaded)
+            return;
+        if (!m_load)
+            m_load = Stmt(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                                    .arg(m_columns.join(QLatin1Char(',')), m_table));
+        sqlite3_bind_int64(m_load.get(), 1, m_rowid);
+        ResetGuard guard(m_load.get());
+        if (!step(m_db, m_load.get()))
+            throw VbError(VbErr::DbRecordDeleted);
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            m_row[i] = columnFieldValue(m_load.get(), int(i), m_fields[i].Type);
+        m_rowLoaded = true;
+    }
+
+    // Record checks made when a record is stored.
+    void validate() const
+    {
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            const FieldDef &f = m_fields[i];
+            const QVariant &v = m_buffer[i];
+            if (v.isNull()) {
+                if (f.Required)
+                    throw VbError(VbErr::DbFieldRequired,
+                                  VbError::standardDescription(VbErr::DbFieldRequired) +
+                                      QStringLiteral(" (") + f.Name + QLatin1Char(')'));
+            } else if ((f.Type == dbText || f.Type == dbMemo) && !f.AllowZeroLength &&
+                       static_cast<const QString *>(v.constData())->isEmpty()) {
+                throw VbError(VbErr::DbZeroLengthNotAllowed);
+            }
+        }
+        for (size_t x = 0; x < m_indexDefs.size(); ++x) {
+            if (!m_indexDefs[x].Primary && !m_indexDefs[x].Required)
+                continue;
+            for (int ord : m_indexes[x + 1].fieldOrd)
+                if (m_buffer[size_t(ord)].isNull())
+                    throw VbError(VbErr::DbKeyNull);
+        }
+    }
+
+    // Statement cache of the current index.
+    sqlite3_stmt *stmt(StmtKind kind, uint32_t level = 0)
+    {
+        IndexInfo &ix = m_indexes[m_cur];
+        const uint32_t key = (uint32_t(kind) << 8) | level;
+        auto it = ix.stmts.find(key);
+        if (it != ix.stmts.end())
+            return it->second.get();
+        return ix.stmts.emplace(key, Stmt(m_db, sqlFor(ix, kind, level))).first->second.get();
+    }
+
+    QString orderBy(const IndexInfo &ix, bool reverse) const
+    {
+        QStringList parts;
+        for (size_t i = 0; i < ix.size(); ++i)
+            parts.append(ix.keyCols[i] +
+                         ((ix.desc[i] != reverse) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+        parts.append(reverse ? QStringLiteral("rowid DESC") : QStringLiteral("rowid ASC"));
+        return QStringLiteral(" ORDER BY ") + parts.join(QLatin1Char(',')) + QStringLiteral(" LIMIT 1");
+    }
+
+    static QString marks(size_t n)
+    {
+        QStringList m;
+        for (size_t i = 0; i < n; ++i)
+            m.append(QStringLiteral("?"));
+        return m.join(QLatin1Char(','));
+    }
+
+    static QString cols(const IndexInfo &ix, size_t n)
+    {
+        QStringList c;
+        for (size_t i = 0; i < n; ++i)
+            c.append(ix.keyCols[i]);
+        return c.join(QLatin1Char(','));
+    }
+
+    static QString equalPrefix(const IndexInfo &ix, size_t n)
+    {
+        QStringList c;
+        for (size_t i = 0; i < n; ++i)
+            c.append(ix.keyCols[i] + QStringLiteral("=?"));
+        return c.join(QStringLiteral(" AND "));
+    }
+
+    QString sqlFor(const IndexInfo &ix, StmtKind kind, uint32_t level) const
+    {
+        const size_t n = ix.size();
+        QString select = QStringLiteral("SELECT rowid");
+        for (size_t i = 0; i < n; ++i)
+            select += QLatin1Char(',') + ix.keyCols[i];
+        select += QStringLiteral(" FROM ") + m_table;
+        auto withRowid = [&](const QString &op) {
+            const QString c = n ? cols(ix, n) + QStringLiteral(",rowid") : QStringLiteral("rowid");
+            return QStringLiteral(" WHERE (%1) %2 (%3)").arg(c, op, marks(n + 1));
+        };
+        auto same = [&](const QString &op) {
+            QString w = QStringLiteral(" WHERE ") + equalPrefix(ix, n);
+            return w + (n ? QStringLiteral(" AND ") : QString()) + QStringLiteral("rowid ") + op +
+                   QStringLiteral(" ?");
+        };
+        // "after" and "before" are in index order: on descending keys the
+        // comparison of the values is the mirror image.
+        auto uni = [&](const char *ascOp, const char *descOp) {
+            const QString op = QString::fromLatin1(ix.desc[0] ? descOp : ascOp);
+            return QStringLiteral(" WHERE (%1) %2 (%3)").arg(cols(ix, level), op, marks(level));
+        };
+        auto stepAt = [&](bool after) {
+            QString w = QStringLiteral(" WHERE ") + equalPrefix(ix, level - 1);
+            if (level > 1)
+                w += QStringLiteral(" AND ");
+            const bool greater = after != bool(ix.desc[level - 1]);
+            return w + ix.keyCols[level - 1] + (greater ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
+        };
+        switch (kind) {
+        case First:
+            return select + orderBy(ix, false);
+        case Last:
+            return select + orderBy(ix, true);
+        case NextRow:
+            return select + withRowid(QStringLiteral(">")) + orderBy(ix, false);
+        case PrevRow:
+            return select + withRowid(QStringLiteral("<")) + orderBy(ix, true);
+        case NextSame:
+            return select + same(QStringLiteral(">")) + orderBy(ix, false);
+        case PrevSame:
+            return select + same(QStringLiteral("<")) + orderBy(ix, true);
+        case EqFirst:
+            return select + QStringLiteral(" WHERE ") + equalPrefix(ix, level) + orderBy(ix, false);
+        case EqLast:
+            return select + QStringLiteral(" WHERE ") + equalPrefix(ix, level) + orderBy(ix, true);
+        case UniAfter:
+            return select + uni(">", "<") + orderBy(ix, false);
+        case UniAtOrAfter:
+            return select + uni(">=", "<=") + orderBy(ix, false);
+        case UniBefore:
+            return select + uni("<", ">") + orderBy(ix, true);
+        case UniAtOrBefore:
+            return select + uni("<=", ">=") + orderBy(ix, true);
+        case StepAfter:
+            return select + stepAt(true) + orderBy(ix, false);
+        case StepBefore:
+            return select + stepAt(false) + orderBy(ix, true);
+        case KeysOf:
+            return QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                .arg(n ? cols(ix, n) : QStringLiteral("rowid"), m_table);
+        }
+        return {};
+    }
+
+    // Steps a positioning statement; on a row the cursor moves there.
+    bool fetch(sqlite3_stmt *s)
+    {
+        ResetGuard guard(s);
+        if (!step(m_db, s))
+            return false;
+        const IndexInfo &ix = cur();
+        m_rowid = sqlite3_column_int64(s, 0);
+        for (size_t i = 0; i < ix.size(); ++i)
+            m_key[i].read(s, int(i) + 1);
+        m_hasRow = true;
+        m_deleted = false;
+        m_rowLoaded = false;
+        m_bof = m_eof = false;
+        return true;
+    }
+
+    void bindSeek(sqlite3_stmt *s, uint32_t count)
+    {
+        const IndexInfo &ix = cur();
+        for (uint32_t i = 0; i < count; ++i)
+            bindFieldValue(s, int(i) + 1, m_fields[size_t(ix.fieldOrd[i])].Type, m_seek[i], true);
+    }
+
+    bool fetchSeek(StmtKind kind, uint32_t level, uint32_t count)
+    {
+        sqlite3_stmt *s = stmt(kind, level);
+        bindSeek(s, count);
+        return fetch(s);
+    }
+
+    // A statement bound with the current key (count values) and, when
+    // withRowid, the current rowid after them.
+    bool fetchAtKey(StmtKind kind, uint32_t level, uint32_t count, bool withRowid)
+    {
+        sqlite3_stmt *s = stmt(kind, level);
+        for (uint32_t i = 0; i < count; ++i)
+            m_key[i].bind(s, int(i) + 1);
+        if (withRowid)
+            sqlite3_bind_int64(s, int(count) + 1, m_rowid);
+        return fetch(s);
+    }
+
+    // The first record whose first j keys come strictly after the given ones
+    // in index order: those that share the longest prefix come first.
+    bool stepAfter(uint32_t j, bool fromKey)
+    {
+        for (uint32_t i = j; i >= 1; --i) {
+            if (fromKey ? fetchAtKey(StepAfter, i, i, false) : fetchSeek(StepAfter, i, i))
+                return true;
+        }
+        return false;
+    }
+
+    bool stepBefore(uint32_t j, bool fromKey)
+    {
+        for (uint32_t i = j; i >= 1; --i) {
+            if (fromKey ? fetchAtKey(StepBefore, i, i, false) : fetchSeek(StepBefore, i, i))
+                return true;
+        }
+        return false;
+    }
+
+    std::shared_ptr<Connection> m_conn;
+    sqlite3 *m_db;
+    QString m_name;
+    QString m_table; // quoted
+    std::vector<FieldDef> m_fields;
+    QHash<QString, int> m_byName;
+    std::vector<DefaultSpec> m_defaults;
+    QStringList m_columns;            // quoted
+    std::vector<IndexInfo> m_indexes; // [0] stored order
+    std::vector<IndexDef> m_indexDefs;
+    size_t m_cur = 0;
+    bool m_open = false;
+
+    bool m_hasRow = false;
+    bool m_deleted = false;
+    bool m_bof = false;
+    bool m_eof = false;
+    bool m_noMatch = false;
+    sqlite3_int64 m_rowid = 0;
+    std::vector<KeyVal> m_key;
+    std::vector<QVariant> m_seek;
+
+    mutable bool m_rowLoaded = false;
+    mutable std::vector<QVariant> m_row;
+    mutable Stmt m_load;
+    mutable Stmt m_count;
+
+    EditModeEnum m_mode = dbEditNone;
+    std::vector<QVariant> m_buffer;
+    std::vector<char> m_dirty;
+    Stmt m_insert;
+    Stmt m_delete;
+    std::unordered_map<std::string, Stmt> m_updates;
+};
+
+} // namespace
+
+std::unique_ptr<RecordsetImpl> openTableCursor(const std::shared_ptr<Connection> &conn, const QString &table)
+{
+    auto entry = conn->find(table);
+    if (!entry)
+        throw VbError(VbErr::DbObjectNotFound);
+    return std::make_unique<TableCursor>(conn, entry);
+}
+
+} // namespace dao::detail
