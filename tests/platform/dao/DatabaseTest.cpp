@@ -1,0 +1,359 @@
+// Whole databases: definitions that read back exactly after a reopen, the
+// locks of exclusive and read-only opens, transactions, names that need
+// quoting, the files left after a close, and the one SQL selection.
+#include "DaoTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace dao;
+using daotest::errorOf;
+using daotest::field;
+using daotest::index;
+
+namespace {
+
+bool sameField(const FieldDef &a, const FieldDef &b)
+{
+    return a.Name == b.Name && a.Attributes == b.Attributes && a.Type == b.Type && a.Size == b.Size &&
+           a.DefaultValue == b.DefaultValue && a.AllowZeroLength == b.AllowZeroLength &&
+           a.Required == b.Required;
+}
+
+bool sameIndex(const IndexDef &a, const IndexDef &b)
+{
+    if (a.Name != b.Name || a.Primary != b.Primary || a.Unique != b.Unique ||
+        a.IgnoreNulls != b.IgnoreNulls || a.Required != b.Required || a.Fields.size() != b.Fields.size())
+        return false;
+    for (size_t i = 0; i < a.Fields.size(); ++i)
+        if (a.Fields[i].Name != b.Fields[i].Name || a.Fields[i].Descending != b.Fields[i].Descending)
+            return false;
+    return true;
+}
+
+void expectSameTable(const TableDef &got, const TableDef &want)
+{
+    SCOPED_TRACE(want.Name.toStdString());
+    EXPECT_EQ(got.Name, want.Name);
+    EXPECT_EQ(got.Attributes, want.Attributes);
+    ASSERT_EQ(got.Fields.size(), want.Fields.size());
+    for (size_t i = 0; i < want.Fields.size(); ++i)
+        EXPECT_TRUE(sameField(got.Fields[i], want.Fields[i])) << want.Fields[i].Name.toStdString();
+    ASSERT_EQ(got.Indexes.size(), want.Indexes.size());
+    for (size_t i = 0; i < want.Indexes.size(); ++i)
+        EXPECT_TRUE(sameIndex(got.Indexes[i], want.Indexes[i])) << want.Indexes[i].Name.toStdString();
+}
+
+std::vector<TableDef> sampleDefinitions()
+{
+    TableDef coefficients;
+    coefficients.Name = QStringLiteral("局部抵抗係数_建設省_A1");
+    coefficients.Fields = {field(QStringLiteral("θ"), dbDouble, 8, QStringLiteral("0")),
+                           field(QStringLiteral("R/D"), dbDouble, 8, QStringLiteral("0")),
+                           field(QStringLiteral("Keisuu"), dbSingle, 4, QStringLiteral("0"))};
+    coefficients.Fields[0].Attributes = dbFixedField;
+    coefficients.Fields[2].Attributes = dbFixedField | dbUpdatableField | 0x4000;
+    coefficients.Indexes = {index(QStringLiteral("MainKey"),
+                                  {{QStringLiteral("θ"), false}, {QStringLiteral("R/D"), true}}, true)};
+
+    TableDef rows;
+    rows.Name = QStringLiteral("明細");
+    FieldDef memo = field(QStringLiteral("Bikou"), dbMemo);
+    memo.AllowZeroLength = false;
+    memo.Attributes = dbVariableField;
+    FieldDef flag = field(QStringLiteral("Flag"), dbBoolean, 1);
+    flag.Required = true;
+    flag.DefaultValue = QStringLiteral("False");
+    rows.Fields = {field(QStringLiteral("RecNum"), dbLong, 4),
+                   field(QStringLiteral("名称"), dbText, 40, QStringLiteral("\"\"")),
+                   field(QStringLiteral("Count"), dbInteger, 2),
+                   field(QStringLiteral("Tiny"), dbByte, 1),
+                   flag,
+                   field(QStringLiteral("When"), dbDate, 8),
+                   memo};
+    IndexDef byName = index(QStringLiteral("SubKey"),
+                            {{QStringLiteral("名称"), true}, {QStringLiteral("RecNum"), false}}, false, true);
+    byName.IgnoreNulls = true;
+    byName.Required = true;
+    rows.Indexes = {index(QStringLiteral("MainKey"), {{QStringLiteral("RecNum"), false}}, true), byName,
+                    index(QStringLiteral("Plain"), {{QStringLiteral("Count"), false}})};
+
+    TableDef quoted;
+    quoted.Name = QStringLiteral("名前\"と'引用符 [x]");
+    quoted.Attributes = 0;
+    quoted.Fields = {field(QStringLiteral("値\"1"), dbText, 255), field(QStringLiteral("select"), dbLong, 4)};
+    quoted.Indexes = {index(QStringLiteral("鍵\""), {{QStringLiteral("値\"1"), false}})};
+    return {coefficients, rows, quoted};
+}
+
+// Catches definitions that lose a property on the way through the file
+// (attribute bits, sizes, defaults, zero-length permission, the order of
+// fields, indexes or index fields, the descending bit) or come back in
+// another order than they were created, which the project file relies on.
+TEST(DatabaseDefinitions, readBackExactlyAfterReopenInCreationOrder)
+{
+    const QString path = daotest::newDatabasePath();
+    const std::vector<TableDef> defs = sampleDefinitions();
+    {
+        auto db = Database::Create(path, dbLangJapanese);
+        for (const TableDef &d : defs)
+            db->CreateTable(d);
+    }
+    auto db = Database::Open(path, true, true);
+    EXPECT_EQ(db->Locale(), dbLangJapanese);
+    const std::vector<TableDef> got = db->TableDefs();
+    std::vector<TableDef> user;
+    for (const TableDef &d : got) {
+        if (d.isSystem())
+            EXPECT_EQ(d.Attributes & dbSystemMask, dbSystemMask) << d.Name.toStdString();
+        else
+            user.push_back(d);
+    }
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_TRUE(got[0].isSystem());
+    ASSERT_EQ(user.size(), defs.size());
+    for (size_t i = 0; i < defs.size(); ++i)
+        expectSameTable(user[i], defs[i]);
+    expectSameTable(db->GetTableDef(defs[1].Name), defs[1]);
+    EXPECT_FALSE(db->TableExists(QStringLiteral("明細 ")));
+    EXPECT_EQ(errorOf([&] { db->GetTableDef(QStringLiteral("missing")); }), VbErr::DbItemNotFound);
+}
+
+// The engine reports fixed sizes for the number types whatever was asked,
+// and a primary index as unique.
+TEST(DatabaseDefinitions, reportFixedSizesAndPrimaryIndexesAsUnique)
+{
+    auto db = Database::Create(daotest::newDatabasePath());
+    TableDef t;
+    t.Name = QStringLiteral("S");
+    t.Fields = {field(QStringLiteral("L"), dbLong, 99), field(QStringLiteral("T"), dbText, 0),
+                field(QStringLiteral("M"), dbMemo, 7)};
+    t.Indexes = {index(QStringLiteral("PK"), {{QStringLiteral("L"), false}}, true)};
+    db->CreateTable(t);
+    const TableDef got = db->GetTableDef(QStringLiteral("S"));
+    EXPECT_EQ(got.Fields[0].Size, 4);
+    EXPECT_EQ(got.Fields[1].Size, 255);
+    EXPECT_EQ(got.Fields[2].Size, 0);
+    EXPECT_TRUE(got.Indexes[0].Unique);
+}
+
+// Definition changes: each refusal leaves the table as it was, and the
+// accepted changes show in the definition and in the records.
+TEST(DatabaseDefinitions, changeFieldsAndIndexesOrRefuseWithTheEngineNumbers)
+{
+    auto db = Database::Create(daotest::newDatabasePath());
+    db->CreateTable(sampleDefinitions()[1]);
+    const QString table = QStringLiteral("明細");
+    {
+        auto rs = db->OpenTable(table);
+        rs->AddNew();
+        rs->setValue(QStringLiteral("RecNum"), 1);
+        rs->setValue(QStringLiteral("名称"), QStringLiteral("a"));
+        rs->setValue(QStringLiteral("Flag"), true);
+        rs->Update();
+        EXPECT_EQ(errorOf([&] { db->AppendField(table, field(QStringLiteral("X"), dbLong)); }),
+                  VbErr::DbTableInUse);
+    }
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        int32_t error;
+    };
+    const Case cases[] = {
+        {"tableExists", [&] { db->CreateTable(sampleDefinitions()[1]); }, VbErr::DbObjectExists},
+        {"tableExistsInOtherCase",
+         [&] {
+             TableDef t = sampleDefinitions()[2];
+             t.Name = QStringLiteral("名前\"と'引用符 [X]");
+             db->CreateTable(sampleDefinitions()[2]);
+             db->CreateTable(t);
+         },
+         VbErr::DbObjectExists},
+        {"fieldExists", [&] { db->AppendField(table, field(QStringLiteral("Count"), dbLong)); },
+         VbErr::DbObjectExists},
+        {"unknownType", [&] { db->AppendField(table, field(QStringLiteral("Guid"), 15)); },
+         VbErr::DbInvalidFieldType},
+        {"badDefault",
+         [&] { db->AppendField(table, field(QStringLiteral("N"), dbLong, 0, QStringLiteral("abc"))); },
+         VbErr::DbDataTypeConversion},
+        {"indexedField", [&] { db->DeleteField(table, QStringLiteral("Count")); }, VbErr::DbFieldInIndex},
+        {"missingField", [&] { db->DeleteField(table, QStringLiteral("Nothing")); }, VbErr::DbItemNotFound},
+        {"secondPrimary",
+         [&] {
+             db->CreateIndex(table, index(QStringLiteral("PK2"), {{QStringLiteral("Tiny"), false}}, true));
+         },
+         VbErr::DbPrimaryKeyExists},
+        {"indexOnMissingField",
+         [&] {
+             db->CreateIndex(table, index(QStringLiteral("X"), {{QStringLiteral("Nope"), false}}));
+         },
+         VbErr::DbItemNotFound},
+        {"missingIndex", [&] { db->DeleteIndex(table, QStringLiteral("mainkey")); }, VbErr::DbItemNotFound},
+        {"missingTable", [&] { db->DeleteTable(QStringLiteral("none")); }, VbErr::DbItemNotFound},
+        {"noFields",
+         [&] {
+             TableDef t;
+             t.Name = QStringLiteral("Empty");
+             db->CreateTable(t);
+         },
+         VbErr::DbNoFields},
+    };
+    const TableDef before = db->GetTableDef(table);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf(c.change), c.error);
+    }
+    expectSameTable(db->GetTableDef(table), before);
+
+    db->AppendField(table, field(QStringLiteral("Extra"), dbDouble, 0, QStringLiteral("2")));
+    db->DeleteIndex(table, QStringLiteral("Plain"));
+    db->DeleteField(table, QStringLiteral("Count"));
+    db->CreateIndex(table, index(QStringLiteral("ByExtra"), {{QStringLiteral("Extra"), true}}));
+    const TableDef after = db->GetTableDef(table);
+    EXPECT_EQ(after.fieldIndex(QStringLiteral("Count")), -1);
+    EXPECT_EQ(after.Fields.back().Name, QStringLiteral("Extra"));
+    EXPECT_EQ(after.Indexes.back().Name, QStringLiteral("ByExtra"));
+
+    auto rs = db->OpenTable(table);
+    EXPECT_EQ(rs->value(QStringLiteral("名称")), QVariant(QStringLiteral("a")));
+    EXPECT_TRUE(rs->value(QStringLiteral("Extra")).isNull()); // existing records get no default
+    rs->AddNew();
+    EXPECT_EQ(rs->value(QStringLiteral("Extra")), QVariant(2.0));
+    rs->Close();
+    db->DeleteTable(table);
+    EXPECT_FALSE(db->TableExists(table));
+}
+
+// A second opener, exclusive or not, is refused while the file is open
+// exclusively, and can open it once it is closed; the close leaves one file.
+TEST(DatabaseLocks, exclusiveOpenRefusesASecondOpenerAndCloseLeavesOneFile)
+{
+    const QString path = daotest::newDatabasePath();
+    Database::Create(path)->Close();
+    auto first = Database::Open(path, true, false);
+    first->CreateTable(sampleDefinitions()[0]);
+    EXPECT_EQ(errorOf([&] { Database::Open(path, true, false); }), VbErr::DbFileLocked);
+    EXPECT_EQ(errorOf([&] { Database::Open(path, false, false); }), VbErr::DbFileLocked);
+    EXPECT_EQ(errorOf([&] { Database::Open(path, false, true); }), VbErr::DbFileLocked);
+    first->Close();
+
+    const QStringList files = QFileInfo(path).dir().entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList{QStringLiteral("test.mdb")});
+    auto again = Database::Open(path, true, false);
+    EXPECT_TRUE(again->TableExists(sampleDefinitions()[0].Name));
+}
+
+// A read-only open refuses every change with 3027 and leaves the file as it was.
+TEST(DatabaseLocks, readOnlyOpenRefusesChanges)
+{
+    const QString path = daotest::newDatabasePath();
+    {
+        auto db = Database::Create(path);
+        db->CreateTable(sampleDefinitions()[2]);
+        auto rs = db->OpenTable(sampleDefinitions()[2].Name);
+        rs->AddNew();
+        rs->setValue(0, QStringLiteral("x"));
+        rs->Update();
+    }
+    auto db = Database::Open(path, true, true);
+    auto rs = db->OpenTable(sampleDefinitions()[2].Name);
+    EXPECT_EQ(rs->value(0), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(errorOf([&] { rs->AddNew(); }), VbErr::DbReadOnly);
+    EXPECT_EQ(errorOf([&] { rs->Edit(); }), VbErr::DbReadOnly);
+    EXPECT_EQ(errorOf([&] { rs->Delete(); }), VbErr::DbReadOnly);
+    EXPECT_EQ(errorOf([&] { db->CreateTable(sampleDefinitions()[0]); }), VbErr::DbReadOnly);
+    EXPECT_EQ(errorOf([&] { Database::Open(path + QStringLiteral(".none"), false, true); }),
+              VbErr::DbFileNotFound);
+    EXPECT_EQ(errorOf([&] { Database::Create(path); }), VbErr::DbDatabaseExists);
+}
+
+// Catches a rollback that keeps records or tables made inside the
+// transaction, or a catalogue in memory that still lists a rolled-back table.
+TEST(DatabaseTransactions, rollbackLeavesNothingAndCommitKeepsEverything)
+{
+    const QString path = daotest::newDatabasePath();
+    auto db = Database::Create(path);
+    const TableDef t = sampleDefinitions()[2];
+    db->CreateTable(t);
+    auto fill = [&](int count) {
+        auto rs = db->OpenTable(t.Name);
+        for (int i = 0; i < count; ++i) {
+            rs->AddNew();
+            rs->setValue(0, QString::number(i));
+            rs->Update();
+        }
+    };
+    db->BeginTrans();
+    fill(3);
+    db->CreateTable(sampleDefinitions()[0]);
+    db->BeginTrans();
+    fill(1);
+    db->CommitTrans();
+    EXPECT_TRUE(db->InTransaction());
+    db->Rollback();
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(db->OpenTable(t.Name)->RecordCount(), 0);
+    EXPECT_FALSE(db->TableExists(sampleDefinitions()[0].Name));
+
+    db->BeginTrans();
+    fill(2);
+    db->BeginTrans();
+    fill(5);
+    db->Rollback(); // the inner level only
+    db->CommitTrans();
+    EXPECT_EQ(errorOf([&] { db->CommitTrans(); }), VbErr::DbNoTransaction);
+    EXPECT_EQ(errorOf([&] { db->Rollback(); }), VbErr::DbNoTransaction);
+    db->Close();
+    EXPECT_EQ(Database::Open(path, false, true)->OpenTable(t.Name)->RecordCount(), 2);
+}
+
+// Names taken from files go through quoting, never into SQL text as they are;
+// the one SQL selection takes its values as parameters.
+TEST(DatabaseNames, workWithQuotesAndJapaneseInTablesFieldsIndexesAndSql)
+{
+    auto db = Database::Create(daotest::newDatabasePath());
+    const TableDef t = sampleDefinitions()[2];
+    db->CreateTable(t);
+    auto rs = db->OpenTable(t.Name);
+    for (int i = 0; i < 3; ++i) {
+        rs->AddNew();
+        rs->setValue(QStringLiteral("値\"1"), QStringLiteral("v'%1\"").arg(i));
+        rs->setValue(QStringLiteral("select"), i);
+        rs->Update();
+    }
+    rs->setIndex(QStringLiteral("鍵\""));
+    rs->Seek(QStringLiteral("="), {QStringLiteral("V'1\"")});
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->value(QStringLiteral("select")), QVariant::fromValue(int32_t(1)));
+
+    auto q = db->OpenSql(
+        QStringLiteral("SELECT * FROM \"名前\"\"と'引用符 [x]\" WHERE \"select\" >= ? ORDER BY \"select\""),
+        {1});
+    EXPECT_EQ(q->RecordCount(), 2);
+    ASSERT_EQ(q->FieldCount(), 2); // the layer's key columns stay hidden
+    EXPECT_EQ(q->Fields()[1].Type, dbLong);
+    q->MoveLast();
+    EXPECT_EQ(q->value(QStringLiteral("値\"1")), QVariant(QStringLiteral("v'2\"")));
+    EXPECT_EQ(errorOf([&] { q->AddNew(); }), VbErr::DbOperationNotSupported);
+    EXPECT_EQ(errorOf([&] { db->OpenSql(QStringLiteral("DELETE FROM \"名前\"\"と'引用符 [x]\"")); }),
+              VbErr::DbOperationNotSupported);
+    EXPECT_EQ(db->OpenSql(QStringLiteral("SELECT count(*) FROM \"名前\"\"と'引用符 [x]\""))->value(0),
+              QVariant::fromValue(int32_t(3)));
+}
+
+// Closing the database closes its recordsets; using one afterwards is an
+// error, not a crash.
+TEST(DatabaseLifetime, closingTheDatabaseClosesItsRecordsets)
+{
+    auto db = Database::Create(daotest::newDatabasePath());
+    db->CreateTable(sampleDefinitions()[2]);
+    auto rs = db->OpenTable(sampleDefinitions()[2].Name);
+    db->Close();
+    EXPECT_FALSE(rs->IsOpen());
+    EXPECT_EQ(errorOf([&] { rs->MoveFirst(); }), VbErr::DbInvalidOperation);
+    EXPECT_EQ(errorOf([&] { db->OpenTable(sampleDefinitions()[2].Name); }), VbErr::DbInvalidOperation);
+}
+
+} // namespace
