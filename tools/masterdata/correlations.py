@@ -1,0 +1,183 @@
+"""Loss-coefficient correlations of duct fittings.
+
+Every function returns a coefficient referred to the velocity that the row of
+the fitting uses (documented per table in data/master/README.md).  The forms
+are the classical handbook ones: Borda-Carnot for abrupt expansions, the
+Weisbach/Idelchik forms for contractions and diffusers, the Idelchik product
+form for bends, momentum-balance forms for junctions, and the thin-plate
+orifice form for grids, grilles and orifices.
+"""
+
+import math
+
+# ---- bends ------------------------------------------------------------------
+
+
+def bend_angle_factor(theta):
+    """Angle factor of a smooth bend (1 at 90 degrees)."""
+    if theta <= 70:
+        return 0.9 * math.sin(math.radians(theta))
+    if theta >= 100:
+        return 0.7 + 0.35 * theta / 90.0
+    lo, hi = 0.9 * math.sin(math.radians(70)), 0.7 + 0.35 * 100 / 90.0
+    return lo + (hi - lo) * (theta - 70) / 30.0
+
+
+def bend_radius_factor(r_over_w):
+    """Radius factor of a smooth 90 degree bend of rectangular section."""
+    x = max(r_over_w, 0.5)
+    return 0.21 / x ** 2.5 if x <= 1.0 else 0.21 / x ** 0.5
+
+
+# aspect-ratio factor (height over width in the plane of the bend)
+_ASPECT = [(0.25, 1.30), (0.5, 1.17), (0.75, 1.09), (1.0, 1.00), (1.5, 0.90), (2.0, 0.85),
+           (3.0, 0.85), (4.0, 0.90), (5.0, 0.95), (6.0, 0.98), (8.0, 1.00)]
+
+
+def interp(table, x):
+    if x <= table[0][0]:
+        return table[0][1]
+    for (x0, y0), (x1, y1) in zip(table, table[1:]):
+        if x <= x1:
+            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+    return table[-1][1]
+
+
+def interp_log(table, x):
+    """Interpolation linear in log(x)."""
+    if x <= table[0][0]:
+        return table[0][1]
+    for (x0, y0), (x1, y1) in zip(table, table[1:]):
+        if x <= x1:
+            f = math.log(x / x0) / math.log(x1 / x0)
+            return y0 + (y1 - y0) * f
+    return table[-1][1]
+
+
+def bend_aspect_factor(h_over_w):
+    return interp(_ASPECT, h_over_w)
+
+
+def rect_bend_90(r_over_w, h_over_w):
+    return bend_radius_factor(r_over_w) * bend_aspect_factor(h_over_w)
+
+
+# round smooth bend, 90 degrees, by R/D (published-table kind values)
+_ROUND_BEND = [(0.5, 0.71), (0.75, 0.33), (1.0, 0.22), (1.5, 0.15), (2.0, 0.13), (2.5, 0.12),
+               (3.0, 0.12), (4.0, 0.11), (6.0, 0.10)]
+
+
+def round_bend_90(r_over_d):
+    return interp_log(_ROUND_BEND, max(r_over_d, 0.5))
+
+
+# Reynolds-number correction of smooth bends: rows by R/W, columns Re x 1e-4
+RE_COLUMNS = [1, 1.4, 2, 3, 4, 6, 8, 10, 14, 20, 30]
+RE_ROWS = [
+    (0.5, [1.40, 1.33, 1.26, 1.19, 1.14, 1.09, 1.06, 1.04, 1.00, 1.00, 1.00]),
+    (0.6, [1.67, 1.58, 1.49, 1.35, 1.27, 1.18, 1.13, 1.10, 1.07, 1.05, 1.00]),
+    (0.8, [2.00, 1.89, 1.77, 1.64, 1.56, 1.47, 1.38, 1.30, 1.15, 1.02, 1.00]),
+]
+
+# mitered (single joint) bends by angle
+_MITER_ROUND = [(0, 0.0), (15, 0.05), (20, 0.08), (30, 0.16), (45, 0.34), (60, 0.55), (75, 0.81),
+                (90, 1.20)]
+_MITER_RECT = [(0, 0.0), (15, 0.05), (20, 0.08), (30, 0.18), (45, 0.38), (60, 0.60), (75, 0.89),
+               (90, 1.30)]
+
+
+def miter_round(theta):
+    return interp(_MITER_ROUND, theta)
+
+
+def miter_rect(theta):
+    return interp(_MITER_RECT, theta)
+
+
+# ---- junctions ------------------------------------------------------------------
+
+
+def branch_side(x, alpha=90.0):
+    """Diverging junction, branch passage; x = v3/v1; referred to v1."""
+    a = 1.0 if x <= 0.8 else 0.9
+    z = a * (1.0 + x * x - 2.0 * x * math.cos(math.radians(alpha)))
+    return max(z, 0.05)
+
+
+def branch_straight(x):
+    """Diverging junction, straight passage; x = v2/v1; referred to v1."""
+    return 0.4 * (1.0 - x) ** 2
+
+
+def merge_side(x, q, alpha=90.0):
+    """Converging junction, side passage, main of constant section.
+    x = v3/v2, q = Q3/Q2; referred to the combined velocity v2; not below 0."""
+    z = 1.0 + x * x - 2.0 * (1.0 - q) ** 2 - 2.0 * q * x * math.cos(math.radians(alpha))
+    return max(z, 0.0)
+
+
+def merge_straight(q):
+    """Converging junction, straight passage; q = Q3/Q2; referred to v2."""
+    q = min(max(q, 0.0), 1.0)
+    return max(1.55 * q - q * q, 0.0)
+
+
+# ---- expansions and contractions -----------------------------------------------
+
+
+def abrupt_expansion(a):
+    """a = A1/A2 < 1; referred to the inlet velocity."""
+    return (1.0 - a) ** 2
+
+
+def abrupt_contraction_out(n):
+    """n = A2/A1 < 1 (outlet over inlet); referred to the outlet velocity."""
+    return 0.5 * (1.0 - n) ** 0.75
+
+
+def diffuser(a, theta, lam=0.02):
+    """Gradual expansion, a = A1/A2 < 1, theta = total angle; inlet velocity."""
+    th = math.radians(theta)
+    k = min(3.2 * math.tan(th / 2.0) ** 1.25, 1.0) if theta < 180 else 1.0
+    fr = lam / (8.0 * math.sin(th / 2.0)) * (1.0 - a * a) if theta > 0 else 0.0
+    return k * (1.0 - a) ** 2 + fr
+
+
+def confuser_out(n, theta, lam=0.02):
+    """Gradual contraction, n = A2/A1 < 1; referred to the outlet velocity."""
+    a = math.radians(theta)
+    c = -0.0125 * n ** 4 + 0.0224 * n ** 3 - 0.00723 * n ** 2 + 0.00444 * n - 0.00745
+    z = c * (a ** 3 - 2 * math.pi * a * a - 10 * a)
+    fr = lam / (8.0 * math.sin(a / 2.0)) * (1.0 - n * n) if theta > 0 else 0.0
+    return max(z + fr, 0.0)
+
+
+# ---- grids, grilles, orifices (referred to the free-area velocity) -------------
+
+
+def orifice_free(f):
+    """Thin-plate orifice or perforated plate inside a duct."""
+    return (1.0 + 0.707 * math.sqrt(1.0 - f) - f) ** 2
+
+
+def exit_grille_free(f):
+    """Grille at a duct exit: loss plus the jet's dynamic pressure."""
+    return (1.0 + 0.707 * math.sqrt(1.0 - f)) ** 2
+
+
+def entry_grille_free(f):
+    """Grille at a duct entry from a room: grid loss plus a sharp entry."""
+    return orifice_free(f) + 0.5 * f * f
+
+
+# ---- dampers (referred to the duct velocity) ------------------------------------
+BUTTERFLY_ROUND = [(0, 0.05), (5, 0.24), (10, 0.52), (15, 0.90), (20, 1.54), (25, 2.51),
+                   (30, 3.91), (35, 6.22), (40, 10.8), (45, 18.7), (50, 32.6), (55, 58.8),
+                   (60, 118.0), (65, 256.0), (70, 751.0)]
+BUTTERFLY_RECT = [(0, 0.05), (5, 0.28), (10, 0.45), (15, 0.77), (20, 1.34), (25, 2.16),
+                  (30, 3.54), (35, 5.72), (40, 9.27), (45, 15.1), (50, 24.9), (55, 42.5),
+                  (60, 77.4), (65, 158.0), (70, 368.0)]
+PARALLEL = [(0, 0.52), (10, 0.79), (20, 1.91), (30, 3.77), (40, 8.55), (50, 19.5), (60, 70.1),
+            (70, 295.0)]
+OPPOSED = [(0, 0.52), (10, 0.85), (20, 2.1), (30, 5.0), (40, 12.0), (50, 31.0), (60, 85.0),
+           (70, 340.0)]
