@@ -258,12 +258,18 @@ void addIndex(Connection &c, TableEntry &e, IndexDef x)
 
 void setPragmas(sqlite3 *db, bool exclusive, bool readOnly)
 {
+    // Only a new, empty file takes it: larger pages make bulk loads cheaper.
+    exec(db, QStringLiteral("PRAGMA page_size=8192"));
     if (exclusive)
         exec(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
     if (!readOnly) {
         exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
         exec(db, QStringLiteral("PRAGMA secure_delete=OFF"));
+        // The log is folded back into the file in large steps, and cut back
+        // after each.
+        exec(db, QStringLiteral("PRAGMA wal_autocheckpoint=8192"));
+        exec(db, QStringLiteral("PRAGMA journal_size_limit=67108864"));
     }
     // Take the lock now, so that a second opener is refused at its open and
     // not at some later write.

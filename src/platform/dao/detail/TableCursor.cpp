@@ -379,7 +379,6 @@ public:
                 ResetGuard guard(s);
                 step(m_db, s);
             }
-            sqlite3_clear_bindings(s);
             m_rowid = sqlite3_last_insert_rowid(m_db);
         } else {
             std::string mask(m_dirty.begin(), m_dirty.end());
@@ -402,7 +401,6 @@ public:
                     ResetGuard guard(u.get());
                     step(m_db, u.get());
                 }
-                sqlite3_clear_bindings(u.get());
                 if (sqlite3_changes(m_db) == 0)
                     throw VbError(VbErr::DbRecordDeleted);
             }
@@ -522,7 +520,7 @@ private:
         for (size_t i = 0; i < m_fields.size(); ++i) {
             const FieldDef &f = m_fields[i];
             const QVariant &v = m_buffer[i];
-            if (v.isNull()) {
+            if (!v.isValid()) {
                 if (f.Required)
                     throw VbError(VbErr::DbFieldRequired,
                                   VbError::standardDescription(VbErr::DbFieldRequired) +
@@ -536,7 +534,7 @@ private:
             if (!m_indexDefs[x].Primary && !m_indexDefs[x].Required)
                 continue;
             for (int ord : m_indexes[x + 1].fieldOrd)
-                if (m_buffer[size_t(ord)].isNull())
+                if (!m_buffer[size_t(ord)].isValid())
                     throw VbError(VbErr::DbKeyNull);
         }
     }

@@ -28,9 +28,9 @@ enum class Kind { Null, Bool, Int, Real, Text, Date, Bytes, Other };
 
 Kind kindOf(const QVariant &v)
 {
-    if (!v.isValid() || v.isNull())
-        return Kind::Null;
     switch (v.metaType().id()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr: return Kind::Null;
     case QMetaType::Bool:
         return Kind::Bool;
     case QMetaType::Char:
@@ -287,7 +287,8 @@ QVariant toFieldValue(const FieldDef &field, const QVariant &value, bool checkSi
 
 void bindFieldValue(sqlite3_stmt *stmt, int index, int16_t type, const QVariant &value, bool forKey)
 {
-    if (value.isNull()) {
+    // Values in field form are null only as an invalid QVariant.
+    if (!value.isValid()) {
         if (forKey)
             sqlite3_bind_double(stmt, index, nullKey);
         else
