@@ -28,6 +28,7 @@ QString VbError::standardDescription(int32_t number)
     case VbErr::PermissionDenied: return QStringLiteral("書き込みできません。");
     case VbErr::PathFileAccessError: return QStringLiteral("パス名が無効です。");
     case VbErr::PathNotFound: return QStringLiteral("パスが見つかりません。");
+    case VbErr::ObjectNotSet: return QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。");
     case VbErr::InvalidUseOfNull: return QStringLiteral("Null の使い方が不正です。");
     case VbErr::ElementNotFound: return QStringLiteral("要素が見つかりません。");
     case VbErr::DbNoCurrentRecord: return QStringLiteral("カレント レコードがありません。");
