@@ -1,0 +1,448 @@
+// The project data object: the one access path to an open project database
+// (the working database of a project, or the master database itself).
+//
+// It keeps fifteen table cursors open and reads and writes records only
+// through them, by keyed seeks. Systems, detail rows and drawing objects live
+// under stable record numbers; where each stands is held in three index
+// tables, and the visible range (100 systems of 300 rows) is answered from
+// in-memory caches. Every write compares first: a value equal to the stored
+// one is not written and does not mark the document as modified.
+//
+// The members keep the order of their groups: project information, systems,
+// rows, fitting types, materials and air, drawing records, clipboard text,
+// position indexes, print settings. The document life cycle (new, open, save,
+// close and its events) is defined in clsBukkenData_FileAccess.cpp on top of
+// OpenDatabase / CloseDatabase / RebuildCaches.
+#pragma once
+
+#include "project/AisomeZuRecord.h"
+#include "project/RecNumMap.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace dao {
+class Database;
+class Recordset;
+} // namespace dao
+
+class clsBukkenData : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Recalculation of one row (K, M) of a project, installed by the
+    // calculation at start-up; empty until then. The duct-material setter
+    // calls it after a changed material number.
+    static inline std::function<void(clsBukkenData &, int32_t K, int32_t M)> Keisan_Meisai;
+
+    // Highest visible row number of a system, and the highest system number.
+    static constexpr int32_t MaxKeitou = 100;
+    static constexpr int32_t MaxMeisai = 300;
+
+    // ---- project information -------------------------------------------------
+    void setBoxCalcProcessChamber(int16_t value);
+    int16_t BoxCalcProcessChamber();
+    int16_t BoxCalcProcessSilentBox();
+    void setBoxCalcProcessSilentBox(int16_t value);
+    int32_t SyukusyouCalcFuusokuKubun();
+    void setSyukusyouCalcFuusokuKubun(int32_t value);
+
+    // ---- document ------------------------------------------------------------
+    explicit clsBukkenData(QObject *parent = nullptr);
+    // (document life cycle) new untitled project; true = failed
+    bool FileNew(const QString &FileName, const QString &Name, const QString &Maker, int32_t EditTypeID,
+                 const QString &TempFileName);
+    ~clsBukkenData() override;
+    // (document life cycle) open a project file, a working database or the master; true = failed
+    bool FileOpen(const QString &FileName, bool UseTemp, const QString &TempFileName);
+    // Project name (Information.Name). Writing a different name marks the
+    // document modified and, while it has no file, renames the document.
+    void setBukkenName(const QString &value);
+    QString BukkenName();
+
+    int32_t EditTypeID(); // 0 when no database is open
+
+    int32_t KeitouSuu();
+
+    double AsupekutoHi();
+    void setAsupekutoHi(double value);
+    QString CreateDate();
+    // (document life cycle) date of the document's file, "yyyy/mm/dd"
+    QString FileDate();
+
+    // (document life cycle)
+    bool ConfirmSave();
+    bool FileClose(bool Save, bool KillTemp, bool NoAsk, const QString &NewFullPath, bool &Saved);
+
+    int32_t DakutoZaishituSuu();
+
+    int32_t KyokubuTeikouSuu();
+
+    QString ZaishituSyouryakumei(int32_t No);
+    void setZaishituSyouryakumei(int32_t No, const QString &value);
+    QString ZaishituMeisyou(int32_t No);
+    void setZaishituMeisyou(int32_t No, const QString &value);
+
+    // ---- systems -------------------------------------------------------------
+    int32_t MeisaiSuu(int32_t K);
+    QString KeitouTitle(int32_t K);
+    QString KeitouMei(int32_t K);
+    void setKeitouMei(int32_t K, const QString &value);
+    double KazeOndo(int32_t K);
+    void setKazeOndo(int32_t K, double value);
+    int32_t KeitouProcess(int32_t K);
+    void setKeitouProcess(int32_t K, int32_t value);
+    double KuuchoukiTeikou(int32_t K);
+    void setKuuchoukiTeikou(int32_t K, double value);
+    double YoyuuKeisuu(int32_t K);
+    void setYoyuuKeisuu(int32_t K, double value);
+    double FuuryouHi(int32_t K);
+    void setFuuryouHi(int32_t K, double value);
+    // In-memory air-volume factor of a system (1.0 unless set); never stored.
+    double KeitouFuuryouHiritu(int32_t K) const;
+    void setKeitouFuuryouHiritu(int32_t K, double value);
+    double KeitouTeikouKei(int32_t K);
+    void setKeitouTeikouKei(int32_t K, double value);
+    void AddKeitouRecord(int32_t K); // internal
+
+    void AddMeisaiRecord(int32_t K, int32_t M); // internal
+
+    // ---- fitting types and classes -------------------------------------------
+    QString SyuruiMeisyou(int32_t No);
+    QString SyuruiMeisyouBySubKey(int32_t n, int32_t &No);
+    int32_t Bunrui1Suu();
+    int32_t Bunrui2Suu();
+    int32_t Bunrui_ID1(int32_t No);
+    int32_t Bunrui_ID2(int32_t No);
+    QString Bunrui1Meisyou(int32_t ID);
+    QString Bunrui2Meisyou(int32_t ID);
+    bool AisomeZuSenyouFlag(int32_t ID);
+    bool BuzaiHyoujiSettei(int32_t No, int32_t Ordinal);
+    void setBuzaiHyoujiSettei(int32_t No, int32_t Ordinal, bool value);
+
+    QString KikiMeisyou(int32_t No);
+    void setKikiMeisyou(int32_t No, const QString &value);
+    int32_t KikiSuu();
+
+    QString ZubanFileName(int32_t No);
+    int16_t SymbolFileID(int32_t No, int16_t Offset = 0);
+    int16_t SymbolMaskFileID(int32_t No, int16_t Offset = 0);
+    // Label of input item (j, i) of a type; with a system K other than 0 the
+    // selector choices of row (K, M) may blank it.
+    QString NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_t K = 0, int32_t M = 0);
+    QString NyuuryokuJouken(int32_t No);
+
+    // ---- detail rows -----------------------------------------------------------
+    int32_t KyokubuTeikouBangou(int32_t K, int32_t M);
+    void setKyokubuTeikouBangou(int32_t K, int32_t M, int32_t value);
+    QString KyokubuTeikouMeisyou(int32_t K, int32_t M);
+    void setKyokubuTeikouMeisyou(int32_t K, int32_t M, const QString &value);
+    int32_t Fuuryou(int32_t K, int32_t M);
+    void setFuuryou(int32_t K, int32_t M, int32_t value);
+    double Fuusoku(int32_t K, int32_t M);
+    void setFuusoku(int32_t K, int32_t M, double value);
+    int32_t DakutoSunpou_Cyokkei(int32_t K, int32_t M);
+    void setDakutoSunpou_Cyokkei(int32_t K, int32_t M, int32_t value);
+    int32_t DakutoSunpou_Haba(int32_t K, int32_t M);
+    void setDakutoSunpou_Haba(int32_t K, int32_t M, int32_t value);
+    int32_t DakutoSunpou_Takasa(int32_t K, int32_t M);
+    void setDakutoSunpou_Takasa(int32_t K, int32_t M, int32_t value);
+    double Douatu(int32_t K, int32_t M);
+    void setDouatu(int32_t K, int32_t M, double value);
+    double TeikouKeisuu(int32_t K, int32_t M);
+    void setTeikouKeisuu(int32_t K, int32_t M, double value);
+    bool TeikouKeisuuEditFlag(int32_t K, int32_t M);
+    void setTeikouKeisuuEditFlag(int32_t K, int32_t M, bool value);
+    double TaniTeikou(int32_t K, int32_t M);
+    void setTaniTeikou(int32_t K, int32_t M, double value);
+    int32_t Kancyou(int32_t K, int32_t M);
+    void setKancyou(int32_t K, int32_t M, int32_t value);
+    double Teikou(int32_t K, int32_t M);
+    void setTeikou(int32_t K, int32_t M, double value);
+    double TeikouKei(int32_t K, int32_t M);
+    void setTeikouKei(int32_t K, int32_t M, double value);
+    QString Bikou(int32_t K, int32_t M);
+    void setBikou(int32_t K, int32_t M, const QString &value);
+    // Input value of item (j, i); No = 0 takes the row's own type. An item
+    // whose label holds "機" is the system's air-handling-unit resistance.
+    double KyokubuTeikouNyuuryokuchi(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No = 0);
+    void setKyokubuTeikouNyuuryokuchi(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No, double value);
+    void setKyokubuTeikouNyuuryokuchi(int32_t K, int32_t M, int32_t j, int32_t i, double value)
+    {
+        setKyokubuTeikouNyuuryokuchi(K, M, j, i, 0, value);
+    }
+
+    double KikiTeikou(int32_t No);
+    void setKikiTeikou(int32_t No, double value);
+
+    QString KukanStart(int32_t K, int32_t M);
+    void setKukanStart(int32_t K, int32_t M, const QString &value);
+    QString KukanEnd(int32_t K, int32_t M);
+    void setKukanEnd(int32_t K, int32_t M, const QString &value);
+    int32_t DakutoZaishituBangou(int32_t K, int32_t M);
+    // Recalculates the row (Keisan_Meisai) when the stored number changes.
+    void setDakutoZaishituBangou(int32_t K, int32_t M, int32_t value);
+    QString DakutoZaishituMeisyou(int32_t K, int32_t M);
+    void setDakutoZaishituMeisyou(int32_t K, int32_t M, const QString &value);
+    bool MeisaiUmu(int32_t K, int32_t M);
+    void DeleteMeisai(int32_t K, int32_t From, int32_t To = 0);
+    void InsertMeisai(int32_t K, int32_t M);
+    void CopyMeisai(int32_t K1, int32_t M1, int32_t K2, int32_t M2);
+    void EnsureMeisai(int32_t K, int32_t M, const QString &KukanStartMark, const QString &KukanEndMark);
+
+    // ---- systems (positions) ---------------------------------------------------
+    void DeleteKeitou(int32_t From, int32_t To = 0);
+    void InsertKeitou(int32_t K);
+    void EnsureKeitou(int32_t K);
+
+    QString KeisanKigou_Kensetusyou(int32_t No);
+    QString KeisanKigou_Binran(int32_t No);
+
+    void DeleteKiki(int32_t No);
+
+    // The open database (null when closed); the calculation opens the
+    // coefficient tables through it.
+    dao::Database *Database() const { return mDB.get(); }
+
+    int32_t Katachi_Out(int32_t No);
+    int32_t Katachi_In(int32_t No);
+    QString KeisuuTableName(int32_t No, QString &Kigou, bool &KensetusyouFlag);
+
+    // ---- duct materials and air properties -------------------------------------
+    double ZettaiSodo(int32_t No);
+    void setZettaiSodo(int32_t No, double value);
+    int32_t MitudoDounendoSuu();
+    double Ondo(int32_t n);
+    void AddOndo(int32_t n, double value);
+    double Mitudo(double Ondo, const QString &IndexName = {});
+    void setMitudoBySubKey(int32_t n, double value);
+    double Dounendo(double Ondo, const QString &IndexName = {});
+    void setDounendoBySubKey(int32_t n, double value);
+
+    bool TableExists(const QString &TableName);
+
+    // ---- drawing records -------------------------------------------------------
+    int32_t AisomeZuDataSize() const { return mAisomeZuDataSize; }
+    void EnsureAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t MeisaiBangou, const QString &Data);
+    void AddAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t MeisaiBangou,
+                     const QString &Data); // internal
+    void DeleteAisomeZu(int32_t K);        // internal
+    int32_t ReadAisomeZu(int32_t K, QVector<AisomeZuRecord> &Records);
+    void WriteAisomeZu(int32_t K, const QVector<AisomeZuRecord> &Records, int32_t Count);
+    int32_t AisomeZuObjectSuu(int32_t K);
+
+    void DeleteOndo(double Ondo);
+    void DeleteZaishitu(int32_t No);
+
+    void CopyAisomeZu(int32_t FromK, int32_t ToK); // internal
+
+    int32_t FuusokuSansyutuHouhouBangou();
+    void setFuusokuSansyutuHouhouBangou(int32_t value);
+    double FuusokuKyoyouHani();
+    void setFuusokuKyoyouHani(double value);
+    int32_t KancyouTaniBangou(); // 0 when no database is open
+    void setKancyouTaniBangou(int32_t value);
+
+    // (document life cycle)
+    QString HyoujiFileName(bool WithReadOnlyMark);
+    QString NewTempFileName(); // internal
+
+    // ---- clipboard text --------------------------------------------------------
+    QString MeisaiToText(int32_t K, int32_t M);
+    QString TextToMeisai(int32_t K, int32_t StartM, QString Text);
+    QString KeitouToText(int32_t K);
+    void TextToKeitou(int32_t K, QString Text);
+    QString AisomeZuToText(int32_t K);
+    QString TextToAisomeZu(int32_t K, QString Text); // internal
+
+    bool ReadOnly() const { return mReadOnly; }
+    // File format version (Information.Version); writing it never marks the
+    // document modified.
+    QString Version();
+    void setVersion(const QString &value);
+
+    // ---- position indexes and record numbers -----------------------------------
+    void DeleteKeitouMeisai(int32_t K); // internal
+    int32_t KeitouRecNum(int32_t K);
+    void SetKeitouRecNum(int32_t K, int32_t RecNum);
+    int32_t MeisaiRecNum(int32_t K, int32_t M);
+    void SetMeisaiRecNum(int32_t K, int32_t M, int32_t RecNum);
+    int32_t AisomeZuRecNum(int32_t Syurui, int32_t ObjectID, int32_t K);
+    void SetAisomeZuRecNum(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t RecNum);
+    int32_t NewKeitouRecNum();   // internal
+    int32_t NewMeisaiRecNum();   // internal
+    int32_t NewAisomeZuRecNum(); // internal
+    void RebuildCaches();        // internal
+
+    int32_t AturyokuTaniBangou(); // 0 when no database is open
+    void setAturyokuTaniBangou(int32_t value);
+
+    bool Changed() const { return mChanged; }
+    void setChanged(bool value) { mChanged = value; }
+    bool IsOpen() const;
+
+    // ---- print settings --------------------------------------------------------
+    int16_t PaperSizeID();
+    void setPaperSizeID(int16_t value);
+    int16_t OrientationID();
+    void setOrientationID(int16_t value);
+    int16_t Margin(int16_t i);
+    void setMargin(int16_t i, int16_t value);
+    int16_t DateClassID();
+    void setDateClassID(int16_t value);
+    QString InsatuDate(int16_t i);
+    void setInsatuDate(int16_t i, const QString &value);
+    QString FontName();
+    void setFontName(const QString &value);
+    bool Grid();
+    void setGrid(bool value);
+    bool PrintPage();
+    void setPrintPage(bool value);
+    bool PrintBukkenName();
+    void setPrintBukkenName(bool value);
+
+    QString Maker();
+    void setMaker(const QString &value);
+
+    bool DakutoZaishituShiteiFlag(int32_t No);
+
+    QString Teisyutusaki();
+    void setTeisyutusaki(const QString &value);
+    QString Jisyamei();
+    void setJisyamei(const QString &value);
+
+    bool IsValidKyokubuTeikouBangou(int32_t No);
+
+    bool SeekMeisai(int32_t RecNum);      // internal
+    bool SeekKyokubuTeikou(int32_t No);   // internal
+
+    int32_t MeisaiBangouByIndex(int32_t K, int32_t Index);
+    int32_t LastMeisaiBangou(int32_t K);
+
+    // ---- opening and closing the tables ----------------------------------------
+    // Opens the database file exclusively (read-only when asked) and its
+    // fifteen tables; the position caches are not built (see RebuildCaches).
+    // Errors of the database layer reach the caller; nothing stays open then.
+    void OpenDatabase(const QString &Path, bool ReadOnlyOpen = false);
+    // Closes the fifteen tables and the database; the caches and maps empty.
+    void CloseDatabase();
+
+Q_SIGNALS:
+    // Events of the document life cycle, in their declaration order.
+    void GetNewFullPath(bool &Cancel, QString &NewFullPath);
+    void CreateTempFile(const QString &DocumentTempFileName);
+    void KillTempFile();
+    void BeforeOpen(const QString &FileName);
+    void AfterOpen(const QString &FullPath);
+    void OpenError();
+    void BeforeUpdate(const QString &FileName);
+    void AfterUpdate(const QString &FullPath);
+    void UpdateError();
+    void CloseFile();
+
+private:
+    // Shared access helpers (clsBukkenData.cpp).
+    dao::Recordset &requireFirst(dao::Recordset &rs);
+    bool writeValue(dao::Recordset &rs, int field, const QVariant &value);
+    QVariant infoValue(int field);
+    void setInfoValue(int field, const QVariant &value);
+    QVariant insatuValue(const QString &field);
+    void setInsatuValue(const QString &field, const QVariant &value);
+
+    // Systems (clsBukkenData_Keitou.cpp).
+    bool seekKeitou(int32_t K);
+    QVariant keitouValue(int32_t K, int field);
+    void setKeitouValue(int32_t K, int field, const QVariant &value);
+    bool hasPositionContent(int32_t K);
+    void moveRowEntries(int32_t To, int32_t From, bool clearSource);
+    struct AisomeZuKey
+    {
+        int32_t Syurui;
+        int32_t ObjectID;
+        int32_t RecNum;
+    };
+    void rekeyAisomeZu(const std::vector<AisomeZuKey> &entries, int32_t From, int32_t To);
+    std::vector<int32_t> parkedRowNumbers(int32_t K);
+
+    // Rows (clsBukkenData_Meisai.cpp).
+    bool seekMeisaiAt(int32_t K, int32_t M);
+    QVariant meisaiValue(int32_t K, int32_t M, int field);
+    void setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value);
+    bool itemIsKuuchouki(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No);
+    int nyuuryokuchiField(int32_t j, int32_t i);
+
+    // Fitting types (clsBukkenData_Kyokubu.cpp).
+    QVariant kyokubuValue(int32_t No, int field);
+
+    // Reference tables (clsBukkenData_Zaishitu.cpp).
+    void seekOrRaise(dao::Recordset &rs, const QVariant &key);
+    double ondoLookup(double Ondo, const QString &IndexName, int field);
+    void setOndoBySubKey(int32_t n, int field, const QVariant &value);
+
+    // Drawing records (clsBukkenData_AisomeZu.cpp).
+    std::vector<AisomeZuKey> aisomeZuEntries(int32_t K);
+    std::map<int32_t, std::vector<AisomeZuKey>> aisomeZuEntriesBySystem();
+    void deleteAisomeZuRecord(int32_t RecNum);
+
+    // Clipboard text (clsBukkenData_Text.cpp).
+    QString recordToText(dao::Recordset &rs);
+    void textToRecord(dao::Recordset &rs, const QString &data);
+
+    // Document state.
+    QString mFileName;      // document name
+    QString mTempFileName;  // working database's name in TempFolder
+    bool mHasPath = false;  // the document belongs to a project file
+    QDateTime mFileDate;    // date of the working database's file
+    bool mChanged = false;  // modified flag
+    int32_t mLockFileNo = 0;
+    bool mReadOnly = false;
+    bool mIsMaster = false; // open on the master database itself
+    std::unique_ptr<dao::Database> mDB;
+
+    // The fifteen table cursors, in the order they are opened.
+    std::unique_ptr<dao::Recordset> rsInformation;
+    std::unique_ptr<dao::Recordset> rsKeitouIndex;
+    std::unique_ptr<dao::Recordset> rsKeitou;
+    std::unique_ptr<dao::Recordset> rsMeisaiIndex;
+    std::unique_ptr<dao::Recordset> rsMeisai;
+    std::unique_ptr<dao::Recordset> rsBunrui1;
+    std::unique_ptr<dao::Recordset> rsBunrui2;
+    std::unique_ptr<dao::Recordset> rsBuzaiHyoujiSettei;
+    std::unique_ptr<dao::Recordset> rsDakutoZaishitu;
+    std::unique_ptr<dao::Recordset> rsKyokubuTeikou;
+    std::unique_ptr<dao::Recordset> rsKiki;
+    std::unique_ptr<dao::Recordset> rsOndo;
+    std::unique_ptr<dao::Recordset> rsAisomeZu;
+    std::unique_ptr<dao::Recordset> rsAisomeZuIndex;
+    std::unique_ptr<dao::Recordset> rsInsatu;
+
+    // Field positions of the tables, looked up once at open.
+    struct Fields;
+    std::unique_ptr<Fields> f;
+
+    bool mCachesBuilt = false;  // RebuildCaches ran since the open
+    int32_t mCurKyokubuNo = -1; // type the 局部抵抗 cursor stands on, -1 none
+    int32_t mCurMeisaiRecNum = 0; // record the 明細 cursor stands on, 0 none
+    int32_t mAisomeZuDataSize = 0;
+
+    std::array<int32_t, MaxKeitou + 1> KeitouIndexCache{};
+    std::vector<int32_t> MeisaiIndexCache; // (K - 1) * 300 + (M - 1)
+    RecNumMap mKeitouRecNumMap;
+    RecNumMap mMeisaiRecNumMap;
+    RecNumMap mAisomeZuRecNumMap;
+
+    std::array<double, MaxKeitou + 1> mFuuryouHiritu;
+};
+
+// The open document, reachable from everywhere; null while none is open.
+inline clsBukkenData *gBukkenData = nullptr;

@@ -1,0 +1,227 @@
+// Drawing record storage: a system's isometric drawing as one アイソメ図
+// record per object, route entry and setting, named by its アイソメ図Index
+// entry (kind, object id, system). The attribute text is opaque here.
+//
+// The entries of one system lie scattered through the index (its key starts
+// with the kind), so reading, writing and deleting a system's records walk
+// the whole index once.
+#include "project/clsBukkenData.h"
+#include "project/clsBukkenData_p.h"
+
+#include <set>
+
+using namespace bukken_detail;
+
+std::vector<clsBukkenData::AisomeZuKey> clsBukkenData::aisomeZuEntries(int32_t K)
+{
+    std::vector<AisomeZuKey> entries;
+    dao::Recordset &rs = need(rsAisomeZuIndex);
+    if (rs.RecordCount() == 0)
+        return entries;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (toLong(rs.value(f->aiKeitouBangou)) != K)
+            continue;
+        entries.push_back(
+            {toLong(rs.value(f->aiSyurui)), toLong(rs.value(f->aiObjectID)), toLong(rs.value(f->aiRecNum))});
+    }
+    return entries;
+}
+
+std::map<int32_t, std::vector<clsBukkenData::AisomeZuKey>> clsBukkenData::aisomeZuEntriesBySystem()
+{
+    std::map<int32_t, std::vector<AisomeZuKey>> bySystem;
+    dao::Recordset &rs = need(rsAisomeZuIndex);
+    if (rs.RecordCount() == 0)
+        return bySystem;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        bySystem[toLong(rs.value(f->aiKeitouBangou))].push_back(
+            {toLong(rs.value(f->aiSyurui)), toLong(rs.value(f->aiObjectID)), toLong(rs.value(f->aiRecNum))});
+    return bySystem;
+}
+
+// Deletes the record of that number and frees the number; error 62 when
+// there is no such record.
+void clsBukkenData::deleteAisomeZuRecord(int32_t RecNum)
+{
+    dao::Recordset &rs = need(rsAisomeZu);
+    seekOrRaise(rs, RecNum);
+    rs.Delete();
+    mChanged = true;
+    mAisomeZuRecNumMap.free(RecNum);
+}
+
+void clsBukkenData::EnsureAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t MeisaiBangou,
+                                   const QString &Data)
+{
+    const int32_t rec = AisomeZuRecNum(Syurui, ObjectID, K);
+    if (rec != 0 && seekEqual(need(rsAisomeZu), {rec}))
+        return;
+    AddAisomeZu(Syurui, ObjectID, K, MeisaiBangou, Data);
+}
+
+void clsBukkenData::AddAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t MeisaiBangou,
+                                const QString &Data)
+{
+    // The record is stored first and the entry pointed at it afterwards, so
+    // that a failure leaves neither a dangling entry nor an orphan record; a
+    // record the entry named before is deleted with it.
+    const int32_t N = NewAisomeZuRecNum();
+    dao::Recordset &rs = need(rsAisomeZu);
+    rs.AddNew();
+    try {
+        rs.setValue(f->aRecNum, N);
+        rs.setValue(f->aMeisaiBangou, MeisaiBangou);
+        rs.setValue(f->aData, cutStringB(Data, MaxTextBytes));
+        rs.Update();
+    } catch (...) {
+        rs.CancelUpdate();
+        throw;
+    }
+    mChanged = true;
+    mAisomeZuRecNumMap.mark(N);
+    const int32_t old = AisomeZuRecNum(Syurui, ObjectID, K);
+    try {
+        SetAisomeZuRecNum(Syurui, ObjectID, K, N);
+    } catch (...) {
+        deleteAisomeZuRecord(N);
+        throw;
+    }
+    if (old != 0 && old != N && seekEqual(rs, {old})) {
+        rs.Delete();
+        mAisomeZuRecNumMap.free(old);
+    }
+    seekEqual(rs, {N});
+}
+
+void clsBukkenData::DeleteAisomeZu(int32_t K)
+{
+    dao::Recordset &index = need(rsAisomeZuIndex);
+    for (const AisomeZuKey &e : aisomeZuEntries(K)) {
+        deleteAisomeZuRecord(e.RecNum);
+        if (seekEqual(index, {e.Syurui, e.ObjectID, K})) {
+            index.Delete();
+            mChanged = true;
+        }
+    }
+}
+
+int32_t clsBukkenData::ReadAisomeZu(int32_t K, QVector<AisomeZuRecord> &Records)
+{
+    const std::vector<AisomeZuKey> entries = aisomeZuEntries(K);
+    if (entries.empty())
+        return 0;
+    dao::Recordset &rs = need(rsAisomeZu);
+    int32_t count = 0;
+    for (const AisomeZuKey &e : entries) {
+        Records.resize(count + 1);
+        seekOrRaise(rs, e.RecNum);
+        AisomeZuRecord &r = Records[count];
+        r.種類 = int16_t(e.Syurui);
+        r.ObjectID = int16_t(e.ObjectID);
+        r.明細番号 = toInteger(rs.value(f->aMeisaiBangou));
+        r.Data = toText(rs.value(f->aData));
+        ++count;
+    }
+    return count;
+}
+
+void clsBukkenData::WriteAisomeZu(int32_t K, const QVector<AisomeZuRecord> &Records, int32_t Count)
+{
+    dao::Recordset &index = need(rsAisomeZuIndex);
+    dao::Recordset &rs = need(rsAisomeZu);
+    std::set<std::pair<int32_t, int32_t>> written;
+    const int32_t n = std::min<int32_t>(Count, int32_t(Records.size()));
+    for (int32_t e = 0; e < n; ++e) {
+        const AisomeZuRecord &r = Records.at(e);
+        const QString data = cutStringB(r.Data, MaxTextBytes);
+        const int32_t rec = AisomeZuRecNum(r.種類, r.ObjectID, K);
+        if (rec == 0) {
+            AddAisomeZu(r.種類, r.ObjectID, K, r.明細番号, data);
+        } else if (!seekEqual(rs, {rec})) {
+            // An entry whose record is missing gets its record back.
+            rs.AddNew();
+            try {
+                rs.setValue(f->aRecNum, rec);
+                rs.setValue(f->aMeisaiBangou, r.明細番号);
+                rs.setValue(f->aData, data);
+                rs.Update();
+            } catch (...) {
+                rs.CancelUpdate();
+                throw;
+            }
+            mChanged = true;
+            mAisomeZuRecNumMap.mark(rec);
+        } else if (toText(rs.value(f->aData)) != data || rs.value(f->aData).isNull() ||
+                   toLong(rs.value(f->aMeisaiBangou)) != r.明細番号 || rs.value(f->aMeisaiBangou).isNull()) {
+            rs.Edit();
+            try {
+                rs.setValue(f->aMeisaiBangou, r.明細番号);
+                rs.setValue(f->aData, data);
+                rs.Update();
+            } catch (...) {
+                rs.CancelUpdate();
+                throw;
+            }
+            mChanged = true;
+        }
+        written.insert({r.種類, r.ObjectID});
+    }
+
+    for (const AisomeZuKey &e : aisomeZuEntries(K)) {
+        if (written.count({e.Syurui, e.ObjectID}))
+            continue;
+        if (seekEqual(rs, {e.RecNum})) {
+            rs.Delete();
+            mChanged = true;
+            mAisomeZuRecNumMap.free(e.RecNum);
+        }
+        if (seekEqual(index, {e.Syurui, e.ObjectID, K})) {
+            index.Delete();
+            mChanged = true;
+        }
+    }
+}
+
+int32_t clsBukkenData::AisomeZuObjectSuu(int32_t K)
+{
+    if (!mDB)
+        throw VbError(VbErr::ObjectNotSet);
+    auto rs = mDB->OpenSql(QStringLiteral("SELECT * FROM アイソメ図Index WHERE 系統番号 = ?;"), {K});
+    return rs->RecordCount();
+}
+
+void clsBukkenData::CopyAisomeZu(int32_t FromK, int32_t ToK)
+{
+    // All or nothing: every source record is read first (error 62 when one
+    // is missing), and the pairs added before a failure are taken back.
+    struct Source
+    {
+        int32_t Syurui, ObjectID, MeisaiBangou;
+        QString Data;
+    };
+    std::vector<Source> sources;
+    dao::Recordset &rs = need(rsAisomeZu);
+    for (const AisomeZuKey &e : aisomeZuEntries(FromK)) {
+        seekOrRaise(rs, e.RecNum);
+        sources.push_back({e.Syurui, e.ObjectID, toLong(rs.value(f->aMeisaiBangou)), toText(rs.value(f->aData))});
+    }
+    std::vector<std::pair<int32_t, int32_t>> added;
+    try {
+        for (const Source &s : sources) {
+            if (AisomeZuRecNum(s.Syurui, s.ObjectID, ToK) != 0)
+                throw VbError(VbErr::DbDuplicateKey);
+            AddAisomeZu(s.Syurui, s.ObjectID, ToK, s.MeisaiBangou, s.Data);
+            added.push_back({s.Syurui, s.ObjectID});
+        }
+    } catch (...) {
+        for (const auto &[syurui, id] : added) {
+            const int32_t rec = AisomeZuRecNum(syurui, id, ToK);
+            if (rec != 0 && seekEqual(rs, {rec})) {
+                rs.Delete();
+                mAisomeZuRecNumMap.free(rec);
+            }
+            SetAisomeZuRecNum(syurui, id, ToK, 0);
+        }
+        throw;
+    }
+}

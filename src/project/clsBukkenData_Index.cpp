@@ -1,0 +1,271 @@
+// Position indexes and record numbers: where each system and row stands
+// (系統Index, 明細Index, アイソメ図Index), the caches that answer the visible
+// range without a seek, and the maps from which new records take the lowest
+// free record number.
+#include "project/clsBukkenData.h"
+#include "project/clsBukkenData_p.h"
+
+using namespace bukken_detail;
+
+namespace {
+
+bool inCachedRange(int32_t K, int32_t M)
+{
+    return K >= 1 && K <= clsBukkenData::MaxKeitou && M >= 1 && M <= clsBukkenData::MaxMeisai;
+}
+
+size_t cacheSlot(int32_t K, int32_t M)
+{
+    return size_t(K - 1) * clsBukkenData::MaxMeisai + size_t(M - 1);
+}
+
+// Sets, rewrites or removes the index entry on which `found` says the cursor
+// stands (or which is missing). Returns true when something was written.
+bool setEntry(dao::Recordset &rs, bool found, int recField, int32_t RecNum,
+              const std::function<void()> &fillKey)
+{
+    if (found) {
+        if (toLong(rs.value(recField)) == RecNum)
+            return false;
+        if (RecNum == 0) {
+            rs.Delete();
+            return true;
+        }
+        rs.Edit();
+    } else {
+        if (RecNum == 0)
+            return false;
+        rs.AddNew();
+        fillKey();
+    }
+    try {
+        rs.setValue(recField, RecNum);
+        rs.Update();
+    } catch (...) {
+        rs.CancelUpdate();
+        throw;
+    }
+    return true;
+}
+
+} // namespace
+
+int32_t clsBukkenData::KeitouRecNum(int32_t K)
+{
+    if (K >= 1 && K <= MaxKeitou)
+        return KeitouIndexCache[size_t(K)];
+    dao::Recordset &rs = need(rsKeitouIndex);
+    return seekEqual(rs, {K}) ? toLong(rs.value(f->kiRecNum)) : 0;
+}
+
+void clsBukkenData::SetKeitouRecNum(int32_t K, int32_t RecNum)
+{
+    // Once built, a cache slot equals its entry: an equal number needs no seek.
+    if (mCachesBuilt && K >= 1 && K <= MaxKeitou && KeitouIndexCache[size_t(K)] == RecNum)
+        return;
+    dao::Recordset &rs = need(rsKeitouIndex);
+    const bool found = seekEqual(rs, {K});
+    if (setEntry(rs, found, f->kiRecNum, RecNum, [&] { rs.setValue(f->kiKeitouBangou, K); }))
+        mChanged = true;
+    if (K >= 1 && K <= MaxKeitou)
+        KeitouIndexCache[size_t(K)] = RecNum;
+}
+
+int32_t clsBukkenData::MeisaiRecNum(int32_t K, int32_t M)
+{
+    if (inCachedRange(K, M))
+        return MeisaiIndexCache[cacheSlot(K, M)];
+    dao::Recordset &rs = need(rsMeisaiIndex);
+    return seekEqual(rs, {K, M}) ? toLong(rs.value(f->miRecNum)) : 0;
+}
+
+void clsBukkenData::SetMeisaiRecNum(int32_t K, int32_t M, int32_t RecNum)
+{
+    if (mCachesBuilt && inCachedRange(K, M) && MeisaiIndexCache[cacheSlot(K, M)] == RecNum)
+        return;
+    dao::Recordset &rs = need(rsMeisaiIndex);
+    const bool found = seekEqual(rs, {K, M});
+    if (setEntry(rs, found, f->miRecNum, RecNum, [&] {
+            rs.setValue(f->miKeitouBangou, K);
+            rs.setValue(f->miMeisaiBangou, M);
+        }))
+        mChanged = true;
+    if (inCachedRange(K, M))
+        MeisaiIndexCache[cacheSlot(K, M)] = RecNum;
+}
+
+int32_t clsBukkenData::AisomeZuRecNum(int32_t Syurui, int32_t ObjectID, int32_t K)
+{
+    dao::Recordset &rs = need(rsAisomeZuIndex);
+    return seekEqual(rs, {Syurui, ObjectID, K}) ? toLong(rs.value(f->aiRecNum)) : 0;
+}
+
+void clsBukkenData::SetAisomeZuRecNum(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t RecNum)
+{
+    dao::Recordset &rs = need(rsAisomeZuIndex);
+    const bool found = seekEqual(rs, {Syurui, ObjectID, K});
+    if (setEntry(rs, found, f->aiRecNum, RecNum, [&] {
+            rs.setValue(f->aiSyurui, Syurui);
+            rs.setValue(f->aiObjectID, ObjectID);
+            rs.setValue(f->aiKeitouBangou, K);
+        }))
+        mChanged = true;
+}
+
+int32_t clsBukkenData::NewKeitouRecNum()
+{
+    const int32_t n = mKeitouRecNumMap.firstFree();
+    if (n == 0)
+        throw VbError(VbErr::PermissionDenied);
+    return n;
+}
+
+int32_t clsBukkenData::NewMeisaiRecNum()
+{
+    return mMeisaiRecNumMap.firstFreeOrGrow();
+}
+
+int32_t clsBukkenData::NewAisomeZuRecNum()
+{
+    return mAisomeZuRecNumMap.firstFreeOrGrow();
+}
+
+namespace {
+
+// A map as long as the highest record number of the table, marked for every
+// record. The cursor stands on MainKey (RecNum).
+void buildMap(dao::Recordset &rs, int recField, RecNumMap &map)
+{
+    map.clear();
+    rs.MoveLast();
+    if (rs.Eof() || rs.Bof())
+        return;
+    map.reset(toLong(rs.value(recField)));
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        map.mark(toLong(rs.value(recField)));
+}
+
+bool isEmpty(dao::Recordset &rs)
+{
+    return rs.RecordCount() == 0;
+}
+
+} // namespace
+
+void clsBukkenData::RebuildCaches()
+{
+    mCachesBuilt = false;
+    dao::Recordset &keitou = need(rsKeitou);
+    mKeitouRecNumMap.reset(MaxKeitou);
+    if (!isEmpty(keitou)) {
+        for (keitou.MoveFirst(); !keitou.Eof(); keitou.MoveNext()) {
+            const int32_t n = toLong(keitou.value(f->kRecNum));
+            if (n >= 1 && n <= MaxKeitou)
+                mKeitouRecNumMap.mark(n);
+        }
+    }
+
+    mMeisaiRecNumMap.clear();
+    if (!isEmpty(need(rsMeisai)))
+        buildMap(*rsMeisai, f->mRecNum, mMeisaiRecNumMap);
+    mCurMeisaiRecNum = 0;
+    mAisomeZuRecNumMap.clear();
+    if (!isEmpty(need(rsAisomeZu)))
+        buildMap(*rsAisomeZu, f->aRecNum, mAisomeZuRecNumMap);
+
+    KeitouIndexCache.fill(0);
+    MeisaiIndexCache.assign(size_t(MaxKeitou) * MaxMeisai, 0);
+
+    dao::Recordset &ki = need(rsKeitouIndex);
+    if (!isEmpty(ki)) {
+        for (ki.MoveFirst(); !ki.Eof(); ki.MoveNext()) {
+            const int32_t K = toLong(ki.value(f->kiKeitouBangou));
+            if (K < 1 || K > MaxKeitou)
+                throw VbError(VbErr::SubscriptOutOfRange);
+            KeitouIndexCache[size_t(K)] = toLong(ki.value(f->kiRecNum));
+        }
+    }
+    dao::Recordset &mi = need(rsMeisaiIndex);
+    if (!isEmpty(mi)) {
+        for (mi.MoveFirst(); !mi.Eof(); mi.MoveNext()) {
+            const int32_t K = toLong(mi.value(f->miKeitouBangou));
+            const int32_t M = toLong(mi.value(f->miMeisaiBangou));
+            if (inCachedRange(K, M))
+                MeisaiIndexCache[cacheSlot(K, M)] = toLong(mi.value(f->miRecNum));
+        }
+    }
+    mCachesBuilt = true;
+}
+
+void clsBukkenData::DeleteKeitouMeisai(int32_t K)
+{
+    std::vector<int32_t> rows;
+    const int32_t last = LastMeisaiBangou(K);
+    for (int32_t i = 1; i <= std::min(last, MaxMeisai); ++i)
+        rows.push_back(i);
+    for (int32_t i : parkedRowNumbers(K))
+        rows.push_back(i);
+    for (int32_t i : rows) {
+        const int32_t rec = MeisaiRecNum(K, i);
+        if (SeekMeisai(rec)) {
+            rsMeisai->Delete();
+            mCurMeisaiRecNum = 0;
+            mChanged = true;
+            mMeisaiRecNumMap.free(rec);
+        }
+    }
+}
+
+// Row numbers above 300 that system K holds, ascending. Rows are parked there
+// sparsely, so walking the entries is cheaper than visiting every number.
+std::vector<int32_t> clsBukkenData::parkedRowNumbers(int32_t K)
+{
+    std::vector<int32_t> rows;
+    dao::Recordset &rs = need(rsMeisaiIndex);
+    rs.Seek(QStringLiteral(">"), {K, MaxMeisai});
+    if (rs.NoMatch())
+        return rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (toLong(rs.value(f->miKeitouBangou)) != K)
+            break;
+        rows.push_back(toLong(rs.value(f->miMeisaiBangou)));
+    }
+    return rows;
+}
+
+bool clsBukkenData::SeekMeisai(int32_t RecNum)
+{
+    if (RecNum == 0)
+        return false;
+    dao::Recordset &rs = need(rsMeisai);
+    if (!seekEqual(rs, {RecNum})) {
+        mCurMeisaiRecNum = 0;
+        return false;
+    }
+    mCurMeisaiRecNum = RecNum;
+    return true;
+}
+
+int32_t clsBukkenData::MeisaiBangouByIndex(int32_t K, int32_t Index)
+{
+    int32_t count = 0;
+    for (int32_t M = 1; M <= MaxMeisai; ++M) {
+        if (MeisaiRecNum(K, M) == 0)
+            continue;
+        if (count == Index)
+            return M;
+        ++count;
+    }
+    return 0;
+}
+
+int32_t clsBukkenData::LastMeisaiBangou(int32_t K)
+{
+    dao::Recordset &rs = need(rsMeisaiIndex);
+    rs.Seek(QStringLiteral("<"), {K + 1, 0});
+    if (rs.NoMatch())
+        return 0;
+    if (toLong(rs.value(f->miKeitouBangou)) != K)
+        return 0;
+    return toLong(rs.value(f->miMeisaiBangou));
+}

@@ -1,0 +1,439 @@
+// Detail rows: the 明細 record of each row position, the sixteen input
+// values with the air-handling-unit rule, the duct-material write that
+// recalculates the row, the row operations (delete, insert, copy, ensure) and
+// the selector rule that blanks input items in a row's context.
+#include "project/clsBukkenData.h"
+#include "project/clsBukkenData_p.h"
+
+using namespace bukken_detail;
+
+bool clsBukkenData::seekMeisaiAt(int32_t K, int32_t M)
+{
+    return SeekMeisai(MeisaiRecNum(K, M));
+}
+
+QVariant clsBukkenData::meisaiValue(int32_t K, int32_t M, int field)
+{
+    if (!seekMeisaiAt(K, M))
+        return {};
+    return rsMeisai->value(field);
+}
+
+void clsBukkenData::setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value)
+{
+    if (!seekMeisaiAt(K, M))
+        AddMeisaiRecord(K, M);
+    writeValue(*rsMeisai, field, value);
+}
+
+void clsBukkenData::AddMeisaiRecord(int32_t K, int32_t M)
+{
+    const int32_t N = NewMeisaiRecNum();
+    dao::Recordset &rs = need(rsMeisai);
+    const Fields &x = *f;
+    // The record is stored before the position points at it: a failure then
+    // leaves no dangling entry.
+    rs.AddNew();
+    try {
+        rs.setValue(x.mRecNum, N);
+        rs.setValue(x.mDakutoZaishituBangou, 0);
+        rs.setValue(x.mDakutoZaishituMeisyou, QString());
+        rs.setValue(x.mKukanStart, QString());
+        rs.setValue(x.mKukanEnd, QString());
+        rs.setValue(x.mKyokubuTeikouBangou, 0);
+        rs.setValue(x.mKyokubuTeikouMeisyou, QString());
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                rs.setValue(x.mNyuuryokuchi[j][i], 0.0);
+        rs.setValue(x.mFuuryou, 0);
+        rs.setValue(x.mFuusoku, 0.0);
+        rs.setValue(x.mCyokkei, 0);
+        rs.setValue(x.mHaba, 0);
+        rs.setValue(x.mTakasa, 0);
+        rs.setValue(x.mDouatu, 0.0);
+        rs.setValue(x.mTeikouKeisuu, 0.0);
+        rs.setValue(x.mTaniTeikou, 0.0);
+        rs.setValue(x.mKancyou, 0);
+        rs.setValue(x.mTeikou, 0.0);
+        rs.setValue(x.mTeikouKei, 0.0);
+        rs.setValue(x.mBikou, QString());
+        rs.Update();
+    } catch (...) {
+        rs.CancelUpdate();
+        throw;
+    }
+    mChanged = true;
+    mMeisaiRecNumMap.mark(N);
+    try {
+        SetMeisaiRecNum(K, M, N);
+    } catch (...) {
+        if (SeekMeisai(N))
+            rs.Delete();
+        mCurMeisaiRecNum = 0;
+        mMeisaiRecNumMap.free(N);
+        throw;
+    }
+    SeekMeisai(N);
+}
+
+// ---- field accessors ---------------------------------------------------------------
+
+int32_t clsBukkenData::KyokubuTeikouBangou(int32_t K, int32_t M)
+{
+    return toLong(meisaiValue(K, M, f->mKyokubuTeikouBangou));
+}
+void clsBukkenData::setKyokubuTeikouBangou(int32_t K, int32_t M, int32_t value)
+{
+    setMeisaiValue(K, M, f->mKyokubuTeikouBangou, value);
+}
+QString clsBukkenData::KyokubuTeikouMeisyou(int32_t K, int32_t M)
+{
+    return toText(meisaiValue(K, M, f->mKyokubuTeikouMeisyou));
+}
+void clsBukkenData::setKyokubuTeikouMeisyou(int32_t K, int32_t M, const QString &value)
+{
+    setMeisaiValue(K, M, f->mKyokubuTeikouMeisyou, value);
+}
+int32_t clsBukkenData::Fuuryou(int32_t K, int32_t M)
+{
+    return toLong(meisaiValue(K, M, f->mFuuryou));
+}
+void clsBukkenData::setFuuryou(int32_t K, int32_t M, int32_t value)
+{
+    setMeisaiValue(K, M, f->mFuuryou, value);
+}
+double clsBukkenData::Fuusoku(int32_t K, int32_t M)
+{
+    return toDouble(meisaiValue(K, M, f->mFuusoku));
+}
+void clsBukkenData::setFuusoku(int32_t K, int32_t M, double value)
+{
+    setMeisaiValue(K, M, f->mFuusoku, value);
+}
+int32_t clsBukkenData::DakutoSunpou_Cyokkei(int32_t K, int32_t M)
+{
+    return toLong(meisaiValue(K, M, f->mCyokkei));
+}
+void clsBukkenData::setDakutoSunpou_Cyokkei(int32_t K, int32_t M, int32_t value)
+{
+    setMeisaiValue(K, M, f->mCyokkei, value);
+}
+int32_t clsBukkenData::DakutoSunpou_Haba(int32_t K, int32_t M)
+{
+    return toLong(meisaiValue(K, M, f->mHaba));
+}
+void clsBukkenData::setDakutoSunpou_Haba(int32_t K, int32_t M, int32_t value)
+{
+    setMeisaiValue(K, M, f->mHaba, value);
+}
+int32_t clsBukkenData::DakutoSunpou_Takasa(int32_t K, int32_t M)
+{
+    return toLong(meisaiValue(K, M, f->mTakasa));
+}
+void clsBukkenData::setDakutoSunpou_Takasa(int32_t K, int32_t M, int32_t value)
+{
+    setMeisaiValue(K, M, f->mTakasa, value);
+}
+double clsBukkenData::Douatu(int32_t K, int32_t M)
+{
+    return toDouble(meisaiValue(K, M, f->mDouatu));
+}
+void clsBukkenData::setDouatu(int32_t K, int32_t M, double value)
+{
+    setMeisaiValue(K, M, f->mDouatu, value);
+}
+double clsBukkenData::TeikouKeisuu(int32_t K, int32_t M)
+{
+    return toDouble(meisaiValue(K, M, f->mTeikouKeisuu));
+}
+void clsBukkenData::setTeikouKeisuu(int32_t K, int32_t M, double value)
+{
+    setMeisaiValue(K, M, f->mTeikouKeisuu, value);
+}
+bool clsBukkenData::TeikouKeisuuEditFlag(int32_t K, int32_t M)
+{
+    return toBool(meisaiValue(K, M, f->mTeikouKeisuuEditFlag));
+}
+void clsBukkenData::setTeikouKeisuuEditFlag(int32_t K, int32_t M, bool value)
+{
+    setMeisaiValue(K, M, f->mTeikouKeisuuEditFlag, value);
+}
+double clsBukkenData::TaniTeikou(int32_t K, int32_t M)
+{
+    return toDouble(meisaiValue(K, M, f->mTaniTeikou));
+}
+void clsBukkenData::setTaniTeikou(int32_t K, int32_t M, double value)
+{
+    setMeisaiValue(K, M, f->mTaniTeikou, value);
+}
+int32_t clsBukkenData::Kancyou(int32_t K, int32_t M)
+{
+    return toLong(meisaiValue(K, M, f->mKancyou));
+}
+void clsBukkenData::setKancyou(int32_t K, int32_t M, int32_t value)
+{
+    setMeisaiValue(K, M, f->mKancyou, value);
+}
+double clsBukkenData::Teikou(int32_t K, int32_t M)
+{
+    return toDouble(meisaiValue(K, M, f->mTeikou));
+}
+void clsBukkenData::setTeikou(int32_t K, int32_t M, double value)
+{
+    setMeisaiValue(K, M, f->mTeikou, value);
+}
+double clsBukkenData::TeikouKei(int32_t K, int32_t M)
+{
+    return toDouble(meisaiValue(K, M, f->mTeikouKei));
+}
+void clsBukkenData::setTeikouKei(int32_t K, int32_t M, double value)
+{
+    setMeisaiValue(K, M, f->mTeikouKei, value);
+}
+QString clsBukkenData::Bikou(int32_t K, int32_t M)
+{
+    return toText(meisaiValue(K, M, f->mBikou));
+}
+void clsBukkenData::setBikou(int32_t K, int32_t M, const QString &value)
+{
+    setMeisaiValue(K, M, f->mBikou, value);
+}
+QString clsBukkenData::KukanStart(int32_t K, int32_t M)
+{
+    return toText(meisaiValue(K, M, f->mKukanStart));
+}
+void clsBukkenData::setKukanStart(int32_t K, int32_t M, const QString &value)
+{
+    setMeisaiValue(K, M, f->mKukanStart, value);
+}
+QString clsBukkenData::KukanEnd(int32_t K, int32_t M)
+{
+    return toText(meisaiValue(K, M, f->mKukanEnd));
+}
+void clsBukkenData::setKukanEnd(int32_t K, int32_t M, const QString &value)
+{
+    setMeisaiValue(K, M, f->mKukanEnd, value);
+}
+int32_t clsBukkenData::DakutoZaishituBangou(int32_t K, int32_t M)
+{
+    return toLong(meisaiValue(K, M, f->mDakutoZaishituBangou));
+}
+void clsBukkenData::setDakutoZaishituBangou(int32_t K, int32_t M, int32_t value)
+{
+    if (!seekMeisaiAt(K, M))
+        AddMeisaiRecord(K, M);
+    if (writeValue(*rsMeisai, f->mDakutoZaishituBangou, value) && Keisan_Meisai)
+        Keisan_Meisai(*this, K, M);
+}
+QString clsBukkenData::DakutoZaishituMeisyou(int32_t K, int32_t M)
+{
+    return toText(meisaiValue(K, M, f->mDakutoZaishituMeisyou));
+}
+void clsBukkenData::setDakutoZaishituMeisyou(int32_t K, int32_t M, const QString &value)
+{
+    setMeisaiValue(K, M, f->mDakutoZaishituMeisyou, value);
+}
+
+// ---- input values --------------------------------------------------------------------
+
+// Whether item (j, i) stands for the system's air-handling-unit resistance:
+// its label, under the deciding type, holds "機". User kinds and rows without
+// a type have no labels.
+bool clsBukkenData::itemIsKuuchouki(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No)
+{
+    int32_t type = No;
+    if (type == 0 && MeisaiUmu(K, M))
+        type = KyokubuTeikouBangou(K, M);
+    if (type == 0 || type >= 201)
+        return false;
+    return NyuuryokuKoumoku(type, j, i).contains(QChar(u'機'));
+}
+
+// The row field of item (j, i); outside 0..3 the layer refuses the name.
+int clsBukkenData::nyuuryokuchiField(int32_t j, int32_t i)
+{
+    if (j >= 0 && j < 4 && i >= 0 && i < 4)
+        return f->mNyuuryokuchi[size_t(j)][size_t(i)];
+    return fieldOrRaise(need(rsMeisai), QStringLiteral("KyokubuTeikouNyuuryokuchi_%1%2").arg(j).arg(i));
+}
+
+double clsBukkenData::KyokubuTeikouNyuuryokuchi(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No)
+{
+    if (itemIsKuuchouki(K, M, j, i, No))
+        return KuuchoukiTeikou(K);
+    const int field = nyuuryokuchiField(j, i);
+    return toDouble(meisaiValue(K, M, field));
+}
+
+void clsBukkenData::setKyokubuTeikouNyuuryokuchi(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No,
+                                                  double value)
+{
+    if (itemIsKuuchouki(K, M, j, i, No)) {
+        if (value >= 0)
+            setKuuchoukiTeikou(K, value);
+        return;
+    }
+    const int field = nyuuryokuchiField(j, i);
+    setMeisaiValue(K, M, field, value);
+}
+
+// ---- row operations ------------------------------------------------------------------
+
+bool clsBukkenData::MeisaiUmu(int32_t K, int32_t M)
+{
+    return MeisaiRecNum(K, M) != 0;
+}
+
+void clsBukkenData::DeleteMeisai(int32_t K, int32_t From, int32_t To)
+{
+    if (To == 0)
+        To = From;
+    for (int32_t m = From; m <= To; ++m) {
+        const int32_t rec = MeisaiRecNum(K, m);
+        if (SeekMeisai(rec)) {
+            rsMeisai->Delete();
+            mCurMeisaiRecNum = 0;
+            mChanged = true;
+            mMeisaiRecNumMap.free(rec);
+        }
+    }
+    if (To > MaxMeisai)
+        return;
+    const int32_t n = To - From + 1;
+    for (int32_t m = From; m <= MaxMeisai - n; ++m)
+        SetMeisaiRecNum(K, m, MeisaiRecNum(K, m + n));
+    for (int32_t m = std::max(MaxMeisai + 1 - n, From); m <= MaxMeisai; ++m)
+        SetMeisaiRecNum(K, m, 0);
+}
+
+void clsBukkenData::InsertMeisai(int32_t K, int32_t M)
+{
+    if (M < 1 || M > MaxMeisai)
+        throw VbError(VbErr::SubscriptOutOfRange);
+    // Row 300 would be pushed out of the visible range: refuse rather than
+    // leave its record without an entry.
+    if (MeisaiRecNum(K, MaxMeisai) != 0)
+        throw VbError(VbErr::InvalidProcedureCall,
+                      QStringLiteral("最後の行が空いていないため、行を挿入できません。"));
+    for (int32_t m = MaxMeisai; m >= M + 1; --m)
+        SetMeisaiRecNum(K, m, MeisaiRecNum(K, m - 1));
+    SetMeisaiRecNum(K, M, 0);
+}
+
+void clsBukkenData::CopyMeisai(int32_t K1, int32_t M1, int32_t K2, int32_t M2)
+{
+    // Nothing is written before the source is known to exist, and the target
+    // position points at the copy only once the copy is stored: a failure at
+    // any step leaves neither a dangling entry nor an orphan record.
+    if (!seekMeisaiAt(K1, M1))
+        throw VbError(VbErr::InputPastEndOfFile);
+    dao::Recordset &rs = *rsMeisai;
+    const int count = rs.FieldCount();
+    QVariantList values;
+    values.reserve(count);
+    for (int c = 0; c < count; ++c)
+        values.append(rs.value(c));
+
+    const int32_t N = NewMeisaiRecNum();
+    rs.AddNew();
+    try {
+        for (int c = 0; c < count; ++c)
+            if (c != f->mRecNum)
+                rs.setValue(c, values.at(c));
+        rs.setValue(f->mRecNum, N);
+        rs.Update();
+    } catch (...) {
+        rs.CancelUpdate();
+        throw;
+    }
+    mCurMeisaiRecNum = 0;
+    mChanged = true;
+    mMeisaiRecNumMap.mark(N);
+    const int32_t old = MeisaiRecNum(K2, M2);
+    try {
+        SetMeisaiRecNum(K2, M2, N);
+    } catch (...) {
+        if (SeekMeisai(N))
+            rs.Delete();
+        mCurMeisaiRecNum = 0;
+        mMeisaiRecNumMap.free(N);
+        throw;
+    }
+    // A row the copy replaces goes with its record.
+    if (old != 0 && SeekMeisai(old)) {
+        rs.Delete();
+        mCurMeisaiRecNum = 0;
+        mMeisaiRecNumMap.free(old);
+    }
+}
+
+void clsBukkenData::EnsureMeisai(int32_t K, int32_t M, const QString &KukanStartMark, const QString &KukanEndMark)
+{
+    if (MeisaiUmu(K, M))
+        return;
+    AddMeisaiRecord(K, M);
+    if (!KukanStartMark.isEmpty())
+        setKukanStart(K, M, KukanStartMark);
+    if (!KukanEndMark.isEmpty())
+        setKukanEnd(K, M, KukanEndMark);
+}
+
+// ---- input-item labels in a row's context ------------------------------------------
+
+namespace {
+
+// The number a text begins with, read as digits only; an empty text reads 0.
+int64_t leadingDigits(QStringView text)
+{
+    int64_t n = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            break;
+        n = n * 10 + (c.unicode() - u'0');
+        if (n > 1'000'000'000)
+            break;
+    }
+    return n;
+}
+
+// Whether the chosen option of a selector label names item t after "!".
+bool optionExcludes(const QString &label, double chosen, int32_t t)
+{
+    const QList<QStringView> parts = QStringView(label).split(u';');
+    // parts[0] is the caption, parts[1..n-1] the options; the text after
+    // the last ";" is no option.
+    const qsizetype options = parts.size() - 2;
+    for (qsizetype o = 0; o < options; ++o) {
+        if (double(o) != chosen)
+            continue;
+        const QList<QStringView> numbers = parts.at(o + 1).split(u'!');
+        for (qsizetype k = 1; k < numbers.size(); ++k)
+            if (leadingDigits(numbers.at(k)) == t)
+                return true;
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+QString clsBukkenData::NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_t K, int32_t M)
+{
+    const int field = j >= 0 && j < 4 && i >= 0 && i < 4
+                          ? f->tNyuuryokuKoumoku[size_t(j)][size_t(i)]
+                          : fieldOrRaise(need(rsKyokubuTeikou),
+                                         QStringLiteral("NyuuryokuKoumoku_%1%2").arg(j).arg(i + 1));
+    const QString label = toText(kyokubuValue(No, field));
+    if (label.isEmpty() || K == 0)
+        return label;
+    const int32_t t = 4 * j + i;
+    for (int32_t n = 0; n < 16; ++n) {
+        const QString s = toText(kyokubuValue(No, f->tNyuuryokuKoumoku[size_t(n / 4)][size_t(n % 4)]));
+        if (!s.contains(u';'))
+            continue;
+        const double v = KyokubuTeikouNyuuryokuchi(K, M, n / 4, n % 4);
+        if (optionExcludes(s, v, t))
+            return QString();
+    }
+    return label;
+}

@@ -1,0 +1,120 @@
+// Private helpers shared by the source files of clsBukkenData: the field
+// positions of the fifteen tables, and the small conversions every accessor
+// uses. Not for use outside src/project/.
+#pragma once
+
+#include "platform/VbError.h"
+#include "platform/dao/Dao.h"
+#include "project/clsBukkenData.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+
+namespace bukken_detail {
+
+inline const QString MainKey = QStringLiteral("MainKey");
+inline const QString SubKey = QStringLiteral("SubKey");
+
+// Longest text, in code page 932 bytes, that the project file can carry.
+inline constexpr int32_t MaxTextBytes = 255;
+
+// The text cut to at most `bytes` bytes of code page 932 on a character
+// boundary; a double-byte character that the cut would split becomes a blank.
+QString cutStringB(const QString &text, int32_t bytes);
+
+// Stored value -> accessor type; Null reads as 0, "" or false.
+inline int32_t toLong(const QVariant &v) { return v.isNull() ? 0 : v.toInt(); }
+inline int16_t toInteger(const QVariant &v) { return v.isNull() ? int16_t(0) : int16_t(v.toInt()); }
+inline double toDouble(const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); }
+inline bool toBool(const QVariant &v) { return !v.isNull() && v.toBool(); }
+inline QString toText(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+// The recordset behind a cursor member; using a cursor while no database is
+// open is the "object not set" error.
+inline dao::Recordset &need(const std::unique_ptr<dao::Recordset> &rs)
+{
+    if (!rs)
+        throw VbError(VbErr::ObjectNotSet);
+    return *rs;
+}
+
+// The position of a field by name; a name the table lacks raises the layer's
+// "item not found" error.
+inline int fieldOrRaise(dao::Recordset &rs, const QString &name)
+{
+    const int ordinal = rs.FieldIndex(name);
+    if (ordinal < 0)
+        throw VbError(VbErr::DbItemNotFound, VbError::standardDescription(VbErr::DbItemNotFound) +
+                                                 QStringLiteral(" (") + name + QStringLiteral(")"));
+    return ordinal;
+}
+
+// Seeks an exact key on the cursor's current index; true when found.
+inline bool seekEqual(dao::Recordset &rs, std::initializer_list<QVariant> keys)
+{
+    rs.Seek(QStringLiteral("="), keys);
+    return !rs.NoMatch();
+}
+
+// Runs an index switch back to the remembered index on every way out.
+class IndexGuard
+{
+public:
+    IndexGuard(dao::Recordset &rs, const QString &index) : m_rs(rs), m_saved(rs.Index()) { rs.setIndex(index); }
+    ~IndexGuard()
+    {
+        try {
+            m_rs.setIndex(m_saved);
+        } catch (...) {
+        }
+    }
+    IndexGuard(const IndexGuard &) = delete;
+    IndexGuard &operator=(const IndexGuard &) = delete;
+
+private:
+    dao::Recordset &m_rs;
+    QString m_saved;
+};
+
+} // namespace bukken_detail
+
+// Field positions, looked up by name once when the tables are opened. A field
+// that a table lacks keeps -1, and the layer raises its "item not found"
+// error when an accessor uses it.
+struct clsBukkenData::Fields
+{
+    // Information
+    int AppName = -1, Version = -1, Name = -1, Maker = -1, CreateDate = -1, EditTypeID = -1;
+    int AsupekutoHi = -1, FuusokuKyoyouHani = -1, FuusokuSansyutuHouhouBangou = -1;
+    int SyukusyouCalcFuusokuKubun = -1, KancyouTaniBangou = -1, AturyokuTaniBangou = -1;
+    int BoxCalcProcessChamber = -1, BoxCalcProcessSilentBox = -1, Teisyutusaki = -1, Jisyamei = -1;
+    // 系統Index, 明細Index, アイソメ図Index
+    int kiKeitouBangou = -1, kiRecNum = -1;
+    int miKeitouBangou = -1, miMeisaiBangou = -1, miRecNum = -1;
+    int aiSyurui = -1, aiObjectID = -1, aiKeitouBangou = -1, aiRecNum = -1;
+    // 系統
+    int kRecNum = -1, kKeitouMei = -1, kKeitouProcess = -1, kKazeOndo = -1, kKuuchoukiTeikou = -1;
+    int kYoyuuKeisuu = -1, kFuuryouHi = -1, kTeikouKei = -1, kMeisaiSuu = -1;
+    // 明細
+    int mRecNum = -1, mDakutoZaishituBangou = -1, mDakutoZaishituMeisyou = -1, mKukanStart = -1;
+    int mKukanEnd = -1, mKyokubuTeikouBangou = -1, mKyokubuTeikouMeisyou = -1;
+    std::array<std::array<int, 4>, 4> mNyuuryokuchi{};
+    int mFuuryou = -1, mFuusoku = -1, mCyokkei = -1, mHaba = -1, mTakasa = -1, mDouatu = -1;
+    int mTeikouKeisuu = -1, mTaniTeikou = -1, mKancyou = -1, mTeikou = -1, mTeikouKei = -1;
+    int mBikou = -1, mTeikouKeisuuEditFlag = -1;
+    // 局部抵抗
+    int tRecNum = -1, tMeisyou = -1, tBunrui_ID1 = -1, tBunrui_ID2 = -1;
+    std::array<std::array<int, 4>, 4> tNyuuryokuKoumoku{};
+    int tNyuuryokuJouken = -1, tKensetusyou = -1, tBinran = -1, tKatachi_In = -1, tKatachi_Out = -1;
+    int tZubanFileName = -1, tSymbolFileID = -1, tSymbolMaskFileID = -1;
+    // 分類１, 分類２
+    int b1Meisyou = -1, b2Meisyou = -1, b2AisomeZuSenyouFlag = -1, b2DakutoZaishituShiteiFlag = -1;
+    // ダクト材質, 機器, 温度と密度と動粘度
+    int zRecNum = -1, zSyouryakumei = -1, zMeisyou = -1, zZettaiSodo = -1;
+    int eKikiBangou = -1, eMeisyou = -1, eTeikou = -1;
+    int oRecNum = -1, oOndo = -1, oMitudo = -1, oDounendo = -1;
+    // アイソメ図
+    int aRecNum = -1, aMeisaiBangou = -1, aData = -1;
+};
