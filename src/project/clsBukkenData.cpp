@@ -167,7 +167,8 @@ void clsBukkenData::OpenDatabase(const QString &Path, bool ReadOnlyOpen)
     x.tBunrui_ID2 = ordinal(t, u"Bunrui_ID2");
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
-            x.tNyuuryokuKoumoku[j][i] = t.FieldIndex(QStringLiteral("NyuuryokuKoumoku_%1%2").arg(j).arg(i + 1));
+            x.tNyuuryokuKoumoku[j][i] =
+                t.FieldIndex(QStringLiteral("NyuuryokuKoumoku_%1%2").arg(j).arg(i + 1));
     x.tNyuuryokuJouken = ordinal(t, u"入力条件");
     x.tKensetusyou = ordinal(t, u"KeisanKigou_Kensetusyou");
     x.tBinran = ordinal(t, u"KeisanKigou_Binran");

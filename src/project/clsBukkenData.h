@@ -233,7 +233,8 @@ public:
 
     // ---- drawing records -------------------------------------------------------
     int32_t AisomeZuDataSize() const { return mAisomeZuDataSize; }
-    void EnsureAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t MeisaiBangou, const QString &Data);
+    void EnsureAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t MeisaiBangou,
+                        const QString &Data);
     void AddAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t MeisaiBangou,
                      const QString &Data); // internal
     void DeleteAisomeZu(int32_t K);        // internal
@@ -323,8 +324,8 @@ public:
 
     bool IsValidKyokubuTeikouBangou(int32_t No);
 
-    bool SeekMeisai(int32_t RecNum);      // internal
-    bool SeekKyokubuTeikou(int32_t No);   // internal
+    bool SeekMeisai(int32_t RecNum);    // internal
+    bool SeekKyokubuTeikou(int32_t No); // internal
 
     int32_t MeisaiBangouByIndex(int32_t K, int32_t Index);
     int32_t LastMeisaiBangou(int32_t K);
@@ -399,11 +400,11 @@ private:
     void textToRecord(dao::Recordset &rs, const QString &data);
 
     // Document state.
-    QString mFileName;      // document name
-    QString mTempFileName;  // working database's name in TempFolder
-    bool mHasPath = false;  // the document belongs to a project file
-    QDateTime mFileDate;    // date of the working database's file
-    bool mChanged = false;  // modified flag
+    QString mFileName;     // document name
+    QString mTempFileName; // working database's name in TempFolder
+    bool mHasPath = false; // the document belongs to a project file
+    QDateTime mFileDate;   // date of the working database's file
+    bool mChanged = false; // modified flag
     int32_t mLockFileNo = 0;
     bool mReadOnly = false;
     bool mIsMaster = false; // open on the master database itself
@@ -430,8 +431,8 @@ private:
     struct Fields;
     std::unique_ptr<Fields> f;
 
-    bool mCachesBuilt = false;  // RebuildCaches ran since the open
-    int32_t mCurKyokubuNo = -1; // type the 局部抵抗 cursor stands on, -1 none
+    bool mCachesBuilt = false;    // RebuildCaches ran since the open
+    int32_t mCurKyokubuNo = -1;   // type the 局部抵抗 cursor stands on, -1 none
     int32_t mCurMeisaiRecNum = 0; // record the 明細 cursor stands on, 0 none
     int32_t mAisomeZuDataSize = 0;
 

@@ -203,7 +203,8 @@ void clsBukkenData::CopyAisomeZu(int32_t FromK, int32_t ToK)
     dao::Recordset &rs = need(rsAisomeZu);
     for (const AisomeZuKey &e : aisomeZuEntries(FromK)) {
         seekOrRaise(rs, e.RecNum);
-        sources.push_back({e.Syurui, e.ObjectID, toLong(rs.value(f->aMeisaiBangou)), toText(rs.value(f->aData))});
+        sources.push_back(
+            {e.Syurui, e.ObjectID, toLong(rs.value(f->aMeisaiBangou)), toText(rs.value(f->aData))});
     }
     std::vector<std::pair<int32_t, int32_t>> added;
     try {

@@ -1,8 +1,8 @@
 // Systems: the 系統 record of each system position, its title and row count,
 // the in-memory air-volume factors, and deleting and inserting systems, which
 // move the entries of all three index tables.
-#include "project/clsBukkenData.h"
 #include "platform/VbFormat.h"
+#include "project/clsBukkenData.h"
 #include "project/clsBukkenData_p.h"
 
 #include <algorithm>

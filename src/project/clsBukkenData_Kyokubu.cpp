@@ -1,8 +1,8 @@
 // Fitting types (局部抵抗) and their classes (分類１, 分類２), the dimension-
 // label settings (部材表示設定), which coefficient table belongs to a type,
 // and which type numbers the row table accepts.
-#include "project/clsBukkenData.h"
 #include "platform/VbString.h"
+#include "project/clsBukkenData.h"
 #include "project/clsBukkenData_p.h"
 
 #include <limits>

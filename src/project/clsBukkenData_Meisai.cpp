@@ -266,7 +266,7 @@ double clsBukkenData::KyokubuTeikouNyuuryokuchi(int32_t K, int32_t M, int32_t j,
 }
 
 void clsBukkenData::setKyokubuTeikouNyuuryokuchi(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No,
-                                                  double value)
+                                                 double value)
 {
     if (itemIsKuuchouki(K, M, j, i, No)) {
         if (value >= 0)
@@ -367,7 +367,8 @@ void clsBukkenData::CopyMeisai(int32_t K1, int32_t M1, int32_t K2, int32_t M2)
     }
 }
 
-void clsBukkenData::EnsureMeisai(int32_t K, int32_t M, const QString &KukanStartMark, const QString &KukanEndMark)
+void clsBukkenData::EnsureMeisai(int32_t K, int32_t M, const QString &KukanStartMark,
+                                 const QString &KukanEndMark)
 {
     if (MeisaiUmu(K, M))
         return;
@@ -419,10 +420,10 @@ bool optionExcludes(const QString &label, double chosen, int32_t t)
 
 QString clsBukkenData::NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_t K, int32_t M)
 {
-    const int field = j >= 0 && j < 4 && i >= 0 && i < 4
-                          ? f->tNyuuryokuKoumoku[size_t(j)][size_t(i)]
-                          : fieldOrRaise(need(rsKyokubuTeikou),
-                                         QStringLiteral("NyuuryokuKoumoku_%1%2").arg(j).arg(i + 1));
+    const int field =
+        j >= 0 && j < 4 && i >= 0 && i < 4
+            ? f->tNyuuryokuKoumoku[size_t(j)][size_t(i)]
+            : fieldOrRaise(need(rsKyokubuTeikou), QStringLiteral("NyuuryokuKoumoku_%1%2").arg(j).arg(i + 1));
     const QString label = toText(kyokubuValue(No, field));
     if (label.isEmpty() || K == 0)
         return label;

@@ -8,8 +8,8 @@
 // on paste; such a value is written as ESC followed by the value with "\\",
 // "\t" and "\r" escapes, and read back whole. Values without them are written
 // as they are.
-#include "project/clsBukkenData.h"
 #include "platform/VbConvert.h"
+#include "project/clsBukkenData.h"
 #include "project/clsBukkenData_p.h"
 
 #include <cmath>

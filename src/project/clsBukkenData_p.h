@@ -25,11 +25,26 @@ inline constexpr int32_t MaxTextBytes = 255;
 QString cutStringB(const QString &text, int32_t bytes);
 
 // Stored value -> accessor type; Null reads as 0, "" or false.
-inline int32_t toLong(const QVariant &v) { return v.isNull() ? 0 : v.toInt(); }
-inline int16_t toInteger(const QVariant &v) { return v.isNull() ? int16_t(0) : int16_t(v.toInt()); }
-inline double toDouble(const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); }
-inline bool toBool(const QVariant &v) { return !v.isNull() && v.toBool(); }
-inline QString toText(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+inline int32_t toLong(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toInt();
+}
+inline int16_t toInteger(const QVariant &v)
+{
+    return v.isNull() ? int16_t(0) : int16_t(v.toInt());
+}
+inline double toDouble(const QVariant &v)
+{
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+inline bool toBool(const QVariant &v)
+{
+    return !v.isNull() && v.toBool();
+}
+inline QString toText(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
 
 // The recordset behind a cursor member; using a cursor while no database is
 // open is the "object not set" error.
@@ -62,7 +77,10 @@ inline bool seekEqual(dao::Recordset &rs, std::initializer_list<QVariant> keys)
 class IndexGuard
 {
 public:
-    IndexGuard(dao::Recordset &rs, const QString &index) : m_rs(rs), m_saved(rs.Index()) { rs.setIndex(index); }
+    IndexGuard(dao::Recordset &rs, const QString &index) : m_rs(rs), m_saved(rs.Index())
+    {
+        rs.setIndex(index);
+    }
     ~IndexGuard()
     {
         try {

@@ -25,7 +25,8 @@ void PrintTo(const WriteCase &c, std::ostream *os)
 }
 
 class WritingStoredValue : public ::testing::TestWithParam<WriteCase>
-{};
+{
+};
 
 } // namespace
 
@@ -199,12 +200,9 @@ TEST(BukkenDataFrame, EmptySingleRecordTablesRaiseError62)
     }
     auto b = openProject(path);
     const std::function<void()> calls[] = {
-        [&] { b->AsupekutoHi(); },
-        [&] { b->setMaker(QStringLiteral("x")); },
-        [&] { b->BukkenName(); },
-        [&] { b->AturyokuTaniBangou(); },
-        [&] { b->Margin(1); },
-        [&] { b->setGrid(true); },
+        [&] { b->AsupekutoHi(); }, [&] { b->setMaker(QStringLiteral("x")); },
+        [&] { b->BukkenName(); },  [&] { b->AturyokuTaniBangou(); },
+        [&] { b->Margin(1); },     [&] { b->setGrid(true); },
         [&] { b->InsatuDate(1); },
     };
     for (const auto &call : calls)

@@ -21,7 +21,8 @@ void PrintTo(const RowCase &c, std::ostream *os)
 }
 
 class RowOperation : public ::testing::TestWithParam<RowCase>
-{};
+{
+};
 
 } // namespace
 
@@ -39,50 +40,49 @@ TEST_P(RowOperation, MovesTheRowsOfItsSystemOnly)
     EXPECT_EQ(layout(*b, 3), QStringLiteral("1=3.1 2=3.2"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RowOperation,
-    ::testing::Values(
-        RowCase{"DeleteARunMovesTheLaterRowsUp",
-                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-                [](auto &b) { b.DeleteMeisai(2, 5, 7); },
-                "1=2.1 2=2.2 3=2.3 4=2.4 5=2.8 6=2.9 7=2.10"},
-        RowCase{"DeleteOneRowWithoutTo",
-                {1, 2, 3, 4, 5, 6},
-                [](auto &b) { b.DeleteMeisai(2, 4); },
-                "1=2.1 2=2.2 3=2.3 4=2.5 5=2.6"},
-        RowCase{"DeleteKeepsGapsAndParkedRows",
-                {1, 3, 5, 301, 302},
-                [](auto &b) { b.DeleteMeisai(2, 1, 2); },
-                "1=2.3 3=2.5 301=2.301 302=2.302"},
-        RowCase{"DeleteTheLastVisibleRow",
-                {299, 300},
-                [](auto &b) { b.DeleteMeisai(2, 300); },
-                "299=2.299"},
-        RowCase{"DeleteAParkedRowLeavesItsEntryForTheCaller",
-                {1, 2, 305},
-                [](auto &b) {
-                    b.DeleteMeisai(2, 305);
-                    EXPECT_EQ(b.Bikou(2, 305), QString()); // the record is gone
-                    b.SetMeisaiRecNum(2, 305, 0);
-                },
-                "1=2.1 2=2.2"},
-        RowCase{"InsertAtTheTopMovesEveryRowDown",
-                {1, 2, 3},
-                [](auto &b) { b.InsertMeisai(2, 1); },
-                "2=2.1 3=2.2 4=2.3"},
-        RowCase{"InsertInTheMiddle",
-                {1, 2, 3, 301},
-                [](auto &b) { b.InsertMeisai(2, 2); },
-                "1=2.1 3=2.2 4=2.3 301=2.301"},
-        RowCase{"InsertBelowTheRowsChangesNothing",
-                {1, 2},
-                [](auto &b) { b.InsertMeisai(2, 10); },
-                "1=2.1 2=2.2"},
-        RowCase{"InsertPushesRow299To300",
-                {298, 299},
-                [](auto &b) { b.InsertMeisai(2, 1); },
-                "299=2.298 300=2.299"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RowOperation,
+                         ::testing::Values(RowCase{"DeleteARunMovesTheLaterRowsUp",
+                                                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                                   [](auto &b) { b.DeleteMeisai(2, 5, 7); },
+                                                   "1=2.1 2=2.2 3=2.3 4=2.4 5=2.8 6=2.9 7=2.10"},
+                                           RowCase{"DeleteOneRowWithoutTo",
+                                                   {1, 2, 3, 4, 5, 6},
+                                                   [](auto &b) { b.DeleteMeisai(2, 4); },
+                                                   "1=2.1 2=2.2 3=2.3 4=2.5 5=2.6"},
+                                           RowCase{"DeleteKeepsGapsAndParkedRows",
+                                                   {1, 3, 5, 301, 302},
+                                                   [](auto &b) { b.DeleteMeisai(2, 1, 2); },
+                                                   "1=2.3 3=2.5 301=2.301 302=2.302"},
+                                           RowCase{"DeleteTheLastVisibleRow",
+                                                   {299, 300},
+                                                   [](auto &b) { b.DeleteMeisai(2, 300); },
+                                                   "299=2.299"},
+                                           RowCase{"DeleteAParkedRowLeavesItsEntryForTheCaller",
+                                                   {1, 2, 305},
+                                                   [](auto &b) {
+                                                       b.DeleteMeisai(2, 305);
+                                                       EXPECT_EQ(b.Bikou(2, 305),
+                                                                 QString()); // the record is gone
+                                                       b.SetMeisaiRecNum(2, 305, 0);
+                                                   },
+                                                   "1=2.1 2=2.2"},
+                                           RowCase{"InsertAtTheTopMovesEveryRowDown",
+                                                   {1, 2, 3},
+                                                   [](auto &b) { b.InsertMeisai(2, 1); },
+                                                   "2=2.1 3=2.2 4=2.3"},
+                                           RowCase{"InsertInTheMiddle",
+                                                   {1, 2, 3, 301},
+                                                   [](auto &b) { b.InsertMeisai(2, 2); },
+                                                   "1=2.1 3=2.2 4=2.3 301=2.301"},
+                                           RowCase{"InsertBelowTheRowsChangesNothing",
+                                                   {1, 2},
+                                                   [](auto &b) { b.InsertMeisai(2, 10); },
+                                                   "1=2.1 2=2.2"},
+                                           RowCase{"InsertPushesRow299To300",
+                                                   {298, 299},
+                                                   [](auto &b) { b.InsertMeisai(2, 1); },
+                                                   "299=2.298 300=2.299"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Inserting with row 300 occupied would leave that row's record without an
 // entry; the insertion is refused and nothing changes.
@@ -217,8 +217,9 @@ TEST(SystemPositions, DeletingSystemsMovesTheFollowingOnesUp)
     auto b = newProject();
     makeSystems(*b, 6);
     b->DeleteKeitou(3, 4);
-    EXPECT_EQ(systems(*b, 6), QStringLiteral("S1:1=1.1 2=1.2 301=1.301:D1 | S2:1=2.1 2=2.2 301=2.301:D2 | "
-                                             "S5:1=5.1 2=5.2 301=5.301:D5 | S6:1=6.1 2=6.2 301=6.301:D6 | - | -"));
+    EXPECT_EQ(systems(*b, 6),
+              QStringLiteral("S1:1=1.1 2=1.2 301=1.301:D1 | S2:1=2.1 2=2.2 301=2.301:D2 | "
+                             "S5:1=5.1 2=5.2 301=5.301:D5 | S6:1=6.1 2=6.2 301=6.301:D6 | - | -"));
     EXPECT_EQ(b->KeitouSuu(), 4);
     b->setKeitouMei(10, QStringLiteral("new"));
     EXPECT_EQ(b->KeitouRecNum(10), 3);
@@ -278,8 +279,9 @@ TEST(SystemPositions, InsertingOpensAnEmptyPosition)
     auto b = newProject();
     makeSystems(*b, 3);
     b->InsertKeitou(2);
-    EXPECT_EQ(systems(*b, 5), QStringLiteral("S1:1=1.1 2=1.2 301=1.301:D1 | - | "
-                                             "S2:1=2.1 2=2.2 301=2.301:D2 | S3:1=3.1 2=3.2 301=3.301:D3 | -"));
+    EXPECT_EQ(systems(*b, 5),
+              QStringLiteral("S1:1=1.1 2=1.2 301=1.301:D1 | - | "
+                             "S2:1=2.1 2=2.2 301=2.301:D2 | S3:1=3.1 2=3.2 301=3.301:D3 | -"));
     EXPECT_EQ(b->KeitouMei(2), QString());
     EXPECT_EQ(b->AisomeZuObjectSuu(2), 0);
 }
@@ -303,6 +305,7 @@ TEST(SystemPositions, InsertingWhileTheLastPositionIsOccupiedIsRefused)
         b->setChanged(false);
         EXPECT_EQ(errorOf([&] { b->InsertKeitou(1); }), VbErr::InvalidProcedureCall);
         EXPECT_FALSE(b->Changed());
-        EXPECT_EQ(systems(*b, 2), QStringLiteral("S1:1=1.1 2=1.2 301=1.301:D1 | S2:1=2.1 2=2.2 301=2.301:D2"));
+        EXPECT_EQ(systems(*b, 2),
+                  QStringLiteral("S1:1=1.1 2=1.2 301=1.301:D1 | S2:1=2.1 2=2.2 301=2.301:D2"));
     }
 }

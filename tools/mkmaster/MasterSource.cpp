@@ -122,8 +122,9 @@ void addDataLine(SourceTable &table, const QString &line, const QString &file, i
 {
     const std::vector<QString> cells = splitCells(line);
     if (cells.size() != fields.size())
-        throw SourceError(file, lineNo,
-                          QStringLiteral("%1 values where %2 are expected").arg(cells.size()).arg(fields.size()));
+        throw SourceError(
+            file, lineNo,
+            QStringLiteral("%1 values where %2 are expected").arg(cells.size()).arg(fields.size()));
     SourceRow row;
     row.file = file;
     row.line = lineNo;
@@ -160,8 +161,9 @@ QVariant parseCell(const QString &cell, const dao::FieldDef &field, const QStrin
     }
     const QString v = unescape(cell, file, line);
     auto bad = [&](const char16_t *what) {
-        return SourceError(file, line, field.Name + QStringLiteral(": \"") + cell + QStringLiteral("\" is not ") +
-                                           QString::fromUtf16(what));
+        return SourceError(file, line,
+                           field.Name + QStringLiteral(": \"") + cell + QStringLiteral("\" is not ") +
+                               QString::fromUtf16(what));
     };
     bool ok = false;
     switch (field.Type) {
@@ -177,8 +179,12 @@ QVariant parseCell(const QString &cell, const dao::FieldDef &field, const QStrin
         const qlonglong n = v.toLongLong(&ok);
         if (!ok)
             throw bad(u"a whole number");
-        const qlonglong lo = field.Type == dao::dbByte ? 0 : field.Type == dao::dbInteger ? -32768 : INT32_MIN;
-        const qlonglong hi = field.Type == dao::dbByte ? 255 : field.Type == dao::dbInteger ? 32767 : INT32_MAX;
+        const qlonglong lo = field.Type == dao::dbByte      ? 0
+                             : field.Type == dao::dbInteger ? -32768
+                                                            : INT32_MIN;
+        const qlonglong hi = field.Type == dao::dbByte      ? 255
+                             : field.Type == dao::dbInteger ? 32767
+                                                            : INT32_MAX;
         if (n < lo || n > hi)
             throw bad(u"within the field's range");
         return n;
@@ -193,7 +199,8 @@ QVariant parseCell(const QString &cell, const dao::FieldDef &field, const QStrin
     case dao::dbDate: {
         QDateTime dt = QDateTime::fromString(v, QStringLiteral("yyyy/MM/dd hh:mm:ss"));
         if (!dt.isValid())
-            dt = QDateTime::fromString(v + QStringLiteral(" 00:00:00"), QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+            dt =
+                QDateTime::fromString(v + QStringLiteral(" 00:00:00"), QStringLiteral("yyyy/MM/dd hh:mm:ss"));
         if (!dt.isValid())
             throw bad(u"a date yyyy/MM/dd hh:mm:ss");
         return dt;
@@ -201,10 +208,12 @@ QVariant parseCell(const QString &cell, const dao::FieldDef &field, const QStrin
     case dao::dbText: {
         const int32_t size = field.Size > 0 ? field.Size : 255;
         if (v.size() > size)
-            throw SourceError(file, line,
-                              field.Name + QStringLiteral(": %1 characters, the field holds %2").arg(v.size()).arg(size));
+            throw SourceError(
+                file, line,
+                field.Name + QStringLiteral(": %1 characters, the field holds %2").arg(v.size()).arg(size));
         if (cp932::byteLength(v) > 255)
-            throw SourceError(file, line, field.Name + QStringLiteral(": longer than 255 bytes in code page 932"));
+            throw SourceError(file, line,
+                              field.Name + QStringLiteral(": longer than 255 bytes in code page 932"));
         return v;
     }
     default:
@@ -247,7 +256,8 @@ SourceTable readTableFile(const QString &path)
             if (fd.Type == 0)
                 throw SourceError(path, lineNo, QStringLiteral("unknown type ") + w.at(2));
             if (table.def.fieldIndex(fd.Name) >= 0)
-                throw SourceError(path, lineNo, QStringLiteral("field ") + fd.Name + QStringLiteral(" twice"));
+                throw SourceError(path, lineNo,
+                                  QStringLiteral("field ") + fd.Name + QStringLiteral(" twice"));
             fd.Size = fd.Type == dao::dbText ? 255 : 0;
             for (qsizetype k = 3; k < w.size(); ++k) {
                 const QString &opt = w.at(k);
@@ -330,7 +340,8 @@ void readRowsFile(const QString &path, SourceTable &table)
                                       QStringLiteral("table ") + table.def.Name +
                                           QStringLiteral(" has no field ") + name);
                 if (std::find(fields.begin(), fields.end(), c) != fields.end())
-                    throw SourceError(path, lineNo, QStringLiteral("field ") + name + QStringLiteral(" twice"));
+                    throw SourceError(path, lineNo,
+                                      QStringLiteral("field ") + name + QStringLiteral(" twice"));
                 fields.push_back(c);
             }
             haveHeader = true;

@@ -99,8 +99,8 @@ int main(int argc, char **argv)
                 throw SourceError(tablesDir + QStringLiteral("/ORDER"), 0, QStringLiteral("no file ") + path);
             SourceTable t = readTableFile(path);
             if (t.def.Name != name)
-                throw SourceError(path, 0, QStringLiteral("defines table ") + t.def.Name +
-                                               QStringLiteral(", not ") + name);
+                throw SourceError(
+                    path, 0, QStringLiteral("defines table ") + t.def.Name + QStringLiteral(", not ") + name);
             byName[name] = fixed.size();
             fixed.push_back(std::move(t));
         }
@@ -117,16 +117,18 @@ int main(int argc, char **argv)
                     throw SourceError(path, 0, QStringLiteral("names no fixed table"));
                 readRowsFile(path, fixed[it->second]);
             }
-            for (const QString &path : filesOf(source + QStringLiteral("/coefficients"), QStringLiteral(".tbl"))) {
+            for (const QString &path :
+                 filesOf(source + QStringLiteral("/coefficients"), QStringLiteral(".tbl"))) {
                 SourceTable t = readTableFile(path);
                 if (byName.count(t.def.Name))
                     throw SourceError(path, 0, QStringLiteral("redefines the fixed table ") + t.def.Name);
                 coefficients.push_back(std::move(t));
             }
         }
-        std::stable_sort(coefficients.begin(), coefficients.end(), [](const SourceTable &a, const SourceTable &b) {
-            return QFileInfo(a.file).fileName() < QFileInfo(b.file).fileName();
-        });
+        std::stable_sort(coefficients.begin(), coefficients.end(),
+                         [](const SourceTable &a, const SourceTable &b) {
+                             return QFileInfo(a.file).fileName() < QFileInfo(b.file).fileName();
+                         });
 
         QFile::remove(scratch);
         QDir().mkpath(QFileInfo(output).absolutePath());
@@ -138,7 +140,8 @@ int main(int argc, char **argv)
                 try {
                     db->CreateTable(t.def);
                 } catch (const VbError &e) {
-                    throw SourceError(t.file, 0, QStringLiteral("%1 (%2)").arg(e.description()).arg(e.number()));
+                    throw SourceError(t.file, 0,
+                                      QStringLiteral("%1 (%2)").arg(e.description()).arg(e.number()));
                 }
                 loadRows(*db, t);
                 rowCount += int32_t(t.rows.size());
