@@ -1,0 +1,107 @@
+// Byte-level reading and writing of project files: little-endian integers and
+// floats, and texts in code page 932 with a one-byte (short) or four-byte (long)
+// length in front. The input side checks every read against the bytes that are
+// really left, so a damaged or hostile file ends in a VbError, never in a read
+// past the end or in an allocation larger than the file.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QIODevice;
+
+namespace container {
+
+// Field type codes as the file stores them.
+inline constexpr int16_t TypeBoolean = 1;
+inline constexpr int16_t TypeByte = 2;
+inline constexpr int16_t TypeInteger = 3;
+inline constexpr int16_t TypeLong = 4;
+inline constexpr int16_t TypeCurrency = 5;
+inline constexpr int16_t TypeSingle = 6;
+inline constexpr int16_t TypeDouble = 7;
+inline constexpr int16_t TypeDate = 8;
+inline constexpr int16_t TypeText = 10;
+inline constexpr int16_t TypeMemo = 12;
+
+// Whether the file format can carry values of this type code.
+bool isSupportedType(int16_t typeCode);
+
+// Marker byte in front of every field value.
+inline constexpr uint8_t MarkerNull = 0;
+inline constexpr uint8_t MarkerValue = 1;
+inline constexpr uint8_t MarkerEmpty = 2;
+
+inline constexpr int MaxShortTextBytes = 255;
+
+// Reads from a device opened for reading, through its own buffer.
+class ContainerInput
+{
+public:
+    explicit ContainerInput(QIODevice &device);
+
+    qint64 position() const { return m_consumed + m_pos; }
+    qint64 size() const { return m_size; }
+    qint64 remaining() const { return m_size - position(); }
+
+    uint8_t readByte();
+    int16_t readInt16();
+    int32_t readInt32();
+    float readSingle();
+    double readDouble();
+    // The bytes of a short text (length byte first) or of a long text (32-bit
+    // length first), in code page 932.
+    QByteArray readShortBytes();
+    QByteArray readLongBytes();
+    void skip(qint64 count);
+
+    // Raises the truncation error unless count more bytes are left.
+    void require(qint64 count);
+
+private:
+    void readRaw(char *to, qint64 count);
+    void refill();
+
+    QIODevice &m_device;
+    qint64 m_size = 0;
+    qint64 m_consumed = 0; // bytes of the device before m_buffer[0]
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+};
+
+// Writes to a file descriptor through its own buffer; write errors become
+// VbError 61 (disk full) or 57 (device I/O error).
+class ContainerOutput
+{
+public:
+    explicit ContainerOutput(int fd);
+
+    qint64 position() const { return m_flushed + m_buffer.size(); }
+
+    void writeByte(uint8_t value);
+    void writeInt16(int16_t value);
+    void writeInt32(int32_t value);
+    void writeSingle(float value);
+    void writeDouble(double value);
+    void writeBytes(const char *data, qsizetype count);
+
+    // Overwrites four bytes written earlier at position.
+    void patchInt32(qint64 position, int32_t value);
+    // Hands everything buffered to the system.
+    void flush();
+
+private:
+    int m_fd;
+    qint64 m_flushed = 0;
+    QByteArray m_buffer;
+};
+
+// Code page 932 form of a text, and back. Names and values in the file are
+// always converted through these two.
+QByteArray encodeText(const QString &text);
+QString decodeText(const QByteArray &bytes);
+
+} // namespace container
