@@ -53,8 +53,9 @@ void makeProject(const QString &path)
 
     dao::TableDef info;
     info.Name = QStringLiteral("Information");
-    info.Fields = {field(QStringLiteral("AppName"), dao::dbText, 10), field(QStringLiteral("Version"), dao::dbText, 20),
-                   field(QStringLiteral("Name"), dao::dbText, 255), field(QStringLiteral("EditTypeID"), dao::dbLong)};
+    info.Fields = {
+        field(QStringLiteral("AppName"), dao::dbText, 10), field(QStringLiteral("Version"), dao::dbText, 20),
+        field(QStringLiteral("Name"), dao::dbText, 255), field(QStringLiteral("EditTypeID"), dao::dbLong)};
     db->CreateTable(info);
     {
         auto rs = db->OpenTable(info.Name);
@@ -68,30 +69,35 @@ void makeProject(const QString &path)
 
     dao::TableDef keitou;
     keitou.Name = QStringLiteral("系統");
-    keitou.Fields = {field(QStringLiteral("RecNum"), dao::dbLong), field(QStringLiteral("KeitouMei"), dao::dbText, 255),
-                     field(QStringLiteral("KazeOndo"), dao::dbDouble), field(QStringLiteral("TeikouKei"), dao::dbDouble)};
+    keitou.Fields = {
+        field(QStringLiteral("RecNum"), dao::dbLong), field(QStringLiteral("KeitouMei"), dao::dbText, 255),
+        field(QStringLiteral("KazeOndo"), dao::dbDouble), field(QStringLiteral("TeikouKei"), dao::dbDouble)};
     keitou.Indexes = {primary({u"RecNum"})};
     db->CreateTable(keitou);
 
     dao::TableDef meisaiIndex;
     meisaiIndex.Name = QStringLiteral("明細Index");
     meisaiIndex.Fields = {field(QStringLiteral("KeitouBangou"), dao::dbLong),
-                          field(QStringLiteral("MeisaiBangou"), dao::dbLong), field(QStringLiteral("RecNum"), dao::dbLong)};
+                          field(QStringLiteral("MeisaiBangou"), dao::dbLong),
+                          field(QStringLiteral("RecNum"), dao::dbLong)};
     meisaiIndex.Indexes = {primary({u"KeitouBangou", u"MeisaiBangou"})};
     db->CreateTable(meisaiIndex);
 
     dao::TableDef meisai;
     meisai.Name = QStringLiteral("明細");
-    meisai.Fields = {field(QStringLiteral("RecNum"), dao::dbLong), field(QStringLiteral("DakutoZaishituBangou"), dao::dbLong),
+    meisai.Fields = {field(QStringLiteral("RecNum"), dao::dbLong),
+                     field(QStringLiteral("DakutoZaishituBangou"), dao::dbLong),
                      field(QStringLiteral("DakutoZaishituMeisyou"), dao::dbText, 255),
-                     field(QStringLiteral("KukanStart"), dao::dbText, 255), field(QStringLiteral("KukanEnd"), dao::dbText, 255),
+                     field(QStringLiteral("KukanStart"), dao::dbText, 255),
+                     field(QStringLiteral("KukanEnd"), dao::dbText, 255),
                      field(QStringLiteral("KyokubuTeikouBangou"), dao::dbLong),
                      field(QStringLiteral("KyokubuTeikouMeisyou"), dao::dbText, 255)};
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
             meisai.Fields.push_back(
                 field(QStringLiteral("KyokubuTeikouNyuuryokuchi_%1%2").arg(j).arg(i), dao::dbDouble));
-    for (const char *name : {"Fuuryou", "DakutoSunpou_Cyokkei", "DakutoSunpou_Haba", "DakutoSunpou_Takasa", "Kancyou"})
+    for (const char *name :
+         {"Fuuryou", "DakutoSunpou_Cyokkei", "DakutoSunpou_Haba", "DakutoSunpou_Takasa", "Kancyou"})
         meisai.Fields.push_back(field(QString::fromLatin1(name), dao::dbLong));
     for (const char *name : {"Fuusoku", "Douatu", "TeikouKeisuu", "TaniTeikou", "Teikou", "TeikouKei"})
         meisai.Fields.push_back(field(QString::fromLatin1(name), dao::dbDouble));
@@ -102,7 +108,8 @@ void makeProject(const QString &path)
 
     dao::TableDef zu;
     zu.Name = QStringLiteral("アイソメ図");
-    zu.Fields = {field(QStringLiteral("RecNum"), dao::dbLong), field(QStringLiteral("明細番号"), dao::dbInteger),
+    zu.Fields = {field(QStringLiteral("RecNum"), dao::dbLong),
+                 field(QStringLiteral("明細番号"), dao::dbInteger),
                  field(QStringLiteral("Data"), dao::dbText, 128)};
     zu.Indexes = {primary({u"RecNum"})};
     db->CreateTable(zu);
@@ -144,7 +151,9 @@ void makeProject(const QString &path)
                     zs->AddNew();
                     zs->setValue(0, recNum);
                     zs->setValue(1, m);
-                    zs->setValue(2, QString(100, QLatin1Char(' ')).replace(0, 12, QStringLiteral("%1").arg(recNum, 12)));
+                    zs->setValue(
+                        2,
+                        QString(100, QLatin1Char(' ')).replace(0, 12, QStringLiteral("%1").arg(recNum, 12)));
                     zs->Update();
                 }
             }
@@ -156,8 +165,9 @@ void makeProject(const QString &path)
     for (int t = 0; t < 200; ++t) {
         dao::TableDef coeff;
         coeff.Name = QStringLiteral("局部抵抗係数_建設省_T%1").arg(t, 3, 10, QLatin1Char('0'));
-        coeff.Fields = {field(QStringLiteral("K1"), dao::dbDouble), field(QStringLiteral("K2"), dao::dbDouble),
-                        field(QStringLiteral("K3"), dao::dbDouble), field(QStringLiteral("Keisuu"), dao::dbDouble)};
+        coeff.Fields = {
+            field(QStringLiteral("K1"), dao::dbDouble), field(QStringLiteral("K2"), dao::dbDouble),
+            field(QStringLiteral("K3"), dao::dbDouble), field(QStringLiteral("Keisuu"), dao::dbDouble)};
         coeff.Indexes = {primary({u"K1", u"K2", u"K3"})};
         db->CreateTable(coeff);
         auto rs = db->OpenTable(coeff.Name);

@@ -25,7 +25,8 @@ QString workFolder()
     static const QString folder = [] {
         const QString shm = QStringLiteral("/dev/shm");
         const QString base = QDir(shm).exists() ? shm : QDir::tempPath();
-        const QString f = base + QStringLiteral("/zel-fuzz-") + QString::number(::getpid()) + QLatin1Char('/');
+        const QString f =
+            base + QStringLiteral("/zel-fuzz-") + QString::number(::getpid()) + QLatin1Char('/');
         QDir().mkpath(f);
         return f;
     }();

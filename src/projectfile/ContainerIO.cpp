@@ -18,8 +18,9 @@ constexpr qsizetype BufferSize = 1 << 16;
 
 [[noreturn]] void raiseTruncated()
 {
-    throw VbError(VbErr::InputPastEndOfFile,
-                  QStringLiteral("ファイルが途中で切れています。ファイルの終わりを越えて読み込もうとしました。"));
+    throw VbError(
+        VbErr::InputPastEndOfFile,
+        QStringLiteral("ファイルが途中で切れています。ファイルの終わりを越えて読み込もうとしました。"));
 }
 
 } // namespace
@@ -241,9 +242,9 @@ static void raiseWriteError(int error)
 {
     if (error == ENOSPC || error == EDQUOT || error == EFBIG)
         throw VbError(VbErr::DiskFull);
-    throw VbError(VbErr::DeviceIOError,
-                  VbError::standardDescription(VbErr::DeviceIOError) + QStringLiteral(" (")
-                      + QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char(')'));
+    throw VbError(VbErr::DeviceIOError, VbError::standardDescription(VbErr::DeviceIOError) +
+                                            QStringLiteral(" (") +
+                                            QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char(')'));
 }
 
 void ContainerOutput::flush()

@@ -51,7 +51,8 @@ TableDef readTableDef(ContainerInput &in, std::vector<QString> &tableNames)
     TableDef table;
     table.name = readName(in, QStringLiteral("テーブル"));
     if (containsName(tableNames, table.name))
-        raiseDamaged(QStringLiteral("テーブル") + quoted(table.name) + QStringLiteral("が二重に定義されています。"));
+        raiseDamaged(QStringLiteral("テーブル") + quoted(table.name) +
+                     QStringLiteral("が二重に定義されています。"));
     tableNames.push_back(table.name);
 
     const QString where = QStringLiteral("テーブル") + quoted(table.name) + QStringLiteral("の");
@@ -62,22 +63,23 @@ TableDef readTableDef(ContainerInput &in, std::vector<QString> &tableNames)
         IndexDef index;
         index.name = readName(in, where + QStringLiteral("インデックス"));
         if (containsName(indexNames, index.name))
-            raiseDamaged(where + QStringLiteral("インデックス") + quoted(index.name)
-                         + QStringLiteral("が二重に定義されています。"));
+            raiseDamaged(where + QStringLiteral("インデックス") + quoted(index.name) +
+                         QStringLiteral("が二重に定義されています。"));
         indexNames.push_back(index.name);
         const int16_t fieldCount = in.readInt16();
         // Each index field takes at least two bytes (an empty name cannot occur).
         if (fieldCount < 1 || qint64(fieldCount) * 3 > in.remaining())
-            raiseDamaged(where + QStringLiteral("インデックス") + quoted(index.name)
-                         + QStringLiteral("のフィールド数 (%1) が正しくありません。").arg(fieldCount));
+            raiseDamaged(where + QStringLiteral("インデックス") + quoted(index.name) +
+                         QStringLiteral("のフィールド数 (%1) が正しくありません。").arg(fieldCount));
         index.fields.reserve(size_t(fieldCount));
         std::vector<QString> fieldNames;
         for (int f = 0; f < fieldCount; ++f) {
             IndexFieldDef field;
             field.name = readName(in, where + QStringLiteral("インデックスフィールド"));
             if (containsName(fieldNames, field.name))
-                raiseDamaged(where + QStringLiteral("インデックス") + quoted(index.name) + QStringLiteral("にフィールド")
-                             + quoted(field.name) + QStringLiteral("が二重に含まれています。"));
+                raiseDamaged(where + QStringLiteral("インデックス") + quoted(index.name) +
+                             QStringLiteral("にフィールド") + quoted(field.name) +
+                             QStringLiteral("が二重に含まれています。"));
             fieldNames.push_back(field.name);
             field.descending = in.readByte() != 0;
             index.fields.push_back(std::move(field));
@@ -95,21 +97,21 @@ TableDef readTableDef(ContainerInput &in, std::vector<QString> &tableNames)
         FieldDef field;
         field.name = readName(in, where + QStringLiteral("フィールド"));
         if (containsName(fieldNames, field.name))
-            raiseDamaged(where + QStringLiteral("フィールド") + quoted(field.name)
-                         + QStringLiteral("が二重に定義されています。"));
+            raiseDamaged(where + QStringLiteral("フィールド") + quoted(field.name) +
+                         QStringLiteral("が二重に定義されています。"));
         fieldNames.push_back(field.name);
         field.attributes = in.readInt32();
         field.type = in.readInt16();
         field.size = in.readInt32();
         if (!isSupportedType(field.type))
-            raiseDamaged(where + QStringLiteral("フィールド") + quoted(field.name)
-                         + QStringLiteral("のデータ型 (%1) はサポートしていません。").arg(field.type));
+            raiseDamaged(where + QStringLiteral("フィールド") + quoted(field.name) +
+                         QStringLiteral("のデータ型 (%1) はサポートしていません。").arg(field.type));
         if (field.type == TypeText && (field.size < 1 || field.size > MaxShortTextBytes))
-            raiseDamaged(where + QStringLiteral("フィールド") + quoted(field.name)
-                         + QStringLiteral("のサイズ (%1) が正しくありません。").arg(field.size));
+            raiseDamaged(where + QStringLiteral("フィールド") + quoted(field.name) +
+                         QStringLiteral("のサイズ (%1) が正しくありません。").arg(field.size));
         if (field.size < 0)
-            raiseDamaged(where + QStringLiteral("フィールド") + quoted(field.name)
-                         + QStringLiteral("のサイズ (%1) が正しくありません。").arg(field.size));
+            raiseDamaged(where + QStringLiteral("フィールド") + quoted(field.name) +
+                         QStringLiteral("のサイズ (%1) が正しくありません。").arg(field.size));
         table.fields.push_back(std::move(field));
     }
 
@@ -120,9 +122,9 @@ TableDef readTableDef(ContainerInput &in, std::vector<QString> &tableNames)
             for (const FieldDef &field : table.fields)
                 found = found || field.name == indexField.name;
             if (!found)
-                raiseDamaged(where + QStringLiteral("インデックス") + quoted(index.name)
-                             + QStringLiteral("のフィールド") + quoted(indexField.name)
-                             + QStringLiteral("がテーブルにありません。"));
+                raiseDamaged(where + QStringLiteral("インデックス") + quoted(index.name) +
+                             QStringLiteral("のフィールド") + quoted(indexField.name) +
+                             QStringLiteral("がテーブルにありません。"));
         }
     }
 
@@ -167,13 +169,15 @@ QVariant readValue(ContainerInput &in, const FieldDef &field)
     case TypeSingle: {
         const float v = in.readSingle();
         if (std::isnan(v))
-            raiseDamaged(QStringLiteral("フィールド") + quoted(field.name) + QStringLiteral("の数値が正しくありません。"));
+            raiseDamaged(QStringLiteral("フィールド") + quoted(field.name) +
+                         QStringLiteral("の数値が正しくありません。"));
         return v;
     }
     case TypeDouble: {
         const double v = in.readDouble();
         if (std::isnan(v))
-            raiseDamaged(QStringLiteral("フィールド") + quoted(field.name) + QStringLiteral("の数値が正しくありません。"));
+            raiseDamaged(QStringLiteral("フィールド") + quoted(field.name) +
+                         QStringLiteral("の数値が正しくありません。"));
         return v;
     }
     case TypeMemo:

@@ -123,12 +123,14 @@ const char16_t *const OldResistanceTables[] = {
 };
 
 const char16_t *const NewResistanceTables[] = {
-    u"抵抗_建設省_平成18年H2_38a_C2",  u"抵抗_建設省_平成18年H2_38a_CA",  u"抵抗_建設省_平成18年H2_38b_E2",
-    u"抵抗_建設省_平成18年H2_38b_EA",  u"抵抗_建設省_平成18年H2_41b_CL1", u"抵抗_建設省_平成18年H2_41b_CL2",
-    u"抵抗_建設省_平成18年H2_41b_CL3", u"抵抗_建設省_平成18年H2_41b_CL4", u"抵抗_建設省_平成18年H2_41b_CL5",
-    u"抵抗_建設省_平成18年H2_41b_CL6", u"抵抗_建設省_平成18年H2_41b_CL8", u"抵抗_建設省_平成18年H2_41b_CL10",
-    u"抵抗_建設省_平成18年H2_41c_TL13", u"抵抗_建設省_平成18年H2_41c_TL19", u"抵抗_建設省_平成18年H2_41c_TL25",
-    u"抵抗_建設省_平成18年Z2_47",
+    u"抵抗_建設省_平成18年H2_38a_C2",   u"抵抗_建設省_平成18年H2_38a_CA",
+    u"抵抗_建設省_平成18年H2_38b_E2",   u"抵抗_建設省_平成18年H2_38b_EA",
+    u"抵抗_建設省_平成18年H2_41b_CL1",  u"抵抗_建設省_平成18年H2_41b_CL2",
+    u"抵抗_建設省_平成18年H2_41b_CL3",  u"抵抗_建設省_平成18年H2_41b_CL4",
+    u"抵抗_建設省_平成18年H2_41b_CL5",  u"抵抗_建設省_平成18年H2_41b_CL6",
+    u"抵抗_建設省_平成18年H2_41b_CL8",  u"抵抗_建設省_平成18年H2_41b_CL10",
+    u"抵抗_建設省_平成18年H2_41c_TL13", u"抵抗_建設省_平成18年H2_41c_TL19",
+    u"抵抗_建設省_平成18年H2_41c_TL25", u"抵抗_建設省_平成18年Z2_47",
 };
 
 QString text(const char16_t *s)
@@ -169,8 +171,8 @@ bool clsBFileVersionUp::CheckVersion(const QString &Version, const QString &File
     return true;
 }
 
-bool clsBFileVersionUp::UpgradeFile(const QString &MasterPath, const QString &WorkPath, const QString &Version,
-                                    QProgressBar *ProgressBar)
+bool clsBFileVersionUp::UpgradeFile(const QString &MasterPath, const QString &WorkPath,
+                                    const QString &Version, QProgressBar *ProgressBar)
 {
     const QString v = vb::Trim(Version);
     if (below(v, V1001) && !RebuildOnMaster(MasterPath, WorkPath, ProgressBar))
@@ -190,7 +192,8 @@ bool clsBFileVersionUp::UpgradeFile(const QString &MasterPath, const QString &Wo
     return true;
 }
 
-bool clsBFileVersionUp::RebuildOnMaster(const QString &MasterPath, const QString &WorkPath, QProgressBar *ProgressBar)
+bool clsBFileVersionUp::RebuildOnMaster(const QString &MasterPath, const QString &WorkPath,
+                                        QProgressBar *ProgressBar)
 {
     QStringList tables;
     {
@@ -198,8 +201,9 @@ bool clsBFileVersionUp::RebuildOnMaster(const QString &MasterPath, const QString
         for (const dao::TableDef &table : work->TableDefs()) {
             if (table.Attributes != 0)
                 continue;
-            if (table.Name == QStringLiteral("局部抵抗") || table.Name.startsWith(QStringLiteral("局部抵抗係数_"))
-                || table.Name.startsWith(QStringLiteral("抵抗_")))
+            if (table.Name == QStringLiteral("局部抵抗") ||
+                table.Name.startsWith(QStringLiteral("局部抵抗係数_")) ||
+                table.Name.startsWith(QStringLiteral("抵抗_")))
                 continue;
             tables.append(table.Name);
         }
@@ -288,7 +292,8 @@ bool clsBFileVersionUp::RenewKeitouInsatu(const QString &MasterPath, const QStri
         work->Close();
         master->Close();
     }
-    return importTables(scratch.path(), WorkPath, {QStringLiteral("系統"), QStringLiteral("印刷")}, ProgressBar);
+    return importTables(scratch.path(), WorkPath, {QStringLiteral("系統"), QStringLiteral("印刷")},
+                        ProgressBar);
 }
 
 bool clsBFileVersionUp::RenewInformation(const QString &MasterPath, const QString &WorkPath,
@@ -340,8 +345,8 @@ bool clsBFileVersionUp::CleanupMeisai(const QString &WorkPath, QProgressBar *)
                 while (!index->Eof()) {
                     const int32_t kind = index->value(QStringLiteral("種類")).toInt();
                     const int32_t system = index->value(QStringLiteral("系統番号")).toInt();
-                    const bool named = kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 8
-                        || kind == 9 || kind == 10;
+                    const bool named = kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 5 ||
+                                       kind == 8 || kind == 9 || kind == 10;
                     if (named) {
                         zu->Seek(QStringLiteral("="), {index->value(QStringLiteral("RecNum"))});
                         if (!zu->NoMatch()) {
@@ -356,7 +361,8 @@ bool clsBFileVersionUp::CleanupMeisai(const QString &WorkPath, QProgressBar *)
                             else if (kind == 9)
                                 positions[0] = 53, positions[1] = 58, positions[2] = 63;
                             if (positions[0] != 0) {
-                                const QByteArray data = cp932::encode(zu->value(QStringLiteral("Data")).toString());
+                                const QByteArray data =
+                                    cp932::encode(zu->value(QStringLiteral("Data")).toString());
                                 for (int position : positions) {
                                     const int32_t named = rowNumberAt(data, position);
                                     if (named >= 300)

@@ -388,7 +388,8 @@ QString clsFileAccess::NewScratchFileName()
     return name;
 }
 
-bool clsFileAccess::SaveContainer(const QString &DatabasePath, const QString &TargetPath, QProgressBar *ProgressBar)
+bool clsFileAccess::SaveContainer(const QString &DatabasePath, const QString &TargetPath,
+                                  QProgressBar *ProgressBar)
 {
     if (!targetIsWritable(TargetPath))
         return false;

@@ -154,7 +154,8 @@ bool clsImportDB::ImportTables(const QString &SourcePath, const QString &DestPat
 
         bool bothExist = false;
         if (!attempt([&] {
-                bothExist = TableExists(*source, item.SourceTableName) && TableExists(*dest, item.DestTableName);
+                bothExist =
+                    TableExists(*source, item.SourceTableName) && TableExists(*dest, item.DestTableName);
             }))
             return cancel();
         if (!bothExist)

@@ -6,7 +6,6 @@
 #include "platform/dao/Recordset.h"
 #include "projectfile/ProjectFileUi.h"
 
-
 namespace modUtilityDB {
 
 bool CopyTable(dao::Database &Source, dao::Database &Dest, const QString &TableName, const QString &NewName)

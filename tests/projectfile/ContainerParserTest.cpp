@@ -43,8 +43,8 @@ void parse(const QByteArray &bytes, ContainerSink &sink)
     parseContainer(in, sink);
 }
 
-const QByteArray Meisai("\x96\xbe\x8d\xd7");   // "明細" in code page 932
-const QByteArray Hiragana("\x82\xa0");           // "あ"
+const QByteArray Meisai("\x96\xbe\x8d\xd7"); // "明細" in code page 932
+const QByteArray Hiragana("\x82\xa0");       // "あ"
 
 // One table with two indexes (the second on a descending field), six fields of
 // different types, and two records: one with values, one with Null and empty
@@ -106,11 +106,11 @@ TEST(ContainerParser, readsAHandMadeFileExactly)
     EXPECT_EQ(r1[5].toString(), QStringLiteral("2024/01/02 3:04:05"));
 
     const auto &r2 = sink.records[1];
-    EXPECT_EQ(r2[0], QVariant(0));          // empty marker on a number: 0
-    EXPECT_FALSE(r2[1].isValid());          // Null stays Null
+    EXPECT_EQ(r2[0], QVariant(0)); // empty marker on a number: 0
+    EXPECT_FALSE(r2[1].isValid()); // Null stays Null
     EXPECT_EQ(r2[2], QVariant(0.0));
-    EXPECT_EQ(r2[3], QVariant(false));      // empty marker on a Boolean: False
-    EXPECT_EQ(r2[4], QVariant(QString()));  // empty marker on a Memo: empty text, not Null
+    EXPECT_EQ(r2[3], QVariant(false));     // empty marker on a Boolean: False
+    EXPECT_EQ(r2[4], QVariant(QString())); // empty marker on a Memo: empty text, not Null
     EXPECT_TRUE(r2[4].isValid());
     EXPECT_FALSE(r2[5].isValid());
 }
@@ -173,42 +173,54 @@ struct HostileCase
 TEST(ContainerParser, refusesHostileDefinitionsAndValues)
 {
     const HostileCase cases[] = {
-        {"negative table count",
-         ContainerBytes().shortText("ZEL").shortText("v").shortText("p").int16(-1), VbErr::BadFileFormat},
+        {"negative table count", ContainerBytes().shortText("ZEL").shortText("v").shortText("p").int16(-1),
+         VbErr::BadFileFormat},
         {"table count larger than the file can hold",
          ContainerBytes().shortText("ZEL").shortText("v").shortText("p").int16(32767).int32(0),
          VbErr::BadFileFormat},
         {"record count larger than the file can hold",
          oneTable(noIndex, oneLongField, std::numeric_limits<int32_t>::max(), nothing), VbErr::BadFileFormat},
         {"negative record count", oneTable(noIndex, oneLongField, -5, nothing), VbErr::BadFileFormat},
-        {"zero fields", oneTable(noIndex, [](ContainerBytes &b) { b.int16(0); }, 0, nothing),
+        {"zero fields",
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(0); }, 0, nothing),
          VbErr::BadFileFormat},
-        {"negative field count", oneTable(noIndex, [](ContainerBytes &b) { b.int16(-3); }, 0, nothing),
+        {"negative field count",
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(-3); }, 0, nothing),
          VbErr::BadFileFormat},
         {"currency field",
-         oneTable(noIndex, [](ContainerBytes &b) { b.int16(1).field("A", 0, 5, 8); }, 0, nothing),
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(1).field("A", 0, 5, 8); }, 0, nothing),
          VbErr::BadFileFormat},
         {"unknown type code",
-         oneTable(noIndex, [](ContainerBytes &b) { b.int16(1).field("A", 0, 99, 8); }, 0, nothing),
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(1).field("A", 0, 99, 8); }, 0, nothing),
          VbErr::BadFileFormat},
         {"text size 0",
-         oneTable(noIndex, [](ContainerBytes &b) { b.int16(1).field("A", 0, 10, 0); }, 0, nothing),
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(1).field("A", 0, 10, 0); }, 0, nothing),
          VbErr::BadFileFormat},
         {"text size 256",
-         oneTable(noIndex, [](ContainerBytes &b) { b.int16(1).field("A", 0, 10, 256); }, 0, nothing),
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(1).field("A", 0, 10, 256); }, 0, nothing),
          VbErr::BadFileFormat},
         {"duplicate field names differing in case",
-         oneTable(noIndex, [](ContainerBytes &b) { b.int16(2).field("A", 0, 4, 4).field("a", 0, 4, 4); }, 0,
-                  nothing),
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(2).field("A", 0, 4, 4).field("a", 0, 4, 4); }, 0,
+             nothing),
          VbErr::BadFileFormat},
         {"empty field name",
-         oneTable(noIndex, [](ContainerBytes &b) { b.int16(1).field("", 0, 4, 4); }, 0, nothing),
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(1).field("", 0, 4, 4); }, 0, nothing),
          VbErr::BadFileFormat},
         {"field name with a control character",
-         oneTable(noIndex, [](ContainerBytes &b) { b.int16(1).field("A\nB", 0, 4, 4); }, 0, nothing),
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(1).field("A\nB", 0, 4, 4); }, 0, nothing),
          VbErr::BadFileFormat},
         {"field name that is no valid code page 932",
-         oneTable(noIndex, [](ContainerBytes &b) { b.int16(1).field("\x82", 0, 4, 4); }, 0, nothing),
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(1).field("\x82", 0, 4, 4); }, 0, nothing),
          VbErr::BadFileFormat},
         {"index on a field the table lacks",
          oneTable([](ContainerBytes &b) { b.byte(1).shortText("K").int16(1).shortText("B").byte(0); },
@@ -221,26 +233,45 @@ TEST(ContainerParser, refusesHostileDefinitionsAndValues)
          oneTable([](ContainerBytes &b) { b.byte(1).shortText("K").int16(30000); }, oneLongField, 0, nothing),
          VbErr::BadFileFormat},
         {"same field twice in one index",
-         oneTable([](ContainerBytes &b) {
-             b.byte(1).shortText("K").int16(2).shortText("A").byte(0).shortText("A").byte(1);
-         }, oneLongField, 0, nothing),
+         oneTable(
+             [](ContainerBytes &b) {
+                 b.byte(1).shortText("K").int16(2).shortText("A").byte(0).shortText("A").byte(1);
+             },
+             oneLongField, 0, nothing),
          VbErr::BadFileFormat},
         {"duplicate index names",
-         oneTable([](ContainerBytes &b) {
-             b.byte(2).shortText("K").int16(1).shortText("A").byte(0).shortText("K").int16(1).shortText("A").byte(0);
-         }, oneLongField, 0, nothing),
+         oneTable(
+             [](ContainerBytes &b) {
+                 b.byte(2)
+                     .shortText("K")
+                     .int16(1)
+                     .shortText("A")
+                     .byte(0)
+                     .shortText("K")
+                     .int16(1)
+                     .shortText("A")
+                     .byte(0);
+             },
+             oneLongField, 0, nothing),
          VbErr::BadFileFormat},
         {"memo length beyond the end of the file",
-         oneTable(noIndex, [](ContainerBytes &b) { b.int16(1).field("M", 0, 12, 0); }, 1,
-                  [](ContainerBytes &b) { b.byte(1).int32(0x7fffffff).bytes({1, 2, 3}); }),
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(1).field("M", 0, 12, 0); }, 1,
+             [](ContainerBytes &b) {
+                 b.byte(1).int32(0x7fffffff).bytes({1, 2, 3});
+             }),
          VbErr::InputPastEndOfFile},
         {"negative memo length",
-         oneTable(noIndex, [](ContainerBytes &b) { b.int16(1).field("M", 0, 12, 0); }, 1,
-                  [](ContainerBytes &b) { b.byte(1).int32(-1).bytes({1, 2, 3}); }),
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(1).field("M", 0, 12, 0); }, 1,
+             [](ContainerBytes &b) {
+                 b.byte(1).int32(-1).bytes({1, 2, 3});
+             }),
          VbErr::BadFileFormat},
         {"not-a-number double",
-         oneTable(noIndex, [](ContainerBytes &b) { b.int16(1).field("D", 0, 7, 8); }, 1,
-                  [](ContainerBytes &b) { b.byte(1).dbl(std::numeric_limits<double>::quiet_NaN()); }),
+         oneTable(
+             noIndex, [](ContainerBytes &b) { b.int16(1).field("D", 0, 7, 8); }, 1,
+             [](ContainerBytes &b) { b.byte(1).dbl(std::numeric_limits<double>::quiet_NaN()); }),
          VbErr::BadFileFormat},
     };
     for (const HostileCase &c : cases) {

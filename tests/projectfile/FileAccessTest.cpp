@@ -69,8 +69,9 @@ TEST_F(FileAccess, writesTheExactBytesOfTheFormat)
                             {field(QStringLiteral("ID"), dao::dbLong, 0, {}, dao::dbFixedField),
                              field(QStringLiteral("Name"), dao::dbText, 20, {}, dao::dbVariableField)},
                             {index(QStringLiteral("MainKey"), true, {{QStringLiteral("ID"), false}})}));
-        addRows(d, QStringLiteral("T"),
-                {{2, QStringLiteral("")}, {0, QStringLiteral("b")}, {3, QVariant()}, {1, QStringLiteral("あ")}});
+        addRows(
+            d, QStringLiteral("T"),
+            {{2, QStringLiteral("")}, {0, QStringLiteral("b")}, {3, QVariant()}, {1, QStringLiteral("あ")}});
     });
     ASSERT_TRUE(access.SaveContainer(db, path(QStringLiteral("p.zel")), nullptr));
 
@@ -78,17 +79,25 @@ TEST_F(FileAccess, writesTheExactBytesOfTheFormat)
     e.shortText("ZEL").shortText("3.20.0002").shortText(sjis(QStringLiteral("テスト")));
     e.int16(2);
     e.shortText("Information").byte(0).int16(4);
-    e.field("AppName", 0, 10, 10).field("Version", 0, 10, 20).field("Name", 0, 10, 255).field("EditTypeID", 0, 4, 4);
+    e.field("AppName", 0, 10, 10)
+        .field("Version", 0, 10, 20)
+        .field("Name", 0, 10, 255)
+        .field("EditTypeID", 0, 4, 4);
     e.int32(1);
-    e.byte(1).shortText("ZEL").byte(1).shortText("3.20.0002").byte(1).shortText(sjis(QStringLiteral("テスト")));
+    e.byte(1)
+        .shortText("ZEL")
+        .byte(1)
+        .shortText("3.20.0002")
+        .byte(1)
+        .shortText(sjis(QStringLiteral("テスト")));
     e.byte(1).int32(2);
     e.shortText("T").byte(1).shortText("MainKey").int16(1).shortText("ID").byte(0);
     e.int16(2).field("ID", 1, 4, 4).field("Name", 2, 10, 20);
     e.int32(4);
-    e.byte(2).byte(1).shortText("b");               // 0 is written as the empty marker
+    e.byte(2).byte(1).shortText("b"); // 0 is written as the empty marker
     e.byte(1).int32(1).byte(1).shortText(sjis(QStringLiteral("あ")));
-    e.byte(1).int32(2).byte(2);                      // the empty text
-    e.byte(1).int32(3).byte(0);                      // Null
+    e.byte(1).int32(2).byte(2); // the empty text
+    e.byte(1).int32(3).byte(0); // Null
     EXPECT_EQ(fileBytes(path(QStringLiteral("p.zel"))).toHex().toStdString(), e.data().toHex().toStdString());
 }
 
@@ -104,12 +113,20 @@ TEST_F(FileAccess, expandsAHandMadeFile)
     b.shortText("ByName").int16(2).shortText("Name").byte(1).shortText("RecNum").byte(0);
     b.int16(4).field("RecNum", 1, 4, 4).field("Name", 2, 10, 30).field("When", 1, 8, 8).field("Ok", 1, 1, 1);
     b.int32(3);
-    b.byte(1).int32(5).byte(1).shortText(sjis(QStringLiteral("ダクト"))).byte(1).shortText("2024/03/05 7:08:09").byte(1).byte(1);
+    b.byte(1)
+        .int32(5)
+        .byte(1)
+        .shortText(sjis(QStringLiteral("ダクト")))
+        .byte(1)
+        .shortText("2024/03/05 7:08:09")
+        .byte(1)
+        .byte(1);
     b.byte(2).byte(2).byte(0).byte(2);
     b.byte(1).int32(9).byte(0).byte(1).shortText("2001/12/31").byte(1).byte(0xff);
     ASSERT_TRUE(b.writeTo(path(QStringLiteral("hand.zel"))));
 
-    ASSERT_TRUE(access.LoadContainer(path(QStringLiteral("hand.zel")), path(QStringLiteral("out.db")), nullptr));
+    ASSERT_TRUE(
+        access.LoadContainer(path(QStringLiteral("hand.zel")), path(QStringLiteral("out.db")), nullptr));
     auto db = dao::Database::Open(path(QStringLiteral("out.db")), true, true);
     const dao::TableDef def = db->GetTableDef(QStringLiteral("明細"));
     ASSERT_EQ(def.Indexes.size(), 2u);
@@ -140,27 +157,31 @@ TEST_F(FileAccess, expandsAHandMadeFile)
 // values kept apart; extreme values of each type keep every bit.
 TEST_F(FileAccess, roundTripsEveryTypeKeepingNullEmptyAndZeroApart)
 {
-    const QString text255 = QString(127, QChar(0x3042)) + QStringLiteral("a");    // 254 + 1 bytes
-    const QString memo = QString(3000, QChar(0x6F22));                              // 6000 bytes
+    const QString text255 = QString(127, QChar(0x3042)) + QStringLiteral("a"); // 254 + 1 bytes
+    const QString memo = QString(3000, QChar(0x6F22));                         // 6000 bytes
     const std::vector<QVariantList> values = {
-        {1, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false},
+        {1, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         false},
         {2, 0, 0, 0, 0.0f, 0.0, QStringLiteral(""), QStringLiteral(""), vb::MakeDate(1899, 12, 30), false},
-        {3, 255, -32768, -2147483647 - 1, -1.5e-30f, 1.0 / 3.0, text255, memo, vb::MakeDate(2026, 12, 14, 23, 59, 58), true},
-        {4, 1, 32767, 2147483647, 3.4e38f, -1.7976931348623157e308, QStringLiteral("ＡＢ～－"), QStringLiteral("x\r\ny"),
-         vb::MakeDate(1900, 1, 1, 0, 0, 1), true},
+        {3, 255, -32768, -2147483647 - 1, -1.5e-30f, 1.0 / 3.0, text255, memo,
+         vb::MakeDate(2026, 12, 14, 23, 59, 58), true},
+        {4, 1, 32767, 2147483647, 3.4e38f, -1.7976931348623157e308, QStringLiteral("ＡＢ～－"),
+         QStringLiteral("x\r\ny"), vb::MakeDate(1900, 1, 1, 0, 0, 1), true},
     };
     const QString db = makeDatabase(QStringLiteral("all.db"), [&](dao::Database &d) {
-        d.CreateTable(table(QStringLiteral("AllTypes"),
-                            {field(QStringLiteral("K"), dao::dbLong), field(QStringLiteral("B"), dao::dbByte),
-                             field(QStringLiteral("I"), dao::dbInteger), field(QStringLiteral("L"), dao::dbLong),
-                             field(QStringLiteral("S"), dao::dbSingle), field(QStringLiteral("D"), dao::dbDouble),
-                             field(QStringLiteral("T"), dao::dbText, 255), field(QStringLiteral("M"), dao::dbMemo),
-                             field(QStringLiteral("W"), dao::dbDate), field(QStringLiteral("F"), dao::dbBoolean)},
-                            {index(QStringLiteral("MainKey"), true, {{QStringLiteral("K"), false}})}));
+        d.CreateTable(
+            table(QStringLiteral("AllTypes"),
+                  {field(QStringLiteral("K"), dao::dbLong), field(QStringLiteral("B"), dao::dbByte),
+                   field(QStringLiteral("I"), dao::dbInteger), field(QStringLiteral("L"), dao::dbLong),
+                   field(QStringLiteral("S"), dao::dbSingle), field(QStringLiteral("D"), dao::dbDouble),
+                   field(QStringLiteral("T"), dao::dbText, 255), field(QStringLiteral("M"), dao::dbMemo),
+                   field(QStringLiteral("W"), dao::dbDate), field(QStringLiteral("F"), dao::dbBoolean)},
+                  {index(QStringLiteral("MainKey"), true, {{QStringLiteral("K"), false}})}));
         addRows(d, QStringLiteral("AllTypes"), values);
     });
     ASSERT_TRUE(access.SaveContainer(db, path(QStringLiteral("all.zel")), nullptr));
-    ASSERT_TRUE(access.LoadContainer(path(QStringLiteral("all.zel")), path(QStringLiteral("back.db")), nullptr));
+    ASSERT_TRUE(
+        access.LoadContainer(path(QStringLiteral("all.zel")), path(QStringLiteral("back.db")), nullptr));
 
     auto back = dao::Database::Open(path(QStringLiteral("back.db")), true, true);
     const auto r = rows(*back, QStringLiteral("AllTypes"), QStringLiteral("MainKey"));
@@ -207,15 +228,17 @@ TEST_F(FileAccess, roundTripsEveryTypeKeepingNullEmptyAndZeroApart)
 TEST_F(FileAccess, keepsIndexOrderAndDescendingFieldsOfATableWithoutPrimaryIndex)
 {
     const QString db = makeDatabase(QStringLiteral("idx.db"), [](dao::Database &d) {
-        d.CreateTable(table(QStringLiteral("NoPrimary"),
-                            {field(QStringLiteral("A"), dao::dbLong), field(QStringLiteral("B"), dao::dbText, 10)},
-                            {index(QStringLiteral("ByB"), false, {{QStringLiteral("B"), true}, {QStringLiteral("A"), false}}),
-                             index(QStringLiteral("ByA"), false, {{QStringLiteral("A"), false}}, true)}));
+        d.CreateTable(table(
+            QStringLiteral("NoPrimary"),
+            {field(QStringLiteral("A"), dao::dbLong), field(QStringLiteral("B"), dao::dbText, 10)},
+            {index(QStringLiteral("ByB"), false, {{QStringLiteral("B"), true}, {QStringLiteral("A"), false}}),
+             index(QStringLiteral("ByA"), false, {{QStringLiteral("A"), false}}, true)}));
         addRows(d, QStringLiteral("NoPrimary"),
                 {{1, QStringLiteral("x")}, {2, QStringLiteral("z")}, {3, QStringLiteral("y")}});
     });
     ASSERT_TRUE(access.SaveContainer(db, path(QStringLiteral("idx.zel")), nullptr));
-    ASSERT_TRUE(access.LoadContainer(path(QStringLiteral("idx.zel")), path(QStringLiteral("idx2.db")), nullptr));
+    ASSERT_TRUE(
+        access.LoadContainer(path(QStringLiteral("idx.zel")), path(QStringLiteral("idx2.db")), nullptr));
 
     auto back = dao::Database::Open(path(QStringLiteral("idx2.db")), true, true);
     const dao::TableDef def = back->GetTableDef(QStringLiteral("NoPrimary"));
@@ -275,7 +298,8 @@ TEST_F(FileAccess, refusesACurrencyFieldWithItsMessage)
         d.CreateTable(table(QStringLiteral("Money"), {field(QStringLiteral("C"), dao::dbCurrency)}));
     });
     const QStringList filesBefore = filesInFolder();
-    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("DataType = 5 このデータ型はサポートしていません。")));
+    script.expect(
+        ui::Answer::msgBox(ui::vbOK, QStringLiteral("DataType = 5 このデータ型はサポートしていません。")));
     EXPECT_FALSE(access.SaveContainer(db, target, nullptr));
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].icon(), ui::vbCritical);
@@ -370,7 +394,8 @@ TEST_F(FileAccess, makesScratchFilesInTheTemporaryFolder)
 {
     const QString scratch = access.NewScratchFileName();
     EXPECT_TRUE(QFileInfo(scratch).fileName().startsWith(QStringLiteral("~~~")));
-    EXPECT_EQ(QFileInfo(scratch).absolutePath(), QFileInfo(QDir::tempPath() + QStringLiteral("/")).absolutePath());
+    EXPECT_EQ(QFileInfo(scratch).absolutePath(),
+              QFileInfo(QDir::tempPath() + QStringLiteral("/")).absolutePath());
     EXPECT_EQ(QFileInfo(scratch).size(), 0);
     QFile::remove(scratch);
 }

@@ -27,12 +27,15 @@ protected:
         dest = folder + QStringLiteral("dest.db");
         auto s = dao::Database::Create(source);
         // Source: key, a text, a field the destination lacks, and "value" in lower case.
-        s->CreateTable(table(QStringLiteral("T"),
-                             {field(QStringLiteral("K"), dao::dbLong), field(QStringLiteral("Name"), dao::dbText, 50),
-                              field(QStringLiteral("Extra"), dao::dbDouble), field(QStringLiteral("value"), dao::dbLong)},
-                             {index(QStringLiteral("MainKey"), true, {{QStringLiteral("K"), false}})}));
+        s->CreateTable(table(
+            QStringLiteral("T"),
+            {field(QStringLiteral("K"), dao::dbLong), field(QStringLiteral("Name"), dao::dbText, 50),
+             field(QStringLiteral("Extra"), dao::dbDouble), field(QStringLiteral("value"), dao::dbLong)},
+            {index(QStringLiteral("MainKey"), true, {{QStringLiteral("K"), false}})}));
         addRows(*s, QStringLiteral("T"),
-                {{1, QStringLiteral("one"), 1.5, 10}, {2, QStringLiteral("two"), 2.5, 20}, {3, QStringLiteral("three"), 3.5, 30}});
+                {{1, QStringLiteral("one"), 1.5, 10},
+                 {2, QStringLiteral("two"), 2.5, 20},
+                 {3, QStringLiteral("three"), 3.5, 30}});
         s->CreateTable(table(QStringLiteral("OnlyInSource"), {field(QStringLiteral("A"), dao::dbLong)}));
         addRow(*s, QStringLiteral("OnlyInSource"), {7});
         s->Close();
@@ -40,13 +43,14 @@ protected:
         auto d = dao::Database::Create(dest);
         // Destination: the same key and text, a field the source lacks (with
         // a default that must not apply), "Value" in upper case, and a date.
-        d->CreateTable(table(QStringLiteral("T"),
-                             {field(QStringLiteral("K"), dao::dbLong), field(QStringLiteral("Name"), dao::dbText, 50),
-                              field(QStringLiteral("New"), dao::dbLong, 0, QStringLiteral("99")),
-                              field(QStringLiteral("Value"), dao::dbLong, 0, QStringLiteral("5")),
-                              field(QStringLiteral("Flag"), dao::dbBoolean, 0, QStringLiteral("True")),
-                              field(QStringLiteral("When"), dao::dbDate)},
-                             {index(QStringLiteral("MainKey"), true, {{QStringLiteral("K"), false}})}));
+        d->CreateTable(
+            table(QStringLiteral("T"),
+                  {field(QStringLiteral("K"), dao::dbLong), field(QStringLiteral("Name"), dao::dbText, 50),
+                   field(QStringLiteral("New"), dao::dbLong, 0, QStringLiteral("99")),
+                   field(QStringLiteral("Value"), dao::dbLong, 0, QStringLiteral("5")),
+                   field(QStringLiteral("Flag"), dao::dbBoolean, 0, QStringLiteral("True")),
+                   field(QStringLiteral("When"), dao::dbDate)},
+                  {index(QStringLiteral("MainKey"), true, {{QStringLiteral("K"), false}})}));
         addRow(*d, QStringLiteral("T"), {100, QStringLiteral("old"), 1, 1, true, vb::MakeDate(2020, 1, 1)});
         d->CreateTable(table(QStringLiteral("OnlyInDest"), {field(QStringLiteral("A"), dao::dbLong)}));
         addRow(*d, QStringLiteral("OnlyInDest"), {8});
@@ -56,7 +60,8 @@ protected:
     std::vector<QVariantList> destRows(const QString &tableName)
     {
         auto d = dao::Database::Open(dest, true, true);
-        return rows(*d, tableName, d->GetTableDef(tableName).Indexes.empty() ? QString() : QStringLiteral("MainKey"));
+        return rows(*d, tableName,
+                    d->GetTableDef(tableName).Indexes.empty() ? QString() : QStringLiteral("MainKey"));
     }
 
     QString folder, source, dest;
@@ -81,9 +86,9 @@ TEST_F(TableCopy, importReplacesRecordsMatchingFieldsByExactName)
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0][0].toInt(), 1);
     EXPECT_EQ(r[0][1].toString(), QStringLiteral("one"));
-    EXPECT_EQ(r[0][2].toInt(), 0);        // "New": empty value, not the default 99
-    EXPECT_EQ(r[0][3].toInt(), 0);        // "Value" does not match "value"
-    EXPECT_EQ(r[0][4].toBool(), false);   // Boolean: False, not the default True
+    EXPECT_EQ(r[0][2].toInt(), 0);                               // "New": empty value, not the default 99
+    EXPECT_EQ(r[0][3].toInt(), 0);                               // "Value" does not match "value"
+    EXPECT_EQ(r[0][4].toBool(), false);                          // Boolean: False, not the default True
     EXPECT_EQ(r[0][5].toDateTime(), vb::MakeDate(1899, 12, 30)); // the zero date
     EXPECT_EQ(destRows(QStringLiteral("OnlyInDest")).size(), 1u);
 }
@@ -158,9 +163,10 @@ TEST_F(TableCopy, copyTableTakesDefinitionIndexesAndRecords)
 {
     {
         auto s = dao::Database::Open(source, true, false);
-        s->CreateTable(table(QStringLiteral("Desc"),
-                             {field(QStringLiteral("A"), dao::dbLong), field(QStringLiteral("B"), dao::dbText, 8)},
-                             {index(QStringLiteral("MainKey"), true, {{QStringLiteral("A"), true}})}));
+        s->CreateTable(
+            table(QStringLiteral("Desc"),
+                  {field(QStringLiteral("A"), dao::dbLong), field(QStringLiteral("B"), dao::dbText, 8)},
+                  {index(QStringLiteral("MainKey"), true, {{QStringLiteral("A"), true}})}));
         addRows(*s, QStringLiteral("Desc"), {{1, QStringLiteral("")}, {2, QVariant()}});
         s->Close();
     }

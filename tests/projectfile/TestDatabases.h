@@ -16,8 +16,8 @@
 
 namespace testdb {
 
-inline dao::FieldDef field(const QString &name, int16_t type, int32_t size = 0, const QString &defaultValue = {},
-                           int32_t attributes = 0)
+inline dao::FieldDef field(const QString &name, int16_t type, int32_t size = 0,
+                           const QString &defaultValue = {}, int32_t attributes = 0)
 {
     dao::FieldDef f;
     f.Name = name;
@@ -73,7 +73,8 @@ inline void addRows(dao::Database &db, const QString &tableName, const std::vect
 }
 
 // Every record of a table in the order of the named index (stored order when empty).
-inline std::vector<QVariantList> rows(dao::Database &db, const QString &tableName, const QString &indexName = {})
+inline std::vector<QVariantList> rows(dao::Database &db, const QString &tableName,
+                                      const QString &indexName = {})
 {
     std::vector<QVariantList> result;
     auto rs = db.OpenTable(tableName);
@@ -94,8 +95,8 @@ inline std::vector<QVariantList> rows(dao::Database &db, const QString &tableNam
 }
 
 // The "Information" table that every project database has, with one record.
-inline void addInformation(dao::Database &db, const QString &name, const QString &version = QStringLiteral("3.20.0002"),
-                           int32_t editTypeId = 2)
+inline void addInformation(dao::Database &db, const QString &name,
+                           const QString &version = QStringLiteral("3.20.0002"), int32_t editTypeId = 2)
 {
     db.CreateTable(table(QStringLiteral("Information"),
                          {field(QStringLiteral("AppName"), dao::dbText, 10, QStringLiteral("\"\"")),

@@ -38,10 +38,9 @@ dao::IndexDef mainKey(std::vector<QString> fields)
 // that are new in the current version (the master has them, old files not).
 void createProjectTables(dao::Database &db, bool current)
 {
-    std::vector<dao::FieldDef> info = {field(QStringLiteral("AppName"), dao::dbText, 10),
-                                       field(QStringLiteral("Version"), dao::dbText, 20),
-                                       field(QStringLiteral("Name"), dao::dbText, 255),
-                                       field(QStringLiteral("EditTypeID"), dao::dbLong)};
+    std::vector<dao::FieldDef> info = {
+        field(QStringLiteral("AppName"), dao::dbText, 10), field(QStringLiteral("Version"), dao::dbText, 20),
+        field(QStringLiteral("Name"), dao::dbText, 255), field(QStringLiteral("EditTypeID"), dao::dbLong)};
     if (current)
         info.push_back(field(QStringLiteral("提出先"), dao::dbText, 255, QStringLiteral("\"既定\"")));
     db.CreateTable(table(QStringLiteral("Information"), info));
@@ -57,9 +56,10 @@ void createProjectTables(dao::Database &db, bool current)
         insatu.push_back(field(QStringLiteral("FontName"), dao::dbText, 255));
     db.CreateTable(table(Insatu, insatu));
 
-    db.CreateTable(table(Kyokubu,
-                         {field(QStringLiteral("RecNum"), dao::dbLong), field(QStringLiteral("Meisyou"), dao::dbText, 255)},
-                         {mainKey({QStringLiteral("RecNum")})}));
+    db.CreateTable(table(
+        Kyokubu,
+        {field(QStringLiteral("RecNum"), dao::dbLong), field(QStringLiteral("Meisyou"), dao::dbText, 255)},
+        {mainKey({QStringLiteral("RecNum")})}));
     db.CreateTable(table(Meisai,
                          {field(QStringLiteral("RecNum"), dao::dbLong),
                           field(QStringLiteral("KyokubuTeikouBangou"), dao::dbLong),
@@ -68,32 +68,38 @@ void createProjectTables(dao::Database &db, bool current)
                           field(QStringLiteral("KyokubuTeikouNyuuryokuchi_22"), dao::dbDouble)},
                          {mainKey({QStringLiteral("RecNum")})}));
     db.CreateTable(table(MeisaiIndex,
-                         {field(QStringLiteral("KeitouBangou"), dao::dbLong), field(QStringLiteral("MeisaiBangou"), dao::dbLong),
+                         {field(QStringLiteral("KeitouBangou"), dao::dbLong),
+                          field(QStringLiteral("MeisaiBangou"), dao::dbLong),
                           field(QStringLiteral("RecNum"), dao::dbLong)},
                          {mainKey({QStringLiteral("KeitouBangou"), QStringLiteral("MeisaiBangou")})}));
     db.CreateTable(table(Zu,
-                         {field(QStringLiteral("RecNum"), dao::dbLong), field(QStringLiteral("明細番号"), dao::dbInteger),
+                         {field(QStringLiteral("RecNum"), dao::dbLong),
+                          field(QStringLiteral("明細番号"), dao::dbInteger),
                           field(QStringLiteral("Data"), dao::dbText, 128)},
                          {mainKey({QStringLiteral("RecNum")})}));
-    db.CreateTable(table(ZuIndex,
-                         {field(QStringLiteral("種類"), dao::dbInteger), field(QStringLiteral("ObjectID"), dao::dbInteger),
-                          field(QStringLiteral("系統番号"), dao::dbLong), field(QStringLiteral("RecNum"), dao::dbLong)},
-                         {mainKey({QStringLiteral("種類"), QStringLiteral("ObjectID"), QStringLiteral("系統番号")})}));
+    db.CreateTable(table(
+        ZuIndex,
+        {field(QStringLiteral("種類"), dao::dbInteger), field(QStringLiteral("ObjectID"), dao::dbInteger),
+         field(QStringLiteral("系統番号"), dao::dbLong), field(QStringLiteral("RecNum"), dao::dbLong)},
+        {mainKey({QStringLiteral("種類"), QStringLiteral("ObjectID"), QStringLiteral("系統番号")})}));
 }
 
 dao::TableDef resistanceTable(const QString &name)
 {
-    return table(name, {field(QStringLiteral("K"), dao::dbDouble), field(QStringLiteral("抵抗"), dao::dbDouble)},
+    return table(name,
+                 {field(QStringLiteral("K"), dao::dbDouble), field(QStringLiteral("抵抗"), dao::dbDouble)},
                  {mainKey({QStringLiteral("K")})});
 }
 
 const char16_t *const NewResistanceTables[] = {
-    u"抵抗_建設省_平成18年H2_38a_C2",  u"抵抗_建設省_平成18年H2_38a_CA",  u"抵抗_建設省_平成18年H2_38b_E2",
-    u"抵抗_建設省_平成18年H2_38b_EA",  u"抵抗_建設省_平成18年H2_41b_CL1", u"抵抗_建設省_平成18年H2_41b_CL2",
-    u"抵抗_建設省_平成18年H2_41b_CL3", u"抵抗_建設省_平成18年H2_41b_CL4", u"抵抗_建設省_平成18年H2_41b_CL5",
-    u"抵抗_建設省_平成18年H2_41b_CL6", u"抵抗_建設省_平成18年H2_41b_CL8", u"抵抗_建設省_平成18年H2_41b_CL10",
-    u"抵抗_建設省_平成18年H2_41c_TL13", u"抵抗_建設省_平成18年H2_41c_TL19", u"抵抗_建設省_平成18年H2_41c_TL25",
-    u"抵抗_建設省_平成18年Z2_47",
+    u"抵抗_建設省_平成18年H2_38a_C2",   u"抵抗_建設省_平成18年H2_38a_CA",
+    u"抵抗_建設省_平成18年H2_38b_E2",   u"抵抗_建設省_平成18年H2_38b_EA",
+    u"抵抗_建設省_平成18年H2_41b_CL1",  u"抵抗_建設省_平成18年H2_41b_CL2",
+    u"抵抗_建設省_平成18年H2_41b_CL3",  u"抵抗_建設省_平成18年H2_41b_CL4",
+    u"抵抗_建設省_平成18年H2_41b_CL5",  u"抵抗_建設省_平成18年H2_41b_CL6",
+    u"抵抗_建設省_平成18年H2_41b_CL8",  u"抵抗_建設省_平成18年H2_41b_CL10",
+    u"抵抗_建設省_平成18年H2_41c_TL13", u"抵抗_建設省_平成18年H2_41c_TL19",
+    u"抵抗_建設省_平成18年H2_41c_TL25", u"抵抗_建設省_平成18年Z2_47",
 };
 
 class VersionUp : public ::testing::Test
@@ -106,7 +112,9 @@ protected:
         work = folder + QStringLiteral("ZEL1.tmp");
         auto m = dao::Database::Create(master);
         createProjectTables(*m, true);
-        addRow(*m, QStringLiteral("Information"), {QStringLiteral("ZEL"), QStringLiteral("3.20.0002"), QStringLiteral(""), 2, QStringLiteral("既定")});
+        addRow(*m, QStringLiteral("Information"),
+               {QStringLiteral("ZEL"), QStringLiteral("3.20.0002"), QStringLiteral(""), 2,
+                QStringLiteral("既定")});
         addRow(*m, Insatu, {9, QStringLiteral("ＭＳ ゴシック")});
         addRows(*m, Kyokubu, {{1, QStringLiteral("新しい種類1")}, {2, QStringLiteral("新しい種類2")}});
         addRow(*m, Keitou, {1, QStringLiteral("マスターの系統"), 1.0});
@@ -130,14 +138,16 @@ protected:
         addRow(*w, QStringLiteral("Information"), info);
         addRow(*w, Insatu, current ? QVariantList{4, QStringLiteral("x")} : QVariantList{4});
         addRows(*w, Kyokubu, {{1, QStringLiteral("古い種類1")}});
-        addRow(*w, Keitou, current ? QVariantList{1, QStringLiteral("ファイルの系統"), 0.5}
-                                   : QVariantList{1, QStringLiteral("ファイルの系統")});
+        addRow(*w, Keitou,
+               current ? QVariantList{1, QStringLiteral("ファイルの系統"), 0.5}
+                       : QVariantList{1, QStringLiteral("ファイルの系統")});
         if (fill)
             fill(*w);
         w->Close();
     }
 
-    std::vector<QVariantList> workRows(const QString &name, const QString &indexName = QStringLiteral("MainKey"))
+    std::vector<QVariantList> workRows(const QString &name,
+                                       const QString &indexName = QStringLiteral("MainKey"))
     {
         auto w = dao::Database::Open(work, true, true);
         return rows(*w, name, indexName);
@@ -158,8 +168,8 @@ struct VersionCase
     const char *name;
     QString version;
     bool isMaster;
-    int answer;        // the answer to a question, 0 when none is expected
-    bool refused;      // the refusal box is expected
+    int answer;   // the answer to a question, 0 when none is expected
+    bool refused; // the refusal box is expected
     bool result;
 };
 
@@ -188,16 +198,19 @@ TEST_F(VersionUp, checkVersionFollowsTheVersionTable)
         SCOPED_TRACE(c.name);
         const size_t before = script.shown().size();
         if (c.answer)
-            script.expect(ui::Answer::msgBox(c.answer, QStringLiteral("開いたファイルは旧バージョンのファイル形式です。")));
+            script.expect(ui::Answer::msgBox(
+                c.answer, QStringLiteral("開いたファイルは旧バージョンのファイル形式です。")));
         if (c.refused)
-            script.expect(ui::Answer::msgBox(ui::vbOK, c.isMaster ? QStringLiteral("このマスターデータファイルは使用できない")
-                                                                   : QStringLiteral("このファイルは使用できない")));
+            script.expect(ui::Answer::msgBox(
+                ui::vbOK, c.isMaster ? QStringLiteral("このマスターデータファイルは使用できない")
+                                     : QStringLiteral("このファイルは使用できない")));
         EXPECT_EQ(up.CheckVersion(c.version, QStringLiteral("/p/x.zel"), c.isMaster), c.result);
         EXPECT_EQ(script.shown().size() - before, size_t(c.answer ? 1 : 0) + size_t(c.refused ? 1 : 0));
         if (c.refused) {
             const ui::Shown &box = script.shown().back();
             EXPECT_EQ(box.icon(), ui::vbCritical);
-            EXPECT_TRUE(box.prompt.endsWith(QStringLiteral("バージョン:\t") + c.version)) << box.prompt.toStdString();
+            EXPECT_TRUE(box.prompt.endsWith(QStringLiteral("バージョン:\t") + c.version))
+                << box.prompt.toStdString();
         }
     }
 }
@@ -208,10 +221,11 @@ TEST_F(VersionUp, theConversionQuestionShowsFileAndVersion)
     script.expect(ui::Answer::msgBox(ui::vbYes));
     EXPECT_TRUE(up.CheckVersion(QStringLiteral(" 3.00.1002"), QStringLiteral("/p/old.zel"), false));
     const ui::Shown &box = script.shown().at(0);
-    EXPECT_EQ(box.prompt, QStringLiteral("ファイル名: \t/p/old.zel\r\n形式: \t 3.00.1002\r\n\r\n"
-                                         "開いたファイルは旧バージョンのファイル形式です。最新の形式に変換します。\r\n"
-                                         "変換後は正しい計算結果を表示するために再計算を行ってください。\r\n\r\n"
-                                         "読み込みを継続しますか?"));
+    EXPECT_EQ(box.prompt,
+              QStringLiteral("ファイル名: \t/p/old.zel\r\n形式: \t 3.00.1002\r\n\r\n"
+                             "開いたファイルは旧バージョンのファイル形式です。最新の形式に変換します。\r\n"
+                             "変換後は正しい計算結果を表示するために再計算を行ってください。\r\n\r\n"
+                             "読み込みを継続しますか?"));
     EXPECT_EQ(box.buttonSet(), ui::vbYesNo);
     EXPECT_EQ(box.icon(), ui::vbExclamation);
     EXPECT_EQ(box.defaultButton(), ui::vbDefaultButton1);
@@ -256,7 +270,8 @@ TEST_F(VersionUp, a3_00_1003FileIsConvertedStepByStep)
                  {6, 93, QStringLiteral("別の名前"), 5.0, 5.0},
                  {7, 93, QStringLiteral("管出口(壁付き)"), 5.0, 5.0},
                  {8, 18, QStringLiteral("長方形直角分岐(長方形→長方形直通側)"), 5.0, 5.0}});
-        addRows(w, MeisaiIndex, {{1, 1, 1}, {1, 2, 2}, {1, 3, 3}, {1, 4, 4}, {1, 5, 5}, {1, 6, 6}, {1, 7, 7}, {1, 8, 8}});
+        addRows(w, MeisaiIndex,
+                {{1, 1, 1}, {1, 2, 2}, {1, 3, 3}, {1, 4, 4}, {1, 5, 5}, {1, 6, 6}, {1, 7, 7}, {1, 8, 8}});
         w.CreateTable(resistanceTable(OldTable));
         w.CreateTable(resistanceTable(NewTable));
         addRows(w, NewTable, {{1.0, 7.0}, {2.0, 8.0}}); // the file's own copy stays
@@ -277,7 +292,8 @@ TEST_F(VersionUp, a3_00_1003FileIsConvertedStepByStep)
     EXPECT_EQ(m[5][2].toString(), QStringLiteral("別の名前"));
     EXPECT_EQ(m[5][3].toDouble(), 0.0);
     EXPECT_EQ(m[6][2].toString(), QStringLiteral("管出口"));
-    EXPECT_EQ(m[7][2].toString(), QStringLiteral("長方形直角分岐(長方形→長方形直通側)")); // type 18 has another old name
+    EXPECT_EQ(m[7][2].toString(),
+              QStringLiteral("長方形直角分岐(長方形→長方形直通側)")); // type 18 has another old name
 
     EXPECT_FALSE(workHas(OldTable));
     EXPECT_EQ(workRows(NewTable).size(), 2u);
@@ -300,10 +316,12 @@ TEST_F(VersionUp, aFailingFirstStepEndsTheChainWithOneMessage)
     makeWork(QStringLiteral("3.00.1000"), 2, false, [](dao::Database &w) {
         // Two systems with the same record number: the master's key refuses one.
         w.DeleteTable(Keitou);
-        w.CreateTable(table(Keitou, {field(QStringLiteral("RecNum"), dao::dbLong), field(QStringLiteral("KeitouMei"), dao::dbText, 255)}));
+        w.CreateTable(table(Keitou, {field(QStringLiteral("RecNum"), dao::dbLong),
+                                     field(QStringLiteral("KeitouMei"), dao::dbText, 255)}));
         addRows(w, Keitou, {{1, QStringLiteral("a")}, {1, QStringLiteral("b")}});
     });
-    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("ファイルのバージョンアップに失敗しましたので、読み込みを中止します。")));
+    script.expect(ui::Answer::msgBox(
+        ui::vbOK, QStringLiteral("ファイルのバージョンアップに失敗しましたので、読み込みを中止します。")));
     EXPECT_FALSE(up.UpgradeFile(master, work, QStringLiteral("3.00.1000"), nullptr));
     EXPECT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(workRows(Kyokubu)[0][1].toString(), QStringLiteral("古い種類1")); // step 2 did not run
@@ -326,11 +344,11 @@ struct CleanupCase
 {
     const char *name;
     int32_t editType;
-    std::vector<QVariantList> rowsOfMeisai;     // RecNum, type
-    std::vector<QVariantList> index;            // system, row, RecNum
-    std::vector<QVariantList> zu;               // RecNum, 明細番号, Data
-    std::vector<QVariantList> zuIndex;          // 種類, ObjectID, 系統番号, RecNum
-    std::set<std::pair<int, int>> kept;         // (system, row) left in 明細Index
+    std::vector<QVariantList> rowsOfMeisai; // RecNum, type
+    std::vector<QVariantList> index;        // system, row, RecNum
+    std::vector<QVariantList> zu;           // RecNum, 明細番号, Data
+    std::vector<QVariantList> zuIndex;      // 種類, ObjectID, 系統番号, RecNum
+    std::set<std::pair<int, int>> kept;     // (system, row) left in 明細Index
 };
 
 } // namespace
@@ -341,27 +359,36 @@ struct CleanupCase
 TEST_F(VersionUp, cleanUpDeletesBlankAndOrphanedRows)
 {
     const CleanupCase cases[] = {
-        {"table type: only blank visible rows go", 2,
+        {"table type: only blank visible rows go",
+         2,
          {{1, 0}, {2, 5}, {3, 0}, {4, 0}},
          {{1, 1, 1}, {1, 2, 2}, {1, 301, 3}, {1, 300, 4}},
-         {}, {},
+         {},
+         {},
          {{1, 2}, {1, 301}}},
-        {"drawing type without drawing: every row from 300 on goes", 1,
+        {"drawing type without drawing: every row from 300 on goes",
+         1,
          {{1, 5}, {2, 5}, {3, 5}},
          {{1, 1, 1}, {1, 300, 2}, {1, 400, 3}},
-         {}, {},
+         {},
+         {},
          {{1, 1}}},
-        {"drawing type: rows named by 明細番号 and by Data positions stay", 1,
+        {"drawing type: rows named by 明細番号 and by Data positions stay",
+         1,
          {{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 0}, {6, 5}, {7, 5}},
          {{2, 310, 1}, {2, 311, 2}, {2, 312, 3}, {2, 313, 4}, {2, 3, 5}, {3, 311, 6}, {2, 314, 7}},
-         {{100, 310, QString()}, {101, 0, drawingData(2, 311, 312, 7)}, {102, 0, drawingData(9, 0, 0, 313)},
+         {{100, 310, QString()},
+          {101, 0, drawingData(2, 311, 312, 7)},
+          {102, 0, drawingData(9, 0, 0, 313)},
           {103, 314, QString()}},
          {{4, 1, 2, 100}, {2, 1, 2, 101}, {9, 1, 2, 102}, {6, 1, 2, 103}},
          {{2, 310}, {2, 311}, {2, 312}, {2, 313}}},
-        {"a blank visible row goes even when a drawing names it", 1,
+        {"a blank visible row goes even when a drawing names it",
+         1,
          {{1, 0}},
          {{1, 300, 1}},
-         {{100, 300, QString()}}, {{3, 1, 1, 100}},
+         {{100, 300, QString()}},
+         {{3, 1, 1, 100}},
          {}},
     };
     for (const CleanupCase &c : cases) {

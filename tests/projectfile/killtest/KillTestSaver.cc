@@ -96,8 +96,8 @@ QString contentOf(const QString &folder, QString &problem)
         while (!rs->Eof()) {
             ++count;
             const double expected = count * (tag == QStringLiteral("A") ? 1.5 : 2.5);
-            if (rs->value(0).toInt() != count || rs->value(1).toString() != tag + QString::number(count)
-                || rs->value(2).toDouble() != expected) {
+            if (rs->value(0).toInt() != count || rs->value(1).toString() != tag + QString::number(count) ||
+                rs->value(2).toDouble() != expected) {
                 problem = QStringLiteral("record %1 does not belong to %2").arg(count).arg(tag);
                 return {};
             }
