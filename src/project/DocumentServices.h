@@ -1,0 +1,42 @@
+// What the document life cycle of clsBukkenData needs from outside the
+// project data model: the project file operations, which live in the higher
+// project-file library and are installed there at start-up
+// (projectfile::InstallDocumentServices), the progress bar the host hands in,
+// and the process-wide folders the documents live in.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QProgressBar;
+
+namespace DocumentServices {
+
+// The container and version operations (see clsFileAccess and
+// clsBFileVersionUp). Empty until installed; the life cycle then refuses to
+// open or save a project file.
+inline std::function<bool(const QString &Path, QString &AppName, QString &Version, QString &Name,
+                          bool &ReadOnly)>
+    ReadHeader;
+inline std::function<bool(const QString &ContainerPath, const QString &DatabasePath,
+                          QProgressBar *ProgressBar)>
+    LoadContainer;
+inline std::function<bool(const QString &DatabasePath, const QString &TargetPath, QProgressBar *ProgressBar)>
+    SaveContainer;
+inline std::function<bool(const QString &Version, const QString &FileName, bool IsMaster)> CheckVersion;
+inline std::function<bool(const QString &MasterPath, const QString &WorkPath, const QString &Version,
+                          QProgressBar *ProgressBar)>
+    UpgradeFile;
+
+// Folders of the documents, each ending with "/": the folder of project
+// files (a successful save under a new path moves it there), the folder of
+// the master database "ZelMaster.mdb", and the folder of working databases.
+inline QString DocumentFolder;
+inline QString MasterFolder;
+inline QString TempFolder;
+
+// The progress bar that opening and saving advance (the main window's); may be null.
+inline QProgressBar *ProgressBar = nullptr;
+
+} // namespace DocumentServices

@@ -1,0 +1,438 @@
+// The document life cycle of clsBukkenData: new, open, save and close of a
+// project, the working database in the temporary folder in which all editing
+// happens, the lock on the project file, the read-only and modified flags,
+// and the events that tell the host what is happening.
+//
+// The project file itself is read and written by the project-file library
+// through DocumentServices. The lock is an advisory lock (flock) on the
+// project file: the probe before an open takes it exclusively for a moment,
+// and a writable document holds a shared lock until it is closed, so another
+// instance's probe fails while this one edits the file.
+#include "platform/VbDate.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/dao/Dao.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/win32/Files.h"
+#include "project/DocumentServices.h"
+#include "project/clsBukkenData.h"
+#include "project/clsBukkenData_p.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace bukken_detail;
+
+namespace {
+
+const QString MasterName = QStringLiteral("ZelMaster.mdb");
+const QString Untitled = QStringLiteral("無題");
+const QString CurrentVersion = QStringLiteral("3.20.0002");
+
+QString programTitle()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Zel") : name;
+}
+
+// Whether another process has the project file open under a lock: the
+// probe takes an exclusive lock for a moment and lets it go.
+bool probeLock(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+// Holds a shared lock on the project file; the descriptor, or 0 when none.
+int32_t holdLock(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    return fd;
+}
+
+void splitPath(const QString &fullPath, QString &folder, QString &name)
+{
+    const int at = int(fullPath.lastIndexOf(QLatin1Char('/')));
+    folder = fullPath.left(at + 1);
+    name = fullPath.mid(at + 1);
+}
+
+void notOurFile(const QString &documentName)
+{
+    ui::MsgBox(QStringLiteral("'") + documentName + QStringLiteral("' にアクセスできません。\n\n") +
+                   programTitle() + QStringLiteral("のファイルではありません。"),
+               ui::vbOKOnly | ui::vbExclamation);
+}
+
+// Runs one step of an expansion; a run-time error asks Retry or Cancel.
+// False after Cancel, or when the step itself reports failure.
+bool withRetry(const QString &filePath, const std::function<bool()> &step)
+{
+    for (;;) {
+        try {
+            return step();
+        } catch (const VbError &e) {
+            const int32_t answer =
+                ui::MsgBox(e.description() + QStringLiteral("(") + QString::number(e.number()) +
+                               QStringLiteral(")\n\n") + filePath,
+                           ui::vbRetryCancel | ui::vbExclamation | ui::vbDefaultButton1);
+            if (answer != ui::vbRetry)
+                return false;
+        }
+    }
+}
+
+} // namespace
+
+QString clsBukkenData::NewTempFileName()
+{
+    QString path;
+    if (win32::GetTempFileName(DocumentServices::TempFolder, QStringLiteral("ZEL"), 0, path) == 0)
+        throw win32::LastErrorAsVbError();
+    return QFileInfo(path).fileName();
+}
+
+QString clsBukkenData::FileDate()
+{
+    return vb::Format(mFileDate.isValid() ? mFileDate : vb::MakeDate(1899, 12, 30),
+                      QStringLiteral("yyyy/mm/dd"));
+}
+
+QString clsBukkenData::HyoujiFileName(bool WithReadOnlyMark)
+{
+    if (WithReadOnlyMark || mHasPath) {
+        QString name = mFileName;
+        if (WithReadOnlyMark && mReadOnly && mHasPath)
+            name += QStringLiteral(" [読み取り専用]");
+        return name;
+    }
+    if (mFileName.right(4) == QStringLiteral(".zel"))
+        return mFileName;
+    return mFileName + QStringLiteral(".zel");
+}
+
+bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const QString &Maker,
+                            int32_t EditTypeID, const QString &TempFileName)
+{
+    Q_UNUSED(FileName);
+    const bool createdHere = TempFileName.isEmpty();
+    QString workName;
+    QString name = Name;
+    QString maker = Maker;
+    try {
+        mHasPath = false;
+        mFileName = name.isEmpty() ? Untitled : name;
+        if (createdHere) {
+            workName = NewTempFileName();
+            if (!win32::CopyFile(DocumentServices::MasterFolder + MasterName,
+                                 DocumentServices::TempFolder + workName, false))
+                throw win32::LastErrorAsVbError();
+        } else {
+            workName = TempFileName;
+        }
+        mTempFileName = workName;
+        Q_EMIT CreateTempFile(DocumentServices::TempFolder + workName);
+        if (FileOpen(mFileName, true, workName))
+            throw VbError(VbErr::DbCouldNotOpen);
+
+        if (!createdHere) {
+            name = BukkenName();
+            maker = this->Maker();
+            mFileName = name.isEmpty() ? Untitled : name;
+        }
+        dao::Recordset &info = requireFirst(need(rsInformation));
+        info.Edit();
+        info.setValue(f->AppName, QStringLiteral("ZEL"));
+        info.setValue(f->Version, CurrentVersion);
+        info.setValue(f->Name, name);
+        info.setValue(f->Maker, maker);
+        info.setValue(f->CreateDate, vb::Format(vb::Today(), QStringLiteral("yyyy/mm/dd")));
+        if (EditTypeID != 0)
+            info.setValue(f->EditTypeID, EditTypeID);
+        info.Update();
+        mChanged = true;
+
+        if (createdHere) {
+            bool saved = false;
+            FileClose(false, false, false, QString(), saved);
+            mFileDate = win32::FileDateTime(DocumentServices::TempFolder + workName);
+            if (FileOpen(mFileName, true, workName))
+                throw VbError(VbErr::DbCouldNotOpen);
+        } else {
+            mFileDate = QDateTime();
+        }
+        return false;
+    } catch (const VbError &) {
+        if (IsOpen())
+            CloseDatabase();
+        if (createdHere && !workName.isEmpty() &&
+            QFileInfo::exists(DocumentServices::TempFolder + workName)) {
+            QFile::remove(DocumentServices::TempFolder + workName);
+            Q_EMIT KillTempFile();
+        }
+        mHasPath = false;
+        mFileName.clear();
+        mTempFileName.clear();
+        return true;
+    }
+}
+
+bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QString &TempFileName)
+{
+    const bool master = FileName.isEmpty() && TempFileName.isEmpty();
+    const QString documentName = master ? MasterName : FileName;
+    const QString filePath =
+        (master ? DocumentServices::MasterFolder : DocumentServices::DocumentFolder) + documentName;
+    // A fresh open expands the project file into a new working database;
+    // every other open reuses a database that already holds the document.
+    const bool fresh = UseTemp && TempFileName.isEmpty() && !master;
+    bool madeWorkingDatabase = false;
+    QString workName;
+    QString dbPath = filePath;
+
+    auto fail = [&]() {
+        if (UseTemp) {
+            mChanged = false;
+            if (IsOpen())
+                CloseDatabase();
+            // Only a working database this open made is deleted: one handed
+            // in (a reopen after a save, a take-over after a crash) may hold
+            // the only copy of the user's work.
+            if (madeWorkingDatabase) {
+                QFile::remove(dbPath);
+                if (!master)
+                    Q_EMIT KillTempFile();
+            }
+        }
+        mHasPath = false;
+        mFileName.clear();
+        mTempFileName.clear();
+        Q_EMIT OpenError();
+        return true;
+    };
+
+    try {
+        mIsMaster = master;
+        mFileName = documentName;
+        if (UseTemp) {
+            workName = TempFileName.isEmpty() ? NewTempFileName() : TempFileName;
+            madeWorkingDatabase = TempFileName.isEmpty();
+            dbPath = DocumentServices::TempFolder + workName;
+        }
+        mTempFileName = workName;
+
+        if (TempFileName.isEmpty() && (UseTemp || (!master && mHasPath)))
+            Q_EMIT BeforeOpen(documentName);
+
+        if (fresh) {
+            QFile::remove(dbPath);
+            if (!probeLock(filePath)) {
+                ui::MsgBox(filePath +
+                               QStringLiteral(" がオープンできません。\n("
+                                              "ロックされているファイルにアクセスしようとしています。)"),
+                           ui::vbOKOnly | ui::vbExclamation);
+                return fail();
+            }
+            QString appName, version, name;
+            bool readOnly = false;
+            if (!DocumentServices::ReadHeader ||
+                !DocumentServices::ReadHeader(filePath, appName, version, name, readOnly) ||
+                appName != QStringLiteral("ZEL")) {
+                notOurFile(documentName);
+                return fail();
+            }
+            mReadOnly = readOnly;
+            if (!DocumentServices::CheckVersion(version, filePath, false))
+                return fail();
+            if (!withRetry(filePath, [&] {
+                    return DocumentServices::LoadContainer(filePath, dbPath, DocumentServices::ProgressBar);
+                }))
+                return fail();
+            if (!withRetry(filePath, [&] {
+                    return DocumentServices::UpgradeFile(DocumentServices::MasterFolder + MasterName, dbPath,
+                                                         version, DocumentServices::ProgressBar);
+                }))
+                return fail();
+            Q_EMIT CreateTempFile(dbPath);
+            mHasPath = true;
+        }
+
+        if (mHasPath && !mFileDate.isValid())
+            mFileDate = win32::FileDateTime(dbPath);
+        if (master)
+            mReadOnly = win32::IsReadOnly(filePath);
+        if (!(UseTemp && !TempFileName.isEmpty()))
+            mChanged = false;
+
+        // The read-only flag tells about the project file, not the working
+        // database: keep it across the opening of the tables.
+        const bool readOnly = mReadOnly;
+        try {
+            OpenDatabase(dbPath, win32::IsReadOnly(dbPath));
+        } catch (const VbError &) {
+            notOurFile(documentName);
+            return fail();
+        }
+        mReadOnly = readOnly;
+
+        dao::Recordset &info = need(rsInformation);
+        if (info.RecordCount() == 0) {
+            notOurFile(documentName);
+            return fail();
+        }
+        info.MoveFirst();
+        if (toText(info.value(f->AppName)) != QStringLiteral("ZEL")) {
+            notOurFile(documentName);
+            return fail();
+        }
+
+        if (!master) {
+            setVersion(CurrentVersion);
+        } else if (!DocumentServices::CheckVersion ||
+                   !DocumentServices::CheckVersion(Version(), filePath, true)) {
+            return fail();
+        }
+
+        if (mHasPath && UseTemp && !mReadOnly)
+            mLockFileNo = holdLock(filePath);
+        else
+            mLockFileNo = 0;
+
+        if (!master) {
+            RebuildCaches();
+            if (FileName.isEmpty() && !TempFileName.isEmpty()) {
+                const QString name = BukkenName();
+                mFileName = name.isEmpty() ? Untitled : name;
+            }
+            if (mHasPath)
+                Q_EMIT AfterOpen(filePath);
+        }
+        return false;
+    } catch (const VbError &) {
+        return fail();
+    }
+}
+
+bool clsBukkenData::ConfirmSave()
+{
+    if (!mChanged)
+        return true;
+    const int32_t answer = ui::MsgBox(mFileName + QStringLiteral(" は変更されています。保存しますか?"),
+                                      ui::vbYesNoCancel | ui::vbExclamation | ui::vbDefaultButton1);
+    if (answer == ui::vbCancel)
+        return false;
+    if (answer == ui::vbNo)
+        return true;
+    if (mHasPath && !mReadOnly)
+        return true;
+    bool cancel = false;
+    QString path;
+    Q_EMIT GetNewFullPath(cancel, path);
+    return !cancel;
+}
+
+bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QString &NewFullPath, bool &Saved)
+{
+    QString folder;
+    QString name;
+    if (!NewFullPath.isEmpty()) {
+        splitPath(NewFullPath, folder, name);
+    } else {
+        folder = mIsMaster ? DocumentServices::MasterFolder : DocumentServices::DocumentFolder;
+        name = mFileName;
+    }
+    const QDateTime fileDate = mFileDate;
+    const bool hasPath = mHasPath;
+    const bool changed = mChanged;
+    const bool readOnly = mReadOnly;
+
+    bool write = false;
+    if (Save && name != MasterName && !mTempFileName.isEmpty()) {
+        bool needPath = false;
+        if (NoAsk) {
+            write = true;
+            needPath = !mHasPath;
+        } else if (mChanged) {
+            const int32_t answer = ui::MsgBox(name + QStringLiteral(" は変更されています。保存しますか?"),
+                                              ui::vbYesNoCancel | ui::vbExclamation | ui::vbDefaultButton1);
+            if (answer == ui::vbCancel)
+                return true;
+            write = answer == ui::vbYes;
+            needPath = write && (!mHasPath || mReadOnly);
+        }
+        if (write && needPath && NewFullPath.isEmpty()) {
+            bool cancel = false;
+            QString path;
+            Q_EMIT GetNewFullPath(cancel, path);
+            if (cancel)
+                return true;
+            splitPath(path, folder, name);
+        }
+    }
+
+    CloseDatabase();
+    if (mLockFileNo > 0) {
+        ::close(mLockFileNo);
+        mLockFileNo = 0;
+    }
+
+    if (!mTempFileName.isEmpty()) {
+        const QString workPath = DocumentServices::TempFolder + mTempFileName;
+        if (write) {
+            Q_EMIT BeforeUpdate(name);
+            bool ok = false;
+            QString description;
+            try {
+                ok = DocumentServices::SaveContainer &&
+                     DocumentServices::SaveContainer(workPath, folder + name, DocumentServices::ProgressBar);
+            } catch (const VbError &e) {
+                description = e.description();
+            }
+            if (ok) {
+                DocumentServices::DocumentFolder = folder;
+                mFileName = name;
+                mHasPath = true;
+                Q_EMIT AfterUpdate(DocumentServices::DocumentFolder + mFileName);
+                mFileDate = QDateTime();
+                Saved = true;
+                mChanged = false;
+            } else {
+                QString text = name + QStringLiteral(" に書き込めません。");
+                if (!description.isEmpty())
+                    text += QStringLiteral("\n(") + description + QStringLiteral(")");
+                ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation);
+                // The document goes on as it was, on its working database.
+                FileOpen(mIsMaster ? QString() : mFileName, true, mTempFileName);
+                mFileDate = fileDate;
+                mHasPath = hasPath;
+                mChanged = changed;
+                mReadOnly = readOnly;
+                Q_EMIT UpdateError();
+                return true;
+            }
+        }
+        if (KillTemp) {
+            QFile::remove(workPath);
+            if (!mIsMaster)
+                Q_EMIT KillTempFile();
+            mTempFileName.clear();
+        }
+    }
+    Q_EMIT CloseFile();
+    return false;
+}

@@ -1,0 +1,362 @@
+// The document life cycle on real files: new, save as, open, close with the
+// save question, the lock between two documents on one file, read-only
+// files, files that are not projects, a failed save, older versions and the
+// take-over of a working database left behind by a crash.
+#include "TestDatabases.h"
+
+#include "common/TestSupport.h"
+#include "platform/VbDate.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ScriptGuard.h"
+#include "platform/win32/Files.h"
+#include "project/DocumentServices.h"
+#include "project/clsBukkenData.h"
+#include "projectfile/InstallDocumentServices.h"
+#include "projectfile/clsFileAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Records the events of a document in the order they are raised, with
+// their text argument.
+struct EventLog
+{
+    QStringList events;
+    QString newPath; // the answer to GetNewFullPath; empty = Cancel
+
+    void attach(clsBukkenData &doc)
+    {
+        QObject::connect(&doc, &clsBukkenData::GetNewFullPath, [this](bool &cancel, QString &path) {
+            events << QStringLiteral("GetNewFullPath");
+            if (newPath.isEmpty())
+                cancel = true;
+            else
+                path = newPath;
+        });
+        QObject::connect(&doc, &clsBukkenData::CreateTempFile, [this](const QString &p) {
+            events << QStringLiteral("CreateTempFile ") + QFileInfo(p).fileName().left(3);
+        });
+        QObject::connect(&doc, &clsBukkenData::KillTempFile,
+                         [this] { events << QStringLiteral("KillTempFile"); });
+        QObject::connect(&doc, &clsBukkenData::BeforeOpen,
+                         [this](const QString &n) { events << QStringLiteral("BeforeOpen ") + n; });
+        QObject::connect(&doc, &clsBukkenData::AfterOpen, [this](const QString &p) {
+            events << QStringLiteral("AfterOpen ") + QFileInfo(p).fileName();
+        });
+        QObject::connect(&doc, &clsBukkenData::OpenError, [this] { events << QStringLiteral("OpenError"); });
+        QObject::connect(&doc, &clsBukkenData::BeforeUpdate,
+                         [this](const QString &n) { events << QStringLiteral("BeforeUpdate ") + n; });
+        QObject::connect(&doc, &clsBukkenData::AfterUpdate,
+                         [this](const QString &p) { events << QStringLiteral("AfterUpdate ") + p; });
+        QObject::connect(&doc, &clsBukkenData::UpdateError,
+                         [this] { events << QStringLiteral("UpdateError"); });
+        QObject::connect(&doc, &clsBukkenData::CloseFile, [this] { events << QStringLiteral("CloseFile"); });
+    }
+    QStringList take()
+    {
+        QStringList e = events;
+        events.clear();
+        return e;
+    }
+};
+
+class LifeCycle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        projectfile::InstallDocumentServices();
+        DocumentServices::TempFolder = testsupport::makeTempFolder(QStringLiteral("temp"));
+        DocumentServices::MasterFolder = testsupport::makeTempFolder(QStringLiteral("master"));
+        DocumentServices::DocumentFolder = testsupport::makeTempFolder(QStringLiteral("docs"));
+        docs = DocumentServices::DocumentFolder;
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_TEST_MASTER_DATABASE),
+                                DocumentServices::MasterFolder + QStringLiteral("ZelMaster.mdb")));
+        QFile(DocumentServices::MasterFolder + QStringLiteral("ZelMaster.mdb"))
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    std::unique_ptr<clsBukkenData> document(EventLog &log)
+    {
+        auto doc = std::make_unique<clsBukkenData>();
+        log.attach(*doc);
+        return doc;
+    }
+
+    QStringList workingDatabases() const
+    {
+        return QDir(DocumentServices::TempFolder).entryList({QStringLiteral("ZEL*.tmp")}, QDir::Files);
+    }
+
+    // A saved project "name" in the document folder, with one named system.
+    void makeProjectFile(const QString &name, const QString &systemName)
+    {
+        EventLog log;
+        auto doc = document(log);
+        ASSERT_FALSE(doc->FileNew(QString(), QStringLiteral("物件"), QString(), 2, QString()));
+        doc->setKeitouMei(1, systemName);
+        log.newPath = docs + name;
+        bool saved = false;
+        ASSERT_FALSE(doc->FileClose(true, true, true, QString(), saved));
+        ASSERT_TRUE(saved);
+    }
+
+    QString docs;
+    ui::ScriptGuard script{[](const QString &m) { ADD_FAILURE() << m.toStdString(); }};
+};
+
+} // namespace
+
+// A new project: a copy of the master under a "ZEL" name in the temporary
+// folder, untitled, modified, created today.
+TEST_F(LifeCycle, aNewProjectIsUntitledModifiedAndWorksOnACopyOfTheMaster)
+{
+    EventLog log;
+    auto doc = document(log);
+    ASSERT_FALSE(doc->FileNew(QString(), QString(), QStringLiteral("設計者"), 1, QString()));
+    EXPECT_EQ(log.take(), (QStringList{QStringLiteral("CreateTempFile ZEL"), QStringLiteral("CloseFile")}));
+    EXPECT_TRUE(doc->IsOpen());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_EQ(doc->HyoujiFileName(false), QStringLiteral("無題.zel"));
+    EXPECT_EQ(doc->HyoujiFileName(true), QStringLiteral("無題"));
+    EXPECT_EQ(doc->CreateDate(), vb::Format(vb::Today(), QStringLiteral("yyyy/mm/dd")));
+    EXPECT_EQ(doc->Maker(), QStringLiteral("設計者"));
+    EXPECT_EQ(doc->EditTypeID(), 1);
+    EXPECT_EQ(workingDatabases().size(), 1);
+}
+
+// Save as of an untitled project: the host is asked for a path; the events
+// of the write; the reopen locks the new file and raises AfterOpen.
+TEST_F(LifeCycle, savingAnUntitledProjectAsksForAPathAndReopensOnIt)
+{
+    EventLog log;
+    auto doc = document(log);
+    ASSERT_FALSE(doc->FileNew(QString(), QStringLiteral("物件.zel"), QString(), 0, QString()));
+    EXPECT_EQ(doc->HyoujiFileName(false), QStringLiteral("物件.zel")); // already ends with ".zel"
+    log.take();
+
+    // Cancelled by the host: still open and unchanged.
+    bool saved = false;
+    EXPECT_TRUE(doc->FileClose(true, false, true, QString(), saved));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(doc->IsOpen());
+    EXPECT_EQ(log.take(), QStringList{QStringLiteral("GetNewFullPath")});
+
+    const QString otherFolder = testsupport::makeTempFolder(QStringLiteral("elsewhere"));
+    log.newPath = otherFolder + QStringLiteral("saved.zel");
+    EXPECT_FALSE(doc->FileClose(true, false, true, QString(), saved));
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(doc->Changed());
+    EXPECT_EQ(DocumentServices::DocumentFolder, otherFolder);
+    EXPECT_EQ(log.take(),
+              (QStringList{QStringLiteral("GetNewFullPath"), QStringLiteral("BeforeUpdate saved.zel"),
+                           QStringLiteral("AfterUpdate ") + otherFolder + QStringLiteral("saved.zel"),
+                           QStringLiteral("CloseFile")}));
+    ASSERT_EQ(workingDatabases().size(), 1);
+    ASSERT_FALSE(doc->FileOpen(doc->HyoujiFileName(false), true, workingDatabases().at(0)));
+    EXPECT_EQ(log.take(), QStringList{QStringLiteral("AfterOpen saved.zel")});
+    EXPECT_EQ(doc->HyoujiFileName(true), QStringLiteral("saved.zel"));
+
+    // The file written is a project file of the current version.
+    QString app, version, name;
+    bool readOnly = true;
+    ASSERT_TRUE(
+        clsFileAccess().ReadHeader(otherFolder + QStringLiteral("saved.zel"), app, version, name, readOnly));
+    EXPECT_EQ(app, QStringLiteral("ZEL"));
+    EXPECT_EQ(version, QStringLiteral("3.20.0002"));
+    EXPECT_EQ(name, QStringLiteral("物件.zel"));
+}
+
+// Opening a project file: BeforeOpen, CreateTempFile, AfterOpen, with the
+// data that was saved. While one document edits the file, a second open is
+// refused with the lock message and leaves no working database behind.
+TEST_F(LifeCycle, openingAFileHeldByAnotherDocumentShowsTheLockMessage)
+{
+    makeProjectFile(QStringLiteral("a.zel"), QStringLiteral("送風機系統"));
+    EventLog log1, log2;
+    auto first = document(log1);
+    ASSERT_FALSE(first->FileOpen(QStringLiteral("a.zel"), true, QString()));
+    EXPECT_EQ(log1.take(),
+              (QStringList{QStringLiteral("BeforeOpen a.zel"), QStringLiteral("CreateTempFile ZEL"),
+                           QStringLiteral("AfterOpen a.zel")}));
+    EXPECT_EQ(first->KeitouMei(1), QStringLiteral("送風機系統"));
+    EXPECT_FALSE(first->Changed());
+    EXPECT_FALSE(first->ReadOnly());
+
+    auto second = document(log2);
+    script.expect(ui::Answer::msgBox(
+        ui::vbOK, QStringLiteral("(ロックされているファイルにアクセスしようとしています。)")));
+    EXPECT_TRUE(second->FileOpen(QStringLiteral("a.zel"), true, QString()));
+    EXPECT_EQ(log2.take(), (QStringList{QStringLiteral("BeforeOpen a.zel"), QStringLiteral("KillTempFile"),
+                                        QStringLiteral("OpenError")}));
+    EXPECT_TRUE(
+        script.shown().back().prompt.startsWith(docs + QStringLiteral("a.zel がオープンできません。")));
+    EXPECT_FALSE(second->IsOpen());
+    EXPECT_EQ(workingDatabases().size(), 1);
+
+    // Closed without changes: no question; the working database goes.
+    bool saved = false;
+    EXPECT_FALSE(first->FileClose(true, true, false, QString(), saved));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(log1.take(), (QStringList{QStringLiteral("KillTempFile"), QStringLiteral("CloseFile")}));
+    EXPECT_TRUE(workingDatabases().isEmpty());
+    EXPECT_FALSE(second->FileOpen(QStringLiteral("a.zel"), true, QString()));
+}
+
+// A file with the read-only attribute opens read-only, holds no lock, and
+// shows " [読み取り専用]" in its caption name.
+TEST_F(LifeCycle, aReadOnlyFileOpensReadOnlyWithoutALock)
+{
+    makeProjectFile(QStringLiteral("ro.zel"), QStringLiteral("x"));
+    ASSERT_TRUE(win32::SetFileAttributes(docs + QStringLiteral("ro.zel"), win32::FILE_ATTRIBUTE_READONLY));
+    EventLog log;
+    auto doc = document(log);
+    ASSERT_FALSE(doc->FileOpen(QStringLiteral("ro.zel"), true, QString()));
+    EXPECT_TRUE(doc->ReadOnly());
+    EXPECT_EQ(doc->HyoujiFileName(true), QStringLiteral("ro.zel [読み取り専用]"));
+    EXPECT_EQ(doc->HyoujiFileName(false), QStringLiteral("ro.zel"));
+    auto other = document(log);
+    EXPECT_FALSE(other->FileOpen(QStringLiteral("ro.zel"), true, QString())); // no lock held
+}
+
+// A file that is not a project (a text file, or another tag) is refused with
+// the not-our-file message.
+TEST_F(LifeCycle, aFileThatIsNotAProjectIsRefused)
+{
+    QFile text(docs + QStringLiteral("memo.zel"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello, this is no project\n");
+    text.close();
+    EventLog log;
+    auto doc = document(log);
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("'memo.zel' にアクセスできません。")));
+    EXPECT_TRUE(doc->FileOpen(QStringLiteral("memo.zel"), true, QString()));
+    EXPECT_EQ(log.take().back(), QStringLiteral("OpenError"));
+    EXPECT_TRUE(workingDatabases().isEmpty());
+}
+
+// Closing a modified document asks; Cancel keeps it open, No closes without
+// writing and, with KillTemp, deletes the working database.
+TEST_F(LifeCycle, closingAModifiedDocumentAsksWhetherToSave)
+{
+    makeProjectFile(QStringLiteral("q.zel"), QStringLiteral("旧"));
+    const QByteArray before = testdb::fileBytes(docs + QStringLiteral("q.zel"));
+    EventLog log;
+    auto doc = document(log);
+    ASSERT_FALSE(doc->FileOpen(QStringLiteral("q.zel"), true, QString()));
+    doc->setKeitouMei(1, QStringLiteral("新"));
+    ASSERT_TRUE(doc->Changed());
+    log.take();
+
+    bool saved = false;
+    script.expect(
+        ui::Answer::msgBox(ui::vbCancel, QStringLiteral("q.zel は変更されています。保存しますか?")));
+    EXPECT_TRUE(doc->FileClose(true, true, false, QString(), saved));
+    EXPECT_TRUE(doc->IsOpen());
+    EXPECT_EQ(script.shown().back().defaultButton(), ui::vbDefaultButton1);
+
+    script.expect(ui::Answer::msgBox(ui::vbNo));
+    EXPECT_FALSE(doc->FileClose(true, true, false, QString(), saved));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(log.take(), (QStringList{QStringLiteral("KillTempFile"), QStringLiteral("CloseFile")}));
+    EXPECT_EQ(testdb::fileBytes(docs + QStringLiteral("q.zel")), before);
+    EXPECT_TRUE(workingDatabases().isEmpty());
+}
+
+// A save that cannot be written: the message, the document reopened as it
+// was (still modified, same name), UpdateError; the project file untouched.
+TEST_F(LifeCycle, aFailedSaveKeepsTheDocumentOpenAndModified)
+{
+    makeProjectFile(QStringLiteral("f.zel"), QStringLiteral("旧"));
+    EventLog log;
+    auto doc = document(log);
+    ASSERT_FALSE(doc->FileOpen(QStringLiteral("f.zel"), true, QString()));
+    doc->setKeitouMei(1, QStringLiteral("新"));
+    log.take();
+    bool saved = false;
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("x.zel に書き込めません。")));
+    EXPECT_TRUE(doc->FileClose(true, false, true, docs + QStringLiteral("missing/x.zel"), saved));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(log.take(), (QStringList{QStringLiteral("BeforeUpdate x.zel"),
+                                       QStringLiteral("AfterOpen f.zel"), QStringLiteral("UpdateError")}));
+    EXPECT_TRUE(doc->IsOpen());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_EQ(doc->HyoujiFileName(false), QStringLiteral("f.zel"));
+    EXPECT_EQ(doc->KeitouMei(1), QStringLiteral("新"));
+    EXPECT_EQ(DocumentServices::DocumentFolder, docs);
+}
+
+// An older file asks before its conversion; No ends the open and leaves no
+// working database.
+TEST_F(LifeCycle, anOlderFileAsksBeforeItIsConverted)
+{
+    makeProjectFile(QStringLiteral("old.zel"), QStringLiteral("x"));
+    // Rewrite the header's version to an old one.
+    QByteArray bytes = testdb::fileBytes(docs + QStringLiteral("old.zel"));
+    const qsizetype at = bytes.indexOf("3.20.0002");
+    ASSERT_GT(at, 0);
+    bytes.replace(at, 9, "3.10.0001");
+    QFile f(docs + QStringLiteral("old.zel"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+
+    EventLog log;
+    auto doc = document(log);
+    script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("旧バージョンのファイル形式です。")));
+    EXPECT_TRUE(doc->FileOpen(QStringLiteral("old.zel"), true, QString()));
+    EXPECT_TRUE(workingDatabases().isEmpty());
+}
+
+// Taking over the working database of a run that crashed: its project name
+// and author stay, CreateDate becomes today, EditTypeID 0 keeps the stored
+// one, the file date stays unset, and the document is modified and untitled.
+TEST_F(LifeCycle, takingOverAWorkingDatabaseKeepsItsProject)
+{
+    EventLog log;
+    QString workName;
+    {
+        auto crashed = document(log);
+        ASSERT_FALSE(
+            crashed->FileNew(QString(), QStringLiteral("引継ぎ物件"), QStringLiteral("誰か"), 1, QString()));
+        crashed->setKeitouMei(2, QStringLiteral("残った系統"));
+        workName = workingDatabases().at(0);
+        crashed->CloseDatabase(); // the process ends without closing the document
+    }
+    log.take();
+    auto doc = document(log);
+    ASSERT_FALSE(doc->FileNew(QStringLiteral("last.zel"), QString(), QString(), 0, workName));
+    EXPECT_EQ(log.take(), QStringList{QStringLiteral("CreateTempFile ZEL")});
+    EXPECT_EQ(doc->BukkenName(), QStringLiteral("引継ぎ物件"));
+    EXPECT_EQ(doc->Maker(), QStringLiteral("誰か"));
+    EXPECT_EQ(doc->EditTypeID(), 1);
+    EXPECT_EQ(doc->KeitouMei(2), QStringLiteral("残った系統"));
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_EQ(doc->FileDate(), QStringLiteral("1899/12/30"));
+    EXPECT_EQ(doc->HyoujiFileName(false), QStringLiteral("引継ぎ物件.zel"));
+}
+
+// A working database handed in that cannot be opened is never deleted: it
+// may be the only copy of the user's work.
+TEST_F(LifeCycle, aFailedTakeOverKeepsTheWorkingDatabase)
+{
+    const QString path = DocumentServices::TempFolder + QStringLiteral("ZEL1234.tmp");
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a database");
+    broken.close();
+    EventLog log;
+    auto doc = document(log);
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("にアクセスできません。")));
+    EXPECT_TRUE(doc->FileNew(QString(), QString(), QString(), 0, QStringLiteral("ZEL1234.tmp")));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(log.events.contains(QStringLiteral("KillTempFile")));
+}
