@@ -63,7 +63,7 @@ t(20, "チャンバー内分岐", 5, RECT, RECT,
 t(5, "長方形ベンド", 2, RECT, RECT, merged(RECT_IN, {8: "R"}), gov="A1")
 t(6, "長方形ベンド(便覧)", 2, RECT, RECT, merged(RECT_IN, {8: "R", 9: "θ"}), hb="A6")
 t(7, "長方形直角エルボ(ガイドベーン付)", 2, RECT, RECT,
-  merged(RECT_IN, {8: "r", 9: "s", 10: "L"}), gov="A14_1")
+  merged(RECT_IN, {8: "r", 9: "s", 10: "L~0~999999"}), gov="A14_1")
 t(8, "長方形直角エルボ(ガイドベーン付,風速別)", 2, RECT, RECT,
   merged(RECT_IN, {8: "ベーン形状;単板;二重板(翼形);", 9: "r", 10: "s"}), gov="A14_2")
 t(10, "長方形折れ曲がり", 2, RECT, RECT, merged(RECT_IN, {8: "θ"}), gov="C5")
@@ -80,7 +80,7 @@ t(58, "長方形ダクトの段違い", 2, RECT, RECT,
 t(59, "円形ダクトの段違い", 2, ROUND, ROUND,
   merged(ROUND_IN, {8: "R", 9: "θ", 10: "長"}), gov="A21")
 t(64, "円形ダクトの段違い(便覧)", 2, ROUND, ROUND,
-  merged(ROUND_IN, {8: "θ", 9: "L"}), hb="G6")
+  merged(ROUND_IN, {8: "θ", 9: "L~0~999999"}), hb="G6")
 t(101, "消音エルボ(長方形)", 4, RECT, RECT, merged(RECT_IN, {8: "R"}), gov="A1")
 t(102, "消音エルボ(円形)", 4, ROUND, ROUND, merged(ROUND_IN, {8: "R", 9: "θ"}), gov="B1")
 t(121, "吸込口チャンバー(抵抗入力)", 2, RECT, RECT, merged(RECT_IN, {8: "抵"}))

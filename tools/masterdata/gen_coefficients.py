@@ -132,17 +132,18 @@ def gov_tables():
     kq32 = ("Q3_Q2", "Double", "Q3 over Q2", "-")
     v2s = steps(2, 20, 2)
     table(GOV + "A11", [kv2, kq32],
-          grid2(v2s, QRATIO, lambda v, q: c.merge_side(2 * q / (1 + q), q / (1 + q), 30)),
+          grid2(v2s, QRATIO, lambda v, q: c.merge_side(2 * q, q, 30)),
           "rectangular split-in (割込) converging junction, branch passage (type 18)",
-          "momentum balance of a converging junction with a 30-degree entry; branch section half the combined one; Q3/Q2 is branch over straight flow; velocity retained as key without effect",
+          "momentum balance of a converging junction with a 30-degree entry, 1 + x^2 - 2(1-q)^2 - 2 q x cos 30, q = Q3/Q2 the branch share of the combined air volume, x = v3/v2 = 2q (branch section half the combined one); not below 0; the velocity key carries no effect",
           V_COMMON_OUT)
-    table(GOV + "A12", [kv2, kq32], grid2(v2s, QRATIO, lambda v, q: c.merge_straight(q / (1 + q))),
+    table(GOV + "A12", [kv2, kq32], grid2(v2s, QRATIO, lambda v, q: c.merge_straight(q)),
           "rectangular split-in (割込) converging junction, straight passage (type 27)",
-          "1.55 s - s^2 with the branch share s = q/(1+q)", V_COMMON_OUT)
-    table(GOV + "A13", [kv2, kq32],
-          grid2(v2s, QRATIO, lambda v, q: c.branch_side(2 * q / (1 + q), 30)),
+          "1.55 q - q^2, q = Q3/Q2 the branch share of the combined air volume", V_COMMON_OUT)
+    table(GOV + "A13", [kv2, ("Q3_Q2", "Double", "branch over straight-outlet air volume", "-")],
+          grid2(v2s, steps(0.1, 2.0, 0.1) + [2.5, 3.0, 4.0],
+                lambda v, q: c.branch_side(2 * q / (1 + q), 30)),
           "rectangular split-in (割込) diverging junction, branch passage (type 26)",
-          "A'(1 + x^2 - 2x cos 30), x = v3/v1 = 2q/(1+q) with a branch section half the main",
+          "A'(1 + x^2 - 2x cos 30), x = v3/v1 = 2q/(1+q) with a branch section half the main; the velocity key carries no effect",
           V_COMMON_IN)
     rs = [50, 75, 100, 115, 150]
     ss = [38, 50, 57, 75, 83, 100]
