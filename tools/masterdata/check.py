@@ -531,6 +531,10 @@ def main():
     _, types = read_rows(os.path.join(ROWS, names.CATALOGUE_TABLE + ".tsv"))
     check_catalogue(types, {k: (v[0], v[1]) for k, v in tables.items()}, classes, flags)
     check_field_names()
+    import simulate
+
+    for p in simulate.run():
+        err("sample calculation: " + p)
     for e in errors:
         print(e)
     print("%d types, %d tables, %d problems" % (len(types), len(tables), len(errors)))
