@@ -302,11 +302,11 @@ def gov_tables():
     diam = [100, 125, 150, 175, 200, 250, 300]
     rows = []
     for n, d in enumerate(diam):
-        a, b, cc = 4.0, -16.0, 30.0 - 0.01 * (d - 100)
+        a, b, cc = 4.0, -16.0, 22.0 - 0.01 * (d - 100)
         for letter, val in (("B", None), ("a", a), ("b", b), ("c", cc)):
             if val is None:
                 for th in BEND_ANGLES:
-                    rows.append((n, "B", th, 10.0 * c.bend_angle_factor(th)))
+                    rows.append((n, "B", th, 8.0 * c.bend_angle_factor(th)))
             else:
                 rows.append((n, letter, -1, val))
     rows.sort(key=lambda r: (r[0], r[1].encode(), r[2]))
@@ -314,7 +314,7 @@ def gov_tables():
                        ("Kou", "Text size 1", "term: a, b, c of u = a x^2 + b x + c (x = R/D), or B the angle term", "-"),
                        K_TH], rows,
           "flexible duct bend by nominal diameter (type 15): ζ = λ (u + B)",
-          "equivalent-length form of flexible-duct bend data: L/D = 4x^2 - 16x + c (least at R/D = 2) plus 10 x the bend angle factor",
+          "equivalent-length form of flexible-duct bend data: L/D = 4x^2 - 16x + c, c = 22 - 0.01(D - 100) (least at R/D = 2), plus 8 x the bend angle factor; with λ of a flexible duct this gives about 0.7 to 1.1 for a 90-degree bend",
           V_ROW)
 
 
@@ -427,7 +427,7 @@ def resistance_tables():
                             ("N", "Double", "damper: 0 none, 1 fitted", "choice")], rows, what,
               "neck-velocity form R = ζ ρ v^2/2, ζ = %.1f without and %.1f with damper, ρ = 1.2; air volume up to a neck velocity of 8 m/s" % (z0, z1),
               "neck velocity of the size; keys looked up 'following'", result=res)
-    ql = steps(10, 400, 10)
+    ql = steps(10, 600, 10)
 
     def slot_table(ident, slots, width, zeta, what, choice=None):
         rows = []
