@@ -147,7 +147,9 @@ def main():
             d["num"], d["name"], d["cls"], CLASS_NAMES[d["cls"]], d["kin"], d["kout"], d["gov"], d["hb"], labs))
     lines += ["", "Fixed-meaning types: 4, 9, 11 and 20 are the chamber rows of calculation methods 1 and 2",
               "(written cell by cell by the chamber dialog: 9 expansion into the chamber, 4 turn inside it,",
-              "20 split to two outlets, 11 contraction to the outlet duct); 60..63 the one-row boxes (C14 one",
+              "20 split to two outlets, 11 contraction to the outlet duct); in type 9 the cell the dialog fills",
+              "with the body length L is the item H2, the second side of the section the air enters (air",
+              "entering the body from above or below crosses W2 × L); 60..63 the one-row boxes (C14 one",
               "outlet, C15 two outlets); 70..78 inlets; 79..94 and 106..116 outlets; 87 the outlet the drawing",
               "uses for sideways terminals (a wall-type universal grille); 95 is computed as -1 by the program",
               "and named accordingly; 105 the air-handling unit (its 機 item holds the system's unit resistance).",
