@@ -294,6 +294,13 @@ std::shared_ptr<Connection> openConnection(const QString &path, int flags, bool 
         throwSqlite(nullptr, rc);
     }
     sqlite3_extended_result_codes(c->db, 1);
+    // SQLite quietly opens a write-protected file read-only; an open for
+    // writing is refused instead, as the engine refuses it.
+    if (!readOnly && sqlite3_db_readonly(c->db, "main") == 1) {
+        sqlite3_close(c->db);
+        c->db = nullptr;
+        throw VbError(VbErr::DbCouldNotOpen);
+    }
     sqlite3_busy_timeout(c->db, 0);
     try {
         setPragmas(c->db, exclusive, readOnly);

@@ -30,10 +30,12 @@ public:
 
     // Opens an existing database file.
     //  exclusive: no other opener (this process or another) may open the file
-    //             until Close; a second opener gets error 3045 (or 3051 when
-    //             it opens read-only).
+    //             until Close; a second opener gets error 3045. Exclusive and
+    //             read-only together keep every writer out but let other
+    //             read-only openers in.
     //  readOnly:  every change is refused with error 3027.
-    // Errors: 3024 file not found, 3045 in use, 3343 not a database of this layer.
+    // Errors: 3024 file not found, 3045 in use, 3051 a write-protected file
+    // opened for writing, 3343 not a database of this layer.
     static std::unique_ptr<Database> Open(const QString &path, bool exclusive, bool readOnly);
 
     ~Database(); // closes

@@ -245,6 +245,27 @@ TEST(DatabaseLocks, exclusiveOpenRefusesASecondOpenerAndCloseLeavesOneFile)
     EXPECT_TRUE(again->TableExists(sampleDefinitions()[0].Name));
 }
 
+// Exclusive and read-only together keep writers out and let readers in;
+// files that are not databases of this layer are refused with 3343.
+TEST(DatabaseLocks, readOnlyExclusiveOpenKeepsWritersOutAndLetsReadersIn)
+{
+    const QString path = daotest::newDatabasePath();
+    Database::Create(path)->Close();
+    {
+        auto reader = Database::Open(path, true, true);
+        EXPECT_EQ(errorOf([&] { Database::Open(path, true, false); }), VbErr::DbFileLocked);
+        EXPECT_EQ(errorOf([&] { Database::Open(path, false, true); }), 0);
+    }
+    EXPECT_EQ(errorOf([&] { Database::Open(path, true, false); }), 0);
+
+    const QString junk = QFileInfo(path).dir().filePath(QStringLiteral("junk.mdb"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_EQ(errorOf([&] { Database::Open(junk, true, true); }), VbErr::DbNotADatabase);
+}
+
 // A read-only open refuses every change with 3027 and leaves the file as it was.
 TEST(DatabaseLocks, readOnlyOpenRefusesChanges)
 {

@@ -80,6 +80,10 @@ TEST_F(FieldValues, storeEachTypeInItsOwnFormAndRange)
         {"textOfFiveCharacters", "Text5", QStringLiteral("あいうえお"),
          QVariant(QStringLiteral("あいうえお")), QMetaType::QString},
         {"textFromNumber", "Text5", 1.5, QVariant(QStringLiteral("1.5")), QMetaType::QString},
+        {"textFromTimeOfDay", "Memo", QVariant(QDateTime(QDate(1899, 12, 30), QTime(9, 5))),
+         QVariant(QStringLiteral("9:05:00")), QMetaType::QString},
+        {"dateFromTimeAlone", "Date", QStringLiteral("9:05:00"),
+         QVariant(QDateTime(QDate(1899, 12, 30), QTime(9, 5))), QMetaType::QDateTime},
     };
     for (const Accepted &c : cases) {
         SCOPED_TRACE(c.name);

@@ -30,7 +30,8 @@ Kind kindOf(const QVariant &v)
 {
     switch (v.metaType().id()) {
     case QMetaType::UnknownType:
-    case QMetaType::Nullptr: return Kind::Null;
+    case QMetaType::Nullptr:
+        return Kind::Null;
     case QMetaType::Bool:
         return Kind::Bool;
     case QMetaType::Char:
@@ -390,8 +391,8 @@ QString generalDateText(const QDateTime &value)
                              .arg(t.hour())
                              .arg(t.minute(), 2, 10, QLatin1Char('0'))
                              .arg(t.second(), 2, 10, QLatin1Char('0'));
-    if (zeroDate && hasTime)
-        return time;
+    if (zeroDate)
+        return time; // the zero date is a time of day only, "0:00:00" at midnight
     const QString date = QStringLiteral("%1/%2/%3")
                              .arg(value.date().year(), 4, 10, QLatin1Char('0'))
                              .arg(value.date().month(), 2, 10, QLatin1Char('0'))
