@@ -456,6 +456,11 @@ std::unique_ptr<Database> Database::Open(const QString &path, bool exclusive, bo
 {
     if (!QFileInfo(path).isFile())
         throw VbError(VbErr::DbFileNotFound);
+    // A file left with a log by a process that ended without closing it can
+    // only be read after the log is folded in, which takes a writer: do that
+    // first when the file may be written.
+    if (readOnly && QFileInfo::exists(path + QStringLiteral("-wal")) && QFileInfo(path).isWritable())
+        detail::openConnection(path, SQLITE_OPEN_READWRITE, true, false)->close();
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     auto c = detail::openConnection(path, flags, exclusive, readOnly);
     try {

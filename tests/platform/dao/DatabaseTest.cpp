@@ -266,6 +266,35 @@ TEST(DatabaseLocks, readOnlyExclusiveOpenKeepsWritersOutAndLetsReadersIn)
     EXPECT_EQ(errorOf([&] { Database::Open(junk, true, true); }), VbErr::DbNotADatabase);
 }
 
+// A process that ends without closing leaves the file and its log; the
+// records committed before are there for a writer and for a reader alike.
+TEST(DatabaseLocks, opensAFileLeftWithItsLogAfterACrash)
+{
+    const QString path = daotest::newDatabasePath();
+    auto db = Database::Create(path);
+    db->CreateTable(sampleDefinitions()[2]);
+    auto rs = db->OpenTable(sampleDefinitions()[2].Name);
+    for (int i = 0; i < 3; ++i) {
+        rs->AddNew();
+        rs->setValue(0, QString::number(i));
+        rs->Update();
+    }
+    // A copy of the files while the database is open is what a crash leaves.
+    for (const QString &copy : {QStringLiteral("reader"), QStringLiteral("writer")}) {
+        ASSERT_TRUE(QFile::copy(path, path + copy));
+        ASSERT_TRUE(QFile::copy(path + QStringLiteral("-wal"), path + copy + QStringLiteral("-wal")));
+    }
+    EXPECT_EQ(Database::Open(path + QStringLiteral("reader"), true, true)
+                  ->OpenTable(sampleDefinitions()[2].Name)
+                  ->RecordCount(),
+              3);
+    EXPECT_EQ(Database::Open(path + QStringLiteral("writer"), true, false)
+                  ->OpenTable(sampleDefinitions()[2].Name)
+                  ->RecordCount(),
+              3);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("reader-wal")));
+}
+
 // A read-only open refuses every change with 3027 and leaves the file as it was.
 TEST(DatabaseLocks, readOnlyOpenRefusesChanges)
 {
