@@ -115,6 +115,31 @@ void BM_KeyedSeekAndRead(benchmark::State &state)
 }
 BENCHMARK(BM_KeyedSeekAndRead);
 
+// One coefficient as the calculation gets it: open the table, set its
+// index, snap three keys (seven seeks), read the result, close.
+void BM_OpenLookupClose(benchmark::State &state)
+{
+    Database &db = *table().db;
+    const QString name = QStringLiteral("局部抵抗係数_建設省_A1");
+    const QString le = QStringLiteral("<="), ge = QStringLiteral(">="), mainKey = QStringLiteral("MainKey");
+    const QVariant k[3] = {1.3, 4.2, 100.0};
+    double sum = 0;
+    for (auto _ : state) {
+        auto rs = db.OpenTable(name);
+        rs->setIndex(mainKey);
+        for (size_t j = 1; j <= 3; ++j) {
+            rs->Seek(le, std::span<const QVariant>(k, j));
+            rs->Seek(ge, std::span<const QVariant>(k, j));
+        }
+        rs->Seek(ge, std::span<const QVariant>(k, 3));
+        sum += rs->value(3).toDouble();
+        rs->Close();
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_OpenLookupClose);
+
 // 30,000 records of 40 fields (Long, Double, Text, Integer, Boolean) with a
 // primary key, added through one table cursor inside one transaction.
 void BM_BulkLoad(benchmark::State &state)

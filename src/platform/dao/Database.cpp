@@ -144,6 +144,7 @@ void fromJson(const QJsonObject &o, TableEntry &e)
 // Runs a definition change as one unit: on failure the file is as before.
 template <typename F> void inSavepoint(Connection &c, F &&change)
 {
+    c.clearPool();
     exec(c.db, QStringLiteral("SAVEPOINT dao_ddl"));
     try {
         change();
@@ -391,6 +392,55 @@ void Connection::saveEntry(const TableEntry &e)
     step(db, p.get());
 }
 
+PooledStmt::PooledStmt(Connection &conn, QString sql) : m_conn(&conn), m_sql(std::move(sql))
+{
+    m_stmt = conn.acquire(m_sql);
+}
+
+void PooledStmt::reset()
+{
+    if (m_stmt)
+        m_conn->release(m_sql, m_stmt);
+    m_stmt = nullptr;
+}
+
+sqlite3_stmt *Connection::acquire(const QString &sql)
+{
+    auto it = pool.find(sql);
+    if (it != pool.end() && !it->second.empty()) {
+        sqlite3_stmt *s = it->second.back();
+        it->second.pop_back();
+        --pooled;
+        return s;
+    }
+    sqlite3_stmt *s = nullptr;
+    const int rc = sqlite3_prepare16_v3(db, sql.utf16(), int(sql.size() * sizeof(char16_t)),
+                                        SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK)
+        throwSqlite(db, rc);
+    return s;
+}
+
+void Connection::release(const QString &sql, sqlite3_stmt *stmt)
+{
+    sqlite3_reset(stmt);
+    if (!db || pooled >= 2000) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    pool[sql].push_back(stmt);
+    ++pooled;
+}
+
+void Connection::clearPool()
+{
+    for (auto &[sql, list] : pool)
+        for (sqlite3_stmt *s : list)
+            sqlite3_finalize(s);
+    pool.clear();
+    pooled = 0;
+}
+
 void Connection::forgetCachedRows()
 {
     for (RecordsetImpl *r : open)
@@ -403,6 +453,7 @@ void Connection::close()
         return;
     while (!open.empty())
         open.back()->detach(); // removes itself from the list
+    clearPool();
     if (transDepth > 0) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transDepth = 0;
@@ -725,6 +776,7 @@ void Database::Rollback()
         detail::exec(c.db, QStringLiteral("ROLLBACK TO dao_t%1; RELEASE dao_t%1").arg(c.transDepth - 1));
     --c.transDepth;
     // Definitions changed inside the transaction are undone with it.
+    c.clearPool();
     c.loadCatalog();
     c.forgetCachedRows();
 }

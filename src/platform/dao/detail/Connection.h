@@ -10,6 +10,8 @@
 #include <QVariant>
 
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dao::detail {
@@ -32,6 +34,44 @@ struct TableEntry
 QString keyColumnName(const QString &field);
 
 class RecordsetImpl;
+struct Connection;
+
+// A prepared statement borrowed from the connection's pool and given back
+// when it goes out of scope, so that a table opened again and again (each
+// coefficient lookup opens its table) does not compile its statements again.
+class PooledStmt
+{
+public:
+    PooledStmt() = default;
+    PooledStmt(Connection &conn, QString sql);
+    ~PooledStmt() { reset(); }
+    PooledStmt(PooledStmt &&o) noexcept
+        : m_conn(std::exchange(o.m_conn, nullptr)), m_sql(std::move(o.m_sql)),
+          m_stmt(std::exchange(o.m_stmt, nullptr))
+    {
+    }
+    PooledStmt &operator=(PooledStmt &&o) noexcept
+    {
+        if (this != &o) {
+            reset();
+            m_conn = std::exchange(o.m_conn, nullptr);
+            m_sql = std::move(o.m_sql);
+            m_stmt = std::exchange(o.m_stmt, nullptr);
+        }
+        return *this;
+    }
+    PooledStmt(const PooledStmt &) = delete;
+    PooledStmt &operator=(const PooledStmt &) = delete;
+
+    sqlite3_stmt *get() const { return m_stmt; }
+    explicit operator bool() const { return m_stmt != nullptr; }
+    void reset();
+
+private:
+    Connection *m_conn = nullptr;
+    QString m_sql;
+    sqlite3_stmt *m_stmt = nullptr;
+};
 
 struct Connection
 {
@@ -45,6 +85,13 @@ struct Connection
     std::vector<TableDef> systemDefs;
     std::vector<std::shared_ptr<TableEntry>> tables; // creation order
     std::vector<RecordsetImpl *> open;
+    std::unordered_map<QString, std::vector<sqlite3_stmt *>> pool; // idle statements by SQL text
+    size_t pooled = 0;
+
+    sqlite3_stmt *acquire(const QString &sql);
+    void release(const QString &sql, sqlite3_stmt *stmt);
+    // After a definition change the idle statements may name what is gone.
+    void clearPool();
 
     ~Connection();
     bool isOpen() const { return db != nullptr; }

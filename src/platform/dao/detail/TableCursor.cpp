@@ -95,7 +95,7 @@ struct IndexInfo
     std::vector<bool> desc;
     std::vector<QString> keyCols; // quoted
     bool allAsc = true;
-    std::unordered_map<uint32_t, Stmt> stmts;
+    std::unordered_map<uint32_t, PooledStmt> stmts;
 
     size_t size() const { return fieldOrd.size(); }
     bool uniform(size_t j) const
@@ -329,7 +329,7 @@ public:
     {
         requireOpen();
         if (!m_count)
-            m_count = Stmt(m_db, QStringLiteral("SELECT count(*) FROM %1").arg(m_table));
+            m_count = PooledStmt(*m_conn, QStringLiteral("SELECT count(*) FROM %1").arg(m_table));
         ResetGuard guard(m_count.get());
         step(m_db, m_count.get());
         return int32_t(sqlite3_column_int64(m_count.get(), 0));
@@ -368,9 +368,9 @@ public:
                 QStringList marks;
                 for (size_t i = 0; i < m_fields.size(); ++i)
                     marks.append(QStringLiteral("?"));
-                m_insert = Stmt(
-                    m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(m_table, m_columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                m_insert = PooledStmt(*m_conn, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                   .arg(m_table, m_columns.join(QLatin1Char(',')),
+                                                        marks.join(QLatin1Char(','))));
             }
             sqlite3_stmt *s = m_insert.get();
             for (size_t i = 0; i < m_fields.size(); ++i)
@@ -383,14 +383,14 @@ public:
         } else {
             std::string mask(m_dirty.begin(), m_dirty.end());
             if (mask.find('\1') != std::string::npos) {
-                Stmt &u = m_updates[mask];
+                PooledStmt &u = m_updates[mask];
                 if (!u) {
                     QStringList sets;
                     for (size_t i = 0; i < m_fields.size(); ++i)
                         if (m_dirty[i])
                             sets.append(m_columns[qsizetype(i)] + QStringLiteral("=?"));
-                    u = Stmt(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
-                                       .arg(m_table, sets.join(QLatin1Char(','))));
+                    u = PooledStmt(*m_conn, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                                                .arg(m_table, sets.join(QLatin1Char(','))));
                 }
                 int p = 1;
                 for (size_t i = 0; i < m_fields.size(); ++i)
@@ -437,7 +437,7 @@ public:
         m_mode = dbEditNone;
         requireRecord();
         if (!m_delete)
-            m_delete = Stmt(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_table));
+            m_delete = PooledStmt(*m_conn, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_table));
         sqlite3_bind_int64(m_delete.get(), 1, m_rowid);
         ResetGuard guard(m_delete.get());
         step(m_db, m_delete.get());
@@ -503,8 +503,8 @@ private:
         if (m_rowLoaded)
             return;
         if (!m_load)
-            m_load = Stmt(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
-                                    .arg(m_columns.join(QLatin1Char(',')), m_table));
+            m_load = PooledStmt(*m_conn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                                             .arg(m_columns.join(QLatin1Char(',')), m_table));
         sqlite3_bind_int64(m_load.get(), 1, m_rowid);
         ResetGuard guard(m_load.get());
         if (!step(m_db, m_load.get()))
@@ -547,7 +547,7 @@ private:
         auto it = ix.stmts.find(key);
         if (it != ix.stmts.end())
             return it->second.get();
-        return ix.stmts.emplace(key, Stmt(m_db, sqlFor(ix, kind, level))).first->second.get();
+        return ix.stmts.emplace(key, PooledStmt(*m_conn, sqlFor(ix, kind, level))).first->second.get();
     }
 
     QString orderBy(const IndexInfo &ix, bool reverse) const
@@ -736,15 +736,15 @@ private:
 
     mutable bool m_rowLoaded = false;
     mutable std::vector<QVariant> m_row;
-    mutable Stmt m_load;
-    mutable Stmt m_count;
+    mutable PooledStmt m_load;
+    mutable PooledStmt m_count;
 
     EditModeEnum m_mode = dbEditNone;
     std::vector<QVariant> m_buffer;
     std::vector<char> m_dirty;
-    Stmt m_insert;
-    Stmt m_delete;
-    std::unordered_map<std::string, Stmt> m_updates;
+    PooledStmt m_insert;
+    PooledStmt m_delete;
+    std::unordered_map<std::string, PooledStmt> m_updates;
 };
 
 } // namespace
