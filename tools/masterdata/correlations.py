@@ -97,11 +97,31 @@ def miter_rect(theta):
 # ---- junctions ------------------------------------------------------------------
 
 
-def branch_side(x, alpha=90.0):
+def branch_factor(area, q):
+    """Factor A' of a diverging branch by the branch-to-main area ratio and the
+    branch share of the air volume (Idelchik's table for a main of constant
+    section); without them the plain value by the velocity ratio."""
+    if area is None or q is None:
+        return None
+    if area <= 0.35:
+        return 1.1 - 0.7 * q if q <= 0.4 else 0.85
+    return 1.0 - 0.6 * q if q <= 0.6 else 0.6
+
+
+def branch_side(x, alpha=90.0, area=None, q=None):
     """Diverging junction, branch passage; x = v3/v1; referred to v1."""
-    a = 1.0 if x <= 0.8 else 0.9
+    a = branch_factor(area, q)
+    if a is None:
+        a = 1.0 if x <= 0.8 else 0.9
     z = a * (1.0 + x * x - 2.0 * x * math.cos(math.radians(alpha)))
     return max(z, 0.05)
+
+
+def merge_factor(area, q):
+    """Factor A of a converging branch by the area ratio and the branch share."""
+    if area is None or q is None or area <= 0.35:
+        return 1.0
+    return 0.9 * (1.0 - q) if q <= 0.4 else 0.55
 
 
 def branch_straight(x):
@@ -109,10 +129,11 @@ def branch_straight(x):
     return 0.4 * (1.0 - x) ** 2
 
 
-def merge_side(x, q, alpha=90.0):
+def merge_side(x, q, alpha=90.0, area=None):
     """Converging junction, side passage, main of constant section.
     x = v3/v2, q = Q3/Q2; referred to the combined velocity v2; not below 0."""
-    z = 1.0 + x * x - 2.0 * (1.0 - q) ** 2 - 2.0 * q * x * math.cos(math.radians(alpha))
+    a = merge_factor(area, q)
+    z = a * (1.0 + x * x - 2.0 * (1.0 - q) ** 2) - 2.0 * q * x * math.cos(math.radians(alpha))
     return max(z, 0.0)
 
 

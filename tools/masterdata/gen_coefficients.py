@@ -115,19 +115,19 @@ def gov_tables():
           "straight passage of a diverging tee: 0.4(1 - v2/v1)^2", V_COMMON_IN)
     kq = ("Q3_Q1", "Double", "branch over inlet air volume", "-")
     kv31 = ("V3_V1", "Double", "branch over inlet velocity", "-")
-    table(GOV + "A7", [kv31, kq], grid2(VRATIO, QRATIO, lambda x, q: c.branch_side(x, 90)),
+    table(GOV + "A7", [kv31, kq], grid2(VRATIO, QRATIO, lambda x, q: c.branch_side(x, 90, q / x, q)),
           "rectangular 90-degree take-off, rectangular branch, branch passage (type 21)",
-          "A'(1 + x^2) as A3; the air-volume ratio does not change the value in this form",
+          "A'(1 + x^2), A' from the area ratio A3/A1 = (Q3/Q1)/(v3/v1) and Q3/Q1 (Idelchik's factor for a main of constant section)",
           V_COMMON_IN)
-    table(GOV + "A8", [kv31, kq], grid2(VRATIO, QRATIO, lambda x, q: c.branch_side(x, 45)),
+    table(GOV + "A8", [kv31, kq], grid2(VRATIO, QRATIO, lambda x, q: c.branch_side(x, 45, q / x, q)),
           "rectangular main to round branch with a rectangular hopper, branch passage (type 24)",
-          "A'(1 + x^2 - 2x cos 45): the hopper turns the flow like a 45-degree entry", V_COMMON_IN)
+          "A'(1 + x^2 - 2x cos 45), A' as A7: the hopper turns the flow like a 45-degree entry", V_COMMON_IN)
     table(GOV + "A9", [kv31], grid1(VRATIO, lambda x: c.branch_side(x, 90)),
           "rectangular main to plain round branch, branch passage (type 35)",
           "A'(1 + x^2)", V_COMMON_IN)
-    table(GOV + "A10", [kv31, kq], grid2(VRATIO, QRATIO, lambda x, q: c.branch_side(x, 45)),
+    table(GOV + "A10", [kv31, kq], grid2(VRATIO, QRATIO, lambda x, q: c.branch_side(x, 45, q / x, q)),
           "rectangular 45-degree take-off, branch passage (type 25)",
-          "A'(1 + x^2 - 2x cos 45)", V_COMMON_IN)
+          "A'(1 + x^2 - 2x cos 45), A' as A7", V_COMMON_IN)
     kv2 = ("V2", "Double", "velocity of Q2 in the section W x H", "m/s")
     kq32 = ("Q3_Q2", "Double", "Q3 over Q2", "-")
     v2s = steps(2, 20, 2)
@@ -224,15 +224,15 @@ def gov_tables():
                               ("B7", 45, "round 45-degree take-off, branch passage (type 48)"),
                               ("B9", 60, "round conical tee, branch passage (type 36)")):
         table(GOV + code, [ka31, kq],
-              grid2(steps(0.1, 1.0, 0.1), QRATIO, lambda a, q, al=alpha: c.branch_side(q / a, al)),
-              what, "A'(1 + x^2 - 2x cos α), x = v3/v1 = (Q3/Q1)/(A3/A1), α = %d" % alpha,
+              grid2(steps(0.1, 1.0, 0.1), QRATIO, lambda a, q, al=alpha: c.branch_side(q / a, al, a, q)),
+              what, "A'(1 + x^2 - 2x cos α), x = v3/v1 = (Q3/Q1)/(A3/A1), α = %d, A' from A3/A1 and Q3/Q1 (Idelchik's factor)" % alpha,
               V_COMMON_IN)
-    table(GOV + "B8", [kv31], grid1(VRATIO, lambda x: c.branch_side(x, 45)),
+    table(GOV + "B8", [kv31], grid1(VRATIO, lambda x: c.branch_side(x, 45, 1.0, min(x, 1.0))),
           "round Y branch of the main's diameter, branch passage (type 37)",
-          "A'(1 + x^2 - 2x cos 45)", V_COMMON_IN)
-    table(GOV + "B10", [kv31], grid1(VRATIO, lambda x: c.branch_side(x, 90)),
+          "A'(1 + x^2 - 2x cos 45), equal diameters: Q3/Q1 = v3/v1", V_COMMON_IN)
+    table(GOV + "B10", [kv31], grid1(VRATIO, lambda x: c.branch_side(x, 90, 1.0, min(x, 1.0))),
           "round 90-degree tee of the main's diameter, branch passage (type 38)",
-          "A'(1 + x^2)", V_COMMON_IN)
+          "A'(1 + x^2), equal diameters: Q3/Q1 = v3/v1", V_COMMON_IN)
     table(GOV + "B11", [kq32], grid1(steps(0.05, 1.0, 0.05), c.merge_straight),
           "round converging junction, straight passage; Q3/Q2 the branch share of the combined air volume (type 39)",
           "1.55 q - q^2", V_COMMON_OUT)
@@ -241,8 +241,8 @@ def gov_tables():
                               ("B13", 45, "round converging 45-degree junction, branch passage (type 41)"),
                               ("B14", 30, "round converging Y junction, branch passage (type 42)")):
         table(GOV + code, [kq32, ka32],
-              grid2(QRATIO, steps(0.1, 1.0, 0.1), lambda q, a, al=alpha: c.merge_side(q / a, q, al)),
-              what, "momentum balance 1 + x^2 - 2(1-q)^2 - 2 q x cos α, x = q/(A3/A2), α = %d; not below 0" % alpha,
+              grid2(QRATIO, steps(0.1, 1.0, 0.1), lambda q, a, al=alpha: c.merge_side(q / a, q, al, a)),
+              what, "A(1 + x^2 - 2(1-q)^2) - 2 q x cos α, x = q/(A3/A2), α = %d, A from A3/A2 and q (Idelchik's factor); not below 0" % alpha,
               V_COMMON_OUT)
     table(GOV + "B15", [ka], grid1(AREA_SMALL, c.abrupt_expansion),
           "round abrupt expansion (type 47)", "Borda-Carnot: (1 - A1/A2)^2", V_INLET)

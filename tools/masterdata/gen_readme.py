@@ -53,11 +53,11 @@ def worked_examples():
     # branch
     a1, a3 = math.pi * 0.2 ** 2, math.pi * 0.125 ** 2
     v1 = r2(4000 / a1 / 3600)
-    z = r2(c.branch_side(0.2 / 0.4, 90))
+    z = r2(c.branch_side(0.2 / 0.4, 90, 0.4, 0.2))
     out += ["### Branch: type 22 円形直角分岐(分流側) (建設省 B5)", "",
             "Inputs Q1 = 4000 m³/h, D1 = 400 mm, Q3 = 800 m³/h, D3 = 250 mm. The row's velocity is that of the main, v1 = %.2f m/s, dynamic pressure %.2f Pa." % (v1, pv(v1)),
-            "Keys A3/A1 = %.4f → 0.4, Q3/Q1 = 0.2 → ζ = 1 + (0.2/0.4)² = %.2f (referred to v1); resistance %.2f Pa." % (a3 / a1, z, r2(z * pv(v1))),
-            "The diverging-tee correlation A'(1 + (v3/v1)²) with the actual v3/v1 = %.3f gives %.2f." % ((800 / a3) / (4000 / a1), c.branch_side((800 / a3) / (4000 / a1), 90)), ""]
+            "Keys A3/A1 = %.4f → 0.4, Q3/Q1 = 0.2 → ζ = A'(1 + (0.2/0.4)²) with A' = 1 - 0.6 × 0.2 = 0.88, ζ = %.2f (referred to v1); resistance %.2f Pa." % (a3 / a1, z, r2(z * pv(v1))),
+            "The diverging-tee correlation A'(1 + (v3/v1)²) with the actual v3/v1 = %.3f and A3/A1 = %.3f gives %.2f." % ((800 / a3) / (4000 / a1), a3 / a1, c.branch_side((800 / a3) / (4000 / a1), 90, a3 / a1, 0.2)), ""]
     # transition
     ain, aout = 0.6 * 0.3, math.pi * 0.2 ** 2
     de = equivalent_diameter(600, 300)
