@@ -656,6 +656,7 @@ template <typename F> static void changeTable(Connection &c, const QString &tabl
     auto e = detail::requireTable(c, table);
     detail::requireUnused(c, *e);
     auto copy = std::make_shared<detail::TableEntry>(*e);
+    copy->cursorLayout.reset();
     const qint64 savedNextId = c.nextObjectId;
     try {
         detail::inSavepoint(c, [&] {

@@ -28,6 +28,9 @@ struct TableEntry
     std::vector<QString> orderIndex;  // per IndexDef
     std::vector<QString> uniqueIndex; // per IndexDef, "" when not unique
     QStringList keyColumns;           // fields that have a key column
+    // What table cursors derive from the definition (names, defaults, SQL
+    // texts), made by the first cursor and shared by the later ones.
+    std::shared_ptr<void> cursorLayout;
 };
 
 // The generated key column of a field.

@@ -95,7 +95,6 @@ struct IndexInfo
     std::vector<bool> desc;
     std::vector<QString> keyCols; // quoted
     bool allAsc = true;
-    std::unordered_map<uint32_t, PooledStmt> stmts;
 
     size_t size() const { return fieldOrd.size(); }
     bool uniform(size_t j) const
@@ -107,32 +106,60 @@ struct IndexInfo
     }
 };
 
-class TableCursor final : public RecordsetImpl
+// Everything a cursor derives from its table's definition; made once per
+// definition and shared by every cursor opened on the table.
+struct Layout
 {
-public:
-    TableCursor(std::shared_ptr<Connection> conn, std::shared_ptr<TableEntry> entry)
-        : m_conn(std::move(conn)), m_db(m_conn->db), m_name(entry->def.Name), m_table(quoteName(m_name)),
-          m_fields(entry->def.Fields)
+    std::vector<FieldDef> fields;
+    QHash<QString, int> byName;
+    std::vector<DefaultSpec> defaults;
+    QStringList columns;            // quoted
+    std::vector<IndexInfo> indexes; // [0] stored order
+    std::vector<IndexDef> indexDefs;
+    std::unordered_map<uint64_t, QString> sql; // positioning statements by index, kind and level
+    QString loadSql;
+
+    explicit Layout(const TableDef &def) : fields(def.Fields), indexDefs(def.Indexes)
     {
-        for (int i = 0; i < int(m_fields.size()); ++i) {
-            m_byName.insert(m_fields[i].Name, i);
-            m_defaults.push_back(parseDefault(m_fields[i]));
-            m_columns.append(quoteName(m_fields[i].Name));
+        for (int i = 0; i < int(fields.size()); ++i) {
+            byName.insert(fields[size_t(i)].Name, i);
+            defaults.push_back(parseDefault(fields[size_t(i)]));
+            columns.append(quoteName(fields[size_t(i)].Name));
         }
-        m_indexes.emplace_back(); // stored order
-        for (const IndexDef &x : entry->def.Indexes) {
+        indexes.emplace_back();
+        for (const IndexDef &x : def.Indexes) {
             IndexInfo info;
             info.name = x.Name;
             for (const IndexField &f : x.Fields) {
-                info.fieldOrd.push_back(entry->def.fieldIndex(f.Name));
+                info.fieldOrd.push_back(def.fieldIndex(f.Name));
                 info.desc.push_back(f.Descending);
                 info.keyCols.push_back(quoteName(keyColumnName(f.Name)));
                 if (f.Descending)
                     info.allAsc = false;
             }
-            m_indexes.push_back(std::move(info));
-            m_indexDefs.push_back(x);
+            indexes.push_back(std::move(info));
         }
+        loadSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                      .arg(columns.join(QLatin1Char(',')), quoteName(def.Name));
+    }
+};
+
+class TableCursor final : public RecordsetImpl
+{
+public:
+    TableCursor(std::shared_ptr<Connection> conn, const std::shared_ptr<TableEntry> &entry)
+        : m_conn(std::move(conn)), m_db(m_conn->db), m_name(entry->def.Name), m_table(quoteName(m_name))
+    {
+        if (!entry->cursorLayout)
+            entry->cursorLayout = std::make_shared<Layout>(entry->def);
+        m_layout = std::static_pointer_cast<Layout>(entry->cursorLayout);
+        m_fields = m_layout->fields;
+        m_byName = m_layout->byName;
+        m_defaults = m_layout->defaults;
+        m_columns = m_layout->columns;
+        m_indexes = m_layout->indexes;
+        m_indexDefs = m_layout->indexDefs;
+        m_stmts.resize(m_indexes.size());
         size_t longest = 0;
         for (const IndexInfo &ix : m_indexes)
             longest = std::max(longest, ix.size());
@@ -155,7 +182,7 @@ public:
         if (!m_open)
             return;
         m_open = false;
-        m_indexes.clear();
+        m_stmts.clear();
         m_count.reset();
         m_load.reset();
         m_insert.reset();
@@ -503,8 +530,7 @@ private:
         if (m_rowLoaded)
             return;
         if (!m_load)
-            m_load = PooledStmt(*m_conn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
-                                             .arg(m_columns.join(QLatin1Char(',')), m_table));
+            m_load = PooledStmt(*m_conn, m_layout->loadSql);
         sqlite3_bind_int64(m_load.get(), 1, m_rowid);
         ResetGuard guard(m_load.get());
         if (!step(m_db, m_load.get()))
@@ -542,12 +568,15 @@ private:
     // Statement cache of the current index.
     sqlite3_stmt *stmt(StmtKind kind, uint32_t level = 0)
     {
-        IndexInfo &ix = m_indexes[m_cur];
+        auto &stmts = m_stmts[m_cur];
         const uint32_t key = (uint32_t(kind) << 8) | level;
-        auto it = ix.stmts.find(key);
-        if (it != ix.stmts.end())
+        auto it = stmts.find(key);
+        if (it != stmts.end())
             return it->second.get();
-        return ix.stmts.emplace(key, PooledStmt(*m_conn, sqlFor(ix, kind, level))).first->second.get();
+        QString &sql = m_layout->sql[(uint64_t(m_cur) << 32) | key];
+        if (sql.isEmpty())
+            sql = sqlFor(m_indexes[m_cur], kind, level);
+        return stmts.emplace(key, PooledStmt(*m_conn, sql)).first->second.get();
     }
 
     QString orderBy(const IndexInfo &ix, bool reverse) const
@@ -722,6 +751,8 @@ private:
     QStringList m_columns;            // quoted
     std::vector<IndexInfo> m_indexes; // [0] stored order
     std::vector<IndexDef> m_indexDefs;
+    std::shared_ptr<Layout> m_layout;
+    std::vector<std::unordered_map<uint32_t, PooledStmt>> m_stmts; // per index
     size_t m_cur = 0;
     bool m_open = false;
 
