@@ -1,6 +1,7 @@
 // Saving a project into its file and opening (expanding) it again, for a
 // project of 100 systems of 300 detail rows each, with the drawing records and
-// a set of reference and coefficient tables of the size a real master gives.
+// every reference and coefficient table of the master database the build makes
+// (or, without one, 200 generated coefficient tables of 100 rows).
 // The peak resident memory of the process is reported as "peak_rss_MB".
 //
 //   build/bench/bench_projectfile
@@ -15,6 +16,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <sys/resource.h>
 
@@ -184,6 +188,86 @@ void makeProject(const QString &path)
     db->Close();
 }
 
+// A value of the field's type for row n (keys are set by the caller).
+QVariant sampleValue(const dao::FieldDef &f, int n)
+{
+    switch (f.Type) {
+    case dao::dbBoolean:
+        return n % 7 == 0;
+    case dao::dbByte:
+        return n % 200;
+    case dao::dbInteger:
+    case dao::dbLong:
+        return n % 1000;
+    case dao::dbSingle:
+    case dao::dbDouble:
+        return n % 3 == 0 ? -1.0 : n * 0.37;
+    case dao::dbDate:
+        return QVariant();
+    default:
+        return QStringLiteral("値%1").arg(n % 100).left(std::max(1, f.Size > 0 ? f.Size : 10));
+    }
+}
+
+void fillRecord(dao::Recordset &rs, int n, std::initializer_list<std::pair<const char16_t *, int>> keys)
+{
+    rs.AddNew();
+    const auto &fields = rs.Fields();
+    for (int i = 0; i < int(fields.size()); ++i)
+        rs.setValue(i, sampleValue(fields[size_t(i)], n));
+    for (const auto &key : keys)
+        rs.setValue(QString::fromUtf16(key.first), key.second);
+    rs.Update();
+}
+
+// A project started from the real master database (every reference and
+// coefficient table it has), with 100 systems of 300 rows and their drawings.
+void makeProjectFromMaster(const QString &master, const QString &path)
+{
+    QFile::copy(master, path);
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    auto db = dao::Database::Open(path, true, false);
+    db->BeginTrans();
+    auto ki = db->OpenTable(QStringLiteral("系統Index"));
+    auto ks = db->OpenTable(QStringLiteral("系統"));
+    auto mi = db->OpenTable(QStringLiteral("明細Index"));
+    auto ms = db->OpenTable(QStringLiteral("明細"));
+    auto zs = db->OpenTable(QStringLiteral("アイソメ図"));
+    auto zi = db->OpenTable(QStringLiteral("アイソメ図Index"));
+    int recNum = 0;
+    int zuNum = 0;
+    for (int k = 1; k <= 100; ++k) {
+        fillRecord(*ki, k, {{u"KeitouBangou", k}, {u"RecNum", k}});
+        fillRecord(*ks, k, {{u"RecNum", k}});
+        for (int m = 1; m <= 300; ++m) {
+            ++recNum;
+            fillRecord(*mi, recNum, {{u"KeitouBangou", k}, {u"MeisaiBangou", m}, {u"RecNum", recNum}});
+            fillRecord(*ms, recNum, {{u"RecNum", recNum}, {u"KyokubuTeikouBangou", 1 + m % 90}});
+            if (m % 3 == 0) {
+                ++zuNum;
+                fillRecord(*zs, zuNum, {{u"RecNum", zuNum}, {u"明細番号", m}});
+                fillRecord(*zi, zuNum,
+                           {{u"種類", 5}, {u"ObjectID", m}, {u"系統番号", k}, {u"RecNum", zuNum}});
+            }
+        }
+    }
+    ki.reset();
+    ks.reset();
+    mi.reset();
+    ms.reset();
+    zs.reset();
+    zi.reset();
+    db->CommitTrans();
+    db->Close();
+}
+
+// The installed master the build makes (build/data/ZelMaster.mdb), when present.
+QString realMaster()
+{
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/ZelMaster.mdb");
+    return QFileInfo::exists(path) ? QFileInfo(path).absoluteFilePath() : QString();
+}
+
 struct Fixture
 {
     QTemporaryDir dir;
@@ -193,7 +277,14 @@ struct Fixture
     {
         database = dir.path() + QStringLiteral("/work.db");
         file = dir.path() + QStringLiteral("/project.zel");
-        makeProject(database);
+        const QString master = realMaster();
+        if (master.isEmpty()) {
+            std::fprintf(stderr, "no master database beside the build: generated reference tables\n");
+            makeProject(database);
+        } else {
+            std::fprintf(stderr, "project made from %s\n", master.toUtf8().constData());
+            makeProjectFromMaster(master, database);
+        }
         clsFileAccess access;
         access.SaveContainer(database, file, nullptr);
     }
