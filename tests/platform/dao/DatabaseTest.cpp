@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace dao;
 using daotest::errorOf;
@@ -293,6 +294,25 @@ TEST(DatabaseLocks, opensAFileLeftWithItsLogAfterACrash)
                   ->RecordCount(),
               3);
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("reader-wal")));
+}
+
+// The lock is the file system's, so another process (here the sqlite3 shell)
+// is kept out too, not only openers inside this process.
+TEST(DatabaseLocks, exclusiveOpenKeepsOtherProcessesOut)
+{
+    const QString path = daotest::newDatabasePath();
+    Database::Create(path)->Close();
+    auto readWith = [&](const QString &file) {
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {file, QStringLiteral("SELECT count(*) FROM DaoCatalog;")});
+        EXPECT_TRUE(shell.waitForFinished(30000));
+        return shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
+    };
+    {
+        auto db = Database::Open(path, true, false);
+        EXPECT_FALSE(readWith(path));
+    }
+    EXPECT_TRUE(readWith(path));
 }
 
 // A read-only open refuses every change with 3027 and leaves the file as it was.
