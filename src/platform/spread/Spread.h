@@ -226,6 +226,8 @@ public:
     // Tab and Shift+Tab move between cells instead of leaving the grid.
     bool ProcessTab() const { return m_processTab; }
     void setProcessTab(bool value) { m_processTab = value; }
+    // Whether the grid or its cell editor has the keyboard focus.
+    bool HasFocusWithin() const { return m_hasFocus; }
     // Opens the drop-down list of the active combo cell (the Alt+Down key).
     void ShowComboList();
 

@@ -139,6 +139,13 @@ int16_t asciiOf(const QKeyEvent *event)
     return static_cast<int16_t>(text.at(0).unicode());
 }
 
+// Keys whose KeyPress character a handler may drop without stopping the
+// grid's own handling of the key.
+bool isNavigationKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
 bool isPrintable(int16_t ascii)
 {
     return ascii < 0 || ascii >= 32;
@@ -383,6 +390,7 @@ bool Spread::viewShortcutOverride(QKeyEvent *event) const
     switch (event->key()) {
     case Qt::Key_Delete:
     case Qt::Key_Insert:
+    case Qt::Key_Escape:
         return false;
     default:
         return event->key() < Qt::Key_F1 || event->key() > Qt::Key_F35 || event->key() == Qt::Key_F2;
@@ -401,10 +409,9 @@ void Spread::viewKeyPress(QKeyEvent *event)
             return;
     }
     int16_t ascii = asciiOf(event);
-    const int16_t typed = ascii;
     if (ascii != 0) {
         Q_EMIT KeyPress(ascii);
-        if (ascii == 0)
+        if (ascii == 0 && !isNavigationKey(event->key()))
             return;
     }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -447,6 +454,9 @@ void Spread::viewKeyPress(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
+        // Outside edit mode the grid has no use for them: they go on to the
+        // window (its default and cancel buttons).
+        event->ignore();
         return;
     case Qt::Key_Space:
         if (m_data.cell(m_activeCol, m_activeRow).cellType == CellType::CheckBox) {
@@ -471,7 +481,6 @@ void Spread::viewKeyPress(QKeyEvent *event)
     const SpreadCell &cell = m_data.cell(m_activeCol, m_activeRow);
     if (!typesText(cell.cellType) || (cell.cellType == CellType::ComboBox && !cell.comboEditable))
         return;
-    Q_UNUSED(typed);
     beginEdit(QChar(static_cast<char16_t>(static_cast<uint16_t>(ascii))), false);
 }
 
@@ -497,7 +506,11 @@ bool Spread::editorKeyPress(QKeyEvent *event)
     if (ascii != 0) {
         const int16_t typed = ascii;
         Q_EMIT KeyPress(ascii);
-        if (ascii == 0 || !m_editing)
+        if (!m_editing)
+            return true;
+        // Enter and Escape end the edit whatever a key filter answers: the
+        // grid acts on them before the character would be typed.
+        if (ascii == 0 && !isNavigationKey(event->key()))
             return true;
         if (ascii != typed && isPrintable(ascii)) {
             QLineEdit *line = qobject_cast<QLineEdit *>(m_editor.data());

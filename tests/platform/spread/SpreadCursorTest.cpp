@@ -210,3 +210,50 @@ TEST_F(SpreadCursor, HiddenLinesAreSkippedByTheArrowKeysAndHaveNoPosition)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SpreadCursor, ClipboardPasteFillsUnlockedCellsFromTheSelectionsCorner)
+{
+    grid->setCol(3);
+    grid->setRow(2);
+    grid->setLock(true);
+    grid->SetText(3, 2, QStringLiteral("kept"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc\r\n"));
+    grid->SetSelection(2, 2, 2, 2);
+    grid->setAction(Action::ClipboardPaste);
+    EXPECT_EQ(grid->GetText(2, 2), QStringLiteral("a"));
+    EXPECT_EQ(grid->GetText(3, 2), QStringLiteral("kept"));
+    EXPECT_EQ(grid->GetText(2, 3), QStringLiteral("c"));
+    EXPECT_EQ(grid->GetText(2, 4), QString()); // the final CR LF adds no line
+}
+
+TEST_F(SpreadCursor, ClearResetsCellsToTheirColumnsFormattingAndClearTextOnlyEmptiesThem)
+{
+    grid->setCol(2);
+    grid->setRow(kAll);
+    grid->setTypeHAlign(HAlign::Right);
+    grid->setRow(3);
+    grid->setText(QStringLiteral("x"));
+    grid->setLock(true);
+    grid->setAction(Action::ClearText);
+    EXPECT_EQ(grid->Text(), QString());
+    EXPECT_TRUE(grid->Lock());
+    grid->setText(QStringLiteral("y"));
+    grid->setAction(Action::Clear);
+    EXPECT_EQ(grid->Text(), QString());
+    EXPECT_FALSE(grid->Lock());
+    EXPECT_EQ(grid->TypeHAlign(), HAlign::Right);
+}
+
+TEST_F(SpreadCursor, RowHeadersNumberFromTheStartingNumberUnlessTheyHaveACaption)
+{
+    grid->setStartingRowNumber(201);
+    auto *model = grid->view()->model();
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), QStringLiteral("201"));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("C"));
+    grid->SetText(0, 2, QStringLiteral("下段の表示"));
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), QStringLiteral("下段の表示"));
+}
+
+} // namespace

@@ -112,3 +112,31 @@ TEST_F(SpreadLook, TwoLineCaptionsShowOnTwoLinesInATallerHeader)
 }
 
 } // namespace
+
+namespace {
+
+// The editing framework marks the active row and column with a border on
+// their header cells; without painting borders in the headers it is invisible.
+TEST_F(SpreadLook, ABorderSetOnAHeaderCellShowsOnItsEdges)
+{
+    grid->setCellBorderType(Border::Top | Border::Bottom);
+    grid->setCellBorderStyle(BorderStyle::Solid);
+    grid->setCellBorderColor(rgb(255, 0, 0));
+    grid->setCol(0);
+    grid->setRow(3);
+    grid->setAction(Action::SetBorder);
+    QCoreApplication::processEvents();
+    image = grid->grab().toImage();
+    const QRect header = cellRect(0, 3);
+    EXPECT_EQ(at(QPoint(header.left() + 3, header.top())), QColor(255, 0, 0));
+    EXPECT_EQ(at(QPoint(header.left() + 3, header.bottom())), QColor(255, 0, 0));
+    EXPECT_NE(at(QPoint(header.left() + 3, cellRect(0, 4).top())), QColor(255, 0, 0));
+
+    grid->setCellBorderType(Border::None);
+    grid->setAction(Action::SetBorder);
+    QCoreApplication::processEvents();
+    image = grid->grab().toImage();
+    EXPECT_NE(at(QPoint(header.left() + 3, header.top())), QColor(255, 0, 0));
+}
+
+} // namespace
