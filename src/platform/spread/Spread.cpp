@@ -94,7 +94,10 @@ Spread::Spread(QWidget *parent) : QWidget(parent), m_data(10, 100)
 
 Spread::~Spread()
 {
-    // The view must go before the model it shows.
+    // No focus reports while the widgets inside go away, and the view must go
+    // before the model it shows.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_editor = nullptr;
     delete m_view;
     m_view = nullptr;
 }

@@ -22,6 +22,7 @@
 #include <memory>
 
 class QKeyEvent;
+class QLineEdit;
 class QMouseEvent;
 class QPainter;
 class QRect;
@@ -212,7 +213,8 @@ public:
     void setEditMode(bool value);
     bool EditModeReplace() const { return m_editModeReplace; }
     void setEditModeReplace(bool value) { m_editModeReplace = value; }
-    // The open editor's selection (0 / "" without an editor).
+    // The open editor's selection; outside edit mode, the part of the active
+    // cell's text that the next typed key replaces (see SelStart).
     int32_t SelStart() const;
     void setSelStart(int32_t value);
     int32_t SelLength() const;
@@ -328,6 +330,7 @@ private:
     void endEdit(bool keep);
     void placeEditor();
     void syncEditorFromCell();
+    QLineEdit *editorLine() const;
     void focusChanged(QWidget *old, QWidget *now);
     void toggleCheck(int32_t col, int32_t row);
     void copySelection(bool cut);

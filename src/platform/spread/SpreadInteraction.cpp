@@ -775,37 +775,56 @@ void Spread::syncEditorFromCell()
     }
 }
 
+// Outside edit mode the selection is the part of the active cell's text that
+// the next typed key acts on: all of it when typing replaces the text, else
+// the end. Key filters called before the first key opens the editor thus see
+// the text that key will make.
 int32_t Spread::SelStart() const
 {
-    if (auto *line = qobject_cast<QLineEdit *>(m_editor.data()))
+    if (auto *line = editorLine())
         return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-    return 0;
+    if (m_editing)
+        return 0;
+    return m_editModeReplace ? 0 : static_cast<int32_t>(m_data.cell(m_activeCol, m_activeRow).text.size());
 }
 
 void Spread::setSelStart(int32_t value)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(m_editor.data()))
+    if (auto *line = editorLine())
         line->setCursorPosition(value);
 }
 
 int32_t Spread::SelLength() const
 {
-    if (auto *line = qobject_cast<QLineEdit *>(m_editor.data()))
+    if (auto *line = editorLine())
         return static_cast<int32_t>(line->selectedText().size());
-    return 0;
+    if (m_editing)
+        return 0;
+    return m_editModeReplace ? static_cast<int32_t>(m_data.cell(m_activeCol, m_activeRow).text.size()) : 0;
 }
 
 void Spread::setSelLength(int32_t value)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(m_editor.data()))
+    if (auto *line = editorLine())
         line->setSelection(SelStart(), value);
 }
 
 QString Spread::SelText() const
 {
-    if (auto *line = qobject_cast<QLineEdit *>(m_editor.data()))
+    if (auto *line = editorLine())
         return line->selectedText();
-    return {};
+    if (m_editing || !m_editModeReplace)
+        return {};
+    return m_data.cell(m_activeCol, m_activeRow).text;
+}
+
+QLineEdit *Spread::editorLine() const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor.data()))
+        return line;
+    if (auto *box = qobject_cast<QComboBox *>(m_editor.data()))
+        return box->lineEdit();
+    return nullptr;
 }
 
 void Spread::toggleCheck(int32_t col, int32_t row)

@@ -328,3 +328,35 @@ TEST_F(SpreadEvents, ClickingACheckBoxTogglesItsValue)
 }
 
 } // namespace
+
+namespace {
+
+// The windows' numeric key filters work out the text a key would make from
+// the cell's text and selection; the first key, typed before the editor
+// opens, must see the text it replaces as selected, or a cell showing a large
+// value would refuse every first digit.
+TEST_F(SpreadEvents, AKeyFilterSeesTheTextEachKeyWouldMake)
+{
+    grid->SetText(1, 1, QStringLiteral("1,234"));
+    grid->setEditModeReplace(true);
+    std::vector<QString> wouldBe;
+    QObject::connect(grid, &Spread::KeyPress, grid, [&](int16_t &keyAscii) {
+        if (keyAscii < 32)
+            return;
+        grid->setCol(grid->ActiveCol());
+        grid->setRow(grid->ActiveRow());
+        const QString text = grid->Text();
+        const QString next = text.left(grid->SelStart()) + QChar(static_cast<char16_t>(keyAscii)) +
+                             text.mid(grid->SelStart() + grid->SelLength());
+        wouldBe.push_back(next);
+        if (next.toInt() > 999)
+            keyAscii = 0;
+    });
+    type(QStringLiteral("5678"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(wouldBe, (std::vector<QString>{QStringLiteral("5"), QStringLiteral("56"), QStringLiteral("567"),
+                                             QStringLiteral("5678")}));
+    EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("567"));
+}
+
+} // namespace

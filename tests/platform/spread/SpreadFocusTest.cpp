@@ -197,3 +197,25 @@ TEST_F(SpreadAmongControls, DraggingAColumnBorderReportsTheWidthChange)
 }
 
 } // namespace
+
+namespace {
+
+// Closing a window while a cell is being edited moves the focus as its
+// widgets go; the grid must not answer that from half-destroyed state.
+TEST_F(SpreadAmongControls, ClosingTheGridWhileACellIsEditedIsSafe)
+{
+    grid->setFocus();
+    QTest::keyClicks(focused(), QStringLiteral("1"));
+    ASSERT_TRUE(grid->EditMode());
+    int editModes = 0;
+    QObject::connect(grid, Spread::editModeSignal(), grid,
+                     [&](int32_t, int32_t, int16_t, bool) { ++editModes; });
+    delete grid;
+    grid = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_LE(editModes, 1);
+    other->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), other);
+}
+
+} // namespace
