@@ -1,0 +1,136 @@
+// The project the calculation works on, rounding as the calculation rounds,
+// and the reading of a row's fitting inputs by symbol.
+#include "calc/modKeisan.h"
+#include "calc/modKeisan_p.h"
+
+#include "platform/Vb.h"
+
+#include <cmath>
+
+namespace modKeisan {
+
+namespace {
+KeisanProject *gProject = nullptr;
+} // namespace
+
+KeisanProject *Project()
+{
+    return gProject;
+}
+
+void setProject(KeisanProject *project)
+{
+    gProject = project;
+}
+
+ProjectScope::ProjectScope(KeisanProject *project) : m_previous(gProject)
+{
+    gProject = project;
+}
+
+ProjectScope::~ProjectScope()
+{
+    gProject = m_previous;
+}
+
+namespace detail {
+
+KeisanProject &project()
+{
+    if (!gProject)
+        throw VbError(VbErr::ObjectNotSet);
+    return *gProject;
+}
+
+// A value that cannot be computed (an overflow, or a root of a negative
+// number from inputs outside their range) is stored as -1, like any other
+// value that is not computable, never as inf or NaN.
+double Round00(double value)
+{
+    if (!std::isfinite(value))
+        return -1;
+    return vb::Val(vb::Format(value, QStringLiteral("###0.00")));
+}
+
+double RoundFuusoku(double value)
+{
+    if (!std::isfinite(value))
+        return -1;
+    return vb::Val(vb::Format(value, QStringLiteral("##0.00")));
+}
+
+int32_t Whole(double value)
+{
+    return vb::CLng(value);
+}
+
+Row::Row(int32_t K, int32_t M) : m_p(project()), m_K(K), m_M(M), m_No(m_p.KyokubuTeikouBangou(K, M)) {}
+
+bool Row::Has(const QString &symbol) const
+{
+    int32_t r = -1;
+    int32_t c = -1;
+    Get_NyuuryokuKoumokuIchi(m_No, symbol, r, c);
+    return r != -1;
+}
+
+double Row::Value(const QString &symbol) const
+{
+    int32_t r = -1;
+    int32_t c = -1;
+    Get_NyuuryokuKoumokuIchi(m_No, symbol, r, c);
+    // The row has no value for an item its type does not hold.
+    if (r == -1)
+        throw VbError(VbErr::DbItemNotFound);
+    return m_p.KyokubuTeikouNyuuryokuchi(m_K, m_M, r, c);
+}
+
+double Row::ValueAt(int32_t j, int32_t i) const
+{
+    return m_p.KyokubuTeikouNyuuryokuchi(m_K, m_M, j, i);
+}
+
+double Row::Hiritu() const
+{
+    return m_p.KeitouFuuryouHiritu(m_K);
+}
+
+bool Row::ThetaMissing(int32_t theta) const
+{
+    return theta == -1 || (theta == 0 && ThetaZero_Hanigai(m_No));
+}
+
+double SectionArea(double W, double H)
+{
+    return Get_DanmenSeki(H / 1000, W / 1000);
+}
+
+double PlainArea(double W, double H)
+{
+    return (W / 1000) * (H / 1000);
+}
+
+double CircleArea(double D)
+{
+    return Pi * std::pow(D / 1000 / 2, 2);
+}
+
+double Velocity(double q, double A)
+{
+    if (A == 0)
+        return 0;
+    return RoundFuusoku(q / A / 3600);
+}
+
+QString KensetusyouTable(const QString &code)
+{
+    return QStringLiteral("局部抵抗係数_建設省_") + code;
+}
+
+QString BinranTable(const QString &code)
+{
+    return QStringLiteral("局部抵抗係数_便覧_") + code;
+}
+
+} // namespace detail
+} // namespace modKeisan

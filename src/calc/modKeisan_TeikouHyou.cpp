@@ -1,0 +1,182 @@
+// Types whose resistance is tabulated directly: the tables "抵抗_建設省_"
+// followed by a resistance id give the pressure loss (Pa, or Pa/m for a
+// straight-duct type) by air volume per metre of the unit, by choice, by the
+// air volume or by the velocity; one id follows a fitted formula over the
+// free area whose constants its table holds.
+#include "calc/modKeisan.h"
+#include "calc/modKeisan_p.h"
+
+#include "platform/Vb.h"
+#include "platform/dao/Dao.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace modKeisan {
+
+using namespace detail;
+
+namespace {
+
+const QString Field = QStringLiteral("抵抗");
+const QString Following = QStringLiteral("Following");
+
+QString tableOf(const QString &id)
+{
+    return QStringLiteral("抵抗_建設省_") + id;
+}
+
+// The row's air volume per metre of the unit's length (m3/h per m); false
+// when the air volume or the length is missing.
+bool airVolumePerMetre(const Row &row, double &key)
+{
+    const double q = row.Hiritu() * row.p().Fuuryou(row.K(), row.M());
+    const int32_t L = row.Int(QStringLiteral("L"));
+    if (q <= 0 || L <= 0)
+        return false;
+    key = q * 1000 / L;
+    return true;
+}
+
+} // namespace
+
+double Teikou_H2_38a(int32_t K, int32_t M, const QString &id)
+{
+    const Row row(K, M);
+    const int32_t s = row.Int(QStringLiteral(";"));
+    const double Q = row.Q(QStringLiteral("Q"));
+    const int32_t n = Whole(row.ValueAt(2, 2));
+    if (Q <= 0 || s == -1 || n == -1)
+        return -1;
+    OpenKeisuuHyou(tableOf(id));
+    const double value = Hyou_Key3(s, 1, Q, 1, n, 1, Field, Following);
+    CloseKeisuuHyou();
+    return value;
+}
+
+double Teikou_H2_41b_CL(int32_t K, int32_t M, const QString &id)
+{
+    const Row row(K, M);
+    double key = 0;
+    if (!airVolumePerMetre(row, key))
+        return -1;
+    OpenKeisuuHyou(tableOf(id));
+    const double value = Hyou_Key1(key, 1, Field, Following);
+    CloseKeisuuHyou();
+    return value;
+}
+
+double Teikou_H2_45_BL(int32_t K, int32_t M, const QString &id)
+{
+    return Teikou_H2_41b_CL(K, M, id);
+}
+
+double Teikou_H2_41c_TL(int32_t K, int32_t M, const QString &id)
+{
+    const Row row(K, M);
+    const double q = row.Hiritu() * row.p().Fuuryou(K, M);
+    const int32_t L = row.Int(QStringLiteral("L"));
+    const int32_t s = row.Int(QStringLiteral(";"));
+    if (q <= 0 || s == -1 || L <= 0)
+        return -1;
+    OpenKeisuuHyou(tableOf(id));
+    const double value = Hyou_Key2(q * 1000 / L, 1, s, 1, Field, Following);
+    CloseKeisuuHyou();
+    return value;
+}
+
+double Teikou_H2_43a_BL(int32_t K, int32_t M, const QString &id)
+{
+    return Teikou_H2_41c_TL(K, M, id);
+}
+
+double Teikou_Z2_47(int32_t K, int32_t M, const QString &id)
+{
+    const Row row(K, M);
+    const double Q = row.Q(QStringLiteral("Q"));
+    const int32_t D = row.Int(QStringLiteral("D"));
+    // The air volume and diameter only decide whether the row is complete;
+    // the table is entered by the velocity stored in the row.
+    const double v = row.p().Fuusoku(K, M);
+    if (Q <= 0 || D <= 0 || v == -1)
+        return -1;
+    OpenKeisuuHyou(tableOf(id));
+    const double value = Hyou_Key1(v, 1, Field, Following);
+    CloseKeisuuHyou();
+    return value;
+}
+
+double Teikou_Z3_49(int32_t K, int32_t M, const QString &id)
+{
+    const Row row(K, M);
+    const int32_t Q = Whole(row.Q(QStringLiteral("Q")));
+    const int32_t W = row.Int(QStringLiteral("W"));
+    const int32_t H = row.Int(QStringLiteral("H"));
+    const int32_t F = row.Int(QStringLiteral("F"));
+    const int32_t s = row.Int(QStringLiteral(";"));
+    if (Q < 1 || W < 1 || H < 1 || F < 1 || s == -1)
+        return -1;
+
+    OpenKeisuuHyou(tableOf(QStringLiteral("Z3_49")));
+    dao::Recordset &rs = *KeisuuHyou;
+    rs.Seek(QStringLiteral(">="), {QVariant(double(s))});
+    if (rs.NoMatch())
+        throw VbError(VbErr::InputPastEndOfFile);
+    const auto whole = [&rs](const char16_t *name) {
+        return Whole(rs.value(QString::fromUtf16(name)).toDouble());
+    };
+    const int32_t c1 = whole(u"定数1");
+    const int32_t c2 = whole(u"定数2");
+    const int32_t c3 = whole(u"定数3");
+    const int32_t c4 = whole(u"定数4");
+    const int32_t e1 = whole(u"係数1");
+    const int32_t e2 = whole(u"係数2");
+    const double e3 = rs.value(QStringLiteral("係数3")).toDouble();
+    CloseKeisuuHyou();
+    // Constants that would divide by zero leave the loss not computable.
+    if (c2 == 0 || e1 == 0)
+        return -1;
+
+    const double A = (H / 1000.0) * (W / 1000.0) * (F / 100.0);
+    const double G = c1 * std::log10(Q / 10.0) - c1 * std::log10(1000 * A);
+    const double sign = G > 0 ? 1 : (G < 0 ? -1 : 0);
+    const double J = sign * std::sqrt(std::pow(std::fabs(G) * c3 / c2, 2) + G * G);
+    return std::pow(std::pow(10.0, (c4 + J - e2) / e1), 2) * e3 * 9.81;
+}
+
+double Get_TeikouHyou(int32_t K, int32_t M, const QString &id)
+{
+    using Procedure = double (*)(int32_t, int32_t, const QString &);
+    struct Entry
+    {
+        QStringList ids;
+        Procedure procedure;
+    };
+    static const Entry entries[] = {
+        {{QStringLiteral("平成18年H2_38a_C2"), QStringLiteral("平成18年H2_38a_CA"),
+          QStringLiteral("平成18年H2_38b_E2"), QStringLiteral("平成18年H2_38b_EA")},
+         Teikou_H2_38a},
+        {{QStringLiteral("Z3_49")}, Teikou_Z3_49},
+        {{QStringLiteral("平成10年H2_43a_BL_S"), QStringLiteral("平成10年H2_43a_BL_D"),
+          QStringLiteral("平成10年H2_43a_BL_T"), QStringLiteral("平成10年H2_43a_BL_K")},
+         Teikou_H2_43a_BL},
+        {{QStringLiteral("平成10年H2_45_BL_S"), QStringLiteral("平成10年H2_45_BL_D")}, Teikou_H2_45_BL},
+        {{QStringLiteral("平成18年Z2_47")}, Teikou_Z2_47},
+        {{QStringLiteral("平成18年H2_41b_CL1"), QStringLiteral("平成18年H2_41b_CL2"),
+          QStringLiteral("平成18年H2_41b_CL3"), QStringLiteral("平成18年H2_41b_CL4"),
+          QStringLiteral("平成18年H2_41b_CL5"), QStringLiteral("平成18年H2_41b_CL6"),
+          QStringLiteral("平成18年H2_41b_CL8"), QStringLiteral("平成18年H2_41b_CL10")},
+         Teikou_H2_41b_CL},
+        {{QStringLiteral("平成18年H2_41c_TL13"), QStringLiteral("平成18年H2_41c_TL19"),
+          QStringLiteral("平成18年H2_41c_TL25")},
+         Teikou_H2_41c_TL},
+    };
+    for (const Entry &entry : entries) {
+        if (entry.ids.contains(id))
+            return entry.procedure(K, M, id);
+    }
+    throw VbError(VbErr::InvalidProcedureCall);
+}
+
+} // namespace modKeisan

@@ -1,0 +1,78 @@
+// Helpers shared by the files of modKeisan: rounding as the calculation
+// rounds, and the reading of a row's fitting inputs by symbol.
+#pragma once
+
+#include "calc/KeisanProject.h"
+#include "calc/modKeisan.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace modKeisan::detail {
+
+// The open project; error 91 when none is installed.
+KeisanProject &project();
+
+// Rounded to 0.01 through the format "###0.00" (pressures, coefficients,
+// resistances) or "##0.00" (velocities), read back from the text.
+double Round00(double value);
+double RoundFuusoku(double value);
+// To a whole number, halves to the even neighbour.
+int32_t Whole(double value);
+
+// The row a coefficient or resistance procedure works on, with its inputs
+// found by symbol among the labels of the row's type.
+class Row
+{
+public:
+    Row(int32_t K, int32_t M);
+
+    int32_t K() const { return m_K; }
+    int32_t M() const { return m_M; }
+    int32_t No() const { return m_No; }
+    KeisanProject &p() const { return m_p; }
+
+    // Whether the type has an input item for the symbol.
+    bool Has(const QString &symbol) const;
+    // The stored value of the item the symbol finds; the database's
+    // item-not-found error when the type has none.
+    double Value(const QString &symbol) const;
+    // The value as a whole number.
+    int32_t Int(const QString &symbol) const { return Whole(Value(symbol)); }
+    // An air volume: the value times the system's air-volume factor.
+    double Q(const QString &symbol) const { return Hiritu() * Value(symbol); }
+    // The system's air-volume factor, read anew each time.
+    double Hiritu() const;
+    // The value of item (j, i) read by position.
+    double ValueAt(int32_t j, int32_t i) const;
+    // True when the angle counts as not entered: -1, or 0 where the type's
+    // angles start above 0.
+    bool ThetaMissing(int32_t theta) const;
+
+private:
+    KeisanProject &m_p;
+    int32_t m_K;
+    int32_t m_M;
+    int32_t m_No;
+};
+
+// Areas in m2 from sizes in mm: the section area of W × H by the project's
+// velocity-area option, the plain W × H area, and the circle of D.
+double SectionArea(double W, double H);
+double PlainArea(double W, double H);
+double CircleArea(double D);
+// The velocity (m/s, rounded to 0.01) of q m3/h through area A; 0 when A is 0.
+double Velocity(double q, double A);
+
+// The input range of the angle item ("θ") of a type, as the foundation's
+// input-range helper gives it; installed with the foundation.
+inline std::function<bool(int32_t No, double &Min, double &Max)> NyuuryokuHani;
+
+// The full names of the coefficient tables that some procedures open
+// besides their own.
+QString KensetusyouTable(const QString &code);
+QString BinranTable(const QString &code);
+
+} // namespace modKeisan::detail
