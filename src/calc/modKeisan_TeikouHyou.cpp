@@ -173,8 +173,10 @@ double Get_TeikouHyou(int32_t K, int32_t M, const QString &id)
          Teikou_H2_41c_TL},
     };
     for (const Entry &entry : entries) {
-        if (entry.ids.contains(id))
+        if (entry.ids.contains(id)) {
+            KeisuuDatabase = project().Database();
             return entry.procedure(K, M, id);
+        }
     }
     throw VbError(VbErr::InvalidProcedureCall);
 }
