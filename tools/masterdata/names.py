@@ -40,39 +40,3 @@ TEMP_FIELDS = ["RecNum", "温度", "密度", "動粘度"]
 
 KIKI_TABLE = "機器"
 KIKI_FIELDS = ["KikiBangou", "Meisyou", "Teikou"]
-
-INFORMATION_FIELDS = [
-    "AppName",
-    "Version",
-    "Name",
-    "Maker",
-    "CreateDate",
-    "EditTypeID",
-    "AsupekutoHi",
-    "FuusokuKyoyouHani",
-    "FuusokuSansyutuHouhouBangou",
-    "SyukusyouCalcFuusokuKubun",
-    "KancyouTaniBangou",
-    "AturyokuTaniBangou",
-    "BoxCalcProcessChamber",
-    "BoxCalcProcessSilentBox",
-    "提出先",
-    "自社名",
-]
-
-INSATU_FIELDS = [
-    "PaperSizeID",
-    "OrientationID",
-    "Margin1",
-    "Margin2",
-    "Margin3",
-    "Margin4",
-    "DateClassID",
-    "Date1",
-    "Date2",
-    "Date3",
-    "FontName",
-    "Grid",
-    "PrintPage",
-    "PrintBukkenName",
-]
