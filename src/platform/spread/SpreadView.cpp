@@ -86,6 +86,8 @@ SpreadView::SpreadView(Spread *grid) : QTableView(grid), m_grid(grid)
     setTabKeyNavigation(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // The delegate draws the grid lines, in the grid's own colour.
+    setShowGrid(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFocusPolicy(Qt::StrongFocus);
@@ -332,9 +334,11 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const int32_t col = index.column() + 1;
     const int32_t row = index.row() + 1;
     const SpreadCell &cell = m_grid->data().cell(col, row);
-    const QRect rect = option.rect;
+    // The last pixel column and row of a cell carry the grid lines.
+    const QRect full = option.rect;
+    const QRect rect = full.adjusted(0, 0, -1, -1);
     painter->save();
-    painter->setClipRect(rect);
+    painter->setClipRect(full);
     painter->fillRect(rect, toQColor(shownBackColor(cell)));
     const bool active = col == m_grid->m_activeCol && row == m_grid->m_activeRow;
     if (!active && m_grid->IsCellSelected(col, row)) {
@@ -418,6 +422,9 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     }
     }
 
+    painter->setPen(toQColor(m_grid->GridColor()));
+    painter->drawLine(full.topRight(), full.bottomRight());
+    painter->drawLine(full.bottomLeft(), full.bottomRight());
     paintBorders(painter, rect, cell);
     if (active && m_grid->OperationMode() == OperationMode::Normal &&
         !(m_grid->EditMode() && m_grid->m_editCol == col && m_grid->m_editRow == row)) {

@@ -140,3 +140,18 @@ TEST_F(SpreadLook, ABorderSetOnAHeaderCellShowsOnItsEdges)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SpreadLook, GridLinesTakeTheGridColour)
+{
+    grid->setGridColor(rgb(0, 128, 0));
+    QCoreApplication::processEvents();
+    image = grid->grab().toImage();
+    const QRect cell = cellRect(4, 3);
+    // A cell's last pixel column and row are the lines to its neighbours.
+    EXPECT_EQ(at(QPoint(cell.right(), cell.center().y())), QColor(0, 128, 0));
+    EXPECT_EQ(at(QPoint(cell.center().x(), cell.bottom())), QColor(0, 128, 0));
+}
+
+} // namespace
