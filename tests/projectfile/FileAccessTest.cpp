@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -398,4 +399,24 @@ TEST_F(FileAccess, makesScratchFilesInTheTemporaryFolder)
               QFileInfo(QDir::tempPath() + QStringLiteral("/")).absolutePath());
     EXPECT_EQ(QFileInfo(scratch).size(), 0);
     QFile::remove(scratch);
+}
+
+// The progress bar runs from 0 to the number of tables, one step per table,
+// when writing and when reading.
+TEST_F(FileAccess, advancesTheProgressBarOncePerTable)
+{
+    const QString db = makeDatabase(QStringLiteral("pr.db"), [](dao::Database &d) {
+        d.CreateTable(table(QStringLiteral("A"), {field(QStringLiteral("X"), dao::dbLong)}));
+        d.CreateTable(table(QStringLiteral("B"), {field(QStringLiteral("X"), dao::dbLong)}));
+    });
+    QProgressBar bar;
+    bar.setRange(5, 6);
+    ASSERT_TRUE(access.SaveContainer(db, path(QStringLiteral("pr.zel")), &bar));
+    EXPECT_EQ(bar.minimum(), 0);
+    EXPECT_EQ(bar.maximum(), 3);
+    EXPECT_EQ(bar.value(), 3);
+    bar.setRange(5, 6);
+    ASSERT_TRUE(access.LoadContainer(path(QStringLiteral("pr.zel")), path(QStringLiteral("pr2.db")), &bar));
+    EXPECT_EQ(bar.maximum(), 3);
+    EXPECT_EQ(bar.value(), 3);
 }

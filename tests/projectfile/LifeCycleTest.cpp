@@ -360,3 +360,46 @@ TEST_F(LifeCycle, aFailedTakeOverKeepsTheWorkingDatabase)
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(log.events.contains(QStringLiteral("KillTempFile")));
 }
+
+// The master database opened itself: no document events but CloseFile, its
+// read-only attribute as the flag, and a save command never writes it.
+TEST_F(LifeCycle, masterModeRaisesNoDocumentEventsAndNeverWrites)
+{
+    const QString master = DocumentServices::MasterFolder + QStringLiteral("ZelMaster.mdb");
+    EventLog log;
+    auto doc = document(log);
+    ASSERT_FALSE(doc->FileOpen(QString(), false, QString()));
+    EXPECT_TRUE(doc->IsOpen());
+    EXPECT_FALSE(doc->ReadOnly());
+    EXPECT_EQ(doc->HyoujiFileName(true), QStringLiteral("ZelMaster.mdb"));
+    EXPECT_EQ(doc->KeitouMei(1), QString()); // no positions on the master
+    bool saved = false;
+    EXPECT_FALSE(doc->FileClose(true, false, true, QString(), saved));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(log.take(), QStringList{QStringLiteral("CloseFile")});
+    EXPECT_NO_THROW(dao::Database::Open(master, true, true)); // still the database, not a project file
+    EXPECT_TRUE(workingDatabases().isEmpty());
+
+    ASSERT_TRUE(win32::SetFileAttributes(master, win32::FILE_ATTRIBUTE_READONLY));
+    ASSERT_FALSE(doc->FileOpen(QString(), false, QString()));
+    EXPECT_TRUE(doc->ReadOnly());
+}
+
+// The save question alone: Cancel stops, No goes on, Yes on an untitled
+// document asks the host for a path.
+TEST_F(LifeCycle, confirmSaveAsksOnlyAboutAModifiedDocument)
+{
+    EventLog log;
+    auto doc = document(log);
+    ASSERT_FALSE(doc->FileNew(QString(), QStringLiteral("確認"), QString(), 0, QString()));
+    log.take();
+    script.expect(ui::Answer::msgBox(ui::vbCancel, QStringLiteral("確認 は変更されています。保存しますか?")));
+    EXPECT_FALSE(doc->ConfirmSave());
+    script.expect(ui::Answer::msgBox(ui::vbNo));
+    EXPECT_TRUE(doc->ConfirmSave());
+    script.expect(ui::Answer::msgBox(ui::vbYes));
+    EXPECT_FALSE(doc->ConfirmSave()); // the host cancels the path
+    EXPECT_EQ(log.take(), QStringList{QStringLiteral("GetNewFullPath")});
+    doc->setChanged(false);
+    EXPECT_TRUE(doc->ConfirmSave());
+}
