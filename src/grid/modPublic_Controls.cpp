@@ -1,0 +1,238 @@
+// Window and control helpers of modPublic (see modPublic_Controls.h).
+#include "grid/modPublic_Controls.h"
+
+#include "grid/clsEditSpread.h"
+
+#include "platform/spread/Spread.h"
+#include "platform/spread/SpreadColor.h"
+#include "platform/ui/StatusBar.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace SysColor = spread::SysColor;
+
+namespace modPublic {
+
+namespace {
+
+const QString kMessagePanel = QStringLiteral("Message");
+
+// 180 twips between a status text and the progress bar.
+constexpr int kProgressGapPx = 180 / 15;
+
+// The Enabled of the control itself, whatever its parents say.
+bool ownEnabled(const QWidget *control)
+{
+    return !control->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void setBackground(QWidget *control, spread::OleColor color)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, spread::toQColor(color));
+    control->setPalette(palette);
+}
+
+void selectTab(int count, int current, bool forward, const std::function<void(int)> &select)
+{
+    if (count <= 0)
+        return;
+    int next = current + (forward ? 1 : -1);
+    if (next >= count)
+        next = 0;
+    else if (next < 0)
+        next = count - 1;
+    select(next);
+}
+
+} // namespace
+
+void StatusMessage(const QString &text, QWidget *form, ui::StatusBar *statusBar, QProgressBar *progressBar)
+{
+    statusBar->setPanelText(kMessagePanel, text);
+    statusBar->Refresh();
+    if (!progressBar)
+        return;
+
+    // The text's width in the status bar's own font.
+    const QLabel *label = statusBar->panelLabel(kMessagePanel);
+    const int textWidth = QFontMetrics(label->font()).horizontalAdvance(text);
+    const QRect panel = statusBar->panelRect(kMessagePanel);
+    const int left = panel.left() + label->frameWidth() + textWidth + kProgressGapPx;
+    const int top = (statusBar->height() - progressBar->height()) / 2;
+
+    QWidget *parent = progressBar->parentWidget();
+    QPoint place(left, top);
+    if (parent && parent != statusBar)
+        place = parent->mapFromGlobal(statusBar->mapToGlobal(place));
+    progressBar->move(place);
+    Q_UNUSED(form);
+}
+
+void SetComboDropDownHeight(QComboBox *combo, int32_t rows)
+{
+    combo->setMaxVisibleItems(std::max<int32_t>(rows, 1));
+}
+
+int32_t GetComboItemData(const QComboBox *combo)
+{
+    const int index = combo->currentIndex();
+    if (index < 0)
+        return 0;
+    return combo->itemData(index, kItemDataRole).toInt();
+}
+
+int32_t FindItemData(const QComboBox *combo, int32_t itemData)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        const QVariant data = combo->itemData(i, kItemDataRole);
+        if (data.isValid() && data.toInt() == itemData)
+            return i;
+    }
+    return -1;
+}
+
+int32_t FindItemData(const QListWidget *list, int32_t itemData)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        const QVariant data = list->item(i)->data(kItemDataRole);
+        if (data.isValid() && data.toInt() == itemData)
+            return i;
+    }
+    return -1;
+}
+
+void SelectNextTab(QTabBar *tabs, bool forward)
+{
+    selectTab(tabs->count(), tabs->currentIndex(), forward,
+              [tabs](int index) { tabs->setCurrentIndex(index); });
+}
+
+void SelectNextTab(QTabWidget *tabs, bool forward)
+{
+    selectTab(tabs->count(), tabs->currentIndex(), forward,
+              [tabs](int index) { tabs->setCurrentIndex(index); });
+}
+
+void SetControlEnabled(QWidget *control, bool enabled)
+{
+    if (ownEnabled(control) == enabled)
+        return;
+    control->setEnabled(enabled);
+
+    if (auto *toolbar = qobject_cast<QToolBar *>(control)) {
+        for (QAction *action : toolbar->actions())
+            action->setEnabled(enabled);
+        return;
+    }
+    if (auto *grid = qobject_cast<spread::Spread *>(control)) {
+        // Redrawing off while the colours change, so the grid does not flicker.
+        const bool redraw = grid->ReDraw();
+        grid->setReDraw(false);
+        const int32_t col = grid->Col(), row = grid->Row();
+        const bool blockMode = grid->BlockMode();
+        grid->setBlockMode(false);
+        grid->setCol(spread::kAll);
+        grid->setRow(spread::kAll);
+        const spread::OleColor text = enabled ? SysColor::WindowText : SysColor::GrayText;
+        grid->setForeColor(text);
+        grid->setLockForeColor(text);
+        grid->setBackColor(enabled ? SysColor::Window : SysColor::ButtonFace);
+        grid->setLockBackColor(enabled ? spread::rgb(255, 255, 179) : SysColor::ButtonFace);
+        grid->setShadowText(enabled ? SysColor::ButtonText : SysColor::GrayText);
+        grid->setCol(col);
+        grid->setRow(row);
+        grid->setBlockMode(blockMode);
+        grid->setReDraw(redraw);
+        return;
+    }
+    // Lists, list views, text boxes, combo boxes and drawing areas.
+    if (qobject_cast<QAbstractScrollArea *>(control) || qobject_cast<QLineEdit *>(control) ||
+        qobject_cast<QComboBox *>(control)) {
+        setBackground(control, enabled ? SysColor::Window : SysColor::ButtonFace);
+    }
+}
+
+bool SelectCellAtPoint(spread::Spread *grid, clsEditSpread &editSpread, float X, float Y)
+{
+    int32_t col = 0, row = 0;
+    if (!grid->GetCellFromPoint(static_cast<int32_t>(std::floor(X)), static_cast<int32_t>(std::floor(Y)), col,
+                                row))
+        return false;
+    if (row < 1)
+        return false;
+    if (col == 0) {
+        const int32_t first = grid->SelBlockRow();
+        const int32_t last = grid->SelBlockRow2();
+        if (first == last || row < first || row > last) {
+            editSpread.SetActiveCell(1, row);
+            const int32_t keepCol = grid->Col(), keepRow = grid->Row();
+            const int32_t keepCol2 = grid->Col2(), keepRow2 = grid->Row2();
+            grid->setCol(1);
+            grid->setRow(row);
+            grid->setCol2(spread::kAll);
+            grid->setRow2(row);
+            grid->setAction(spread::Action::SelectBlock);
+            grid->setCol(keepCol);
+            grid->setRow(keepRow);
+            grid->setCol2(keepCol2);
+            grid->setRow2(keepRow2);
+        }
+        return true;
+    }
+    if ((col != grid->ActiveCol() || row != grid->ActiveRow()) && !grid->IsCellSelected(col, row))
+        editSpread.SetActiveCell(col, row);
+    return true;
+}
+
+void MoveNextUnlockCell(spread::Spread *grid)
+{
+    const int32_t maxCols = grid->MaxCols();
+    const int32_t maxRows = grid->MaxRows();
+    const auto &data = grid->data();
+    int32_t col = grid->ActiveCol() + 1;
+    for (int32_t row = grid->ActiveRow(); row <= maxRows; ++row, col = 1) {
+        for (; col <= maxCols; ++col) {
+            if (data.cell(col, row).lock)
+                continue;
+            const int32_t keepCol = grid->Col(), keepRow = grid->Row();
+            grid->setCol(col);
+            grid->setRow(row);
+            grid->setAction(spread::Action::ActiveCell);
+            grid->setCol(keepCol);
+            grid->setRow(keepRow);
+            return;
+        }
+    }
+}
+
+bool IsCellLocked(spread::Spread *grid, int32_t col, int32_t row)
+{
+    if (col == kActiveCell)
+        col = grid->ActiveCol();
+    if (row == kActiveCell)
+        row = grid->ActiveRow();
+    const int32_t keepCol = grid->Col(), keepRow = grid->Row();
+    grid->setCol(col);
+    grid->setRow(row);
+    const bool locked = grid->Lock();
+    grid->setCol(keepCol);
+    grid->setRow(keepRow);
+    return locked;
+}
+
+} // namespace modPublic

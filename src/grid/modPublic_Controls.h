@@ -1,0 +1,80 @@
+// Helpers that the windows share for their controls: the status message of
+// long operations with the progress bar behind it, combo boxes and lists
+// addressed by the item data of their entries, tab strips stepped with the
+// keyboard, controls enabled together with their look, and three operations
+// on the grid control (hit test at a point, next unlocked cell, lock test).
+//
+// Item data of an entry is the entry's Qt::UserRole value (kItemDataRole),
+// a 32-bit integer: addItem(text, QVariant(int32_t(...))).
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+#include <cstdint>
+#include <limits>
+
+class QComboBox;
+class QListWidget;
+class QProgressBar;
+class QTabBar;
+class QTabWidget;
+class QWidget;
+class clsEditSpread;
+
+namespace spread {
+class Spread;
+}
+namespace ui {
+class StatusBar;
+}
+
+namespace modPublic {
+
+inline constexpr int kItemDataRole = Qt::UserRole;
+
+// &H80000000: the active column or row, where a helper takes a cell.
+inline constexpr int32_t kActiveCell = std::numeric_limits<int32_t>::min();
+
+// Shows text in the status bar's panel "Message" at once. With a progress
+// bar, places it right after the text; its visibility and value stay the
+// caller's.
+void StatusMessage(const QString &text, QWidget *form, ui::StatusBar *statusBar,
+                   QProgressBar *progressBar = nullptr);
+
+// Makes the combo box's drop-down list rows items high.
+void SetComboDropDownHeight(QComboBox *combo, int32_t rows);
+
+// The item data of the selected entry; 0 when none is selected.
+int32_t GetComboItemData(const QComboBox *combo);
+
+// The index (from 0) of the first entry carrying itemData; -1 when none does.
+int32_t FindItemData(const QComboBox *combo, int32_t itemData);
+int32_t FindItemData(const QListWidget *list, int32_t itemData);
+
+// Selects the next (forward) or previous tab, wrapping at either end.
+void SelectNextTab(QTabBar *tabs, bool forward);
+void SelectNextTab(QTabWidget *tabs, bool forward);
+
+// Enables or disables a control and gives it the matching look: a grid's
+// cells and headers in the window or greyed colours, the background of
+// lists, text boxes and combo boxes in the window or button-face colour, a
+// toolbar's buttons with it. Nothing happens when the state is already so.
+void SetControlEnabled(QWidget *control, bool enabled);
+
+// The right click over a grid, before its pop-up menu: True when a cell
+// (not a column header) lies under (X, Y) in the grid's coordinates. A row
+// header outside a selection of several rows selects that row; a cell
+// outside the selection becomes the active cell; inside the selection
+// nothing changes.
+bool SelectCellAtPoint(spread::Spread *grid, clsEditSpread &editSpread, float X, float Y);
+
+// Makes the next unlocked cell after the active one (along the row, then the
+// following rows from column 1) the active cell; stays when there is none.
+void MoveNextUnlockCell(spread::Spread *grid);
+
+// The lock flag of a cell; kActiveCell for col or row means the active
+// column or row. The grid's property cursor is left where it was.
+bool IsCellLocked(spread::Spread *grid, int32_t col, int32_t row);
+
+} // namespace modPublic

@@ -1,0 +1,397 @@
+// Paste: the object's own block of cells and whole rows, text from other
+// programs, locked cells, the shape rules and the end of the grid.
+#include "EditSpreadTestSupport.h"
+
+#include <QMimeData>
+
+using namespace spread;
+using editspreadtest::EditSpreadGrid;
+
+namespace {
+
+const QString kShape = QStringLiteral("コピー先の内容と形式が異なるため貼り付けできません。");
+const QString kCannotAdd = QStringLiteral("これ以上追加できません。");
+const QString kPosition = QStringLiteral("その位置に貼り付けることはできません。");
+
+class EditSpreadPaste : public EditSpreadGrid
+{
+protected:
+    // Copies the block of 3 columns by 2 rows A1:C2.
+    void copyBlock()
+    {
+        fillRows(1, 2);
+        selectCells(1, 1, 3, 2);
+        es.Copy();
+        events.clear();
+    }
+    struct Selection
+    {
+        int32_t col, row, col2, row2;
+    };
+    Selection selection() const
+    {
+        return {grid->SelBlockCol(), grid->SelBlockRow(), grid->SelBlockCol2(), grid->SelBlockRow2()};
+    }
+};
+
+struct BlockCase
+{
+    const char *name;
+    int32_t c1, r1, c2, r2; // selection
+    QString message;        // shown instead of (or after) pasting
+    bool result;
+    QStringList rows5to8; // texts afterwards
+};
+
+void PrintTo(const BlockCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PasteOfABlock : public EditSpreadPaste, public ::testing::WithParamInterface<BlockCase>
+{
+};
+
+// A block lands with the single selected cell as its top-left corner, or
+// fills a selection of its own shape; any other selection is refused
+// before anything is written.
+TEST_P(PasteOfABlock, WritesTheBlockWhereTheSelectionAllows)
+{
+    const BlockCase &c = GetParam();
+    copyBlock();
+    selectCells(c.c1, c.r1, c.c2, c.r2);
+    if (!c.message.isEmpty())
+        expectBox(c.message);
+    EXPECT_EQ(ownerPaste(), c.result);
+    QStringList rows;
+    for (int32_t r = 5; r <= 8; ++r)
+        rows << rowText(r);
+    EXPECT_EQ(rows, c.rows5to8);
+    EXPECT_TRUE(grid->ReDraw());
+}
+
+const QStringList kEmpty{QStringLiteral("|||"), QStringLiteral("|||"), QStringLiteral("|||"),
+                         QStringLiteral("|||")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PasteOfABlock,
+    ::testing::Values(BlockCase{"OntoOneCell",
+                                1,
+                                5,
+                                1,
+                                5,
+                                QString(),
+                                true,
+                                {QStringLiteral("A1|B1|C1|"), QStringLiteral("A2|B2|C2|"),
+                                 QStringLiteral("|||"), QStringLiteral("|||")}},
+                      BlockCase{"OntoOneCellAtAnotherColumn",
+                                2,
+                                6,
+                                2,
+                                6,
+                                QString(),
+                                true,
+                                {QStringLiteral("|||"), QStringLiteral("|A1|B1|C1"),
+                                 QStringLiteral("|A2|B2|C2"), QStringLiteral("|||")}},
+                      BlockCase{"OntoASelectionOfItsShape",
+                                2,
+                                7,
+                                4,
+                                8,
+                                QString(),
+                                true,
+                                {QStringLiteral("|||"), QStringLiteral("|||"), QStringLiteral("|A1|B1|C1"),
+                                 QStringLiteral("|A2|B2|C2")}},
+                      BlockCase{"RefusedOntoThreeByThree", 1, 5, 3, 7, kShape, false, kEmpty},
+                      // Columns past the last are skipped silently; rows past the last
+                      // end the paste with the message.
+                      BlockCase{"PastTheLastColumnAndRow",
+                                3,
+                                8,
+                                3,
+                                8,
+                                kCannotAdd,
+                                true,
+                                {QStringLiteral("|||"), QStringLiteral("|||"), QStringLiteral("|||"),
+                                 QStringLiteral("||A1|B1")}}),
+    [](const ::testing::TestParamInfo<BlockCase> &info) { return std::string(info.param.name); });
+
+TEST_F(EditSpreadPaste, ABlockIsRefusedOntoWholeRowsOfAnotherWidth)
+{
+    copyBlock();
+    selectRows(5, 6);
+    EXPECT_EQ(selection().col, -1);
+    expectBox(kShape);
+    EXPECT_FALSE(ownerPaste());
+}
+
+TEST_F(EditSpreadPaste, APastedBlockIsSelectedAndEachCellIsCommittedThroughTheOwner)
+{
+    copyBlock();
+    clickCell(2, 5);
+    EXPECT_TRUE(ownerPaste());
+    EXPECT_EQ(selection().col, 2);
+    EXPECT_EQ(selection().row, 5);
+    EXPECT_EQ(selection().col2, 4);
+    EXPECT_EQ(selection().row2, 6);
+    EXPECT_EQ(
+        events.mid(0, 4),
+        (QStringList{QStringLiteral("BeforePasteCell(2,5,0,0)"), QStringLiteral("AfterPasteCell(2,5)"),
+                     QStringLiteral("BeforePasteCell(3,5,1,0)"), QStringLiteral("AfterPasteCell(3,5)")}));
+    EXPECT_EQ(events.filter(QStringLiteral("AfterPasteCell")).size(), 6);
+    // A block has no per-line item data, but the owner hears of each line.
+    EXPECT_TRUE(events.filter(QStringLiteral("PasteItemData")).isEmpty());
+    EXPECT_TRUE(events.contains(QStringLiteral("PasteExtData(5,)")));
+    EXPECT_TRUE(events.contains(QStringLiteral("PasteExtData(6,)")));
+    EXPECT_EQ(grid->ActiveCol(), 2);
+    EXPECT_EQ(grid->ActiveRow(), 5);
+}
+
+// Text from another program is split at line ends and TABs; a short line
+// empties the cells it does not reach, and the final line end adds no row.
+TEST_F(EditSpreadPaste, ClipboardTextFillsABlockAndEmptiesCellsThatAShortLineMisses)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"lines ended by CR LF", QStringLiteral("a\tb\r\nc\r\n")},
+        {"lines ended by LF alone", QStringLiteral("a\tb\nc\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fillRows(1, 8);
+        events.clear();
+        QGuiApplication::clipboard()->setText(c.text);
+        clickCell(2, 3);
+        EXPECT_TRUE(es.IsPaste());
+        EXPECT_TRUE(ownerPaste());
+        EXPECT_EQ(rowText(3), QStringLiteral("A3|a|b|D3"));
+        EXPECT_EQ(rowText(4), QStringLiteral("A4|c||D4"));
+        EXPECT_EQ(rowText(5), QStringLiteral("A5|B5|C5|D5"));
+        EXPECT_TRUE(events.contains(QStringLiteral("BeforePasteCell(3,4,1,1)")));
+        EXPECT_TRUE(events.contains(QStringLiteral("AfterPasteCell(3,4)")));
+        EXPECT_EQ(es.Count, 2);
+        EXPECT_EQ(es.Count2, 2);
+        EXPECT_EQ(es.GetCellType(1, 1), 0); // no field there
+        EXPECT_EQ(es.GetCellType(0, 1), CellType::Edit);
+        EXPECT_FALSE(es.EqualBuffer()); // still the last copy's text that counts
+    }
+}
+
+// Locked cells keep their text on a text paste; the owner hears the
+// question but no commit.
+TEST_F(EditSpreadPaste, LockedCellsAreSkippedByATextPasteAfterBeforePasteCell)
+{
+    fillRows(5, 5);
+    setLock(2, 5, true);
+    QGuiApplication::clipboard()->setText(QStringLiteral("p\tq\tr"));
+    clickCell(1, 5);
+    EXPECT_TRUE(ownerPaste());
+    EXPECT_EQ(rowText(5), QStringLiteral("p|B5|r|D5"));
+    EXPECT_TRUE(events.contains(QStringLiteral("BeforePasteCell(2,5,1,0)")));
+    EXPECT_FALSE(events.contains(QStringLiteral("AfterPasteCell(2,5)")));
+    EXPECT_TRUE(events.contains(QStringLiteral("AfterPasteCell(3,5)")));
+}
+
+// Own whole rows go in front of the target row, with the owner's data of
+// each line, in the order the owners rely on.
+TEST_F(EditSpreadPaste, WholeRowsArePastedInFrontOfTheTargetRow)
+{
+    fillRows(1, 4);
+    grid->SetRowItemData(1, 11);
+    grid->SetRowItemData(2, 12);
+    selectRows(1, 2);
+    es.Copy();
+    events.clear();
+
+    clickCell(3, 4);
+    EXPECT_TRUE(ownerPaste());
+    EXPECT_FALSE(es.PasteTextOnly); // whole cells
+    EXPECT_EQ(rowText(4), QStringLiteral("A1|B1|C1|D1"));
+    EXPECT_EQ(rowText(5), QStringLiteral("A2|B2|C2|D2"));
+    EXPECT_EQ(rowText(6), QStringLiteral("A4|B4|C4|D4"));
+    EXPECT_EQ(grid->GetRowItemData(4), 11);
+    EXPECT_EQ(grid->GetRowItemData(5), 12);
+    QStringList expected;
+    for (int32_t i = 0; i < 2; ++i) {
+        const int32_t row = 4 + i;
+        expected << QStringLiteral("BeforeInsert(8)") << QStringLiteral("AfterInsert(%1)").arg(row);
+        for (int32_t col = 1; col <= 4; ++col)
+            expected << QStringLiteral("BeforePasteCell(%1,%2,%3,%4)").arg(col).arg(row).arg(col - 1).arg(i)
+                     << QStringLiteral("AfterPasteCell(%1,%2)").arg(col).arg(row);
+        expected << QStringLiteral("PasteItemData(%1,%2)").arg(row).arg(11 + i)
+                 << QStringLiteral("PasteExtData(%1,ext%2)").arg(row).arg(1 + i);
+    }
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(selection().col, -1);
+    EXPECT_EQ(selection().row, 4);
+    EXPECT_EQ(selection().row2, 5);
+}
+
+TEST_F(EditSpreadPaste, WholeRowsReplaceTheSameNumberOfSelectedRowsWithoutAQuestion)
+{
+    fillRows(1, 4);
+    selectRows(1, 2);
+    es.Copy();
+    events.clear();
+
+    selectRows(3, 5);
+    expectBox(kShape);
+    EXPECT_FALSE(ownerPaste());
+    EXPECT_TRUE(events.isEmpty());
+
+    selectRows(3, 4);
+    EXPECT_TRUE(ownerPaste());
+    EXPECT_EQ(rowText(3), QStringLiteral("A1|B1|C1|D1"));
+    EXPECT_EQ(rowText(4), QStringLiteral("A2|B2|C2|D2"));
+    EXPECT_EQ(rowText(5), QStringLiteral("|||"));
+    EXPECT_EQ(events.mid(0, 7),
+              (QStringList{QStringLiteral("DeleteCheck(3)"), QStringLiteral("DeleteCheck(4)"),
+                           // Delete's own pre-check runs, its answer is not asked for
+                           QStringLiteral("DeleteCheck(3)"), QStringLiteral("BeforeDelete(3)"),
+                           QStringLiteral("AfterDelete(3)"), QStringLiteral("BeforeDelete(3)"),
+                           QStringLiteral("AfterDelete(3)")}));
+}
+
+// No row may fall off the end: a paste of whole rows stops at a last row
+// that holds data, keeping what it pasted before.
+TEST_F(EditSpreadPaste, WholeRowsStopWhenTheLastRowHoldsData)
+{
+    fillRows(1, 2);
+    selectRows(1, 2);
+    es.Copy();
+    fillRows(7, 7);
+    events.clear();
+
+    clickCell(1, 4);
+    expectBox(kCannotAdd);
+    EXPECT_TRUE(ownerPaste()); // the checks passed, the first row went in
+    EXPECT_EQ(rowText(4), QStringLiteral("A1|B1|C1|D1"));
+    EXPECT_EQ(rowText(8), QStringLiteral("A7|B7|C7|D7"));
+    EXPECT_EQ(events.filter(QStringLiteral("AfterInsert")), QStringList{QStringLiteral("AfterInsert(4)")});
+}
+
+// Once another program changed the clipboard, buffered whole rows must not
+// be pasted: the new text goes in as a block and replaces the buffer.
+TEST_F(EditSpreadPaste, ForeignTextWinsOverBufferedWholeRows)
+{
+    fillRows(1, 2);
+    selectRows(1, 2);
+    es.Copy();
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ty"));
+    events.clear();
+
+    clickCell(2, 6);
+    EXPECT_TRUE(ownerPaste());
+    EXPECT_EQ(rowText(6), QStringLiteral("|x|y|"));
+    EXPECT_EQ(rowText(7), QStringLiteral("|||"));
+    EXPECT_EQ(es.BufType(), 0);
+    EXPECT_EQ(es.Count, 1);
+    EXPECT_TRUE(events.filter(QStringLiteral("Insert")).isEmpty());
+    EXPECT_TRUE(events.contains(QStringLiteral("PasteExtData(6,)")));
+}
+
+TEST_F(EditSpreadPaste, IsPasteLooksAtTheClipboardOrTheBufferAsTheSwitchesSay)
+{
+    fillRows(1, 1);
+    clickCell(1, 1);
+    es.Copy();
+    ASSERT_EQ(es.Count, 1);
+
+    QGuiApplication::clipboard()->setText(QString());
+    EXPECT_FALSE(es.IsPaste()); // text switches: an empty clipboard has nothing, whatever the buffer
+    es.PasteTextOnly = false;
+    EXPECT_TRUE(es.IsPaste()); // buffer switches: the buffer counts
+    es.Clear();
+    EXPECT_FALSE(es.IsPaste());
+    EXPECT_FALSE(es.Paste());
+}
+
+// With the text switches a clipboard without text has nothing to paste,
+// whatever the buffer holds: no message, nothing written.
+TEST_F(EditSpreadPaste, AClipboardWithoutTextPastesNothingWithTheTextSwitches)
+{
+    copyBlock();
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("application/octet-stream"), QByteArray("x"));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    clickCell(1, 5);
+    EXPECT_FALSE(es.IsPaste());
+    EXPECT_FALSE(es.Paste());
+    EXPECT_EQ(rowText(5), QStringLiteral("|||"));
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(EditSpreadPaste, WithoutAllowDifferDestPosABlockStaysInItsColumns)
+{
+    copyBlock();
+    es.AllowDifferDestPos = false;
+    es.PasteTextOnly = true;
+    clickCell(2, 5);
+    expectBox(kPosition);
+    EXPECT_FALSE(es.Paste());
+    EXPECT_EQ(rowText(5), QStringLiteral("|||"));
+
+    clickCell(1, 5);
+    EXPECT_TRUE(es.Paste());
+    EXPECT_EQ(rowText(5), QStringLiteral("A1|B1|C1|"));
+}
+
+// A whole-cell paste carries the cell's type, settings, colours and lock,
+// unless the switches keep the destination's lock or skip locked cells.
+TEST_F(EditSpreadPaste, WholeCellsCarryTypeColoursAndLockAsTheSwitchesSay)
+{
+    fillRows(1, 1);
+    grid->setCol(2);
+    grid->setRow(1);
+    grid->setLock(true);
+    grid->setBackColor(rgb(10, 20, 30));
+    grid->setCol(3);
+    grid->setCellType(CellType::ComboBox);
+    grid->setTypeComboBoxList(QStringLiteral("x\ty"));
+    grid->setTypeComboBoxCurSel(1);
+    grid->setCol(4);
+    grid->setCellType(CellType::CheckBox);
+    grid->setValue(QStringLiteral("1"));
+    selectRows(1, 1);
+    es.Copy();
+
+    struct Case
+    {
+        const char *name;
+        bool lockPasteCancel, lockedBufPasteCancel;
+        bool lockAfter;
+        QString textAfter;
+    };
+    const Case cases[] = {
+        {"everything", false, false, true, QStringLiteral("B1")},
+        {"the destination keeps its lock", true, false, false, QStringLiteral("B1")},
+        {"locked buffered cells are left out", false, true, false, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        es.LockPasteCancel = c.lockPasteCancel;
+        es.LockedBufPasteCancel = c.lockedBufPasteCancel;
+        clickCell(1, 3);
+        ASSERT_TRUE(ownerPaste());
+        const SpreadCell &b = grid->data().cell(2, 3);
+        EXPECT_EQ(b.lock, c.lockAfter);
+        EXPECT_EQ(b.text, c.textAfter);
+        if (!c.lockedBufPasteCancel) {
+            EXPECT_EQ(b.backColor, rgb(10, 20, 30));
+        }
+        EXPECT_EQ(grid->data().cell(3, 3).cellType, CellType::ComboBox);
+        EXPECT_EQ(grid->data().cell(3, 3).comboCurSel, 1);
+        EXPECT_EQ(grid->data().cell(3, 3).text, QStringLiteral("y"));
+        EXPECT_EQ(grid->data().cell(4, 3).cellType, CellType::CheckBox);
+        EXPECT_EQ(grid->data().cell(4, 3).text, QStringLiteral("1"));
+        // Clear the pasted row for the next case.
+        grid->setCol(3);
+        grid->setRow(3);
+        grid->setAction(Action::DeleteRow);
+    }
+}
+
+} // namespace
