@@ -652,6 +652,18 @@ void Spread::beginEdit(QChar initial, bool dropDown)
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9]*")), line));
         if (cell.editPassword)
             line->setEchoMode(QLineEdit::Password);
+        if (cell.editCharCase != 1) {
+            // Letters typed into an upper- or lower-case cell change case as they come.
+            const bool upper = cell.editCharCase == 2;
+            connect(line, &QLineEdit::textEdited, line, [line, upper](const QString &text) {
+                const QString cased = upper ? text.toUpper() : text.toLower();
+                if (cased != text) {
+                    const int position = line->cursorPosition();
+                    line->setText(cased);
+                    line->setCursorPosition(position);
+                }
+            });
+        }
         Qt::Alignment alignment = Qt::AlignLeft;
         if (cell.hAlign == HAlign::Right)
             alignment = Qt::AlignRight;
@@ -677,6 +689,10 @@ void Spread::beginEdit(QChar initial, bool dropDown)
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
 
+    if (cell.editCharCase == 2)
+        initial = initial.toUpper();
+    else if (cell.editCharCase == 0)
+        initial = initial.toLower();
     if (line) {
         if (!initial.isNull()) {
             if (m_editModeReplace)

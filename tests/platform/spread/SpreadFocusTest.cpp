@@ -139,6 +139,7 @@ struct LimitCase
 {
     const char *name;
     int16_t cellType;
+    int16_t charCase;
     int32_t maxLength;
     const char *typed;
     const char *stored;
@@ -160,6 +161,8 @@ TEST_P(SpreadEditorLimits, TheEditorTakesOnlyWhatTheCellAllows)
     grid->setRow(1);
     grid->setCellType(c.cellType);
     grid->setTypeMaxEditLen(c.maxLength);
+    grid->setTypeEditCharCase(c.charCase);
+    grid->setEditModeReplace(c.charCase == 2); // the first key through both ways into the editor
     grid->setFocus();
     for (const char *p = c.typed; *p; ++p)
         QTest::keyClicks(focused(), QString(QLatin1Char(*p)));
@@ -169,9 +172,11 @@ TEST_P(SpreadEditorLimits, TheEditorTakesOnlyWhatTheCellAllows)
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, SpreadEditorLimits,
-    ::testing::Values(LimitCase{"EditCutAtItsLength", CellType::Edit, 3, "abcdef", "abc"},
-                      LimitCase{"FloatTakesDigitsPointAndSign", CellType::Float, 10, "-1x2.5", "-12.5"},
-                      LimitCase{"IntegerRefusesThePoint", CellType::Integer, 10, "12.5", "125"}),
+    ::testing::Values(LimitCase{"EditCutAtItsLength", CellType::Edit, 1, 3, "abcdef", "abc"},
+                      LimitCase{"UpperCaseCell", CellType::Edit, 2, 10, "ab1c", "AB1C"},
+                      LimitCase{"LowerCaseCell", CellType::Edit, 0, 10, "AbC", "abc"},
+                      LimitCase{"FloatTakesDigitsPointAndSign", CellType::Float, 1, 10, "-1x2.5", "-12.5"},
+                      LimitCase{"IntegerRefusesThePoint", CellType::Integer, 1, 10, "12.5", "125"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SpreadAmongControls, DraggingAColumnBorderReportsTheWidthChange)
