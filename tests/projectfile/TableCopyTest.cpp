@@ -51,7 +51,11 @@ protected:
                    field(QStringLiteral("Flag"), dao::dbBoolean, 0, QStringLiteral("True")),
                    field(QStringLiteral("When"), dao::dbDate)},
                   {index(QStringLiteral("MainKey"), true, {{QStringLiteral("K"), false}})}));
-        addRow(*d, QStringLiteral("T"), {100, QStringLiteral("old"), 1, 1, true, vb::MakeDate(2020, 1, 1)});
+        addRows(*d, QStringLiteral("T"),
+                {{100, QStringLiteral("old"), 1, 1, true, vb::MakeDate(2020, 1, 1)},
+                 {101, QStringLiteral("old"), 1, 1, true, vb::MakeDate(2020, 1, 1)},
+                 {102, QStringLiteral("old"), 1, 1, true, vb::MakeDate(2020, 1, 1)},
+                 {103, QStringLiteral("old"), 1, 1, true, vb::MakeDate(2020, 1, 1)}});
         d->CreateTable(table(QStringLiteral("OnlyInDest"), {field(QStringLiteral("A"), dao::dbLong)}));
         addRow(*d, QStringLiteral("OnlyInDest"), {8});
         d->Close();
@@ -154,7 +158,7 @@ TEST_F(TableCopy, importAsksRetryOrCancelWhenADatabaseCannotBeOpened)
     EXPECT_EQ(script.shown()[0].buttonSet(), ui::vbRetryCancel);
     EXPECT_EQ(script.shown()[0].icon(), ui::vbExclamation);
     holder->Close();
-    EXPECT_EQ(destRows(QStringLiteral("T")).size(), 1u);
+    EXPECT_EQ(destRows(QStringLiteral("T")).size(), 4u);
 }
 
 // Copying a table: fields, index (unique, no longer primary, descending kept)
@@ -186,7 +190,7 @@ TEST_F(TableCopy, copyTableTakesDefinitionIndexesAndRecords)
     EXPECT_EQ(r[0][0].toInt(), 2);
     EXPECT_FALSE(r[0][1].isValid());
     EXPECT_EQ(r[1][1], QVariant(QString()));
-    EXPECT_EQ(rows(*d, QStringLiteral("T")).size(), 1u);
+    EXPECT_EQ(rows(*d, QStringLiteral("T")).size(), 4u);
 }
 
 // Deleting a table that is not there: the message, and False.
