@@ -395,3 +395,37 @@ TEST_F(EditSpreadPaste, WholeCellsCarryTypeColoursAndLockAsTheSwitchesSay)
 }
 
 } // namespace
+
+namespace {
+
+// Column buffers run the same road turned on its side: a copied column goes
+// in front of the target column, cell by cell down the rows.
+TEST_F(EditSpreadPaste, WholeColumnsArePastedInFrontOfTheTargetColumnInOperationModeTwo)
+{
+    fillRows(1, 2);
+    for (int32_t r = 1; r <= 2; ++r)
+        grid->SetText(4, r, QString());
+    grid->SetColItemData(1, 21);
+    es.setOperationMode(2);
+    clickCell(1, 2); // one cell stands for its column
+    es.Copy();
+    ASSERT_EQ(es.BufType(), 2);
+    events.clear();
+
+    clickCell(3, 1);
+    EXPECT_TRUE(ownerPaste());
+    EXPECT_EQ(rowText(1), QStringLiteral("A1|B1|A1|C1"));
+    EXPECT_EQ(rowText(2), QStringLiteral("A2|B2|A2|C2"));
+    EXPECT_EQ(grid->GetColItemData(3), 21);
+    EXPECT_EQ(
+        events.mid(0, 4),
+        (QStringList{QStringLiteral("BeforeInsert(4)"), QStringLiteral("AfterInsert(3)"),
+                     QStringLiteral("BeforePasteCell(3,1,0,0)"), QStringLiteral("AfterPasteCell(3,1)")}));
+    EXPECT_EQ(events.mid(events.size() - 2),
+              (QStringList{QStringLiteral("PasteItemData(3,21)"), QStringLiteral("PasteExtData(3,ext1)")}));
+    EXPECT_EQ(grid->SelBlockCol(), 3);
+    EXPECT_EQ(grid->SelBlockCol2(), 3);
+    EXPECT_EQ(grid->SelBlockRow(), -1);
+}
+
+} // namespace

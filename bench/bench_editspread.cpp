@@ -1,0 +1,116 @@
+// The grid editing object on the main window's detail grid (300 rows x 18
+// columns with text, locks and colours): copying whole rows into the
+// buffer, pasting them back in front of a row, and clearing a block of
+// cells the way the Delete command does.
+#include "grid/clsEditSpread.h"
+
+#include "platform/spread/Spread.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+#include <benchmark/benchmark.h>
+
+using namespace spread;
+
+namespace {
+
+void fill(Spread &grid, int32_t lastRow)
+{
+    grid.setReDraw(false);
+    for (int32_t row = 1; row <= lastRow; ++row) {
+        for (int32_t col = 1; col <= 18; ++col) {
+            grid.setCol(col);
+            grid.setRow(row);
+            grid.setText(QString::number(row * 100 + col));
+            grid.setLock(col >= 8 && col != 18);
+            grid.setBackColor(col <= 15 ? rgb(255, 255, 255) : rgb(255, 255, 179));
+        }
+    }
+    grid.setReDraw(true);
+}
+
+struct Sheet
+{
+    Sheet()
+    {
+        grid.resize(1200, 800);
+        grid.setMaxCols(18);
+        grid.setMaxRows(300);
+        grid.show();
+        QCoreApplication::processEvents();
+        es.Connect(&grid, QString());
+        es.setOperationMode(0);
+        es.EditModeReplaceChangeCancel = true;
+        es.AllowDifferDestPos = true;
+        es.PasteTextOnly = true;
+        es.LockCellPasteCancel = true;
+        es.LockCellDeleteCancel = true;
+    }
+    Spread grid;
+    clsEditSpread es;
+};
+
+// Copy of 100 whole rows: buffer of whole cells plus the clipboard text.
+void BM_CopyHundredWholeRows(benchmark::State &state)
+{
+    Sheet sheet;
+    fill(sheet.grid, 300);
+    sheet.grid.SetSelection(kAll, 1, kAll, 100);
+    for (auto _ : state)
+        sheet.es.Copy();
+}
+BENCHMARK(BM_CopyHundredWholeRows)->Unit(benchmark::kMillisecond);
+
+// Paste of 100 own whole rows in front of row 1, as whole cells; the rows
+// are removed again outside the measurement.
+void BM_PasteHundredWholeRows(benchmark::State &state)
+{
+    Sheet sheet;
+    fill(sheet.grid, 100);
+    sheet.grid.SetSelection(kAll, 1, kAll, 100);
+    sheet.es.Copy();
+    sheet.es.PasteTextOnly = false;
+    sheet.es.LockCellPasteCancel = false;
+    for (auto _ : state) {
+        sheet.grid.SetSelection(1, 1, 1, 1);
+        sheet.es.Paste();
+        state.PauseTiming();
+        sheet.grid.setBlockMode(true);
+        sheet.grid.setCol(1);
+        sheet.grid.setRow(1);
+        sheet.grid.setRow2(100);
+        sheet.grid.setAction(Action::DeleteRow);
+        sheet.grid.setBlockMode(false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteHundredWholeRows)->Unit(benchmark::kMillisecond);
+
+// Clearing all 300 x 18 cells as a block: the unlocked ones are emptied
+// one by one with their events; the grid is filled again outside the
+// measurement.
+void BM_ClearWholeBlock(benchmark::State &state)
+{
+    Sheet sheet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill(sheet.grid, 300);
+        sheet.grid.SetSelection(1, 1, 18, 300);
+        state.ResumeTiming();
+        sheet.es.Delete(true);
+    }
+}
+BENCHMARK(BM_ClearWholeBlock)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
