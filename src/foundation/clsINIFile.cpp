@@ -1,0 +1,368 @@
+#include "foundation/clsINIFile.h"
+
+#include "foundation/clsRegistry.h"
+#include "foundation/modPublic.h"
+#include "foundation/modStartup.h"
+#include "platform/Vb.h"
+#include "platform/win32/Profile.h"
+#include "platform/win32/Shell.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+const QString kMain = QStringLiteral("Main");
+const QString kCanvasOption = QStringLiteral("CanvasOption");
+const QString kInsatu = QStringLiteral("Insatu");
+constexpr int32_t kBufferSize = 256;
+
+const QString defaultFontName()
+{
+    return QStringLiteral("ＭＳ ゴシック");
+}
+
+// The section of a window's placement: its name without the "frm" prefix.
+QString windowSection(const QWidget *window)
+{
+    return window->objectName().mid(3);
+}
+
+bool isResizable(const QWidget *window)
+{
+    return window->minimumSize() != window->maximumSize();
+}
+
+int32_t windowState(const QWidget *window)
+{
+    if (window->isMinimized())
+        return 1;
+    if (window->isMaximized())
+        return 2;
+    return 0;
+}
+
+// The rectangle the window has when neither minimised nor maximised.
+QRect normalRect(const QWidget *window)
+{
+    if ((window->isMaximized() || window->isMinimized()) && !window->normalGeometry().isEmpty())
+        return window->normalGeometry();
+    return window->geometry();
+}
+
+clsRegistry &registry()
+{
+    return modStartup::EnsureAppRegistry();
+}
+
+} // namespace
+
+clsINIFile::clsINIFile() : mIniFilePath(modPublic::IniFilePath) {}
+
+clsINIFile::clsINIFile(const QString &iniFilePath) : mIniFilePath(iniFilePath) {}
+
+int32_t clsINIFile::DefaultLineColor(int32_t index)
+{
+    switch (index) {
+    case 2:
+        return 0x808000;
+    case 7:
+        return 0xC0C0C0;
+    case 8:
+        return 0xFFFFFF;
+    case 9:
+        return 0xFF0000;
+    default:
+        return 0;
+    }
+}
+
+QString clsINIFile::readText(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    return win32::GetPrivateProfileString(section, key, defaultValue, kBufferSize, mIniFilePath);
+}
+
+int32_t clsINIFile::readInt(const QString &section, const QString &key, int32_t defaultValue) const
+{
+    return win32::GetPrivateProfileInt(section, key, defaultValue, mIniFilePath);
+}
+
+int16_t clsINIFile::readInt16(const QString &section, const QString &key, int16_t defaultValue) const
+{
+    const int32_t value = readInt(section, key, defaultValue);
+    // A hand-edited value beyond 16 bits is no usable setting: take the default
+    // rather than fail the print dialog or File > New.
+    if (value < INT16_MIN || value > INT16_MAX)
+        return defaultValue;
+    return int16_t(value);
+}
+
+void clsINIFile::write(const QString &section, const QString &key, const QString &value) const
+{
+    win32::WritePrivateProfileString(section, key, value, mIniFilePath);
+}
+
+QString clsINIFile::readFolder(const QString &key) const
+{
+    QString folder = readText(kMain, key, registry().GetSpecialFolderPath(win32::CSIDL_PERSONAL));
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+QString clsINIFile::LastOpenFile_FullPath() const
+{
+    return readText(kMain, QStringLiteral("DocumentFileName"), {});
+}
+
+void clsINIFile::setLastOpenFile_FullPath(const QString &PutLastOpenFile_FullPath) const
+{
+    write(kMain, QStringLiteral("DocumentFileName"), PutLastOpenFile_FullPath);
+}
+
+QString clsINIFile::DocumentFileFolder() const
+{
+    return readFolder(QStringLiteral("DocumentFileFolder"));
+}
+
+void clsINIFile::setDocumentFileFolder(const QString &value) const
+{
+    write(kMain, QStringLiteral("DocumentFileFolder"), value);
+}
+
+QString clsINIFile::TextFileFolder() const
+{
+    return readFolder(QStringLiteral("TextFileFolder"));
+}
+
+void clsINIFile::setTextFileFolder(const QString &value) const
+{
+    write(kMain, QStringLiteral("TextFileFolder"), value);
+}
+
+QString clsINIFile::UserDataFolder() const
+{
+    return modPublic::UserDataFolder;
+}
+
+QString clsINIFile::Picture1Folder() const
+{
+    return clsRegistry::AddBackslash(registry().GetRegString(
+        win32::HKEY_LOCAL_MACHINE, clsRegistry::SetupKey(), QStringLiteral("Picture1Folder"), {}, 0));
+}
+
+QString clsINIFile::Picture2Folder() const
+{
+    return clsRegistry::AddBackslash(registry().GetRegString(
+        win32::HKEY_LOCAL_MACHINE, clsRegistry::SetupKey(), QStringLiteral("Picture2Folder"), {}, 0));
+}
+
+void clsINIFile::LoadWindowPosition(QWidget *window, bool NoMinimize) const
+{
+    const QRect r = normalRect(window);
+    const QString present = QStringLiteral("%1,%2,%3,%4,%5")
+                                .arg(r.left())
+                                .arg(r.top())
+                                .arg(r.width())
+                                .arg(r.height())
+                                .arg(windowState(window));
+    const QString value = readText(windowSection(window), QStringLiteral("Window"), present);
+    const QStringList parts = value.split(QLatin1Char(','));
+    const auto part = [&](int n) { return n < parts.size() ? vb::Val(parts[n]) : 0.0; };
+    const int left = vb::CLng(part(0));
+    const int top = vb::CLng(part(1));
+    if (!isResizable(window)) {
+        window->move(left, top);
+        return;
+    }
+    window->setGeometry(left, top, vb::CLng(part(2)), vb::CLng(part(3)));
+    int32_t state = vb::CLng(part(4));
+    if (state == 1 && NoMinimize)
+        state = 0;
+    Qt::WindowStates flags = window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == 1)
+        flags |= Qt::WindowMinimized;
+    else if (state == 2)
+        flags |= Qt::WindowMaximized;
+    window->setWindowState(flags);
+}
+
+void clsINIFile::SaveWindowPosition(const QWidget *window) const
+{
+    const QRect r = normalRect(window);
+    write(windowSection(window), QStringLiteral("Window"),
+          QStringLiteral("%1,%2,%3,%4,%5")
+              .arg(r.left())
+              .arg(r.top())
+              .arg(r.width())
+              .arg(r.height())
+              .arg(windowState(window)));
+}
+
+int32_t clsINIFile::GridLineCnt() const
+{
+    return readInt(kCanvasOption, QStringLiteral("GridLineCnt"), modCanvas::GridLineCntMax / 2);
+}
+
+void clsINIFile::setGridLineCnt(int32_t value) const
+{
+    write(kCanvasOption, QStringLiteral("GridLineCnt"), QString::number(value));
+}
+
+void clsINIFile::LoadLineColor(LineColorArray &colors) const
+{
+    const QString unset = QString::number(NoLineColor);
+    for (int32_t n = 1; n <= 9; ++n) {
+        const QString text = readText(kCanvasOption, QStringLiteral("LineColor") + QString::number(n), unset);
+        colors[n] = text == unset ? DefaultLineColor(n) : vb::CLng(vb::Val(text));
+    }
+}
+
+void clsINIFile::SaveLineColor(const LineColorArray &colors) const
+{
+    for (int32_t n = 1; n <= 9; ++n)
+        write(kCanvasOption, QStringLiteral("LineColor") + QString::number(n), QString::number(colors[n]));
+}
+
+void clsINIFile::LoadCanvasFont(QFont &font) const
+{
+    font.setFamily(readText(kCanvasOption, QStringLiteral("FontName"), defaultFontName()));
+    const double size = vb::Val(readText(kCanvasOption, QStringLiteral("FontSize"), QStringLiteral("9")));
+    if (size > 0)
+        font.setPointSizeF(size);
+    font.setBold(readInt(kCanvasOption, QStringLiteral("FontBold"), 0) != 0);
+    font.setItalic(readInt(kCanvasOption, QStringLiteral("FontItalic"), 0) != 0);
+}
+
+void clsINIFile::SaveCanvasFont(const QFont &font) const
+{
+    write(kCanvasOption, QStringLiteral("FontName"), font.family());
+    const double size = std::round(font.pointSizeF() * 10000.0) / 10000.0;
+    write(kCanvasOption, QStringLiteral("FontSize"), vb::CStr(size));
+    write(kCanvasOption, QStringLiteral("FontBold"), font.bold() ? QStringLiteral("1") : QStringLiteral("0"));
+    write(kCanvasOption, QStringLiteral("FontItalic"),
+          font.italic() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString clsINIFile::MakerName() const
+{
+    return readText(kMain, QStringLiteral("MakerName"), {});
+}
+
+void clsINIFile::setMakerName(const QString &value) const
+{
+    write(kMain, QStringLiteral("MakerName"), value);
+}
+
+QString clsINIFile::DocumentTempFileName() const
+{
+    return readText(kMain, QStringLiteral("DocumentTempFileName"), {});
+}
+
+void clsINIFile::setDocumentTempFileName(const QString &value) const
+{
+    write(kMain, QStringLiteral("DocumentTempFileName"), value);
+}
+
+QString clsINIFile::FileHistry(int32_t index) const
+{
+    return readText(kMain, QStringLiteral("FileHistry") + QString::number(index), {});
+}
+
+void clsINIFile::setFileHistry(int32_t index, const QString &value) const
+{
+    write(kMain, QStringLiteral("FileHistry") + QString::number(index), value);
+}
+
+int16_t clsINIFile::PaperSizeID() const
+{
+    return readInt16(kInsatu, QStringLiteral("PaperSizeID"), 0);
+}
+
+void clsINIFile::setPaperSizeID(int16_t value) const
+{
+    write(kInsatu, QStringLiteral("PaperSizeID"), QString::number(value));
+}
+
+int16_t clsINIFile::OrientationID() const
+{
+    return readInt16(kInsatu, QStringLiteral("OrientationID"), 1);
+}
+
+void clsINIFile::setOrientationID(int16_t value) const
+{
+    write(kInsatu, QStringLiteral("OrientationID"), QString::number(value));
+}
+
+int16_t clsINIFile::Margin(int16_t index) const
+{
+    const int16_t defaultValue = index == 1 || index == 3 ? 21 : index == 2 ? 12 : 9;
+    return readInt16(kInsatu, QStringLiteral("Margin") + QString::number(index), defaultValue);
+}
+
+void clsINIFile::setMargin(int16_t index, int16_t value) const
+{
+    write(kInsatu, QStringLiteral("Margin") + QString::number(index), QString::number(value));
+}
+
+int16_t clsINIFile::DateClassID() const
+{
+    return readInt16(kInsatu, QStringLiteral("DateClassID"), 0);
+}
+
+void clsINIFile::setDateClassID(int16_t value) const
+{
+    write(kInsatu, QStringLiteral("DateClassID"), QString::number(value));
+}
+
+QString clsINIFile::PrintDate(int16_t index) const
+{
+    return readText(kInsatu, QStringLiteral("Date") + QString::number(index), {});
+}
+
+void clsINIFile::setPrintDate(int16_t index, const QString &value) const
+{
+    write(kInsatu, QStringLiteral("Date") + QString::number(index), value);
+}
+
+QString clsINIFile::PrintFontName() const
+{
+    return readText(kInsatu, QStringLiteral("FontName"), defaultFontName());
+}
+
+void clsINIFile::setPrintFontName(const QString &value) const
+{
+    write(kInsatu, QStringLiteral("FontName"), value);
+}
+
+bool clsINIFile::PrintGrid() const
+{
+    return readInt(kInsatu, QStringLiteral("Grid"), 0) == 1;
+}
+
+void clsINIFile::setPrintGrid(bool value) const
+{
+    write(kInsatu, QStringLiteral("Grid"), value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool clsINIFile::PrintPage() const
+{
+    return readInt(kInsatu, QStringLiteral("PrintPage"), 1) == 1;
+}
+
+void clsINIFile::setPrintPage(bool value) const
+{
+    write(kInsatu, QStringLiteral("PrintPage"), value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+int32_t clsINIFile::BukkenEditTypeID() const
+{
+    return readInt(kMain, QStringLiteral("BukkenEditTypeID"), 1);
+}
+
+void clsINIFile::setBukkenEditTypeID(int32_t value) const
+{
+    write(kMain, QStringLiteral("BukkenEditTypeID"), QString::number(value));
+}

@@ -1,0 +1,100 @@
+// The per-user settings file "Zel.ini": one read and one write accessor per
+// key, the drawing colours and font, and the saved placement of windows.
+//
+// An object only remembers the file's path (modPublic::IniFilePath when it
+// is made); every read goes to the file at that moment and every write is
+// made at once, so objects are cheap and made for each use. A missing file,
+// section or key reads as the key's default; a failed write is not kept and
+// not reported.
+#pragma once
+
+#include "foundation/CanvasLimits.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QFont;
+class QWidget;
+
+// The nine drawing colours by role, at indexes 1..9 (index 0 is unused), as
+// 0x00BBGGRR colour references.
+using LineColorArray = std::array<int32_t, 10>;
+
+class clsINIFile
+{
+public:
+    clsINIFile();
+    explicit clsINIFile(const QString &iniFilePath);
+
+    // "No colour set" in a LineColor key.
+    static constexpr int32_t NoLineColor = 16777216;
+    // The built-in colour of a role 1..9.
+    static int32_t DefaultLineColor(int32_t index);
+
+    QString LastOpenFile_FullPath() const;
+    void setLastOpenFile_FullPath(const QString &PutLastOpenFile_FullPath) const;
+    // Folders read with the documents folder as default and a closing "/".
+    QString DocumentFileFolder() const;
+    void setDocumentFileFolder(const QString &value) const;
+    QString TextFileFolder() const;
+    void setTextFileFolder(const QString &value) const;
+    QString UserDataFolder() const;
+    // The installation's picture folders (registry), with a closing "/".
+    QString Picture1Folder() const;
+    QString Picture2Folder() const;
+
+    // The window's placement from its section's "Window" key (the section is
+    // the window's object name without its three-letter prefix). Only a
+    // resizable window takes the stored size and state; with NoMinimize a
+    // stored minimised state restores it normal.
+    void LoadWindowPosition(QWidget *window, bool NoMinimize) const;
+    void SaveWindowPosition(const QWidget *window) const;
+
+    int32_t GridLineCnt() const;
+    void setGridLineCnt(int32_t value) const;
+    void LoadLineColor(LineColorArray &colors) const;
+    void SaveLineColor(const LineColorArray &colors) const;
+    void LoadCanvasFont(QFont &font) const;
+    void SaveCanvasFont(const QFont &font) const;
+
+    QString MakerName() const;
+    void setMakerName(const QString &value) const;
+    QString DocumentTempFileName() const;
+    void setDocumentTempFileName(const QString &value) const;
+    QString FileHistry(int32_t index) const;
+    void setFileHistry(int32_t index, const QString &value) const;
+    QString IniFilePath() const { return mIniFilePath; }
+
+    // Print defaults of new projects. A 16-bit value stored out of range
+    // reads as the key's default.
+    int16_t PaperSizeID() const;
+    void setPaperSizeID(int16_t value) const;
+    int16_t OrientationID() const;
+    void setOrientationID(int16_t value) const;
+    int16_t Margin(int16_t index) const;
+    void setMargin(int16_t index, int16_t value) const;
+    int16_t DateClassID() const;
+    void setDateClassID(int16_t value) const;
+    QString PrintDate(int16_t index) const;
+    void setPrintDate(int16_t index, const QString &value) const;
+    QString PrintFontName() const;
+    void setPrintFontName(const QString &value) const;
+    bool PrintGrid() const;
+    void setPrintGrid(bool value) const;
+    bool PrintPage() const;
+    void setPrintPage(bool value) const;
+
+    int32_t BukkenEditTypeID() const;
+    void setBukkenEditTypeID(int32_t value) const;
+
+private:
+    QString readText(const QString &section, const QString &key, const QString &defaultValue) const;
+    int32_t readInt(const QString &section, const QString &key, int32_t defaultValue) const;
+    int16_t readInt16(const QString &section, const QString &key, int16_t defaultValue) const;
+    void write(const QString &section, const QString &key, const QString &value) const;
+    QString readFolder(const QString &key) const;
+
+    QString mIniFilePath;
+};

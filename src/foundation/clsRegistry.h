@@ -1,0 +1,131 @@
+// The program's path to the registry and the shell's special folders: values
+// below "Software\<company>\<product>\<version>" in the user's or the
+// installation's hive, key trees deleted and walked, and folder helpers.
+//
+// Nothing here raises on a registry or shell failure: readers give their
+// default, writers and deleters false, enumeration and folder queries "".
+// The one error that reaches a caller is an overflow of GetRegLong.
+#pragma once
+
+#include "platform/win32/Registry.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+struct RegEnumState
+{
+    uint32_t RootKey = 0;
+    QString EnumPath;
+    int32_t NextIndex = 0;
+};
+
+class clsRegistry
+{
+public:
+    clsRegistry();
+
+    QString Company() const { return mCompany; }
+    void setCompany(const QString &value);
+    QString Product() const { return mProduct; }
+    void setProduct(const QString &value);
+    QString Version() const { return mVersion; }
+    void setVersion(const QString &value);
+    QString Section() const { return mSection; }
+    void setSection(const QString &value) { mSection = value; }
+    static QString SetupKey() { return QStringLiteral("Setup"); }
+    static QString MainKeyName() { return QStringLiteral("Main"); }
+    static QString FileHistryName() { return QStringLiteral("FileHistry"); }
+    QString AppPath() const { return mAppPath; }
+
+    // Key-path modes: 0 below the version key, 1 below "CurrentVersion",
+    // anything else the path unchanged.
+    QString GetKeyPath(const QString &KeyPath, int32_t KeyMode) const;
+
+    QString GetRegString(uint32_t RootKey, const QString &KeyPath, const QString &ValueName,
+                         const QString &Default = {}, int32_t KeyMode = 0);
+    bool SaveRegString(uint32_t RootKey, const QString &KeyPath, const QString &ValueName,
+                       const QString &Value, int32_t KeyMode = 0);
+    // The leading number of the value (text or 32-bit), rounded half to
+    // even; raises error 6 beyond the 32-bit range.
+    int32_t GetRegLong(uint32_t RootKey, const QString &KeyPath, const QString &ValueName,
+                       int32_t Default = 0, int32_t KeyMode = 0);
+    bool SaveRegLong(uint32_t RootKey, const QString &KeyPath, const QString &ValueName, int32_t Value,
+                     int32_t KeyMode = 0);
+    // Binary values hold the code page 932 bytes of a text.
+    QString GetRegBinary(uint32_t RootKey, const QString &KeyPath, const QString &ValueName,
+                         const QString &Default = {}, int32_t KeyMode = 0);
+    bool SaveRegBinary(uint32_t RootKey, const QString &KeyPath, const QString &ValueName,
+                       const QString &Value, int32_t KeyMode = 0);
+
+    bool DeleteCompanyKey(uint32_t RootKey);
+    bool DeleteProductKey(uint32_t RootKey);
+    bool DeleteVersionKey(uint32_t RootKey);
+    // Deletes a key with all its sub keys; false when it does not exist.
+    // Discards an enumeration in progress.
+    bool DeleteRegKey(uint32_t RootKey, const QString &KeyPath, int32_t KeyMode = 0);
+    bool DeleteRegValue(uint32_t RootKey, const QString &KeyPath, const QString &ValueName,
+                        int32_t KeyMode = 0);
+    // With a key path: the first sub key of that key; with "": the next one
+    // of the enumeration in progress. "" at the end.
+    QString EnumRegSubKey(uint32_t RootKey, const QString &KeyPath, int32_t KeyMode = 0);
+
+    // The path of a shell special folder (win32::CSIDL_*), without a closing
+    // "/"; "" when this system has none.
+    QString GetSpecialFolderPath(int32_t Csidl) const;
+
+    // Settings of a window, in "<Section>\<KeyName>" (or the window's name
+    // without its three-letter prefix) below the version key.
+    QString GetFormSetting(const QWidget *window, const QString &ValueName, const QString &Default,
+                           bool UseSection, const QString &KeyName);
+    int32_t GetFormSettingLong(const QWidget *window, const QString &ValueName, int32_t Default,
+                               bool UseSection, const QString &KeyName);
+    bool GetFormSettingBool(const QWidget *window, const QString &ValueName, bool Default, bool UseSection,
+                            const QString &KeyName);
+    QString GetFormSettingBinary(const QWidget *window, const QString &ValueName, const QString &Default,
+                                 bool UseSection, const QString &KeyName);
+    void SaveFormSetting(const QWidget *window, const QString &ValueName, const QString &Value,
+                         bool UseSection, const QString &KeyName);
+    void SaveFormSettingLong(const QWidget *window, const QString &ValueName, int32_t Value, bool UseSection,
+                             const QString &KeyName);
+    void SaveFormSettingBool(const QWidget *window, const QString &ValueName, bool Value, bool UseSection,
+                             const QString &KeyName);
+    void SaveFormSettingBinary(const QWidget *window, const QString &ValueName, const QString &Value,
+                               bool UseSection, const QString &KeyName);
+
+    // The file history "FileHistry1", "FileHistry2" ... in "<Section>\Main".
+    void ClearFileHistry();
+    int32_t LoadFileHistry(QStringList &list);
+    void SaveFileHistry(const QStringList &list, int32_t count);
+
+    // The path with a closing "/" (a path ending in "/" or "\" is left as
+    // it is; "" gives "/").
+    static QString AddBackslash(const QString &path);
+    // Takes the system's temporary folder again; ends with "/".
+    QString RefreshTempFolder();
+    QString TempPath() const { return mTempPath; }
+    // Creates every missing folder along the path; a level that cannot be
+    // created is passed over.
+    static void CreateFolderPath(const QString &path);
+
+private:
+    void BuildBaseKey();
+    QString formKey(const QWidget *window, bool UseSection, const QString &KeyName) const;
+
+    QString mVersionKey;
+    QString mCurrentVersionKey;
+    QString mCompany = QStringLiteral("Vorlan");
+    QString mProduct = QStringLiteral("Product");
+    QString mVersion = QStringLiteral("1.0");
+    QString mSection = QStringLiteral("System");
+    QString mAppPath;
+    QString mTempPath;
+    RegEnumState mEnum;
+};
+
+// The program's one registry object, made at start-up (modStartup).
+inline std::unique_ptr<clsRegistry> AppRegistry;

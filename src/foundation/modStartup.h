@@ -1,0 +1,48 @@
+// The part of the program's start-up that belongs to the foundation: the
+// registry object, the per-user folder with the settings file's path, and
+// the refresh of the user's copy of the master database. The shell calls
+// Start right after the program folder has become the current folder.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class clsRegistry;
+
+namespace modStartup {
+
+// The registry's version key: the major version, a point and the first
+// character of the minor version ("3.2" for 3.21, "3.5" for 3.5).
+QString RegistryVersionKey(int32_t major, int32_t minor);
+// The version key of the per-user folder: as above, but the minor version
+// written with at least two digits ("3.2" for 3.21, "3.0" for 3.5).
+QString FolderVersionKey(int32_t major, int32_t minor);
+// The program's own version numbers.
+int32_t ProgramMajor();
+int32_t ProgramMinor();
+
+// The per-user folder: application data, "Pelmo/Zel/<version key>/".
+QString UserDataFolderPath(int32_t major, int32_t minor);
+
+// Brings the user's copy of the master database up to the installed one:
+// when the copy is missing, the stamp "ZelMaster.mdb_FileDate" of section
+// "Main" is empty, or the installed file's time ("YYYY/MM/DD HH:MM") is
+// later as text than the stamp, the installed file is copied next to the
+// copy under a scratch name and then put in its place, and the stamp is
+// written. The user's copy is never deleted before its replacement is
+// complete; when the copy fails it stays as it was and the stamp is not
+// written. True when the copy was refreshed.
+bool RefreshMasterCopy(const QString &installedMaster, const QString &userCopy, const QString &iniFilePath);
+
+// AppRegistry, made and set up (product "Zel", the program's version key)
+// when start-up has not made it yet, as in tests of the library alone.
+clsRegistry &EnsureAppRegistry();
+
+// Start-up steps 3 to 5: makes AppRegistry (product "Zel", the program's
+// version key), sets modPublic::UserDataFolder (created when missing) and
+// modPublic::IniFilePath, and refreshes the master copy from
+// programFolder + "ZelMaster.mdb".
+void Start(const QString &programFolder);
+
+} // namespace modStartup

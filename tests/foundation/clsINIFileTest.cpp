@@ -1,0 +1,280 @@
+// The settings file: every key's default on a missing file, the sentinel of
+// unset colours, limits of stored values, and window placements.
+#include "foundation/clsINIFile.h"
+#include "foundation/modPublic.h"
+#include "platform/win32/Profile.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/Shell.h"
+
+#include "common/TestSupport.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFont>
+#include <QMainWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class INIFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = testsupport::makeTempFolder(QStringLiteral("ini"));
+        path = folder + QStringLiteral("Zel.ini");
+        modPublic::IniFilePath = path;
+    }
+    void put(const QString &section, const QString &key, const QString &value)
+    {
+        ASSERT_TRUE(win32::WritePrivateProfileString(section, key, value, path));
+    }
+    QString stored(const QString &section, const QString &key)
+    {
+        return win32::GetPrivateProfileString(section, key, QStringLiteral("<missing>"), 256, path);
+    }
+
+    QString folder;
+    QString path;
+};
+
+// Catches a wrong default anywhere: on a new machine these are what File >
+// New, the print dialog and the drawing start from.
+TEST_F(INIFileTest, EveryKeyReadsItsDefaultWhenTheFileIsMissing)
+{
+    const clsINIFile ini;
+    const QString documents = win32::GetSpecialFolderPath(win32::CSIDL_PERSONAL) + QLatin1Char('/');
+    EXPECT_EQ(ini.DocumentFileFolder(), documents);
+    EXPECT_EQ(ini.TextFileFolder(), documents);
+    EXPECT_EQ(ini.LastOpenFile_FullPath(), QString());
+    EXPECT_EQ(ini.MakerName(), QString());
+    EXPECT_EQ(ini.DocumentTempFileName(), QString());
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(ini.FileHistry(n), QString()) << n;
+    EXPECT_EQ(ini.BukkenEditTypeID(), 1);
+    modCanvas::GridLineCntMax = 150;
+    EXPECT_EQ(ini.GridLineCnt(), 75);
+    modCanvas::GridLineCntMax = 100;
+    EXPECT_EQ(ini.GridLineCnt(), 50);
+    modCanvas::GridLineCntMax = 150;
+
+    LineColorArray colors{};
+    ini.LoadLineColor(colors);
+    const LineColorArray builtIn{0, 0, 8421376, 0, 0, 0, 0, 12632256, 16777215, 16711680};
+    EXPECT_EQ(colors, builtIn);
+
+    QFont font;
+    ini.LoadCanvasFont(font);
+    EXPECT_EQ(font.family(), QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(font.pointSizeF(), 9);
+    EXPECT_FALSE(font.bold());
+    EXPECT_FALSE(font.italic());
+
+    EXPECT_EQ(ini.PaperSizeID(), 0);
+    EXPECT_EQ(ini.OrientationID(), 1);
+    EXPECT_EQ(ini.Margin(1), 21);
+    EXPECT_EQ(ini.Margin(2), 12);
+    EXPECT_EQ(ini.Margin(3), 21);
+    EXPECT_EQ(ini.Margin(4), 9);
+    EXPECT_EQ(ini.Margin(7), 9);
+    EXPECT_EQ(ini.DateClassID(), 0);
+    for (int16_t n = 1; n <= 3; ++n)
+        EXPECT_EQ(ini.PrintDate(n), QString()) << n;
+    EXPECT_EQ(ini.PrintFontName(), QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_FALSE(ini.PrintGrid());
+    EXPECT_TRUE(ini.PrintPage());
+
+    EXPECT_FALSE(QFile::exists(path)) << "reads must not create the file";
+    ini.setMakerName(QStringLiteral("設計部"));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(clsINIFile().MakerName(), QStringLiteral("設計部"));
+}
+
+TEST_F(INIFileTest, AnEmptyValueReadsEmptyAndAFolderGetsItsClosingSlash)
+{
+    put(QStringLiteral("Main"), QStringLiteral("MakerName"), QString());
+    put(QStringLiteral("Main"), QStringLiteral("DocumentFileFolder"), QString());
+    put(QStringLiteral("Main"), QStringLiteral("TextFileFolder"), QStringLiteral("/data/text"));
+    const clsINIFile ini;
+    EXPECT_EQ(ini.MakerName(), QString());
+    EXPECT_EQ(ini.DocumentFileFolder(), QStringLiteral("/"));
+    EXPECT_EQ(ini.TextFileFolder(), QStringLiteral("/data/text/"));
+}
+
+// Catches the sentinel read as the colour 16777216 instead of the role's own.
+TEST_F(INIFileTest, TheUnsetColourSentinelReadsAsTheBuiltInColourOfItsRole)
+{
+    put(QStringLiteral("CanvasOption"), QStringLiteral("LineColor4"), QStringLiteral("16777216"));
+    put(QStringLiteral("CanvasOption"), QStringLiteral("LineColor8"), QStringLiteral("16777216"));
+    put(QStringLiteral("CanvasOption"), QStringLiteral("LineColor1"), QStringLiteral("255"));
+    const clsINIFile ini;
+    LineColorArray colors{};
+    ini.LoadLineColor(colors);
+    EXPECT_EQ(colors[4], 0);
+    EXPECT_EQ(colors[8], 16777215);
+    EXPECT_EQ(colors[1], 255);
+
+    colors[9] = 0x00FF00;
+    ini.SaveLineColor(colors);
+    EXPECT_EQ(stored(QStringLiteral("CanvasOption"), QStringLiteral("LineColor9")), QStringLiteral("65280"));
+    LineColorArray back{};
+    ini.LoadLineColor(back);
+    EXPECT_EQ(back, colors);
+}
+
+TEST_F(INIFileTest, BooleanKeysAreTrueOnlyForOneButTheFontFlagsForAnyNonZero)
+{
+    put(QStringLiteral("Insatu"), QStringLiteral("Grid"), QStringLiteral("2"));
+    put(QStringLiteral("Insatu"), QStringLiteral("PrintPage"), QStringLiteral("2"));
+    put(QStringLiteral("CanvasOption"), QStringLiteral("FontBold"), QStringLiteral("2"));
+    const clsINIFile ini;
+    EXPECT_FALSE(ini.PrintGrid());
+    EXPECT_FALSE(ini.PrintPage());
+    QFont font;
+    ini.LoadCanvasFont(font);
+    EXPECT_TRUE(font.bold());
+
+    ini.setPrintGrid(true);
+    ini.setPrintPage(false);
+    EXPECT_EQ(stored(QStringLiteral("Insatu"), QStringLiteral("Grid")), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("Insatu"), QStringLiteral("PrintPage")), QStringLiteral("0"));
+}
+
+// Catches a print dialog that fails on a hand-edited margin: out of the
+// 16-bit range, a value reads as the key's default.
+TEST_F(INIFileTest, ASixteenBitValueOutOfRangeReadsAsTheKeysDefault)
+{
+    put(QStringLiteral("Insatu"), QStringLiteral("Margin1"), QStringLiteral("40000"));
+    put(QStringLiteral("Insatu"), QStringLiteral("Margin2"), QStringLiteral("-32769"));
+    put(QStringLiteral("Insatu"), QStringLiteral("Margin3"), QStringLiteral("32767"));
+    put(QStringLiteral("Insatu"), QStringLiteral("OrientationID"), QStringLiteral("70000"));
+    const clsINIFile ini;
+    EXPECT_EQ(ini.Margin(1), 21);
+    EXPECT_EQ(ini.Margin(2), 12);
+    EXPECT_EQ(ini.Margin(3), 32767);
+    EXPECT_EQ(ini.OrientationID(), 1);
+}
+
+TEST_F(INIFileTest, ALongPathReadsBackAsItsFirst255Bytes)
+{
+    const QString longPath = QStringLiteral("/") + QString(150, QChar(u'長')) + QStringLiteral(".zel");
+    clsINIFile().setFileHistry(1, longPath);
+    const QString back = clsINIFile().FileHistry(1);
+    EXPECT_EQ(back.size(), 1 + 127);
+    EXPECT_EQ(modPublic::AnsiLenB(back), 255);
+    EXPECT_TRUE(longPath.startsWith(back));
+}
+
+TEST_F(INIFileTest, IndexedKeysAndIntegersAreWrittenAsPlainDecimalText)
+{
+    const clsINIFile ini;
+    ini.setFileHistry(3, QStringLiteral("/p/a.zel"));
+    ini.setMargin(2, -5);
+    ini.setPrintDate(1, QStringLiteral("2026"));
+    ini.setBukkenEditTypeID(2);
+    ini.setGridLineCnt(120);
+    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("FileHistry3")), QStringLiteral("/p/a.zel"));
+    EXPECT_EQ(stored(QStringLiteral("Insatu"), QStringLiteral("Margin2")), QStringLiteral("-5"));
+    EXPECT_EQ(stored(QStringLiteral("Insatu"), QStringLiteral("Date1")), QStringLiteral("2026"));
+    EXPECT_EQ(ini.BukkenEditTypeID(), 2);
+    EXPECT_EQ(ini.GridLineCnt(), 120);
+}
+
+TEST_F(INIFileTest, TheCanvasFontSizeIsWrittenWithoutTrailingZeros)
+{
+    const clsINIFile ini;
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSizeF(10.5);
+    font.setItalic(true);
+    ini.SaveCanvasFont(font);
+    EXPECT_EQ(stored(QStringLiteral("CanvasOption"), QStringLiteral("FontSize")), QStringLiteral("10.5"));
+    EXPECT_EQ(stored(QStringLiteral("CanvasOption"), QStringLiteral("FontItalic")), QStringLiteral("1"));
+    font.setPointSizeF(9);
+    ini.SaveCanvasFont(font);
+    EXPECT_EQ(stored(QStringLiteral("CanvasOption"), QStringLiteral("FontSize")), QStringLiteral("9"));
+    QFont back;
+    ini.LoadCanvasFont(back);
+    EXPECT_EQ(back.family(), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(back.pointSizeF(), 9);
+    EXPECT_TRUE(back.italic());
+}
+
+TEST_F(INIFileTest, PictureFoldersComeFromTheInstallationHiveWithAClosingSlash)
+{
+    win32::setHivePath(win32::HKEY_LOCAL_MACHINE, folder + QStringLiteral("machine.reg"));
+    ASSERT_TRUE(win32::RegSetValue(
+        win32::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Vorlan\\Zel\\3.2\\Setup"),
+        QStringLiteral("Picture1Folder"), win32::RegValue::string(QStringLiteral("/opt/zel/figures"))));
+    const clsINIFile ini;
+    EXPECT_EQ(ini.Picture1Folder(), QStringLiteral("/opt/zel/figures/"));
+    EXPECT_EQ(ini.Picture2Folder(), QStringLiteral("/"));
+    win32::setHivePath(win32::HKEY_LOCAL_MACHINE, {});
+}
+
+// Window placements: the section is the window's name without "frm".
+TEST_F(INIFileTest, ASavedPlacementComesBackInTheWindowsOwnSection)
+{
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("frmMain"));
+    main.setGeometry(40, 50, 640, 480);
+    const clsINIFile ini;
+    ini.SaveWindowPosition(&main);
+    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("Window")), QStringLiteral("40,50,640,480,0"));
+
+    QMainWindow again;
+    again.setObjectName(QStringLiteral("frmMain"));
+    again.setGeometry(0, 0, 100, 100);
+    ini.LoadWindowPosition(&again, true);
+    EXPECT_EQ(again.geometry(), QRect(40, 50, 640, 480));
+}
+
+TEST_F(INIFileTest, AMissingPlacementLeavesTheWindowWhereItIs)
+{
+    QMainWindow w;
+    w.setObjectName(QStringLiteral("frmKeitou"));
+    w.setGeometry(70, 80, 300, 200);
+    clsINIFile().LoadWindowPosition(&w, false);
+    EXPECT_EQ(w.geometry(), QRect(70, 80, 300, 200));
+}
+
+TEST_F(INIFileTest, AFixedSizeDialogIsOnlyMovedAndMissingPartsReadAsZero)
+{
+    put(QStringLiteral("Insatu"), QStringLiteral("Window"), QStringLiteral("10,20,300,200,2"));
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("frmInsatu"));
+    dialog.setFixedSize(250, 150);
+    clsINIFile().LoadWindowPosition(&dialog, false);
+    EXPECT_EQ(dialog.geometry().topLeft(), QPoint(10, 20));
+    EXPECT_EQ(dialog.size(), QSize(250, 150));
+    EXPECT_FALSE(dialog.isMaximized());
+
+    put(QStringLiteral("KikiEdit"), QStringLiteral("Window"), QStringLiteral("15,25"));
+    QMainWindow w;
+    w.setObjectName(QStringLiteral("frmKikiEdit"));
+    w.setMinimumSize(0, 0);
+    clsINIFile().LoadWindowPosition(&w, false);
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(15, 25));
+    EXPECT_EQ(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowNoState);
+}
+
+// Catches a main window that comes back minimised, out of the user's reach.
+TEST_F(INIFileTest, AStoredStateIsRestoredAndMinimisedBecomesNormalWhereAsked)
+{
+    put(QStringLiteral("Main"), QStringLiteral("Window"), QStringLiteral("10,20,300,200,1"));
+    put(QStringLiteral("CanvasTool"), QStringLiteral("Window"), QStringLiteral("10,20,300,200,1"));
+    put(QStringLiteral("CanvasMain"), QStringLiteral("Window"), QStringLiteral("10,20,300,200,2"));
+    QMainWindow main, tool, canvas;
+    main.setObjectName(QStringLiteral("frmMain"));
+    tool.setObjectName(QStringLiteral("frmCanvasTool"));
+    canvas.setObjectName(QStringLiteral("frmCanvasMain"));
+    const clsINIFile ini;
+    ini.LoadWindowPosition(&main, true);
+    ini.LoadWindowPosition(&tool, false);
+    ini.LoadWindowPosition(&canvas, true);
+    EXPECT_FALSE(main.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(tool.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(canvas.windowState() & Qt::WindowMaximized);
+}
+
+} // namespace
