@@ -30,6 +30,7 @@ QString VbError::standardDescription(int32_t number)
     case VbErr::PathNotFound: return QStringLiteral("パスが見つかりません。");
     case VbErr::ObjectNotSet: return QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。");
     case VbErr::InvalidUseOfNull: return QStringLiteral("Null の使い方が不正です。");
+    case VbErr::CollectionKeyExists: return QStringLiteral("このキーは既にこのコレクションの要素に割り当てられています。");
     case VbErr::ElementNotFound: return QStringLiteral("要素が見つかりません。");
     case VbErr::DbNoCurrentRecord: return QStringLiteral("カレント レコードがありません。");
     case VbErr::DbDuplicateKey: return QStringLiteral("インデックス、主キー、またはリレーションシップで重複する値が生成されるため、テーブルを変更できませんでした。");

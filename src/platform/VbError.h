@@ -30,6 +30,7 @@ inline constexpr int32_t PathNotFound = 76;
 inline constexpr int32_t ObjectNotSet = 91; // an object (a table cursor, a database) is not set
 inline constexpr int32_t InvalidUseOfNull = 94;
 inline constexpr int32_t BadFileFormat = 321;
+inline constexpr int32_t CollectionKeyExists = 457; // a keyed collection already holds the key
 inline constexpr int32_t ElementNotFound = 35601; // a keyed control collection has no such key
 // Database engine errors.
 inline constexpr int32_t DbNoCurrentRecord = 3021;
