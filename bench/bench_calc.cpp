@@ -1,0 +1,200 @@
+// Speed of the resistance calculation: recalculating every row of 100
+// systems of 300 mixed rows (straight ducts and fittings of every type the
+// master holds) with their totals, and one row with its system's totals.
+//
+// The project is a copy of the master the build makes (build/data/
+// ZelMaster.mdb), or of the small test master when that is all there is.
+// Each type's inputs are filled from its labels with plausible sizes; a type
+// whose calculation fails on them is left out of the mix (and counted).
+#include "calc/KeisanBukkenData.h"
+#include "calc/modKeisan.h"
+#include "platform/VbError.h"
+#include "platform/dao/Dao.h"
+#include "project/clsBukkenData.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t Systems = 100;
+constexpr int32_t RowsPerSystem = 300;
+
+// A plausible value for an input item by its label.
+double valueFor(const QString &label)
+{
+    if (label.contains(QLatin1Char(';')))
+        return 0;
+    struct Guess
+    {
+        char16_t symbol;
+        double value;
+    };
+    static const Guess guesses[] = {
+        {u'抵', 10},  {u'機', 150}, {u'管', 10000}, {u'長', 600}, {u'Q', 3600}, {u'W', 500},
+        {u'H', 250},  {u'D', 300},  {u'R', 300},    {u'r', 100},  {u's', 50},   {u'θ', 90},
+        {u'L', 1000}, {u'N', 4},    {u'F', 50},     {u'P', 50},   {u'a', 500},  {u't', 25},
+    };
+    for (const Guess &g : guesses) {
+        if (label.contains(QChar(g.symbol)))
+            return g.value;
+    }
+    return 0;
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<clsBukkenData> b;
+    std::vector<int32_t> types;
+    int32_t failedTypes = 0;
+    QString master;
+
+    Fixture()
+    {
+        const QString built =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../data/ZelMaster.mdb");
+        const QString fixture =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../data/fixture/ZelMaster.mdb");
+        master = QFile::exists(built) ? built : fixture;
+        const QString path = dir.filePath(QStringLiteral("work.mdb"));
+        QFile::copy(master, path);
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        b = std::make_unique<clsBukkenData>();
+        b->OpenDatabase(path);
+        b->RebuildCaches();
+        gBukkenData = b.get();
+        modKeisan::InstallKeisan();
+
+        // Each type once in system 1, row 1: keep those that calculate.
+        b->setKeitouMei(1, QStringLiteral("試験"));
+        for (int32_t No = 1; No <= b->KyokubuTeikouSuu(); ++No) {
+            fill(1, 1, No);
+            try {
+                modKeisan::Keisan_Meisai(1, 1);
+                types.push_back(No);
+            } catch (const VbError &) {
+                ++failedTypes;
+            }
+        }
+        if (types.empty())
+            return;
+        dao::Database &db = *b->Database();
+        db.BeginTrans();
+        for (int32_t K = 1; K <= Systems; ++K) {
+            b->setKeitouMei(K, QStringLiteral("系統%1").arg(K));
+            for (int32_t M = 1; M <= RowsPerSystem; ++M) {
+                fill(K, M, types[size_t((K * RowsPerSystem + M) % int32_t(types.size()))]);
+                b->setKukanStart(K, M, QString::number(M / 10));
+            }
+        }
+        db.CommitTrans();
+    }
+
+    void fill(int32_t K, int32_t M, int32_t No)
+    {
+        b->setKyokubuTeikouBangou(K, M, No);
+        for (int32_t j = 0; j <= 3; ++j) {
+            for (int32_t i = 0; i <= 3; ++i) {
+                const QString label = b->NyuuryokuKoumoku(No, j, i);
+                if (!label.isEmpty() && !label.contains(QChar(u'機')))
+                    b->setKyokubuTeikouNyuuryokuchi(K, M, j, i, valueFor(label));
+            }
+        }
+        b->setFuuryou(K, M, 3600);
+        b->setDakutoSunpou_Cyokkei(K, M, 300);
+        b->setDakutoSunpou_Haba(K, M, 500);
+        b->setDakutoSunpou_Takasa(K, M, 250);
+        b->setKancyou(K, M, 10000);
+        b->setFuusoku(K, M, 8.0);
+        b->setDakutoZaishituBangou(K, M, 1);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// Every row of every system, then the totals of each system, inside one
+// transaction as the recalculation of a whole project runs.
+void BM_RecalculateAllRows(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    if (f.types.empty()) {
+        state.SkipWithError("no type calculates on this master");
+        return;
+    }
+    dao::Database &db = *f.b->Database();
+    for (auto _ : state) {
+        db.BeginTrans();
+        for (int32_t K = 1; K <= Systems; ++K) {
+            for (int32_t M = 1; M <= RowsPerSystem; ++M)
+                modKeisan::Keisan_Meisai(K, M);
+            modKeisan::Keisan_TeikouKei(K);
+        }
+        db.CommitTrans();
+    }
+    state.counters["rows"] = Systems * RowsPerSystem;
+    state.counters["types"] = double(f.types.size());
+    state.counters["failed_types"] = f.failedTypes;
+}
+BENCHMARK(BM_RecalculateAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One row after an edit, then its system's totals (each write committed).
+void BM_OneRowAndItsTotals(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    if (f.types.empty()) {
+        state.SkipWithError("no type calculates on this master");
+        return;
+    }
+    int32_t M = 0;
+    for (auto _ : state) {
+        M = M % RowsPerSystem + 1;
+        f.b->setFuusoku(50, M, f.b->Fuusoku(50, M) == 8.0 ? 8.5 : 8.0);
+        modKeisan::Keisan_Meisai(50, M);
+        modKeisan::Keisan_TeikouKei(50);
+    }
+}
+BENCHMARK(BM_OneRowAndItsTotals)->Unit(benchmark::kMicrosecond);
+
+// The two halves of the above: the row alone and the totals alone.
+void BM_OneRow(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    int32_t M = 0;
+    for (auto _ : state) {
+        M = M % RowsPerSystem + 1;
+        modKeisan::Keisan_Meisai(50, M);
+    }
+}
+BENCHMARK(BM_OneRow)->Unit(benchmark::kMicrosecond);
+
+void BM_SystemTotals(benchmark::State &state)
+{
+    fixture();
+    for (auto _ : state)
+        modKeisan::Keisan_TeikouKei(50);
+}
+BENCHMARK(BM_SystemTotals)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::printf("master: %s\n", qPrintable(fixture().master));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
