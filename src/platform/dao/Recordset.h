@@ -2,7 +2,8 @@
 //
 // A table-type recordset walks the table in the order of its current index
 // (or in stored order without one) and is positioned by Seek. Values are
-// QVariants: a null QVariant is Null; Text / Memo give QString, Boolean bool,
+// QVariants: a null QVariant is Null (a Boolean field is never Null: Null
+// and a missing default store False); Text / Memo give QString, Boolean bool,
 // Byte uint8_t, Integer int16_t, Long int32_t, Currency / Double double,
 // Single float, Date QDateTime, Binary / LongBinary QByteArray.
 //

@@ -71,6 +71,7 @@ TEST_F(FieldValues, storeEachTypeInItsOwnFormAndRange)
         {"doubleKeepsAll", "Double", 0.1, QVariant(0.1), QMetaType::Double},
         {"booleanFromNumber", "Bool", 5, QVariant(true), QMetaType::Bool},
         {"booleanFalse", "Bool", false, QVariant(false), QMetaType::Bool},
+        {"booleanNeverNull", "Bool", QVariant(), QVariant(false), QMetaType::Bool},
         {"dateFromGeneralText", "Date", QStringLiteral("2024/01/02 3:04:05"),
          QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))), QMetaType::QDateTime},
         {"dateFromZero", "Date", 0, QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0))),
@@ -154,7 +155,7 @@ TEST(FieldRules, applyDefaultsAndRefuseRecordsThatBreakTheRules)
     need.Required = true;
     FieldDef plain = field(QStringLiteral("Plain"), dbText, 10);
     FieldDef code = field(QStringLiteral("Code"), dbText, 10);
-    t.Fields = {key, name, need, plain, code};
+    t.Fields = {key, name, need, plain, code, field(QStringLiteral("Flag"), dbBoolean)};
     t.Indexes = {index(QStringLiteral("MainKey"), {{QStringLiteral("Key"), false}}, true),
                  index(QStringLiteral("CodeKey"), {{QStringLiteral("Code"), false}}, false, true)};
     db->CreateTable(t);
@@ -165,6 +166,7 @@ TEST(FieldRules, applyDefaultsAndRefuseRecordsThatBreakTheRules)
     EXPECT_EQ(rs->value(QStringLiteral("Name")), QVariant(QStringLiteral("無名")));
     EXPECT_EQ(rs->value(QStringLiteral("Need")), QVariant(1.5));
     EXPECT_TRUE(rs->value(QStringLiteral("Plain")).isNull());
+    EXPECT_EQ(rs->value(QStringLiteral("Flag")), QVariant(false)); // Booleans start False
     rs->Update();
 
     struct Case

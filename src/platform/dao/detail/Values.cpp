@@ -204,8 +204,9 @@ QString columnDeclaration(int16_t type)
 QVariant toFieldValue(const FieldDef &field, const QVariant &value, bool checkSize)
 {
     const Kind k = kindOf(value);
+    // A Boolean field has no Null: it holds False instead, as the engine's do.
     if (k == Kind::Null)
-        return {};
+        return field.Type == dbBoolean ? QVariant(false) : QVariant();
     if (k == Kind::Other)
         conversion();
     switch (field.Type) {
@@ -470,7 +471,7 @@ QVariant evaluateDefault(const DefaultSpec &spec, const FieldDef &field)
 {
     switch (spec.kind) {
     case DefaultSpec::None:
-        return {};
+        return field.Type == dbBoolean ? QVariant(false) : QVariant();
     case DefaultSpec::Value:
         return spec.value;
     case DefaultSpec::Today:
