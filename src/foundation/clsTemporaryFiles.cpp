@@ -84,7 +84,9 @@ clsTemporaryFile *clsTemporaryFiles::Item(int32_t key) const
 
 QString clsTemporaryFiles::registryKey(int32_t key) const
 {
-    return kTemporaryFiles + QLatin1Char('\\') + QString::number(key);
+    const auto named = mRegistryNames.find(key);
+    return kTemporaryFiles + QLatin1Char('\\') +
+           (named != mRegistryNames.end() ? named->second : QString::number(key));
 }
 
 void clsTemporaryFiles::Init(clsRegistry *registry)
@@ -92,6 +94,7 @@ void clsTemporaryFiles::Init(clsRegistry *registry)
     mRegistry = registry;
     mItems.clear();
     mCreated.clear();
+    mRegistryNames.clear();
     if (!mRegistry)
         return;
     QStringList names;
@@ -99,23 +102,30 @@ void clsTemporaryFiles::Init(clsRegistry *registry)
          name = mRegistry->EnumRegSubKey(HKEY_CURRENT_USER, {}, 0))
         names.append(name);
     for (const QString &name : names) {
-        int32_t key = 0;
-        try {
-            key = vb::CLng(vb::Val(name));
-        } catch (const VbError &) {
-            continue; // a name no number can come from
-        }
-        if (Exists(key))
-            continue; // "1" and "01" name one number; keep the first
         const QString subKey = kTemporaryFiles + QLatin1Char('\\') + name;
         const QString path =
             mRegistry->GetRegString(HKEY_CURRENT_USER, subKey, QStringLiteral("Name"), {}, 0);
         int32_t type = 0;
+        int32_t key = 0;
+        bool usable = true;
         try {
             type = mRegistry->GetRegLong(HKEY_CURRENT_USER, subKey, QStringLiteral("Type"), 0, 0);
+            key = vb::CLng(vb::Val(name));
         } catch (const VbError &) {
+            usable = false;
+        }
+        if (!usable || Exists(key)) {
+            // No number of its own ("01" beside "1", or no number at all):
+            // clean it up now, or it would be taken over at every start.
+            clsTemporaryFile stray;
+            stray.Init(this, 0, path, type);
+            deleteOnDisk(stray);
+            mRegistry->DeleteRegKey(HKEY_CURRENT_USER, subKey, 0);
+            continue;
         }
         AddItem(key, path, type);
+        if (name != QString::number(key))
+            mRegistryNames[key] = name;
     }
 }
 
@@ -124,6 +134,7 @@ void clsTemporaryFiles::Term()
     RemoveAll();
     mItems.clear();
     mCreated.clear();
+    mRegistryNames.clear();
 }
 
 void clsTemporaryFiles::RemoveAll()
@@ -217,24 +228,30 @@ bool clsTemporaryFiles::mayDelete(const clsTemporaryFile &item) const
            (mRegistry && isStrictlyInside(path, mRegistry->TempPath()));
 }
 
+void clsTemporaryFiles::deleteOnDisk(const clsTemporaryFile &item) const
+{
+    if (!mayDelete(item))
+        return;
+    const QFileInfo info(item.Name());
+    if (item.FileType() == 0 || info.isSymLink())
+        QFile::remove(item.Name()); // a link goes, never what it points at
+    else
+        DeleteFolder(item.Name());
+}
+
 void clsTemporaryFiles::Remove(int32_t key)
 {
     const int32_t index = IndexOfKey(key);
     if (index == 0)
         return;
     clsTemporaryFile &item = *mItems[index - 1];
-    if (mayDelete(item)) {
-        const QFileInfo info(item.Name());
-        if (item.FileType() == 0 || info.isSymLink())
-            QFile::remove(item.Name()); // a link goes, never what it points at
-        else
-            DeleteFolder(item.Name());
-    }
+    deleteOnDisk(item);
     if (mRegistry) {
         mRegistry->DeleteRegKey(HKEY_CURRENT_USER, registryKey(key), 0);
         if (mRegistry->EnumRegSubKey(HKEY_CURRENT_USER, kTemporaryFiles, 0).isEmpty())
             mRegistry->DeleteRegKey(HKEY_CURRENT_USER, kTemporaryFiles, 0);
     }
+    mRegistryNames.erase(key);
     item.Term();
     mItems.erase(mItems.begin() + (index - 1));
 }

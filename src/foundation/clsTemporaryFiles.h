@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -79,10 +80,14 @@ public:
 
 private:
     bool mayDelete(const clsTemporaryFile &item) const;
+    void deleteOnDisk(const clsTemporaryFile &item) const;
     QString registryKey(int32_t key) const;
 
     clsRegistry *mRegistry = nullptr;
     std::vector<std::unique_ptr<clsTemporaryFile>> mItems;
     // Paths this register created in this run; it may always delete those.
     std::vector<QString> mCreated;
+    // Registry names of taken-over entries that are not their number written
+    // plainly ("01"), so that Remove deletes the key that is really there.
+    std::map<int32_t, QString> mRegistryNames;
 };

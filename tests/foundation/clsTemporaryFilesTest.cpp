@@ -90,6 +90,24 @@ TEST_F(TemporaryFilesTest, ACrashedRunsEntriesAreTakenOverAndTheGapsReused)
     EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kKey));
 }
 
+// Catches an entry whose key name is not its plain number ("01") staying in
+// the registry for ever, to be taken over again at every start.
+TEST_F(TemporaryFilesTest, ALeftoverUnderAnUnusualKeyNameIsRemovedWithItsKey)
+{
+    const QString file = temp + QStringLiteral("odd.tmp");
+    touch(file);
+    leftover(1, temp + QStringLiteral("one.tmp"), 0);
+    const QString key = kKey + QStringLiteral("\\01");
+    ASSERT_TRUE(RegSetValue(HKEY_CURRENT_USER, key, QStringLiteral("Name"), RegValue::string(file)));
+    clsTemporaryFiles files;
+    files.Init(&reg);
+    EXPECT_EQ(files.Count(), 1) << "01 and 1 are one number; one entry takes it";
+    EXPECT_EQ(files.Add(QStringLiteral("PIC"))->Key(), 2);
+    files.Term();
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kKey));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST_F(TemporaryFilesTest, AWantedNameIsCreatedEmptyInTheTemporaryFolderAndRegistered)
 {
     clsTemporaryFiles files;
