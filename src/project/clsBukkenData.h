@@ -283,7 +283,9 @@ public:
     int32_t NewKeitouRecNum();   // internal
     int32_t NewMeisaiRecNum();   // internal
     int32_t NewAisomeZuRecNum(); // internal
-    void RebuildCaches();        // internal
+    // Rebuilds the maps and caches from the tables; also after a transaction
+    // on this database was rolled back, since they follow every change.
+    void RebuildCaches(); // internal
 
     int32_t AturyokuTaniBangou(); // 0 when no database is open
     void setAturyokuTaniBangou(int32_t value);

@@ -237,6 +237,11 @@ bool clsBukkenData::SeekMeisai(int32_t RecNum)
 {
     if (RecNum == 0)
         return false;
+    // Only this object moves the 明細 cursor, and every member that does
+    // keeps mCurMeisaiRecNum: a row that is read or written field after field
+    // is sought once.
+    if (RecNum == mCurMeisaiRecNum)
+        return true;
     dao::Recordset &rs = need(rsMeisai);
     if (!seekEqual(rs, {RecNum})) {
         mCurMeisaiRecNum = 0;

@@ -33,6 +33,7 @@ void clsBukkenData::AddMeisaiRecord(int32_t K, int32_t M)
     const Fields &x = *f;
     // The record is stored before the position points at it: a failure then
     // leaves no dangling entry.
+    mCurMeisaiRecNum = 0;
     rs.AddNew();
     try {
         rs.setValue(x.mRecNum, N);
@@ -62,6 +63,8 @@ void clsBukkenData::AddMeisaiRecord(int32_t K, int32_t M)
         rs.CancelUpdate();
         throw;
     }
+    // The cursor stands on the new record.
+    mCurMeisaiRecNum = N;
     mChanged = true;
     mMeisaiRecNumMap.mark(N);
     try {
@@ -73,7 +76,6 @@ void clsBukkenData::AddMeisaiRecord(int32_t K, int32_t M)
         mMeisaiRecNumMap.free(N);
         throw;
     }
-    SeekMeisai(N);
 }
 
 // ---- field accessors ---------------------------------------------------------------
@@ -286,6 +288,7 @@ bool clsBukkenData::MeisaiUmu(int32_t K, int32_t M)
 
 void clsBukkenData::DeleteMeisai(int32_t K, int32_t From, int32_t To)
 {
+    WriteGroup group(mDB.get());
     if (To == 0)
         To = From;
     for (int32_t m = From; m <= To; ++m) {
@@ -308,6 +311,7 @@ void clsBukkenData::DeleteMeisai(int32_t K, int32_t From, int32_t To)
 
 void clsBukkenData::InsertMeisai(int32_t K, int32_t M)
 {
+    WriteGroup group(mDB.get());
     if (M < 1 || M > MaxMeisai)
         throw VbError(VbErr::SubscriptOutOfRange);
     // Row 300 would be pushed out of the visible range: refuse rather than
@@ -335,6 +339,7 @@ void clsBukkenData::CopyMeisai(int32_t K1, int32_t M1, int32_t K2, int32_t M2)
         values.append(rs.value(c));
 
     const int32_t N = NewMeisaiRecNum();
+    mCurMeisaiRecNum = 0;
     rs.AddNew();
     try {
         for (int c = 0; c < count; ++c)
@@ -346,7 +351,6 @@ void clsBukkenData::CopyMeisai(int32_t K1, int32_t M1, int32_t K2, int32_t M2)
         rs.CancelUpdate();
         throw;
     }
-    mCurMeisaiRecNum = 0;
     mChanged = true;
     mMeisaiRecNumMap.mark(N);
     const int32_t old = MeisaiRecNum(K2, M2);

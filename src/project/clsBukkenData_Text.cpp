@@ -209,6 +209,7 @@ QString clsBukkenData::MeisaiToText(int32_t K, int32_t M)
 
 QString clsBukkenData::TextToMeisai(int32_t K, int32_t StartM, QString Text)
 {
+    WriteGroup group(mDB.get());
     int32_t running = StartM;
     dao::Recordset &rs = need(rsMeisai);
     while (!Text.isEmpty()) {
@@ -224,8 +225,8 @@ QString clsBukkenData::TextToMeisai(int32_t K, int32_t StartM, QString Text)
             continue;
 
         const int32_t N = NewMeisaiRecNum();
-        rs.AddNew();
         mCurMeisaiRecNum = 0;
+        rs.AddNew();
         try {
             textToRecord(rs, data);
             rs.setValue(f->mRecNum, N);
@@ -275,6 +276,7 @@ QString clsBukkenData::KeitouToText(int32_t K)
 
 void clsBukkenData::TextToKeitou(int32_t K, QString Text)
 {
+    WriteGroup group(mDB.get());
     dao::Recordset &rs = need(rsKeitou);
     while (!Text.isEmpty()) {
         const QString line = takeLine(Text);
@@ -330,6 +332,7 @@ QString clsBukkenData::AisomeZuToText(int32_t K)
 
 QString clsBukkenData::TextToAisomeZu(int32_t K, QString Text)
 {
+    WriteGroup group(mDB.get());
     dao::Recordset &rs = need(rsAisomeZu);
     while (!Text.isEmpty()) {
         if (Text.at(0) != u'A')

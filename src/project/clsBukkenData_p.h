@@ -73,6 +73,36 @@ inline bool seekEqual(dao::Recordset &rs, std::initializer_list<QVariant> keys)
     return !rs.NoMatch();
 }
 
+// Groups the many writes of one operation (moving systems or rows, a paste,
+// a drawing save) into one commit instead of one per write. What was written
+// before a failure stays written, as with single writes: the group is
+// committed on every way out, never rolled back.
+class WriteGroup
+{
+public:
+    explicit WriteGroup(dao::Database *db) : m_db(db)
+    {
+        if (m_db && !m_db->ReadOnly())
+            m_db->BeginTrans();
+        else
+            m_db = nullptr;
+    }
+    ~WriteGroup()
+    {
+        if (!m_db)
+            return;
+        try {
+            m_db->CommitTrans();
+        } catch (...) {
+        }
+    }
+    WriteGroup(const WriteGroup &) = delete;
+    WriteGroup &operator=(const WriteGroup &) = delete;
+
+private:
+    dao::Database *m_db;
+};
+
 // Runs an index switch back to the remembered index on every way out.
 class IndexGuard
 {

@@ -1,0 +1,189 @@
+// Speed of the project data object's accessors on a full project: 100
+// systems of 300 rows, every field written through the accessors inside one
+// transaction, every field read back, and a single accessor write outside a
+// transaction (one commit).
+//
+//   build/bench/bench_project
+#include "platform/dao/Dao.h"
+#include "project/clsBukkenData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int32_t Systems = 100;
+constexpr int32_t Rows = 300;
+
+// The master database the build made (build/data/ZelMaster.mdb).
+QString masterPath()
+{
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    return QString::fromStdString((exe.parent_path().parent_path() / "data" / "ZelMaster.mdb").string());
+}
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A fresh project database: a copy of the master opened as a project.
+std::unique_ptr<clsBukkenData> freshProject(const QString &name)
+{
+    const QString path = scratch().path() + u'/' + name;
+    QFile::remove(path);
+    if (!QFile::copy(masterPath(), path))
+        throw std::runtime_error("cannot copy the master database " + masterPath().toStdString());
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    auto b = std::make_unique<clsBukkenData>();
+    b->OpenDatabase(path);
+    b->RebuildCaches();
+    return b;
+}
+
+void writeRow(clsBukkenData &b, int32_t K, int32_t M)
+{
+    const double v = K * 1000 + M;
+    b.setKyokubuTeikouBangou(K, M, 2);
+    b.setKyokubuTeikouMeisyou(K, M, QStringLiteral("長方形ダクト"));
+    b.setDakutoZaishituBangou(K, M, 1);
+    b.setDakutoZaishituMeisyou(K, M, QStringLiteral("亜鉛鉄板"));
+    b.setKukanStart(K, M, QStringLiteral("A"));
+    b.setKukanEnd(K, M, QStringLiteral("B"));
+    for (int32_t j = 0; j < 4; ++j)
+        for (int32_t i = 0; i < 4; ++i)
+            b.setKyokubuTeikouNyuuryokuchi(K, M, j, i, 0, v + j * 4 + i);
+    b.setFuuryou(K, M, 1000 + M);
+    b.setFuusoku(K, M, 5.5);
+    b.setDakutoSunpou_Cyokkei(K, M, 300);
+    b.setDakutoSunpou_Haba(K, M, 400);
+    b.setDakutoSunpou_Takasa(K, M, 250);
+    b.setDouatu(K, M, 18.2);
+    b.setTeikouKeisuu(K, M, 0.35);
+    b.setTeikouKeisuuEditFlag(K, M, true);
+    b.setTaniTeikou(K, M, 1.1);
+    b.setKancyou(K, M, 2500);
+    b.setTeikou(K, M, 2.75);
+    b.setTeikouKei(K, M, 10.0);
+    b.setBikou(K, M, QStringLiteral("備考"));
+}
+
+double readRow(clsBukkenData &b, int32_t K, int32_t M)
+{
+    double sum = b.KyokubuTeikouBangou(K, M) + b.DakutoZaishituBangou(K, M);
+    sum += b.KyokubuTeikouMeisyou(K, M).size() + b.DakutoZaishituMeisyou(K, M).size();
+    sum += b.KukanStart(K, M).size() + b.KukanEnd(K, M).size() + b.Bikou(K, M).size();
+    for (int32_t j = 0; j < 4; ++j)
+        for (int32_t i = 0; i < 4; ++i)
+            sum += b.KyokubuTeikouNyuuryokuchi(K, M, j, i);
+    sum += b.Fuuryou(K, M) + b.Fuusoku(K, M) + b.DakutoSunpou_Cyokkei(K, M) + b.DakutoSunpou_Haba(K, M) +
+           b.DakutoSunpou_Takasa(K, M) + b.Douatu(K, M) + b.TeikouKeisuu(K, M) + b.TeikouKeisuuEditFlag(K, M) +
+           b.TaniTeikou(K, M) + b.Kancyou(K, M) + b.Teikou(K, M) + b.TeikouKei(K, M);
+    return sum;
+}
+
+void writeProject(clsBukkenData &b)
+{
+    b.Database()->BeginTrans();
+    for (int32_t K = 1; K <= Systems; ++K) {
+        b.setKeitouMei(K, QStringLiteral("系統%1").arg(K));
+        b.setKeitouProcess(K, 0);
+        b.setKazeOndo(K, 26.0);
+        b.setKuuchoukiTeikou(K, 150.0);
+        b.setYoyuuKeisuu(K, 1.2);
+        b.setFuuryouHi(K, 1.0);
+        b.setKeitouTeikouKei(K, 300.0);
+        for (int32_t M = 1; M <= Rows; ++M)
+            writeRow(b, K, M);
+    }
+    b.Database()->CommitTrans();
+}
+
+// Every field of 100 x 300 rows written through the accessors in one
+// transaction (rows created by their first write).
+void BM_WriteAllFields(benchmark::State &state)
+{
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = freshProject(QStringLiteral("write%1.mdb").arg(n++));
+        state.ResumeTiming();
+        writeProject(*b);
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+    }
+    state.counters["writes"] = benchmark::Counter(double(Systems) * Rows * 36, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_WriteAllFields)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Writing the same values again: every accessor compares and writes nothing.
+void BM_RewriteUnchangedFields(benchmark::State &state)
+{
+    auto b = freshProject(QStringLiteral("rewrite.mdb"));
+    writeProject(*b);
+    for (auto _ : state)
+        writeProject(*b);
+}
+BENCHMARK(BM_RewriteUnchangedFields)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadAllFields(benchmark::State &state)
+{
+    auto b = freshProject(QStringLiteral("read.mdb"));
+    writeProject(*b);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int32_t K = 1; K <= Systems; ++K) {
+            sum += b->KazeOndo(K) + b->KeitouMei(K).size();
+            for (int32_t M = 1; M <= Rows; ++M)
+                sum += readRow(*b, K, M);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ReadAllFields)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One accessor write that really changes the value, outside a transaction:
+// a seek, a compare and one committed update.
+void BM_SingleWriteOutsideTransaction(benchmark::State &state)
+{
+    auto b = freshProject(QStringLiteral("single.mdb"));
+    writeProject(*b);
+    int32_t i = 0;
+    for (auto _ : state) {
+        const int32_t K = 1 + i % Systems;
+        const int32_t M = 1 + (i / Systems) % Rows;
+        b->setFuuryou(K, M, 2000 + (i & 1));
+        ++i;
+    }
+}
+BENCHMARK(BM_SingleWriteOutsideTransaction)->Unit(benchmark::kMicrosecond);
+
+// A system copied to text and pasted at another position, as the system
+// registration dialog does.
+void BM_CopyAndPasteSystem(benchmark::State &state)
+{
+    auto b = freshProject(QStringLiteral("paste.mdb"));
+    writeProject(*b);
+    b->DeleteKeitou(100);
+    for (auto _ : state) {
+        const QString text = b->KeitouToText(1);
+        b->InsertKeitou(2);
+        b->TextToKeitou(2, text);
+        state.PauseTiming();
+        b->DeleteKeitou(2);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopyAndPasteSystem)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();
