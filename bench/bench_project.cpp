@@ -84,8 +84,9 @@ double readRow(clsBukkenData &b, int32_t K, int32_t M)
         for (int32_t i = 0; i < 4; ++i)
             sum += b.KyokubuTeikouNyuuryokuchi(K, M, j, i);
     sum += b.Fuuryou(K, M) + b.Fuusoku(K, M) + b.DakutoSunpou_Cyokkei(K, M) + b.DakutoSunpou_Haba(K, M) +
-           b.DakutoSunpou_Takasa(K, M) + b.Douatu(K, M) + b.TeikouKeisuu(K, M) + b.TeikouKeisuuEditFlag(K, M) +
-           b.TaniTeikou(K, M) + b.Kancyou(K, M) + b.Teikou(K, M) + b.TeikouKei(K, M);
+           b.DakutoSunpou_Takasa(K, M) + b.Douatu(K, M) + b.TeikouKeisuu(K, M) +
+           b.TeikouKeisuuEditFlag(K, M) + b.TaniTeikou(K, M) + b.Kancyou(K, M) + b.Teikou(K, M) +
+           b.TeikouKei(K, M);
     return sum;
 }
 
@@ -120,7 +121,8 @@ void BM_WriteAllFields(benchmark::State &state)
         b.reset();
         state.ResumeTiming();
     }
-    state.counters["writes"] = benchmark::Counter(double(Systems) * Rows * 36, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["writes"] =
+        benchmark::Counter(double(Systems) * Rows * 36, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_WriteAllFields)->Unit(benchmark::kMillisecond)->Iterations(3);
 

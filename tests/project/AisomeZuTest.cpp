@@ -15,7 +15,8 @@ QStringList keys(const QVector<AisomeZuRecord> &records, int32_t count)
 {
     QStringList out;
     for (int32_t n = 0; n < count; ++n)
-        out.append(QStringLiteral("%1:%2=%3").arg(records[n].種類).arg(records[n].ObjectID).arg(records[n].Data));
+        out.append(
+            QStringLiteral("%1:%2=%3").arg(records[n].種類).arg(records[n].ObjectID).arg(records[n].Data));
     return out;
 }
 
@@ -32,8 +33,8 @@ TEST(AisomeZu, RecordsComeBackInKindAndIdOrder)
 {
     auto b = newProject();
     QVector<AisomeZuRecord> s1{rec(5, 1, 0, "a"), rec(100, 1, 0, "b")};
-    QVector<AisomeZuRecord> s2{rec(100, 2, 0, "r2"), rec(5, 3, 12, "d3"), rec(0, 1, 1, "g"), rec(5, 1, 10, "d1"),
-                               rec(100, 1, 0, "r1")};
+    QVector<AisomeZuRecord> s2{rec(100, 2, 0, "r2"), rec(5, 3, 12, "d3"), rec(0, 1, 1, "g"),
+                               rec(5, 1, 10, "d1"), rec(100, 1, 0, "r1")};
     QVector<AisomeZuRecord> s3{rec(0, 1, 0, "c"), rec(5, 2, 0, "e")};
     b->WriteAisomeZu(1, s1, 2);
     b->WriteAisomeZu(2, s2, 5);
@@ -41,8 +42,9 @@ TEST(AisomeZu, RecordsComeBackInKindAndIdOrder)
     QVector<AisomeZuRecord> got(9);
     ASSERT_EQ(b->ReadAisomeZu(2, got), 5);
     EXPECT_EQ(got.size(), 5);
-    EXPECT_EQ(keys(got, 5), (QStringList{QStringLiteral("0:1=g"), QStringLiteral("5:1=d1"), QStringLiteral("5:3=d3"),
-                                          QStringLiteral("100:1=r1"), QStringLiteral("100:2=r2")}));
+    EXPECT_EQ(keys(got, 5),
+              (QStringList{QStringLiteral("0:1=g"), QStringLiteral("5:1=d1"), QStringLiteral("5:3=d3"),
+                           QStringLiteral("100:1=r1"), QStringLiteral("100:2=r2")}));
     EXPECT_EQ(got[2].明細番号, 12);
     EXPECT_EQ(b->AisomeZuObjectSuu(2), 5);
     EXPECT_EQ(b->AisomeZuObjectSuu(4), 0);

@@ -99,7 +99,8 @@ TEST(Meisai, TheAirHandlingUnitItemIsStoredOncePerSystem)
     EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(1, 9, 0, 1, 4), 90.0);
     // Without the system record the item raises error 62.
     EXPECT_EQ(errorOf([&] { b->KyokubuTeikouNyuuryokuchi(2, 1, 0, 1, 4); }), VbErr::InputPastEndOfFile);
-    EXPECT_EQ(errorOf([&] { b->setKyokubuTeikouNyuuryokuchi(2, 1, 0, 1, 4, 5.0); }), VbErr::InputPastEndOfFile);
+    EXPECT_EQ(errorOf([&] { b->setKyokubuTeikouNyuuryokuchi(2, 1, 0, 1, 4, 5.0); }),
+              VbErr::InputPastEndOfFile);
     // With no type and no row there is no label: the row's field reads 0.
     EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(2, 1, 0, 1), 0.0);
 }
@@ -216,7 +217,7 @@ TEST(Meisai, ASelectorsChosenOptionBlanksTheItemsItNames)
             << "row " << c.M << " item " << c.j << "," << c.i;
     EXPECT_EQ(b->NyuuryokuKoumoku(1, 0, 0, 1, 1), QStringLiteral("Q")); // no selector in type 1
     EXPECT_EQ(b->NyuuryokuKoumoku(99, 0, 0, 1, 1), QString());          // missing type
-    EXPECT_FALSE(b->MeisaiUmu(1, 3)); // reading labels creates nothing
+    EXPECT_FALSE(b->MeisaiUmu(1, 3));                                   // reading labels creates nothing
 }
 
 // An option ending in a bare "!" reads an empty number, 0: item (0, 0).

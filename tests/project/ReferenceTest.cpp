@@ -94,8 +94,8 @@ TEST(FittingTypes, CoefficientTableNames)
         bool standard;
     } cases[] = {
         {3, "局部抵抗係数_建設省_A1", "A1", true},
-        {5, "", "Z9", true},  // standard table missing, handbook not tried
-        {1, "", "", false},   // no symbols: the bare prefix names no table
+        {5, "", "Z9", true}, // standard table missing, handbook not tried
+        {1, "", "", false},  // no symbols: the bare prefix names no table
     };
     for (const auto &c : cases) {
         QString symbol = QStringLiteral("?");

@@ -24,7 +24,8 @@ void makeSystem(clsBukkenData &b, int32_t K)
         b.setBikou(K, M, QStringLiteral("行%1").arg(M));
     }
     b.setTeikouKeisuuEditFlag(K, 2, true);
-    QVector<AisomeZuRecord> drawing{{5, 1, 301, QStringLiteral("duct\twith tab")}, {5, 2, 302, QStringLiteral("d2")},
+    QVector<AisomeZuRecord> drawing{{5, 1, 301, QStringLiteral("duct\twith tab")},
+                                    {5, 2, 302, QStringLiteral("d2")},
                                     {100, 1, 0, QStringLiteral("00005")}};
     b.WriteAisomeZu(K, drawing, 3);
 }
@@ -37,13 +38,21 @@ QString contents(clsBukkenData &b, int32_t K)
     for (int32_t M = 1; M <= 400; ++M) {
         if (!b.MeisaiUmu(K, M))
             continue;
-        out += QStringLiteral("|%1:%2,%3,%4,%5,%6").arg(M).arg(b.KyokubuTeikouBangou(K, M)).arg(b.Fuuryou(K, M))
-                   .arg(b.Fuusoku(K, M)).arg(b.Bikou(K, M)).arg(b.TeikouKeisuuEditFlag(K, M));
+        out += QStringLiteral("|%1:%2,%3,%4,%5,%6")
+                   .arg(M)
+                   .arg(b.KyokubuTeikouBangou(K, M))
+                   .arg(b.Fuuryou(K, M))
+                   .arg(b.Fuusoku(K, M))
+                   .arg(b.Bikou(K, M))
+                   .arg(b.TeikouKeisuuEditFlag(K, M));
     }
     QVector<AisomeZuRecord> drawing;
     const int32_t n = b.ReadAisomeZu(K, drawing);
     for (int32_t i = 0; i < n; ++i)
-        out += QStringLiteral("|A%1,%2,%3,%4").arg(drawing[i].種類).arg(drawing[i].ObjectID).arg(drawing[i].明細番号)
+        out += QStringLiteral("|A%1,%2,%3,%4")
+                   .arg(drawing[i].種類)
+                   .arg(drawing[i].ObjectID)
+                   .arg(drawing[i].明細番号)
                    .arg(drawing[i].Data);
     return out;
 }
@@ -72,7 +81,7 @@ TEST(ClipboardText, ARowLineCarriesEveryFieldInTableOrder)
     ASSERT_TRUE(line.endsWith(Cr));
     const QStringList values = line.mid(3, line.size() - 4).split(Tab);
     ASSERT_EQ(values.size(), 36);
-    EXPECT_EQ(values[0], QStringLiteral("1"));  // RecNum
+    EXPECT_EQ(values[0], QStringLiteral("1"));    // RecNum
     EXPECT_EQ(values[24], QStringLiteral("1.1")); // Fuusoku
     EXPECT_EQ(values[34], QString());             // Bikou, empty
     EXPECT_EQ(values[35], QStringLiteral("False"));
@@ -108,10 +117,12 @@ TEST(ClipboardText, MalformedRowLinesAreRefusedBeforeAnythingIsStored)
     } cases[] = {
         {"no CR", QStringLiteral("M1") + Tab + QStringLiteral("1"), 1},
         {"no TAB with StartM 0", QStringLiteral("M1") + Cr, 0},
-        {"too few values", QStringLiteral("M1") + Tab + QStringLiteral("1") + Tab + QStringLiteral("2") + Cr, 1},
+        {"too few values", QStringLiteral("M1") + Tab + QStringLiteral("1") + Tab + QStringLiteral("2") + Cr,
+         1},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(errorOf([&] { b->TextToMeisai(1, c.startM, c.text); }), VbErr::InvalidProcedureCall) << c.name;
+        EXPECT_EQ(errorOf([&] { b->TextToMeisai(1, c.startM, c.text); }), VbErr::InvalidProcedureCall)
+            << c.name;
         EXPECT_FALSE(b->MeisaiUmu(1, 1)) << c.name;
     }
     EXPECT_FALSE(b->Changed());
@@ -211,6 +222,7 @@ TEST(ClipboardText, DrawingLinesKeepTabsInTheirDataAndStopAtOtherLines)
     QVector<AisomeZuRecord> got;
     ASSERT_EQ(b->ReadAisomeZu(4, got), 1);
     EXPECT_EQ(got[0], d[0]);
-    EXPECT_EQ(errorOf([&] { b->TextToAisomeZu(5, QStringLiteral("A5\t2\t7") + Cr); }), VbErr::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([&] { b->TextToAisomeZu(5, QStringLiteral("A5\t2\t7") + Cr); }),
+              VbErr::InvalidProcedureCall);
     EXPECT_EQ(b->AisomeZuObjectSuu(5), 0);
 }
