@@ -1,6 +1,7 @@
 #include "calc/KeisanBukkenData.h"
 
 #include "calc/modKeisan.h"
+#include "foundation/LabelProject.h"
 #include "platform/VbError.h"
 #include "project/clsBukkenData.h"
 
@@ -213,6 +214,8 @@ void InstallKeisan()
         setProject(&openDocument);
     // The setter may belong to any project data object, not only the open
     // document: the row is calculated on the object that changed.
+    // The foundation's label helpers find input items as the calculation does.
+    modPublic::setNyuuryokuKoumokuIchiHook(Get_NyuuryokuKoumokuIchi);
     clsBukkenData::Keisan_Meisai = [](clsBukkenData &b, int32_t K, int32_t M) {
         KeisanBukkenData project(b);
         const ProjectScope scope(&project);

@@ -3,6 +3,7 @@
 #include "calc/modKeisan.h"
 #include "calc/modKeisan_p.h"
 
+#include "foundation/modPublic.h"
 #include "platform/VbError.h"
 
 #include <QHash>
@@ -158,11 +159,11 @@ double Get_KyokubuTeikouKeisuu(int32_t K, int32_t M)
 
 bool ThetaZero_Hanigai(int32_t No)
 {
+    // The smallest angle the type's tables hold (0 when the range does not
+    // come from a table).
     double minimum = 0;
     double maximum = 0;
-    if (!detail::NyuuryokuHani)
-        return false;
-    detail::NyuuryokuHani(No, minimum, maximum);
+    modPublic::Get_NyuuryokuHani(QStringLiteral("θ"), No, minimum, maximum);
     return minimum > 0;
 }
 

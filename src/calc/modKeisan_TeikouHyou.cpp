@@ -6,6 +6,7 @@
 #include "calc/modKeisan.h"
 #include "calc/modKeisan_p.h"
 
+#include "foundation/modPublic.h"
 #include "platform/Vb.h"
 #include "platform/dao/Dao.h"
 
@@ -139,7 +140,7 @@ double Teikou_Z3_49(int32_t K, int32_t M, const QString &id)
         return -1;
 
     const double A = (H / 1000.0) * (W / 1000.0) * (F / 100.0);
-    const double G = c1 * std::log10(Q / 10.0) - c1 * std::log10(1000 * A);
+    const double G = c1 * modPublic::Log10(Q / 10.0) - c1 * modPublic::Log10(1000 * A);
     const double sign = G > 0 ? 1 : (G < 0 ? -1 : 0);
     const double J = sign * std::sqrt(std::pow(std::fabs(G) * c3 / c2, 2) + G * G);
     return std::pow(std::pow(10.0, (c4 + J - e2) / e1), 2) * e3 * 9.81;

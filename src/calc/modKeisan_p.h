@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 namespace modKeisan::detail {
 
@@ -65,10 +64,6 @@ double PlainArea(double W, double H);
 double CircleArea(double D);
 // The velocity (m/s, rounded to 0.01) of q m3/h through area A; 0 when A is 0.
 double Velocity(double q, double A);
-
-// The input range of the angle item ("θ") of a type, as the foundation's
-// input-range helper gives it; installed with the foundation.
-inline std::function<bool(int32_t No, double &Min, double &Max)> NyuuryokuHani;
 
 // The full names of the coefficient tables that some procedures open
 // besides their own.

@@ -27,21 +27,6 @@ int32_t errorOf(const std::function<void()> &call)
     return 0;
 }
 
-// The angle range the foundation reports for every type, for the test.
-class AngleRange
-{
-public:
-    explicit AngleRange(double minimum)
-    {
-        detail::NyuuryokuHani = [minimum](int32_t, double &Min, double &Max) {
-            Min = minimum;
-            Max = 90;
-            return true;
-        };
-    }
-    ~AngleRange() { detail::NyuuryokuHani = nullptr; }
-};
-
 TEST(NyuuryokuKoumokuIchi, FindsTheFirstLabelHoldingTheSymbol)
 {
     FakeProject p;
@@ -93,23 +78,21 @@ TEST(Dispatcher, ChoosesTheListBySymbolKindAndTheTableByName)
     EXPECT_FALSE(KeisuuHyou == nullptr) << "the table stays open after an error";
 }
 
-// θ = 0 is "not entered" only when the type's smallest angle is above 0.
+// θ = 0 is "not entered" only when the type's smallest tabulated angle (the
+// column "θ" of its table) is above 0.
 TEST(Dispatcher, ZeroAngleFollowsTheTypesAngleRange)
 {
-    FakeProject p;
-    p.addTable(QStringLiteral("局部抵抗係数_建設省_B16"), {QStringLiteral("K1"), QStringLiteral("K2")},
-               {Keisuu}, {{0.25, 0.0, 0.1}, {0.25, 15.0, 0.2}});
-    p.addType(1, {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("θ")}, QStringLiteral("B16"));
-    p.addRow(1, 1, 1, {200, 400, 0});
-    {
-        const AngleRange range(15);
-        EXPECT_EQ(Get_KyokubuTeikouKeisuu(1, 1), -1);
+    for (const double first : {0.0, 15.0}) {
+        FakeProject p;
+        p.addTable(QStringLiteral("局部抵抗係数_建設省_B16"), {QStringLiteral("K1"), QStringLiteral("θ")},
+                   {Keisuu}, {{0.25, first, 0.1}, {0.25, 30.0, 0.2}});
+        p.addType(1, {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("θ")},
+                  QStringLiteral("B16"));
+        p.addRow(1, 1, 1, {200, 400, 0});
+        EXPECT_EQ(Get_KyokubuTeikouKeisuu(1, 1), first == 0 ? 0.1 : -1) << "angles from " << first;
+        p.rows.at(std::make_pair(1, 1)).values[2] = -1;
+        EXPECT_EQ(Get_KyokubuTeikouKeisuu(1, 1), -1) << "angle not entered";
     }
-    {
-        const AngleRange range(0);
-        EXPECT_EQ(Get_KyokubuTeikouKeisuu(1, 1), 0.1);
-    }
-    EXPECT_EQ(Get_KyokubuTeikouKeisuu(1, 1), 0.1) << "without a range, 0 is an angle";
 }
 
 // D1: the diameter of the chosen entry (125 mm, after its comment is
@@ -125,10 +108,11 @@ protected:
         p.addType(1, {QStringLiteral("径;100;125!細径;150;"), QStringLiteral("R"), QStringLiteral("θ")},
                   QStringLiteral("D1"));
     }
-    void table(bool withB)
+    // The table of D1; its angles start at `first`.
+    void table(bool withB, double first = 0)
     {
         std::vector<std::vector<QVariant>> records = {
-            {0.0, QStringLiteral("a"), -1.0, 99.0}, {1.0, QStringLiteral("B"), 0.0, 0.5},
+            {0.0, QStringLiteral("a"), -1.0, 99.0}, {1.0, QStringLiteral("B"), first, 0.5},
             {1.0, QStringLiteral("B"), 45.0, 0.7},  {1.0, QStringLiteral("B"), 90.0, 0.9},
             {1.0, QStringLiteral("a"), -1.0, 10.0}, {1.0, QStringLiteral("c"), -1.0, 0.3},
             {2.0, QStringLiteral("a"), -1.0, 99.0},
@@ -166,8 +150,7 @@ TEST_F(D1, MissingRecordRaises62)
 // list (no diameter, which would divide by zero) give -1.
 TEST_F(D1, IncompleteInputsAndChoicesWithoutDiameterGiveMinusOne)
 {
-    table(true);
-    const AngleRange range(15);
+    table(true, 15);
     row(1, 250, 0);
     EXPECT_EQ(Get_KyokubuTeikouKeisuu(1, 1), -1);
     row(-1, 250, 30);

@@ -14,12 +14,14 @@ FakeProject::FakeProject() : m_scope(this)
     air = {{20, 1.2, 1.5}};
     const QString folder = testsupport::makeTempFolder(QStringLiteral("calc"));
     db = dao::Database::Create(folder + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".mdb"));
+    modPublic::setLabelProject(&m_labels);
 }
 
 FakeProject::~FakeProject()
 {
     modKeisan::CloseKeisuuHyou();
     modKeisan::KeisuuDatabase = nullptr;
+    modPublic::setLabelProject(nullptr);
 }
 
 FakeType &FakeProject::addType(int32_t No, const std::vector<QString> &labels, const QString &kensetusyou,

@@ -6,6 +6,7 @@
 
 #include "calc/KeisanProject.h"
 #include "calc/modKeisan.h"
+#include "foundation/LabelProject.h"
 
 #include "platform/dao/Dao.h"
 
@@ -125,9 +126,41 @@ public:
     bool TableExists(const QString &TableName) override;
 
 private:
+    // What the foundation's label helpers read of the project (the angle
+    // ranges of the types' tables).
+    class Labels final : public modPublic::LabelProject
+    {
+    public:
+        explicit Labels(FakeProject &p) : m_p(p) {}
+        int32_t AturyokuTaniBangou() override { return 0; }
+        int32_t KancyouTaniBangou() override { return 0; }
+        double AsupekutoHi() override { return 4; }
+        int32_t KyokubuTeikouBangou(int32_t K, int32_t M) override { return m_p.KyokubuTeikouBangou(K, M); }
+        double KyokubuTeikouNyuuryokuchi(int32_t K, int32_t M, int32_t j, int32_t i) override
+        {
+            return m_p.KyokubuTeikouNyuuryokuchi(K, M, j, i);
+        }
+        QString NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_t, int32_t) override
+        {
+            return m_p.NyuuryokuKoumoku(No, j, i);
+        }
+        QString KeisuuTableName(int32_t No) override
+        {
+            QString symbol;
+            bool kensetusyou = false;
+            return m_p.KeisuuTableName(No, symbol, kensetusyou);
+        }
+        dao::Database *Database() override { return m_p.db.get(); }
+        bool TableExists(const QString &name) override { return m_p.TableExists(name); }
+
+    private:
+        FakeProject &m_p;
+    };
+
     FakeRow *row(int32_t K, int32_t M);
     const FakeAir &airAt(double Ondo);
     modKeisan::ProjectScope m_scope;
+    Labels m_labels{*this};
 };
 
 } // namespace calctest
