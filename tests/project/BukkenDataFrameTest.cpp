@@ -332,3 +332,22 @@ TEST(BukkenDataFrame, PrintSettingsAddressMarginsAndDatePartsByNumber)
     EXPECT_EQ(errorOf([&] { b->Margin(5); }), VbErr::DbItemNotFound);
     EXPECT_EQ(errorOf([&] { b->setMargin(5, 1); }), VbErr::DbItemNotFound);
 }
+
+// A system position outside 1..100 in 系統Index cannot be cached: the
+// rebuild after opening reports it instead of writing past the cache.
+TEST(BukkenDataFrame, RebuildingMeetsASystemPositionOutsideTheRangeWithError9)
+{
+    const QString path = copyOfTestMaster();
+    {
+        auto db = dao::Database::Open(path, true, false);
+        auto rs = db->OpenTable(QStringLiteral("系統Index"));
+        rs->AddNew();
+        rs->setValue(QStringLiteral("KeitouBangou"), 101);
+        rs->setValue(QStringLiteral("RecNum"), 1);
+        rs->Update();
+        db->Close();
+    }
+    clsBukkenData b;
+    b.OpenDatabase(path);
+    EXPECT_EQ(errorOf([&] { b.RebuildCaches(); }), VbErr::SubscriptOutOfRange);
+}
