@@ -194,14 +194,19 @@ std::shared_ptr<TableEntry> requireTable(Connection &c, const QString &name)
     return e;
 }
 
+// The generated column that orders a field in the table's indexes.
+QString keyColumnDeclaration(const QString &field)
+{
+    return QStringLiteral("%1 GENERATED ALWAYS AS (coalesce(%2, %3)) VIRTUAL COLLATE NOCASE")
+        .arg(quoteName(keyColumnName(field)), quoteName(field), nullKeySql);
+}
+
 void addKeyColumn(Connection &c, TableEntry &e, const QString &field)
 {
     if (e.keyColumns.contains(field))
         return;
-    exec(c.db,
-         QStringLiteral(
-             "ALTER TABLE %1 ADD COLUMN %2 GENERATED ALWAYS AS (coalesce(%3, %4)) VIRTUAL COLLATE NOCASE")
-             .arg(quoteName(e.def.Name), quoteName(keyColumnName(field)), quoteName(field), nullKeySql));
+    exec(c.db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                   .arg(quoteName(e.def.Name), keyColumnDeclaration(field)));
     e.keyColumns.append(field);
 }
 
@@ -609,6 +614,15 @@ void Database::CreateTable(const TableDef &def)
         e->def.Fields.push_back(detail::normalised(f));
         columns.append(detail::quoteName(f.Name) + QLatin1Char(' ') + detail::columnDeclaration(f.Type));
     }
+    // The key columns of the declared indexes are created with the table: adding
+    // them afterwards costs SQLite a re-read of the whole schema per column, which
+    // made creating the many tables of a project grow slower with each table.
+    for (const IndexDef &x : def.Indexes)
+        for (const IndexField &f : x.Fields)
+            if (e->def.fieldIndex(f.Name) >= 0 && !e->keyColumns.contains(f.Name)) {
+                columns.append(detail::keyColumnDeclaration(f.Name));
+                e->keyColumns.append(f.Name);
+            }
     detail::inSavepoint(c, [&] {
         const qint64 savedNextId = c.nextObjectId;
         try {
