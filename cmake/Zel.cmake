@@ -27,7 +27,8 @@ endfunction()
 
 # zel_add_test(<name> DEPENDS <targets>...)
 # One test binary from every .cpp of the calling folder. Each test runs in its
-# own process with a fresh HOME (see tests/common/TestMain.cpp).
+# own process with a fresh HOME, the Japanese locale and the offscreen
+# platform (see tests/common/TestMain.cpp).
 function(zel_add_test name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -40,6 +41,5 @@ function(zel_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;QT_QPA_PLATFORM=offscreen;ZEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZEL_BINARY_DIR=${PROJECT_BINARY_DIR}"
-               TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()

@@ -15,6 +15,7 @@
 int main(int argc, char **argv)
 {
     ::setenv("LANG", "ja_JP.UTF-8", 1);
+    ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/zel-test-home-XXXXXX"));

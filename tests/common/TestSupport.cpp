@@ -7,12 +7,12 @@ namespace testsupport {
 
 QString sourceDir()
 {
-    return qEnvironmentVariable("ZEL_SOURCE_DIR");
+    return QStringLiteral(ZEL_SOURCE_DIR);
 }
 
 QString binaryDir()
 {
-    return qEnvironmentVariable("ZEL_BINARY_DIR");
+    return QStringLiteral(ZEL_BINARY_DIR);
 }
 
 QString makeTempFolder(const QString &name)
