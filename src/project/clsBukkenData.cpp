@@ -38,6 +38,17 @@ clsBukkenData::~clsBukkenData()
 {
     if (gBukkenData == this)
         gBukkenData = nullptr;
+    // A document dropped without being closed leaves no working database
+    // behind: it is closed unsaved and its working copy deleted, as a close
+    // that the user declined to save would.
+    if (!mTempFileName.isEmpty() && IsOpen()) {
+        try {
+            bool saved = false;
+            FileClose(false, true, false, QString(), saved);
+        } catch (...) {
+            // A destructor must not throw; the database is closed below.
+        }
+    }
     CloseDatabase();
 }
 

@@ -133,6 +133,22 @@ TEST_F(LifeCycle, aNewProjectIsUntitledModifiedAndWorksOnACopyOfTheMaster)
     EXPECT_EQ(workingDatabases().size(), 1);
 }
 
+// Without this, every document object dropped without a close (a failed
+// open's replacement, the program's end) left its working database behind.
+TEST_F(LifeCycle, destroyingAnOpenDocumentDeletesItsWorkingDatabaseWithoutAsking)
+{
+    EventLog log;
+    {
+        auto doc = document(log);
+        ASSERT_FALSE(doc->FileNew(QString(), QStringLiteral("物件"), QString(), 2, QString()));
+        doc->setKeitouMei(1, QStringLiteral("系統"));
+        ASSERT_EQ(workingDatabases().size(), 1);
+        log.take();
+    }
+    EXPECT_TRUE(workingDatabases().isEmpty());
+    EXPECT_TRUE(log.take().contains(QStringLiteral("CloseFile")));
+}
+
 // Save as of an untitled project: the host is asked for a path; the events
 // of the write; the reopen locks the new file and raises AfterOpen.
 TEST_F(LifeCycle, savingAnUntitledProjectAsksForAPathAndReopensOnIt)
