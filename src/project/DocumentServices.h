@@ -1,8 +1,8 @@
 // What the document life cycle of clsBukkenData needs from outside the
 // project data model: the project file operations, which live in the higher
 // project-file library and are installed there at start-up
-// (projectfile::InstallDocumentServices), the progress bar the host hands in,
-// and the process-wide folders the documents live in.
+// (projectfile::InstallDocumentServices), and the progress bar the host hands
+// in. The folders the documents live in are modPublic's.
 #pragma once
 
 #include <QString>
@@ -28,13 +28,6 @@ inline std::function<bool(const QString &Version, const QString &FileName, bool 
 inline std::function<bool(const QString &MasterPath, const QString &WorkPath, const QString &Version,
                           QProgressBar *ProgressBar)>
     UpgradeFile;
-
-// Folders of the documents, each ending with "/": the folder of project
-// files (a successful save under a new path moves it there), the folder of
-// the master database "ZelMaster.mdb", and the folder of working databases.
-inline QString DocumentFolder;
-inline QString MasterFolder;
-inline QString TempFolder;
 
 // The progress bar that opening and saving advance (the main window's); may be null.
 inline QProgressBar *ProgressBar = nullptr;

@@ -8,6 +8,7 @@
 // project file: the probe before an open takes it exclusively for a moment,
 // and a writable document holds a shared lock until it is closed, so another
 // instance's probe fails while this one edits the file.
+#include "foundation/modPublic.h"
 #include "platform/VbDate.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
@@ -102,7 +103,7 @@ bool withRetry(const QString &filePath, const std::function<bool()> &step)
 QString clsBukkenData::NewTempFileName()
 {
     QString path;
-    if (win32::GetTempFileName(DocumentServices::TempFolder, QStringLiteral("ZEL"), 0, path) == 0)
+    if (win32::GetTempFileName(modPublic::TempFolder, QStringLiteral("ZEL"), 0, path) == 0)
         throw win32::LastErrorAsVbError();
     return QFileInfo(path).fileName();
 }
@@ -139,14 +140,14 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
         mFileName = name.isEmpty() ? Untitled : name;
         if (createdHere) {
             workName = NewTempFileName();
-            if (!win32::CopyFile(DocumentServices::MasterFolder + MasterName,
-                                 DocumentServices::TempFolder + workName, false))
+            if (!win32::CopyFile(modPublic::MasterFolder + MasterName,
+                                 modPublic::TempFolder + workName, false))
                 throw win32::LastErrorAsVbError();
         } else {
             workName = TempFileName;
         }
         mTempFileName = workName;
-        Q_EMIT CreateTempFile(DocumentServices::TempFolder + workName);
+        Q_EMIT CreateTempFile(modPublic::TempFolder + workName);
         if (FileOpen(mFileName, true, workName))
             throw VbError(VbErr::DbCouldNotOpen);
 
@@ -170,7 +171,7 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
         if (createdHere) {
             bool saved = false;
             FileClose(false, false, false, QString(), saved);
-            mFileDate = win32::FileDateTime(DocumentServices::TempFolder + workName);
+            mFileDate = win32::FileDateTime(modPublic::TempFolder + workName);
             if (FileOpen(mFileName, true, workName))
                 throw VbError(VbErr::DbCouldNotOpen);
         } else {
@@ -181,8 +182,8 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
         if (IsOpen())
             CloseDatabase();
         if (createdHere && !workName.isEmpty() &&
-            QFileInfo::exists(DocumentServices::TempFolder + workName)) {
-            QFile::remove(DocumentServices::TempFolder + workName);
+            QFileInfo::exists(modPublic::TempFolder + workName)) {
+            QFile::remove(modPublic::TempFolder + workName);
             Q_EMIT KillTempFile();
         }
         mHasPath = false;
@@ -197,7 +198,7 @@ bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QStrin
     const bool master = FileName.isEmpty() && TempFileName.isEmpty();
     const QString documentName = master ? MasterName : FileName;
     const QString filePath =
-        (master ? DocumentServices::MasterFolder : DocumentServices::DocumentFolder) + documentName;
+        (master ? modPublic::MasterFolder : modPublic::DocumentFolder) + documentName;
     // A fresh open expands the project file into a new working database;
     // every other open reuses a database that already holds the document.
     const bool fresh = UseTemp && TempFileName.isEmpty() && !master;
@@ -232,7 +233,7 @@ bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QStrin
         if (UseTemp) {
             workName = TempFileName.isEmpty() ? NewTempFileName() : TempFileName;
             madeWorkingDatabase = TempFileName.isEmpty();
-            dbPath = DocumentServices::TempFolder + workName;
+            dbPath = modPublic::TempFolder + workName;
         }
         mTempFileName = workName;
 
@@ -264,7 +265,7 @@ bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QStrin
                 }))
                 return fail();
             if (!withRetry(filePath, [&] {
-                    return DocumentServices::UpgradeFile(DocumentServices::MasterFolder + MasterName, dbPath,
+                    return DocumentServices::UpgradeFile(modPublic::MasterFolder + MasterName, dbPath,
                                                          version, DocumentServices::ProgressBar);
                 }))
                 return fail();
@@ -353,7 +354,7 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
     if (!NewFullPath.isEmpty()) {
         splitPath(NewFullPath, folder, name);
     } else {
-        folder = mIsMaster ? DocumentServices::MasterFolder : DocumentServices::DocumentFolder;
+        folder = mIsMaster ? modPublic::MasterFolder : modPublic::DocumentFolder;
         name = mFileName;
     }
     const QDateTime fileDate = mFileDate;
@@ -392,7 +393,7 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
     }
 
     if (!mTempFileName.isEmpty()) {
-        const QString workPath = DocumentServices::TempFolder + mTempFileName;
+        const QString workPath = modPublic::TempFolder + mTempFileName;
         if (write) {
             Q_EMIT BeforeUpdate(name);
             bool ok = false;
@@ -404,10 +405,10 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
                 description = e.description();
             }
             if (ok) {
-                DocumentServices::DocumentFolder = folder;
+                modPublic::DocumentFolder = folder;
                 mFileName = name;
                 mHasPath = true;
-                Q_EMIT AfterUpdate(DocumentServices::DocumentFolder + mFileName);
+                Q_EMIT AfterUpdate(modPublic::DocumentFolder + mFileName);
                 mFileDate = QDateTime();
                 Saved = true;
                 mChanged = false;

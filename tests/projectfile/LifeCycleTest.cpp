@@ -2,6 +2,7 @@
 // save question, the lock between two documents on one file, read-only
 // files, files that are not projects, a failed save, older versions and the
 // take-over of a working database left behind by a crash.
+#include "foundation/modPublic.h"
 #include "TestDatabases.h"
 
 #include "common/TestSupport.h"
@@ -74,13 +75,13 @@ protected:
     void SetUp() override
     {
         projectfile::InstallDocumentServices();
-        DocumentServices::TempFolder = testsupport::makeTempFolder(QStringLiteral("temp"));
-        DocumentServices::MasterFolder = testsupport::makeTempFolder(QStringLiteral("master"));
-        DocumentServices::DocumentFolder = testsupport::makeTempFolder(QStringLiteral("docs"));
-        docs = DocumentServices::DocumentFolder;
+        modPublic::TempFolder = testsupport::makeTempFolder(QStringLiteral("temp"));
+        modPublic::MasterFolder = testsupport::makeTempFolder(QStringLiteral("master"));
+        modPublic::DocumentFolder = testsupport::makeTempFolder(QStringLiteral("docs"));
+        docs = modPublic::DocumentFolder;
         ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_TEST_MASTER_DATABASE),
-                                DocumentServices::MasterFolder + QStringLiteral("ZelMaster.mdb")));
-        QFile(DocumentServices::MasterFolder + QStringLiteral("ZelMaster.mdb"))
+                                modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb")));
+        QFile(modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb"))
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
 
@@ -93,7 +94,7 @@ protected:
 
     QStringList workingDatabases() const
     {
-        return QDir(DocumentServices::TempFolder).entryList({QStringLiteral("ZEL*.tmp")}, QDir::Files);
+        return QDir(modPublic::TempFolder).entryList({QStringLiteral("ZEL*.tmp")}, QDir::Files);
     }
 
     // A saved project "name" in the document folder, with one named system.
@@ -171,7 +172,7 @@ TEST_F(LifeCycle, savingAnUntitledProjectAsksForAPathAndReopensOnIt)
     EXPECT_FALSE(doc->FileClose(true, false, true, QString(), saved));
     EXPECT_TRUE(saved);
     EXPECT_FALSE(doc->Changed());
-    EXPECT_EQ(DocumentServices::DocumentFolder, otherFolder);
+    EXPECT_EQ(modPublic::DocumentFolder, otherFolder);
     EXPECT_EQ(log.take(),
               (QStringList{QStringLiteral("GetNewFullPath"), QStringLiteral("BeforeUpdate saved.zel"),
                            QStringLiteral("AfterUpdate ") + otherFolder + QStringLiteral("saved.zel"),
@@ -307,7 +308,7 @@ TEST_F(LifeCycle, aFailedSaveKeepsTheDocumentOpenAndModified)
     EXPECT_TRUE(doc->Changed());
     EXPECT_EQ(doc->HyoujiFileName(false), QStringLiteral("f.zel"));
     EXPECT_EQ(doc->KeitouMei(1), QStringLiteral("新"));
-    EXPECT_EQ(DocumentServices::DocumentFolder, docs);
+    EXPECT_EQ(modPublic::DocumentFolder, docs);
 }
 
 // An older file asks before its conversion; No ends the open and leaves no
@@ -364,7 +365,7 @@ TEST_F(LifeCycle, takingOverAWorkingDatabaseKeepsItsProject)
 // may be the only copy of the user's work.
 TEST_F(LifeCycle, aFailedTakeOverKeepsTheWorkingDatabase)
 {
-    const QString path = DocumentServices::TempFolder + QStringLiteral("ZEL1234.tmp");
+    const QString path = modPublic::TempFolder + QStringLiteral("ZEL1234.tmp");
     QFile broken(path);
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a database");
@@ -381,7 +382,7 @@ TEST_F(LifeCycle, aFailedTakeOverKeepsTheWorkingDatabase)
 // read-only attribute as the flag, and a save command never writes it.
 TEST_F(LifeCycle, masterModeRaisesNoDocumentEventsAndNeverWrites)
 {
-    const QString master = DocumentServices::MasterFolder + QStringLiteral("ZelMaster.mdb");
+    const QString master = modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb");
     EventLog log;
     auto doc = document(log);
     ASSERT_FALSE(doc->FileOpen(QString(), false, QString()));
