@@ -14,14 +14,6 @@ using namespace detail;
 
 namespace {
 
-const QString Keisuu = QStringLiteral("Keisuu");
-const QString Near = QStringLiteral("Near");
-
-QString S(const char16_t *text)
-{
-    return QString::fromUtf16(text);
-}
-
 QString numbered(QChar letter, int n)
 {
     return QString(letter) + QString::number(n);

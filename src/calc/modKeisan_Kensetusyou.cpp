@@ -19,14 +19,6 @@ using namespace detail;
 
 namespace {
 
-const QString Keisuu = QStringLiteral("Keisuu");
-const QString Near = QStringLiteral("Near");
-
-QString S(const char16_t *text)
-{
-    return QString::fromUtf16(text);
-}
-
 // A rectangular side n: its sizes, air volume and velocity through the
 // section area, read in the order W, H, Q; nothing after a missing input.
 struct Side

@@ -19,14 +19,6 @@ using namespace detail;
 
 namespace {
 
-const QString Keisuu = QStringLiteral("Keisuu");
-const QString Near = QStringLiteral("Near");
-
-QString S(const char16_t *text)
-{
-    return QString::fromUtf16(text);
-}
-
 // C1 and C10: the coefficient by the choice; the air volume only decides
 // whether the row is complete.
 double byChoice(int32_t K, int32_t M)

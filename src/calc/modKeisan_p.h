@@ -11,6 +11,15 @@
 
 namespace modKeisan::detail {
 
+// Shared by the coefficient procedures: the result field of every coefficient
+// table, the lookup mode they use, and a symbol written in the source as u"…".
+inline const QString Keisuu = QStringLiteral("Keisuu");
+inline const QString Near = QStringLiteral("Near");
+inline QString S(const char16_t *text)
+{
+    return QString::fromUtf16(text);
+}
+
 // The open project; error 91 when none is installed.
 KeisanProject &project();
 
