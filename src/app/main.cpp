@@ -6,12 +6,13 @@
 #include "platform/win32/Shell.h"
 #include "project/clsBukkenData.h"
 #include "projectfile/InstallDocumentServices.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMainWindow>
 #include <QTranslator>
 
 namespace {
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEL"));
+    QApplication::setApplicationDisplayName(modMain::AppTitle());
     installQtTranslation(app);
 
     const QString programFolder = win32::ProgramFolder();
@@ -50,9 +52,6 @@ int main(int argc, char **argv)
     modStartup::Start(programFolder);
     installProjectServices();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("ZEL"));
-    window.resize(1024, 700);
-    window.show();
+    frmMain::instance()->show();
     return QApplication::exec();
 }

@@ -1,0 +1,596 @@
+// The main window as a whole: its controls, created once here; its creation,
+// load and first activation (locale, folders, command-line file, crash
+// recovery); resizing; closing; files dropped on it; and the hand-over items
+// a second instance pokes.
+#include "shell/frmMain.h"
+
+#include "grid/clsEditSpread.h"
+#include "platform/spread/Spread.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/StatusBar.h"
+#include "project/DocumentServices.h"
+#include "project/clsBukkenData.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QPointer<frmMain> s_instance;
+
+// Twips of the window layout to pixels.
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+
+// The key code of a key as the window's key events give it (Enter 13,
+// Tab 9, letters and digits their upper-case character code).
+int16_t vbKeyCode(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_F2:
+        return 113;
+    default:
+        return key >= 0x20 && key <= 0x7E ? static_cast<int16_t>(key) : 0;
+    }
+}
+
+// Shift 1, Ctrl 2, Alt 4.
+int16_t vbShift(Qt::KeyboardModifiers modifiers)
+{
+    int16_t shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= 1;
+    if (modifiers & Qt::ControlModifier)
+        shift |= 2;
+    if (modifiers & Qt::AltModifier)
+        shift |= 4;
+    return shift;
+}
+
+} // namespace
+
+frmMain *frmMain::instance()
+{
+    if (!s_instance) {
+        s_instance = new frmMain;
+        s_instance->Form_Load();
+    }
+    return s_instance;
+}
+
+bool frmMain::isLoaded()
+{
+    return !s_instance.isNull();
+}
+
+void frmMain::unload()
+{
+    if (!s_instance)
+        return;
+    frmMain *window = s_instance;
+    s_instance = nullptr;
+    window->Form_Unload();
+    delete window;
+}
+
+frmMain::frmMain()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    // Creation: the document object the window keeps for its whole life.
+    m_bukkenData = std::make_unique<clsBukkenData>();
+    gBukkenData = m_bukkenData.get();
+    connectDocument(m_bukkenData.get());
+
+    createMenus();
+    createToolbar();
+    createHeader();
+    createStatusBar();
+    connectControls();
+    DocumentServices::ProgressBar = prgMain;
+}
+
+frmMain::~frmMain()
+{
+    if (DocumentServices::ProgressBar == prgMain)
+        DocumentServices::ProgressBar = nullptr;
+    if (gBukkenData == m_bukkenData.get() || gBukkenData == m_newBukkenData.get())
+        gBukkenData = nullptr;
+}
+
+QAction *frmMain::tbrButton(const QString &key) const
+{
+    const auto actions = tbrToolbar->actions();
+    for (QAction *action : actions) {
+        if (action->objectName() == key)
+            return action;
+    }
+    return nullptr;
+}
+
+void frmMain::createMenus()
+{
+    auto item = [this](QMenu *menu, const QString &name, const QString &caption,
+                       const QKeySequence &shortcut = {}) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(name);
+        if (!shortcut.isEmpty())
+            action->setShortcut(shortcut);
+        return action;
+    };
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileNew = item(mnuFile, QStringLiteral("mnuFileNew"), QStringLiteral("新規作成(&N)..."));
+    mnuFileOpen = item(mnuFile, QStringLiteral("mnuFileOpen"), QStringLiteral("開く(&O)..."));
+    mnuFileSave = item(mnuFile, QStringLiteral("mnuFileSave"), QStringLiteral("上書き保存(&S)"));
+    mnuFileSaveAs = item(mnuFile, QStringLiteral("mnuFileSaveAs"), QStringLiteral("名前を付けて保存(&A)..."));
+    mnuFile->addSeparator();
+    mnuFilePrint = item(mnuFile, QStringLiteral("mnuFilePrint"), QStringLiteral("印刷・Excel出力(&P)..."));
+    mnuFile->addSeparator();
+    mnuFileProperty = item(mnuFile, QStringLiteral("mnuFileProperty"), QStringLiteral("プロパティ(&I)"));
+    mnuFileSep3 = mnuFile->addSeparator();
+    mnuFileSep3->setObjectName(QStringLiteral("mnuFileSep3"));
+    mnuFileSep3->setVisible(false);
+    for (int16_t n = 1; n <= 5; ++n) {
+        mnuFileHistry[n] = item(mnuFile, QStringLiteral("mnuFileHistry%1").arg(n), QString());
+        mnuFileHistry[n]->setVisible(false);
+    }
+    mnuFile->addSeparator();
+    mnuFileExit = item(mnuFile, QStringLiteral("mnuFileExit"), QStringLiteral("の終了(&X)"));
+    for (QAction *action : {mnuFileSave, mnuFileSaveAs, mnuFilePrint, mnuFileProperty})
+        action->setEnabled(false);
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditCut = item(mnuEdit, QStringLiteral("mnuEditCut"), QStringLiteral("切り取り(&T)"),
+                      QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuEditCopy = item(mnuEdit, QStringLiteral("mnuEditCopy"), QStringLiteral("コピー(&C)"),
+                       QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuEditPaste = item(mnuEdit, QStringLiteral("mnuEditPaste"), QStringLiteral("貼り付け(&P)"),
+                        QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuEdit->addSeparator();
+    mnuEditRowCopy =
+        item(mnuEdit, QStringLiteral("mnuEditRowCopy"), QStringLiteral("局部抵抗（行）コピー(&B)"));
+    mnuEdit->addSeparator();
+    mnuEditInsert = item(mnuEdit, QStringLiteral("mnuEditInsert"), QStringLiteral("行挿入(&I)"),
+                         QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    mnuEditDelete = item(mnuEdit, QStringLiteral("mnuEditDelete"), QStringLiteral("削除(&D)"),
+                         QKeySequence(Qt::Key_Delete));
+    mnuEdit->addSeparator();
+    mnuEditKyokubuTeikou =
+        item(mnuEdit, QStringLiteral("mnuEditKyokubuTeikou"), QStringLiteral("局部抵抗の設定(&K)..."));
+    mnuEditCellEdit = item(mnuEdit, QStringLiteral("mnuEditCellEdit"), QStringLiteral("セルの編集(&M)"),
+                           QKeySequence(Qt::Key_F2));
+    mnuEdit->addSeparator();
+    mnuEdit風量_サイズ_ダクト材質の一括変更 =
+        item(mnuEdit, QStringLiteral("mnuEdit風量_サイズ_ダクト材質の一括変更"),
+             QStringLiteral("風量/サイズ/ダクト材質の一括変更(&R)..."));
+    mnuEdit->addSeparator();
+    mnuEditデータのチェック =
+        item(mnuEdit, QStringLiteral("mnuEditデータのチェック"), QStringLiteral("データのチェック(&H)..."));
+
+    mnuTool = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
+    mnuTool->setObjectName(QStringLiteral("mnuTool"));
+    mnuToolKeitouTouroku =
+        item(mnuTool, QStringLiteral("mnuToolKeitouTouroku"), QStringLiteral("系統の登録(&K)..."));
+    mnuToolAisomeZu =
+        item(mnuTool, QStringLiteral("mnuToolAisomeZu"), QStringLiteral("アイソメ図作成(&A)..."));
+    mnuTool->addSeparator();
+    mnuToolReCalc = item(mnuTool, QStringLiteral("mnuToolReCalc"), QStringLiteral("再計算(&R)..."));
+    mnuTool->addSeparator();
+    mnuToolSettingUserMaterial = item(mnuTool, QStringLiteral("mnuToolSettingUserMaterial"),
+                                      QStringLiteral("ユーザー種類名の登録(&U)..."));
+    mnuTool->addSeparator();
+    mnuToolオプション =
+        item(mnuTool, QStringLiteral("mnuToolオプション"), QStringLiteral("オプション(&O)..."));
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpFindTopic =
+        item(mnuHelp, QStringLiteral("mnuHelpFindTopic"), QStringLiteral("目次とキーワード(&C)..."));
+    mnuHelp->addSeparator();
+    mnuHelpHomepage =
+        item(mnuHelp, QStringLiteral("mnuHelpHomepage"), QStringLiteral("ヴォルラン ホームページ(&W)"));
+    mnuHelp->addSeparator();
+    mnuHelpAbout = item(mnuHelp, QStringLiteral("mnuHelpAbout"), QStringLiteral("バージョン情報(&A)..."));
+
+    // Every Edit and Tool item starts disabled; the command-state refresh
+    // enables them for the active cell.
+    for (QMenu *menu : {mnuEdit, mnuTool}) {
+        const auto actions = menu->actions();
+        for (QAction *action : actions) {
+            if (!action->isSeparator())
+                action->setEnabled(false);
+        }
+    }
+
+    // The pop-ups are not in the menu bar; their shortcuts belong to the
+    // menu items, so the pop-up items carry none.
+    mnuPopup = new QMenu(this);
+    mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
+    auto popupItem = [this](const QString &name, QAction *twin) {
+        QAction *action = mnuPopup->addAction(twin->text());
+        action->setObjectName(name);
+        action->setEnabled(false);
+        return action;
+    };
+    mnuPopupCut = popupItem(QStringLiteral("mnuPopupCut"), mnuEditCut);
+    mnuPopupCopy = popupItem(QStringLiteral("mnuPopupCopy"), mnuEditCopy);
+    mnuPopupPaste = popupItem(QStringLiteral("mnuPopupPaste"), mnuEditPaste);
+    mnuPopup->addSeparator();
+    mnuPopupRowCopy = popupItem(QStringLiteral("mnuPopupRowCopy"), mnuEditRowCopy);
+    mnuPopup->addSeparator();
+    mnuPopupInsert = popupItem(QStringLiteral("mnuPopupInsert"), mnuEditInsert);
+    mnuPopupDelete = popupItem(QStringLiteral("mnuPopupDelete"), mnuEditDelete);
+    mnuPopup->addSeparator();
+    mnuPopupKyokubuTeikou = popupItem(QStringLiteral("mnuPopupKyokubuTeikou"), mnuEditKyokubuTeikou);
+    mnuPopupCellEdit = popupItem(QStringLiteral("mnuPopupCellEdit"), mnuEditCellEdit);
+    mnuPopup->addSeparator();
+    mnuPopup風量_サイズ_ダクト材質の一括変更 = popupItem(
+        QStringLiteral("mnuPopup風量_サイズ_ダクト材質の一括変更"), mnuEdit風量_サイズ_ダクト材質の一括変更);
+    mnuPopup->addSeparator();
+    mnuPopupデータのチェック = popupItem(QStringLiteral("mnuPopupデータのチェック"), mnuEditデータのチェック);
+    mnuPopup->addSeparator();
+    mnuPopupAisomeZu = popupItem(QStringLiteral("mnuPopupAisomeZu"), mnuToolAisomeZu);
+    mnuPopupAisomeZu->setEnabled(true);
+
+    mnuPopup2 = new QMenu(this);
+    mnuPopup2->setObjectName(QStringLiteral("mnuPopup2"));
+    mnuPopup2NameEdit = mnuPopup2->addAction(QStringLiteral("系統名の変更(&M)"));
+    mnuPopup2NameEdit->setObjectName(QStringLiteral("mnuPopup2NameEdit"));
+    mnuPopup2->addSeparator();
+    mnuPopup2KeitouTouroku = mnuPopup2->addAction(QStringLiteral("系統の登録(&K)..."));
+    mnuPopup2KeitouTouroku->setObjectName(QStringLiteral("mnuPopup2KeitouTouroku"));
+}
+
+void frmMain::createToolbar()
+{
+    tbrToolbar = addToolBar(QStringLiteral("tbrToolbar"));
+    tbrToolbar->setObjectName(QStringLiteral("tbrToolbar"));
+    tbrToolbar->setMovable(false);
+    tbrToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    struct Button
+    {
+        const char *key;
+        QString text;
+        QString tip;
+    };
+    const Button buttons[] = {
+        {"FileNew", QStringLiteral("新規"), QStringLiteral("新規作成")},
+        {"FileOpen", QStringLiteral("開く"), QStringLiteral("開く")},
+        {"FileSave", QStringLiteral("保存"), QStringLiteral("上書き保存")},
+        {"FilePrint", QStringLiteral("印刷"), QStringLiteral("印刷・Excel出力")},
+        {nullptr, {}, {}},
+        {"EditCut", QStringLiteral("切取"), QStringLiteral("切り取り")},
+        {"EditCopy", QStringLiteral("コピー"), QStringLiteral("コピー")},
+        {"EditPaste", QStringLiteral("貼付"), QStringLiteral("貼り付け")},
+        {"EditRowCopy", QStringLiteral("行コピー"), QStringLiteral("局部抵抗（行）コピー")},
+        {"EditDelete", QStringLiteral("削除"), QStringLiteral("削除")},
+        {"EditInsert", QStringLiteral("行挿入"), QStringLiteral("行挿入")},
+        {nullptr, {}, {}},
+        {"Edit一括変更", QStringLiteral("一括変更"), QStringLiteral("風量/サイズ/ダクト材質の一括変更")},
+        {"Editデータのチェック", QStringLiteral("チェック"), QStringLiteral("データのチェック")},
+        {nullptr, {}, {}},
+        {"ToolKeitouTouroku", QStringLiteral("系統登録"), QStringLiteral("系統の登録")},
+        {"ToolAisomeZu", QStringLiteral("アイソメ図"), QStringLiteral("アイソメ図作成")},
+        {"ToolUserBuzaiSettei", QStringLiteral("ユーザー種類名"), QStringLiteral("ユーザー種類名の登録")},
+    };
+    for (const Button &button : buttons) {
+        if (!button.key) {
+            tbrToolbar->addSeparator();
+            continue;
+        }
+        QAction *action = tbrToolbar->addAction(button.text);
+        const QString key = QString::fromUtf8(button.key);
+        action->setObjectName(key);
+        action->setToolTip(button.tip);
+        connect(action, &QAction::triggered, this, [this, key] { tbrToolbar_ButtonClick(key); });
+    }
+}
+
+void frmMain::createHeader()
+{
+    pctMain = new QWidget(this);
+    pctMain->setObjectName(QStringLiteral("pctMain"));
+    pctMain->setFocusPolicy(Qt::StrongFocus);
+    setCentralWidget(pctMain);
+
+    auto label = [this](const QString &name, const QString &text, int left, int top) {
+        auto *l = new QLabel(text, pctMain);
+        l->setObjectName(name);
+        l->move(px(left), px(top));
+        l->adjustSize();
+        return l;
+    };
+    auto valueBox = [this](const QString &name, int left, int top, int width, Qt::Alignment alignment) {
+        auto *box = new QLineEdit(pctMain);
+        box->setObjectName(name);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::ClickFocus);
+        box->setAlignment(alignment);
+        box->setGeometry(px(left), px(top), px(width), px(300));
+        box->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFFC0; }"));
+        QFont font = box->font();
+        font.setPointSizeF(9.75);
+        box->setFont(font);
+        return box;
+    };
+
+    lblKeitou = label(QStringLiteral("lblKeitou"), QStringLiteral("系統:"), 120, 105);
+    cmbKeitou = new QComboBox(pctMain);
+    cmbKeitou->setObjectName(QStringLiteral("cmbKeitou"));
+    cmbKeitou->setGeometry(px(120), px(360), px(3975), px(300));
+    txtKeitouName = new QLineEdit(pctMain);
+    txtKeitouName->setObjectName(QStringLiteral("txtKeitouName"));
+    txtKeitouName->setMaxLength(255);
+    txtKeitouName->setGeometry(px(240), px(480), px(3975), px(300));
+    txtKeitouName->hide();
+    cmdMaeKeitou = new QToolButton(pctMain);
+    cmdMaeKeitou->setObjectName(QStringLiteral("cmdMaeKeitou"));
+    cmdMaeKeitou->setArrowType(Qt::LeftArrow);
+    cmdMaeKeitou->setGeometry(px(4140), px(315), px(350), px(335));
+    cmdMaeKeitou->setEnabled(false);
+    cmdTugiKeitou = new QToolButton(pctMain);
+    cmdTugiKeitou->setObjectName(QStringLiteral("cmdTugiKeitou"));
+    cmdTugiKeitou->setArrowType(Qt::RightArrow);
+    cmdTugiKeitou->setGeometry(px(4485), px(315), px(350), px(335));
+    cmdTugiKeitou->setEnabled(false);
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    lblKeisanHouhou = label(QStringLiteral("lblKeisanHouhou"), QStringLiteral("計算方法:"), 5040, 120);
+    txtKeisanHouhou = valueBox(QStringLiteral("txtKeisanHouhou"), 5040, 360, 1095, Qt::AlignCenter);
+    lblOndoMidashi = label(QStringLiteral("lblOndoMidashi"), QStringLiteral("風温:"), 6540, 120);
+    txtOndo = valueBox(QStringLiteral("txtOndo"), 6540, 360, 615, right);
+    lblOndoTani = label(QStringLiteral("lblOndoTani"), QStringLiteral("℃"), 7200, 420);
+    lblMitsudoMidashi = label(QStringLiteral("lblMitsudoMidashi"), QStringLiteral("密度:"), 7740, 120);
+    txtMitsudo = valueBox(QStringLiteral("txtMitsudo"), 7740, 360, 735, right);
+    lblMitsudoTani = label(QStringLiteral("lblMitsudoTani"), QStringLiteral("kg/m3"), 8520, 405);
+    lblDounendoMidashi = label(QStringLiteral("lblDounendoMidashi"), QStringLiteral("動粘度:"), 9300, 120);
+    txtDounendo = valueBox(QStringLiteral("txtDounendo"), 9300, 360, 675, right);
+    lblDounendoTani = label(QStringLiteral("lblDounendoTani"), QStringLiteral("x10^-5m2/s"), 10020, 420);
+    lblTeikouKeiMidashi = label(QStringLiteral("lblTeikouKeiMidashi"), QStringLiteral("抵抗計:"), 11220, 120);
+    txtTeikouKei = valueBox(QStringLiteral("txtTeikouKei"), 11220, 360, 1035, right);
+    lblTeikouKeiTani = label(QStringLiteral("lblTeikouKeiTani"), QStringLiteral("mmＨ2Ｏ"), 12300, 405);
+
+    linKeitouMeisaiSep = new QFrame(pctMain);
+    linKeitouMeisaiSep->setObjectName(QStringLiteral("linKeitouMeisaiSep"));
+    linKeitouMeisaiSep->setFrameShape(QFrame::HLine);
+    linKeitouMeisaiSep->setFrameShadow(QFrame::Sunken);
+    linKeitouMeisaiSep->setGeometry(0, px(780), px(7680), 2);
+
+    ssKeitouMeisai = new spread::Spread(pctMain);
+    ssKeitouMeisai->setObjectName(QStringLiteral("ssKeitouMeisai"));
+    ssKeitouMeisai->move(0, px(795));
+
+    clsesKeitouMeisai = new clsEditSpread(this);
+
+    lblDDEActive = new QLabel(QStringLiteral("***"), this);
+    lblDDEActive->setObjectName(QStringLiteral("lblDDEActive"));
+    lblDDEActive->hide();
+    lblDDEFileName = new QLabel(QStringLiteral("***"), this);
+    lblDDEFileName->setObjectName(QStringLiteral("lblDDEFileName"));
+    lblDDEFileName->hide();
+}
+
+void frmMain::createStatusBar()
+{
+    stsbarMain = new ui::StatusBar(this);
+    stsbarMain->setObjectName(QStringLiteral("stsbarMain"));
+    stsbarMain->addPanel(QStringLiteral("Message"), ui::StatusBar::AutoSize::Spring, 200);
+    stsbarMain->addPanel(QStringLiteral("EditType"), ui::StatusBar::AutoSize::None, 110);
+    stsbarMain->addPanel(QStringLiteral("Title"), ui::StatusBar::AutoSize::None, 240);
+    setStatusBar(stsbarMain);
+    prgMain = new ui::ProgressBar(stsbarMain);
+    prgMain->setObjectName(QStringLiteral("prgMain"));
+    prgMain->setTextVisible(false);
+    prgMain->setFixedSize(150, 14);
+    prgMain->hide();
+}
+
+void frmMain::connectControls()
+{
+    auto on = [this](QAction *action, auto handler) {
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    on(mnuFileNew, &frmMain::mnuFileNew_Click);
+    on(mnuFileOpen, &frmMain::mnuFileOpen_Click);
+    on(mnuFileSave, &frmMain::mnuFileSave_Click);
+    on(mnuFileSaveAs, &frmMain::mnuFileSaveAs_Click);
+    on(mnuFilePrint, &frmMain::mnuFilePrint_Click);
+    on(mnuFileProperty, &frmMain::mnuFileProperty_Click);
+    on(mnuFileExit, &frmMain::mnuFileExit_Click);
+    for (int16_t n = 1; n <= 5; ++n)
+        connect(mnuFileHistry[n], &QAction::triggered, this, [this, n] { mnuFileHistry_Click(n); });
+
+    connect(mnuEdit, &QMenu::aboutToShow, this, [this] { mnuEdit_Click(); });
+    on(mnuEditCut, &frmMain::mnuEditCut_Click);
+    on(mnuEditCopy, &frmMain::mnuEditCopy_Click);
+    on(mnuEditPaste, &frmMain::mnuEditPaste_Click);
+    on(mnuEditRowCopy, &frmMain::mnuEditRowCopy_Click);
+    on(mnuEditInsert, &frmMain::mnuEditInsert_Click);
+    on(mnuEditDelete, &frmMain::mnuEditDelete_Click);
+    on(mnuEditKyokubuTeikou, &frmMain::mnuEditKyokubuTeikou_Click);
+    on(mnuEditCellEdit, &frmMain::mnuEditCellEdit_Click);
+    on(mnuEdit風量_サイズ_ダクト材質の一括変更, &frmMain::mnuEdit風量_サイズ_ダクト材質の一括変更_Click);
+    on(mnuEditデータのチェック, &frmMain::mnuEditデータのチェック_Click);
+    on(mnuToolKeitouTouroku, &frmMain::mnuToolKeitouTouroku_Click);
+    on(mnuToolAisomeZu, &frmMain::mnuToolAisomeZu_Click);
+    on(mnuToolReCalc, &frmMain::mnuToolReCalc_Click);
+    on(mnuToolSettingUserMaterial, &frmMain::mnuToolSettingUserMaterial_Click);
+    on(mnuToolオプション, &frmMain::mnuToolオプション_Click);
+
+    on(mnuPopupCut, &frmMain::mnuEditCut_Click);
+    on(mnuPopupCopy, &frmMain::mnuEditCopy_Click);
+    on(mnuPopupPaste, &frmMain::mnuEditPaste_Click);
+    on(mnuPopupRowCopy, &frmMain::mnuEditRowCopy_Click);
+    on(mnuPopupInsert, &frmMain::mnuEditInsert_Click);
+    on(mnuPopupDelete, &frmMain::mnuEditDelete_Click);
+    on(mnuPopupKyokubuTeikou, &frmMain::mnuEditKyokubuTeikou_Click);
+    on(mnuPopupCellEdit, &frmMain::mnuEditCellEdit_Click);
+    on(mnuPopup風量_サイズ_ダクト材質の一括変更, &frmMain::mnuEdit風量_サイズ_ダクト材質の一括変更_Click);
+    on(mnuPopupデータのチェック, &frmMain::mnuEditデータのチェック_Click);
+    on(mnuPopupAisomeZu, &frmMain::mnuToolAisomeZu_Click);
+    on(mnuPopup2NameEdit, &frmMain::mnuEditCellEdit_Click);
+    on(mnuPopup2KeitouTouroku, &frmMain::mnuToolKeitouTouroku_Click);
+
+    on(mnuHelpFindTopic, &frmMain::mnuHelpFindTopic_Click);
+    on(mnuHelpHomepage, &frmMain::mnuHelpHomepage_Click);
+    on(mnuHelpAbout, &frmMain::mnuHelpAbout_Click);
+
+    connect(stsbarMain, &ui::StatusBar::PanelDblClick, this, &frmMain::stsbarMain_PanelDblClick);
+    connect(cmbKeitou, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbKeitou_Click(); });
+    connect(cmdMaeKeitou, &QToolButton::clicked, this, [this] { cmdMaeKeitou_Click(); });
+    connect(cmdTugiKeitou, &QToolButton::clicked, this, [this] { cmdTugiKeitou_Click(); });
+    for (QWidget *watched : {static_cast<QWidget *>(pctMain), static_cast<QWidget *>(cmbKeitou),
+                             static_cast<QWidget *>(cmdMaeKeitou), static_cast<QWidget *>(cmdTugiKeitou)})
+        watched->installEventFilter(this);
+}
+
+void frmMain::connectDocument(clsBukkenData *document)
+{
+    // The same handlers serve the document being opened (NewBukkenData).
+    connect(document, &clsBukkenData::GetNewFullPath, this, &frmMain::BukkenData_GetNewFullPath);
+    connect(document, &clsBukkenData::CreateTempFile, this, &frmMain::BukkenData_CreateTempFile);
+    connect(document, &clsBukkenData::KillTempFile, this, &frmMain::BukkenData_KillTempFile);
+    connect(document, &clsBukkenData::BeforeOpen, this, &frmMain::BukkenData_BeforeOpen);
+    connect(document, &clsBukkenData::AfterOpen, this, &frmMain::BukkenData_AfterOpen);
+    connect(document, &clsBukkenData::OpenError, this, &frmMain::BukkenData_OpenError);
+    connect(document, &clsBukkenData::BeforeUpdate, this, &frmMain::BukkenData_BeforeUpdate);
+    connect(document, &clsBukkenData::AfterUpdate, this, &frmMain::BukkenData_AfterUpdate);
+    connect(document, &clsBukkenData::UpdateError, this, &frmMain::BukkenData_UpdateError);
+    connect(document, &clsBukkenData::CloseFile, this, &frmMain::BukkenData_CloseFile);
+}
+
+void frmMain::Form_Load()
+{
+    resize(1024, 700);
+    ssKeitouMeisai->setMaxRows(clsBukkenData::MaxMeisai);
+    ssKeitouMeisai->setMaxCols(18);
+    clsesKeitouMeisai->Connect(ssKeitouMeisai, QString());
+    RefreshCaption();
+}
+
+void frmMain::Form_FirstActivate()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    pctMain_Resize();
+}
+
+bool frmMain::CheckFolders()
+{
+    return false;
+}
+
+QString frmMain::BrowseForFolder()
+{
+    return {};
+}
+
+bool frmMain::Form_QueryUnload()
+{
+    CommitPendingEdits();
+    return false;
+}
+
+void frmMain::Form_Unload()
+{
+    m_unloaded = true;
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activated)
+        Form_FirstActivate();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (isMinimized())
+        return;
+    linKeitouMeisaiSep->resize(pctMain->width(), linKeitouMeisaiSep->height());
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    QMainWindow::dragEnterEvent(event);
+}
+
+void frmMain::dropEvent(QDropEvent *event)
+{
+    QMainWindow::dropEvent(event);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pctMain) {
+        if (event->type() == QEvent::Resize)
+            pctMain_Resize();
+        else if (event->type() == QEvent::FocusIn)
+            pctMain_GotFocus();
+    } else if (watched == cmbKeitou && event->type() == QEvent::FocusIn) {
+        cmbKeitou_GotFocus();
+    } else if (watched == cmbKeitou && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        int16_t keyCode = vbKeyCode(key->key());
+        cmbKeitou_KeyDown(keyCode, vbShift(key->modifiers()));
+        if (keyCode == 0)
+            return true;
+    } else if (watched == cmbKeitou && event->type() == QEvent::ContextMenu) {
+        // The right button on the selector offers its own pop-up.
+        cmbKeitou->setFocus();
+        mnuPopup2->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    } else if (watched == cmdMaeKeitou && event->type() == QEvent::FocusIn) {
+        cmdMaeKeitou_GotFocus();
+    } else if (watched == cmdTugiKeitou && event->type() == QEvent::FocusIn) {
+        cmdTugiKeitou_GotFocus();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::lblDDEActive_Change() {}
+
+void frmMain::lblDDEFileName_Change() {}
+
+void frmMain::pokeDDEItem(QLabel *item, const QString &text)
+{
+    item->setText(text);
+    if (item == lblDDEActive)
+        lblDDEActive_Change();
+    else if (item == lblDDEFileName)
+        lblDDEFileName_Change();
+}

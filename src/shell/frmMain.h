@@ -1,0 +1,294 @@
+// The main window: the open project, one of its duct systems at a time in
+// the detail grid, the system header above it, the menus, the toolbar and
+// the status bar.
+//
+// The window's code is split by area over several source files:
+//   frmMain.cpp                 creation, load, first activation, resizing,
+//                               closing, dropped files, the hand-over items
+//   frmMain_Document.cpp        the File menu, the toolbar, opening and saving
+//   frmMain_ProjectEvents.cpp   the project object's events, status texts,
+//                               recent files
+//   frmMain_Help.cpp            the Help menu
+// and the grid, header and command files named in their sections below.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class clsBukkenData;
+class clsEditSpread;
+
+namespace spread {
+class Spread;
+}
+namespace ui {
+class StatusBar;
+class ProgressBar;
+} // namespace ui
+
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // The one main window: created (and loaded) on first use, destroyed by unload().
+    static frmMain *instance();
+    static bool isLoaded();
+    static void unload();
+
+    ~frmMain() override;
+
+    // ---- Controls ----------------------------------------------------------
+    // File menu.
+    QMenu *mnuFile = nullptr;
+    QAction *mnuFileNew = nullptr;
+    QAction *mnuFileOpen = nullptr;
+    QAction *mnuFileSave = nullptr;
+    QAction *mnuFileSaveAs = nullptr;
+    QAction *mnuFilePrint = nullptr;
+    QAction *mnuFileProperty = nullptr;
+    // Recent files 1..5 (index 0 unused), the separator above them.
+    std::array<QAction *, 6> mnuFileHistry{};
+    QAction *mnuFileSep3 = nullptr;
+    QAction *mnuFileExit = nullptr;
+
+    // Edit menu.
+    QMenu *mnuEdit = nullptr;
+    QAction *mnuEditCut = nullptr;
+    QAction *mnuEditCopy = nullptr;
+    QAction *mnuEditPaste = nullptr;
+    QAction *mnuEditRowCopy = nullptr;
+    QAction *mnuEditInsert = nullptr;
+    QAction *mnuEditDelete = nullptr;
+    QAction *mnuEditKyokubuTeikou = nullptr;
+    QAction *mnuEditCellEdit = nullptr;
+    QAction *mnuEdit風量_サイズ_ダクト材質の一括変更 = nullptr;
+    QAction *mnuEditデータのチェック = nullptr;
+
+    // Tool menu.
+    QMenu *mnuTool = nullptr;
+    QAction *mnuToolKeitouTouroku = nullptr;
+    QAction *mnuToolAisomeZu = nullptr;
+    QAction *mnuToolReCalc = nullptr;
+    QAction *mnuToolSettingUserMaterial = nullptr;
+    QAction *mnuToolオプション = nullptr;
+
+    // Help menu.
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuHelpFindTopic = nullptr;
+    QAction *mnuHelpHomepage = nullptr;
+    QAction *mnuHelpAbout = nullptr;
+
+    // The grid's pop-up menu: the Edit items, then the isometric drawing.
+    QMenu *mnuPopup = nullptr;
+    QAction *mnuPopupCut = nullptr;
+    QAction *mnuPopupCopy = nullptr;
+    QAction *mnuPopupPaste = nullptr;
+    QAction *mnuPopupRowCopy = nullptr;
+    QAction *mnuPopupInsert = nullptr;
+    QAction *mnuPopupDelete = nullptr;
+    QAction *mnuPopupKyokubuTeikou = nullptr;
+    QAction *mnuPopupCellEdit = nullptr;
+    QAction *mnuPopup風量_サイズ_ダクト材質の一括変更 = nullptr;
+    QAction *mnuPopupデータのチェック = nullptr;
+    QAction *mnuPopupAisomeZu = nullptr;
+
+    // The system selector's pop-up menu.
+    QMenu *mnuPopup2 = nullptr;
+    QAction *mnuPopup2NameEdit = nullptr;
+    QAction *mnuPopup2KeitouTouroku = nullptr;
+
+    // Toolbar; its buttons are actions whose object name is the button's key
+    // ("FileNew", "EditCut" …).
+    QToolBar *tbrToolbar = nullptr;
+    QAction *tbrButton(const QString &key) const;
+
+    // The picture area with the system header and the grid.
+    QWidget *pctMain = nullptr;
+    QLabel *lblKeitou = nullptr;
+    QComboBox *cmbKeitou = nullptr;
+    QLineEdit *txtKeitouName = nullptr;
+    QToolButton *cmdMaeKeitou = nullptr;
+    QToolButton *cmdTugiKeitou = nullptr;
+    QLabel *lblKeisanHouhou = nullptr;
+    QLineEdit *txtKeisanHouhou = nullptr;
+    QLabel *lblOndoMidashi = nullptr;
+    QLineEdit *txtOndo = nullptr;
+    QLabel *lblOndoTani = nullptr;
+    QLabel *lblMitsudoMidashi = nullptr;
+    QLineEdit *txtMitsudo = nullptr;
+    QLabel *lblMitsudoTani = nullptr;
+    QLabel *lblDounendoMidashi = nullptr;
+    QLineEdit *txtDounendo = nullptr;
+    QLabel *lblDounendoTani = nullptr;
+    QLabel *lblTeikouKeiMidashi = nullptr;
+    QLineEdit *txtTeikouKei = nullptr;
+    QLabel *lblTeikouKeiTani = nullptr;
+    QFrame *linKeitouMeisaiSep = nullptr;
+    spread::Spread *ssKeitouMeisai = nullptr;
+
+    // Status bar with the panels "Message", "EditType" and "Title", and the
+    // progress bar shown in "Message" during long operations.
+    ui::StatusBar *stsbarMain = nullptr;
+    ui::ProgressBar *prgMain = nullptr;
+
+    // Hidden items that a second instance pokes (see modMain).
+    QLabel *lblDDEActive = nullptr;
+    QLabel *lblDDEFileName = nullptr;
+
+    // ---- The document ------------------------------------------------------
+    // The open document, also gBukkenData; replaced only by a successful open.
+    clsBukkenData *BukkenData() const { return m_bukkenData.get(); }
+    // The project being opened; exists only during an open.
+    clsBukkenData *NewBukkenData() const { return m_newBukkenData.get(); }
+    // The grid editing object over ssKeitouMeisai.
+    clsEditSpread *clsesKeitouMeisai = nullptr;
+
+    // The selector position whose rows the grid shows; -1 and -2 make the
+    // next selector click redisplay even the same position.
+    int16_t HyoujiKeitouIndex = -1;
+
+    // ---- Lifecycle (frmMain.cpp) -------------------------------------------
+    // The file named by the command line; set by the start-up before the
+    // window's first activation.
+    void setCommandLine(const QString &value) { m_commandLine = value; }
+    QString CommandLine() const { return m_commandLine; }
+    // True = failed (the user gave up on a usable work folder).
+    bool CheckFolders();
+    QString BrowseForFolder();
+    // Runs the checks of the first activation once (also called by the
+    // activation event; later calls do nothing).
+    void Form_FirstActivate();
+    bool FirstActivated() const { return m_activated; }
+    // The text-change events of the two hand-over items.
+    void lblDDEActive_Change();
+    void lblDDEFileName_Change();
+    // Sets an item's text and raises its change event, as a poke does.
+    void pokeDDEItem(QLabel *item, const QString &text);
+
+    // ---- Document commands (frmMain_Document.cpp) --------------------------
+    void OpenFileByPath(const QString &Path, bool Save);
+    void OpenProjectFile(const QString &Folder, const QString &FileName, bool Save);
+    void OpenFromCommandLine();
+    void ShowMasterFileMessage(const QString &Path, const QString &Suffix);
+    void RefreshAfterOpen(int16_t KeitouIndex);
+    // The caption: the document's name, " - " and the program title, or the
+    // title alone without a project.
+    void RefreshCaption();
+
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFilePrint_Click();
+    void mnuFileProperty_Click();
+    void mnuFileExit_Click();
+    void mnuFileHistry_Click(int16_t Index);
+    void tbrToolbar_ButtonClick(const QString &Key);
+    void stsbarMain_PanelDblClick(const QString &Key);
+
+    // ---- Project events, status texts, recent files (frmMain_ProjectEvents.cpp)
+    void BukkenData_GetNewFullPath(bool &Cancel, QString &NewFullPath);
+    void BukkenData_CreateTempFile(const QString &DocumentTempFileName);
+    void BukkenData_KillTempFile();
+    void BukkenData_BeforeOpen(const QString &FileName);
+    void BukkenData_AfterOpen(const QString &FullPath);
+    void BukkenData_OpenError();
+    void BukkenData_BeforeUpdate(const QString &FileName);
+    void BukkenData_AfterUpdate(const QString &FullPath);
+    void BukkenData_UpdateError();
+    void BukkenData_CloseFile();
+
+    void AddFileHistory(const QString &Path);
+    QString FileHistoryCaption(int16_t Index, const QString &Path) const;
+    // The path shortened to MaxTextWidth twips in frm's font.
+    static QString GetAbridgePathName(const QString &PathName, const QWidget *frm, float MaxTextWidth);
+
+    // ---- Help (frmMain_Help.cpp) -------------------------------------------
+    void mnuHelpFindTopic_Click();
+    void mnuHelpHomepage_Click();
+    void mnuHelpAbout_Click();
+
+    // ---- Grid display, edit commit, keys, header fields (maingrid) ----
+    void ZentaiKoushin();
+    void FillSystemCombo();
+    void SetDuctMaterialList();
+    void Hyouji_TaniMidasi(bool FromMaster);
+    void Hyouji_KeitouJouken(int32_t K);
+    void CommitPendingEdits();
+    void UpdateCommandStates(int32_t Col, int32_t Row, bool Editing = false);
+    void pctMain_Resize();
+    void pctMain_GotFocus();
+    void cmdMaeKeitou_Click();
+    void cmdTugiKeitou_Click();
+
+    // ---- Edit and tool commands (commands) ----
+    void mnuEdit_Click();
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditRowCopy_Click();
+    void mnuEditInsert_Click();
+    void mnuEditDelete_Click();
+    void mnuEditKyokubuTeikou_Click();
+    void mnuEditCellEdit_Click();
+    void mnuEdit風量_サイズ_ダクト材質の一括変更_Click();
+    void mnuEditデータのチェック_Click();
+    void mnuToolKeitouTouroku_Click();
+    void mnuToolAisomeZu_Click();
+    void mnuToolReCalc_Click();
+    void mnuToolSettingUserMaterial_Click();
+    void mnuToolオプション_Click();
+    void cmbKeitou_Click();
+    void cmbKeitou_GotFocus();
+    void cmbKeitou_KeyDown(int16_t &KeyCode, int16_t Shift);
+    void cmdMaeKeitou_GotFocus();
+    void cmdTugiKeitou_GotFocus();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    frmMain();
+
+    // Creation of the controls, one place per group (frmMain.cpp).
+    void createMenus();
+    void createToolbar();
+    void createHeader();
+    void createStatusBar();
+    void connectControls();
+    void connectDocument(clsBukkenData *document);
+
+    void Form_Load();
+    // True = the close is refused.
+    bool Form_QueryUnload();
+    void Form_Unload();
+
+    // Reset of the window after a failed open.
+    void resetAfterFailedOpen();
+
+    std::unique_ptr<clsBukkenData> m_bukkenData;
+    std::unique_ptr<clsBukkenData> m_newBukkenData;
+    QString m_commandLine;
+    QString m_recoveryName;
+    bool m_activated = false;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,10 @@
+#include "shell/modMain.h"
+
+namespace modMain {
+
+QString AppTitle()
+{
+    return QStringLiteral("ZEL");
+}
+
+} // namespace modMain
