@@ -1,0 +1,442 @@
+// The 16 input cells of the fitting dialog: how the labels of the selected
+// type become captions, entry boxes and lists, which value each cell starts
+// with (the row's, a default, a copy, the previous row's or a derived one),
+// the read-only boxes, and the cells' events.
+#include "fitting/frmKyokubuTeikouSettei.h"
+
+#include "calc/modKeisan.h"
+#include "fitting/InputPanel.h"
+#include "foundation/modPublic.h"
+#include "platform/VbConvert.h"
+#include "platform/VbFormat.h"
+#include "platform/VbString.h"
+#include "project/clsBukkenData.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+bool has(const QString &s, char16_t c)
+{
+    return s.contains(QChar(c));
+}
+
+// The number of digits after the point of a number format.
+int decimalsOf(const QString &format)
+{
+    const int point = int(format.indexOf(u'.'));
+    return point < 0 ? 0 : int(format.size()) - point - 1;
+}
+
+// The number written right after the marker character in a label ("#2" → 2).
+double numberAfter(const QString &label, char16_t marker)
+{
+    const int at = int(label.indexOf(QChar(marker)));
+    return at < 0 ? 0 : vb::Val(label.mid(at + 1));
+}
+
+// &HB3FFFF (read-only) or white.
+void paintList(QComboBox *list, bool readOnly)
+{
+    QPalette p = list->palette();
+    const QColor back = readOnly ? QColor(0xFF, 0xFF, 0xB3) : QColor(Qt::white);
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::Button, back);
+    list->setPalette(p);
+}
+
+} // namespace
+
+// ---- shown state -------------------------------------------------------------------
+
+void frmKyokubuTeikouSettei::showCaption(int i, bool shown)
+{
+    m_lblShown[size_t(i)] = shown;
+    lblNyuuryokuKoumoku[size_t(i)]->setVisible(shown);
+}
+
+void frmKyokubuTeikouSettei::showEntry(int i, bool shown)
+{
+    m_txtShown[size_t(i)] = shown;
+    txtNyuuryokuchi[size_t(i)]->setVisible(shown);
+    if (shown)
+        pctKyokubuTeikouSettei->clearBox(i);
+}
+
+void frmKyokubuTeikouSettei::showList(int i, bool shown)
+{
+    m_cmbShown[size_t(i)] = shown;
+    cmbNyuuryokuchi[size_t(i)]->setVisible(shown);
+}
+
+bool frmKyokubuTeikouSettei::readOnlyDrawn(int i) const
+{
+    return pctKyokubuTeikouSettei->hasBox(i);
+}
+
+double frmKyokubuTeikouSettei::entryValue(int i) const
+{
+    // Digit grouping is removed first: "1,200" is 1200.
+    QString text = txtNyuuryokuchi[size_t(i)]->text();
+    text.remove(u',');
+    return modPublic::ValZenkaku(text);
+}
+
+bool frmKyokubuTeikouSettei::entryEmpty(int i) const
+{
+    return txtNyuuryokuchi[size_t(i)]->text().trimmed().isEmpty();
+}
+
+QString frmKyokubuTeikouSettei::typeLabel(int32_t No, int i) const
+{
+    if (No < 1 || No > 200)
+        return QString();
+    return gBukkenData->NyuuryokuKoumoku(No, i / 4, i % 4);
+}
+
+// ---- layout ------------------------------------------------------------------------
+
+void frmKyokubuTeikouSettei::SetNyuuryokuKoumoku()
+{
+    clsBukkenData &B = *gBukkenData;
+    const int32_t K = m_KeitouNum;
+    const int32_t M = m_MeisaiNum;
+    const bool rowExists = B.MeisaiUmu(K, M);
+    const bool mmH2O = B.AturyokuTaniBangou() != 0;
+    const bool lengthInMm = B.KancyouTaniBangou() != 0;
+    const bool wasLoading = LoadingFlg;
+    LoadingFlg = true; // the layout's own text changes are no edits
+
+    pctKyokubuTeikouSettei->clearDrawing();
+    const int32_t out = rowExists ? B.KyokubuTeikouBangou(K, M) : 0;
+    txt風量->clear();
+    txt抵抗->clear();
+
+    int32_t a = SelectedSyurui();
+    if (a >= 201) {
+        const QString fmtQ = modPublic::GetKoumokuFormat(QStringLiteral("Q"), true);
+        const QString fmtR = QStringLiteral("###0.00");
+        auto pressure = [&](double pa) { return mmH2O ? pa / 9.81 : pa; };
+        int32_t q = -1;
+        double r = 0;
+        if (out != 0) {
+            q = B.Fuuryou(K, M);
+            r = B.Teikou(K, M);
+        } else {
+            for (int32_t m = M - 1; m >= 1; --m) {
+                if (B.MeisaiUmu(K, m)) {
+                    q = B.Fuuryou(K, m);
+                    break;
+                }
+            }
+            r = B.KikiTeikou(a);
+        }
+        txt風量->setText(q == -1 ? QString() : modPublic::FormatRight(double(q), fmtQ));
+        txt抵抗->setText(modPublic::FormatRight(pressure(r), fmtR));
+        a = 0;
+    }
+
+    for (int i = 0; i < 16; ++i) {
+        KoumokuKubun[size_t(i)] = 0;
+        lblNyuuryokuKoumoku[size_t(i)]->clear();
+        txtNyuuryokuchi[size_t(i)]->clear();
+        cmbNyuuryokuchi[size_t(i)]->setCurrentIndex(-1);
+    }
+
+    for (int i = 0; i < 16; ++i) {
+        const int32_t b = i / 4;
+        const int32_t l = i % 4;
+        const QString s = a != 0 ? B.NyuuryokuKoumoku(a, b, l, K, M) : QString();
+        if (s.isEmpty()) {
+            showCaption(i, false);
+            showEntry(i, false);
+            showList(i, false);
+            continue;
+        }
+
+        // Caption and unit, the unit ending at byte column 14.
+        QString t = modPublic::GetKoumokuMei(s);
+        const QString u = modPublic::GetTani(s, lengthInMm, true);
+        const int32_t pad = 14 - modPublic::AnsiLenB(t) - modPublic::AnsiLenB(u);
+        if (pad > 0)
+            t += vb::Space(pad);
+        lblNyuuryokuKoumoku[size_t(i)]->setText(t + u);
+        showCaption(i, true);
+
+        const bool ro = has(s, u'*');
+        if (has(s, u';')) {
+            QComboBox *list = cmbNyuuryokuchi[size_t(i)];
+            list->clear();
+            const QStringList parts = s.split(u';');
+            for (int p = 1; p + 1 < parts.size(); ++p)
+                list->addItem(parts[p].section(u'!', 0, 0));
+            showList(i, true);
+            showEntry(i, false);
+            list->setEnabled(!ro);
+            paintList(list, ro);
+            int sel = -1;
+            if (!rowExists && has(s, u'#')) {
+                const int v = int(numberAfter(s, u'#'));
+                if (v >= 0 && v < list->count())
+                    sel = v;
+            }
+            if (sel < 0 && out == a && a >= 1 && a <= 200 && has(typeLabel(a, i), u';')) {
+                const double v = B.KyokubuTeikouNyuuryokuchi(K, M, b, l, a);
+                if (v >= 0 && v <= list->count() - 1)
+                    sel = int(v);
+            }
+            list->setCurrentIndex(sel);
+            continue;
+        }
+
+        if (has(s, u'N') && !modPublic::Check_Kakudo(K, M, a)) {
+            showList(i, false);
+            DrawReadOnlyCell(b, l);
+            continue;
+        }
+
+        showEntry(i, !ro);
+        showList(i, false);
+
+        double v = -1;
+        if (out >= 1 && out <= 200 && has(typeLabel(out, i), u';')) {
+            // The stored number is a list index of the row's other type.
+        } else if (ro) {
+            if (has(s, u'-')) {
+                v = GetMaeMeisaiValue(s);
+                KoumokuKubun[size_t(i)] = 2;
+            } else {
+                v = GetKeisanValue(i, a, s);
+                KoumokuKubun[size_t(i)] = 1;
+            }
+        } else {
+            if (has(s, u'機') || (out != 0 && out == a))
+                v = B.KyokubuTeikouNyuuryokuchi(K, M, b, l, a);
+            if (v == -1) {
+                if (has(s, u'#')) {
+                    v = numberAfter(s, u'#');
+                } else if (has(s, u'$')) {
+                    const int n = int(numberAfter(s, u'$'));
+                    if (n >= 0 && n < 16 && !entryEmpty(n))
+                        v = entryValue(n);
+                } else if (has(s, u'-') && M > 1) {
+                    v = GetMaeMeisaiValue(s);
+                    KoumokuKubun[size_t(i)] = 2;
+                }
+            }
+        }
+
+        if (v != -1) {
+            const QString f = modPublic::GetKoumokuFormat(s, true);
+            double shown = v;
+            if (has(s, u'抵') || has(s, u'機')) {
+                if (mmH2O)
+                    shown = v / 9.81;
+            } else if (has(s, u'長') || has(s, u'管')) {
+                shown = v / std::pow(10.0, decimalsOf(f));
+            }
+            txtNyuuryokuchi[size_t(i)]->setText(modPublic::FormatRight(shown, f));
+        }
+        if (ro)
+            DrawReadOnlyCell(b, l);
+    }
+    LoadingFlg = wasLoading;
+}
+
+void frmKyokubuTeikouSettei::DrawReadOnlyCell(int32_t b, int32_t l)
+{
+    const int i = 4 * b + l;
+    QLineEdit *entry = txtNyuuryokuchi[size_t(i)];
+    // The box lies where the entry box is, in panel coordinates: two pixels
+    // left of and above it, one pixel smaller.
+    const QRect g = entry->geometry();
+    const QPoint topLeft = pctKyokubuTeikouSettei->mapFrom(this, g.topLeft());
+    const QRect box(topLeft.x() - 2, topLeft.y() - 2, g.width() - 1, g.height() - 1);
+
+    const QString s = typeLabel(SelectedSyurui(), i);
+    const QString grouped = modPublic::GetKoumokuFormat(s, true);
+    QString text;
+    bool centred = false;
+    if (!entryEmpty(i)) {
+        const int32_t e = vb::CLng(entryValue(i));
+        const bool wasLoading = LoadingFlg;
+        LoadingFlg = true;
+        if (has(s, u'N')) {
+            text = QStringLiteral("－");
+            centred = true;
+        } else {
+            text = modPublic::FormatRight(double(e), grouped);
+        }
+        entry->setText(modPublic::FormatRight(double(e), modPublic::GetKoumokuFormat(s, false)));
+        LoadingFlg = wasLoading;
+    }
+    const int textWidth = entry->fontMetrics().horizontalAdvance(QString(modPublic::AnsiLenB(grouped), u'0'));
+    showEntry(i, false);
+    showList(i, false);
+    pctKyokubuTeikouSettei->setBox(i, box, text, centred, textWidth);
+}
+
+double frmKyokubuTeikouSettei::GetMaeMeisaiValue(const QString &Label)
+{
+    clsBukkenData &B = *gBukkenData;
+    const int32_t K = m_KeitouNum;
+    const int32_t M = m_MeisaiNum;
+    if (M <= 1 || !B.MeisaiUmu(K, M - 1))
+        return -1;
+    const int32_t p = B.KyokubuTeikouBangou(K, M - 1);
+    if (p == 0)
+        return -1;
+    if (p >= 201)
+        return has(Label, u'Q') ? double(B.Fuuryou(K, M - 1)) : -1;
+    for (int i = 0; i < 16; ++i) {
+        const QString s = B.NyuuryokuKoumoku(p, i / 4, i % 4);
+        if (s.isEmpty() || has(s, u';') || !has(s, u'+'))
+            continue;
+        if (Label.contains(modPublic::GetKigou(s)))
+            return B.KyokubuTeikouNyuuryokuchi(K, M - 1, i / 4, i % 4, p);
+    }
+    return -1;
+}
+
+double frmKyokubuTeikouSettei::GetKeisanValue(int32_t Index, int32_t No, const QString &Label)
+{
+    double T = 0; // items marked "-" or "="
+    double S = 0; // the others
+    for (int i = 0; i < 16; ++i) {
+        if (i == Index)
+            continue;
+        const QString s = typeLabel(No, i);
+        if (s.isEmpty() || has(s, u';'))
+            continue;
+        if (!Label.contains(modPublic::GetKigou(s)))
+            continue;
+        if (entryEmpty(i))
+            return -1;
+        if (has(s, u'-') || has(s, u'='))
+            T += entryValue(i);
+        else
+            S += entryValue(i);
+    }
+    double d = T - S;
+    if (has(Label, u'-') || has(Label, u'='))
+        d = -d;
+    double minimum = 0;
+    double maximum = 0;
+    modPublic::Get_NyuuryokuHani(Label, No, minimum, maximum);
+    if (d < minimum)
+        d = minimum;
+    if (d > maximum)
+        d = maximum;
+    return d;
+}
+
+void frmKyokubuTeikouSettei::UpdateKeisanKoumoku()
+{
+    const int32_t a = SelectedSyurui();
+    if (a < 1 || a > 200)
+        return;
+    const bool wasLoading = LoadingFlg;
+    LoadingFlg = true;
+    for (int i = 0; i < 16; ++i) {
+        const int32_t kind = KoumokuKubun[size_t(i)];
+        if (kind == 0)
+            continue;
+        const QString s = typeLabel(a, i);
+        const double v = kind == 1        ? GetKeisanValue(i, a, s)
+                         : !entryEmpty(i) ? entryValue(i)
+                                          : GetMaeMeisaiValue(s);
+        QString text;
+        if (v >= 0 && v <= 999999)
+            text = modPublic::FormatRight(v, modPublic::GetKoumokuFormat(s, FocusIndex != i));
+        txtNyuuryokuchi[size_t(i)]->setText(text);
+        if (kind == 1)
+            DrawReadOnlyCell(i / 4, i % 4);
+    }
+    LoadingFlg = wasLoading;
+}
+
+// ---- events of the cells ----------------------------------------------------------
+
+void frmKyokubuTeikouSettei::txtNyuuryokuchi_GotFocus(int Index)
+{
+    if (!entryShown(Index))
+        return;
+    QLineEdit *entry = txtNyuuryokuchi[size_t(Index)];
+    FocusIndex = Index;
+    MaeText[size_t(Index)] = entry->text();
+    QString text = entry->text();
+    text.remove(u',');
+    text = text.trimmed();
+    if (!text.isEmpty()) {
+        const QString s = typeLabel(SelectedSyurui(), Index);
+        text = vb::Format(modPublic::ValZenkaku(text), modPublic::GetKoumokuFormat(s, false)).trimmed();
+    }
+    const bool wasLoading = LoadingFlg;
+    LoadingFlg = true;
+    entry->setText(text);
+    LoadingFlg = wasLoading;
+    entry->selectAll();
+}
+
+void frmKyokubuTeikouSettei::txtNyuuryokuchi_LostFocus(int Index)
+{
+    if (entryShown(Index))
+        Check_NyuuryokuHani(Index);
+    FocusIndex = -1;
+}
+
+void frmKyokubuTeikouSettei::txtNyuuryokuchi_Change(int Index)
+{
+    if (LoadingFlg)
+        return;
+    const int32_t a = SelectedSyurui();
+    if (a >= 1 && a <= 200 && has(typeLabel(a, Index), u'θ')) {
+        int32_t r = -1;
+        int32_t c = -1;
+        modKeisan::Get_NyuuryokuKoumokuIchi(a, QStringLiteral("N"), r, c);
+        if (r >= 0 && c >= 0) {
+            const int n = 4 * r + c;
+            if (!entryEmpty(Index) && entryValue(Index) != 0)
+                showEntry(n, true);
+            else
+                DrawReadOnlyCell(r, c);
+        }
+    }
+    UpdateCloseButton();
+}
+
+void frmKyokubuTeikouSettei::txtNyuuryokuchi_Enter(int Index)
+{
+    UpdateKeisanKoumoku();
+    int last = -1;
+    for (int i = 0; i < 16; ++i)
+        if (entryShown(i) || listShown(i))
+            last = i;
+    if (Index == last) {
+        if (cmd別の明細に移動[1]->isEnabled())
+            cmd別の明細に移動[1]->setFocus();
+        else if (cmdClose->isEnabled())
+            cmdClose->setFocus();
+        else
+            txtBangouNyuuryoku->setFocus();
+    } else {
+        focusNextChild();
+    }
+}
+
+void frmKyokubuTeikouSettei::cmbNyuuryokuchi_Click(int Index)
+{
+    if (LoadingFlg || cmbMeisyou->currentIndex() < 0)
+        return;
+    ApplySentaku(Index);
+    UpdateCloseButton();
+    const int32_t a = SelectedSyurui();
+    if (a >= 1 && a <= 200)
+        UpdateKeisanKoumoku();
+}
