@@ -1,0 +1,140 @@
+#include "fitting/modPublic_Saikeisan.h"
+
+#include "calc/modKeisan.h"
+#include "fitting/MainWindowLink.h"
+#include "fitting/frmKyokubuTeikouSettei.h"
+#include "grid/clsEditSpread.h"
+#include "grid/modPublic_Controls.h"
+#include "platform/VbError.h"
+#include "platform/spread/Spread.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ProgressBar.h"
+#include "project/clsBukkenData.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace modPublic {
+
+namespace {
+
+// The window that shows the progress: the main window while it is visible,
+// otherwise the isometric editor.
+struct ProgressPlace
+{
+    QWidget *form = nullptr;
+    ui::StatusBar *statusBar = nullptr;
+    ui::ProgressBar *progressBar = nullptr;
+};
+
+ProgressPlace progressPlace()
+{
+    fitting::MainWindowLink &main = fitting::mainWindow();
+    if (main.Visible())
+        return {main.Form(), main.stsbarMain(), main.prgMain()};
+    return {main.CanvasForm(), main.StBarMain(), main.prgCanvasMain()};
+}
+
+void showStatus(const ProgressPlace &place, const QString &text, bool withProgress)
+{
+    if (place.statusBar)
+        StatusMessage(text, place.form, place.statusBar, withProgress ? place.progressBar : nullptr);
+}
+
+} // namespace
+
+void Saikeisan(bool Redraw, int32_t KeitouNum)
+{
+    clsBukkenData &B = *gBukkenData;
+    fitting::MainWindowLink &main = fitting::mainWindow();
+    frmKyokubuTeikouSettei &dialog = frmKyokubuTeikouSettei::instance();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ProgressPlace place = progressPlace();
+
+    const int32_t first = KeitouNum == 0 ? 1 : KeitouNum;
+    const int32_t last = KeitouNum == 0 ? B.KeitouSuu() : KeitouNum;
+    showStatus(place, QStringLiteral("物件データを再計算中です..."), true);
+    int32_t total = 1;
+    for (int32_t K = first; K <= last; ++K)
+        total += B.MeisaiSuu(K);
+    ui::ProgressBar *bar = place.progressBar;
+    if (bar) {
+        bar->setMin(0);
+        bar->setMax(total);
+        bar->setValue(0);
+        bar->setVisible(true);
+    }
+
+    int32_t K = 0;
+    int32_t M = 0;
+    try {
+        for (K = first; K <= last; ++K) {
+            if (B.MeisaiSuu(K) <= 0)
+                continue;
+            // Every position that holds a row, so that a gap in a typed
+            // system does not hide the rows after it.
+            const bool free = B.AisomeZuObjectSuu(K) == 0;
+            bool committed = false;
+            for (M = 1; M <= clsBukkenData::MaxMeisai; ++M) {
+                if (!B.MeisaiUmu(K, M))
+                    continue;
+                if (bar)
+                    bar->setValue(bar->Value() + 1);
+                const int32_t No = B.KyokubuTeikouBangou(K, M);
+                if (No == 0)
+                    continue;
+                dialog.SetMeisai(K, M, No, free, QString());
+                dialog.Kakutei();
+                committed = true;
+            }
+            M = 0;
+            if (committed)
+                modKeisan::Keisan_TeikouKei(K);
+        }
+    } catch (const VbError &e) {
+        // Leave nothing of the recalculation on screen, and say which row
+        // failed before the error goes on to the caller.
+        if (bar)
+            bar->setVisible(false);
+        showStatus(place, QString(), false);
+        QApplication::restoreOverrideCursor();
+        ui::MsgBox(QStringLiteral("系統No.%1 明細行 No.%2 の再計算中にエラーが発生しました。\n%3")
+                       .arg(K)
+                       .arg(M)
+                       .arg(e.description()),
+                   ui::vbExclamation);
+        throw;
+    }
+    if (bar) {
+        bar->setValue(bar->Value() + 1);
+        bar->setVisible(false);
+    }
+
+    showStatus(place,
+               QStringLiteral("物件データ(系統No.%1)を再描画中です...").arg(main.cmbKeitouListIndex() + 1),
+               false);
+    if (Redraw) {
+        spread::Spread *grid = main.ssKeitouMeisai();
+        if (grid)
+            grid->setReDraw(false);
+        int32_t topRow = 0;
+        int32_t activeRow = 0;
+        const bool visible = main.Visible() && grid;
+        if (visible) {
+            topRow = grid->TopRow();
+            activeRow = grid->ActiveRow();
+        }
+        main.ZentaiKoushin();
+        if (visible) {
+            grid->setTopRow(topRow);
+            if (clsEditSpread *edit = main.clsesKeitouMeisai())
+                edit->SetActiveCell(5, activeRow);
+        }
+        if (grid)
+            grid->setReDraw(true);
+    }
+    showStatus(place, QString(), false);
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace modPublic
