@@ -144,6 +144,7 @@ void fromJson(const QJsonObject &o, TableEntry &e)
 // Runs a definition change as one unit: on failure the file is as before.
 template <typename F> void inSavepoint(Connection &c, F &&change)
 {
+    c.flushPending();
     c.clearPool();
     exec(c.db, QStringLiteral("SAVEPOINT dao_ddl"));
     try {
@@ -446,6 +447,12 @@ void Connection::clearPool()
     pooled = 0;
 }
 
+void Connection::flushPending()
+{
+    if (pendingWriter)
+        pendingWriter->flushWrites();
+}
+
 void Connection::forgetCachedRows()
 {
     for (RecordsetImpl *r : open)
@@ -456,6 +463,8 @@ void Connection::close()
 {
     if (!db)
         return;
+    // Writes still held back belong to the transaction rolled back below.
+    pendingWriter = nullptr;
     while (!open.empty())
         open.back()->detach(); // removes itself from the list
     clearPool();
@@ -759,6 +768,7 @@ void Database::BeginTrans()
 {
     Connection &c = *m_conn;
     c.requireOpen();
+    c.flushPending();
     if (c.transDepth == 0)
         detail::exec(c.db, c.readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     else
@@ -772,6 +782,7 @@ void Database::CommitTrans()
     c.requireOpen();
     if (c.transDepth == 0)
         throw VbError(VbErr::DbNoTransaction);
+    c.flushPending();
     if (c.transDepth == 1)
         detail::exec(c.db, QStringLiteral("COMMIT"));
     else
@@ -785,6 +796,14 @@ void Database::Rollback()
     c.requireOpen();
     if (c.transDepth == 0)
         throw VbError(VbErr::DbNoTransaction);
+    // Held-back writes are stored first, so that the rollback undoes them
+    // like every other write of the transaction.
+    if (c.pendingWriter) {
+        try {
+            c.flushPending();
+        } catch (...) {
+        }
+    }
     if (c.transDepth == 1)
         detail::exec(c.db, QStringLiteral("ROLLBACK"));
     else

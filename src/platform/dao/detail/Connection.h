@@ -91,6 +91,21 @@ struct Connection
     std::unordered_map<QString, std::vector<sqlite3_stmt *>> pool; // idle statements by SQL text
     size_t pooled = 0;
 
+    // Inside a transaction a table cursor may hold back the writes to its
+    // current record (fields outside every index) until something could see
+    // them: a read or write of the same table through another cursor, a SQL
+    // selection, a definition change, the end or start of a transaction, or
+    // the cursor leaving the record. A record written field after field then
+    // costs one statement instead of one per field. At most one cursor holds
+    // writes back at a time.
+    RecordsetImpl *pendingWriter = nullptr;
+    QString pendingTable;
+    // Counts deletes, so that a held-back write is only taken for a record
+    // known to exist.
+    uint64_t deletes = 0;
+    // Stores the held-back writes (may throw the engine's error).
+    void flushPending();
+
     sqlite3_stmt *acquire(const QString &sql);
     void release(const QString &sql, sqlite3_stmt *stmt);
     // After a definition change the idle statements may name what is gone.
@@ -117,6 +132,8 @@ public:
     virtual void detach() = 0;
     virtual bool isOpen() const = 0;
     virtual void forgetCachedRow() {}
+    // Stores the writes this cursor holds back (see Connection::pendingWriter).
+    virtual void flushWrites() {}
     virtual QString name() const = 0;
     virtual bool isTable() const = 0;
     virtual QString index() const = 0;

@@ -17,6 +17,7 @@ public:
         : m_conn(std::move(conn)), m_sql(sql)
     {
         sqlite3 *db = m_conn->db;
+        m_conn->flushPending();
         Stmt st(db, sql);
         sqlite3_stmt *s = st.get();
         if (!sqlite3_stmt_readonly(s))

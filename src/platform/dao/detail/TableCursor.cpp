@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <exception>
 
 #include <string>
 #include <unordered_map>
@@ -116,6 +117,8 @@ struct Layout
     QStringList columns;            // quoted
     std::vector<IndexInfo> indexes; // [0] stored order
     std::vector<IndexDef> indexDefs;
+    std::vector<char> keyField;                // the field is in some index
+    std::vector<char> requiredKey;             // ... in a primary or required one
     std::unordered_map<uint64_t, QString> sql; // positioning statements by index, kind and level
     QString loadSql;
 
@@ -127,11 +130,18 @@ struct Layout
             columns.append(quoteName(fields[size_t(i)].Name));
         }
         indexes.emplace_back();
+        keyField.assign(fields.size(), 0);
+        requiredKey.assign(fields.size(), 0);
         for (const IndexDef &x : def.Indexes) {
             IndexInfo info;
             info.name = x.Name;
             for (const IndexField &f : x.Fields) {
                 info.fieldOrd.push_back(def.fieldIndex(f.Name));
+                if (info.fieldOrd.back() >= 0) {
+                    keyField[size_t(info.fieldOrd.back())] = 1;
+                    if (x.Primary || x.Required)
+                        requiredKey[size_t(info.fieldOrd.back())] = 1;
+                }
                 info.desc.push_back(f.Descending);
                 info.keyCols.push_back(quoteName(keyColumnName(f.Name)));
                 if (f.Descending)
@@ -168,6 +178,7 @@ public:
         m_row.resize(m_fields.size());
         m_buffer.resize(m_fields.size());
         m_dirty.assign(m_fields.size(), 0);
+        m_held.assign(m_fields.size(), 0);
         m_conn->open.push_back(this);
         m_open = true;
         // A new table-type cursor stands on the first record.
@@ -175,12 +186,27 @@ public:
             m_bof = m_eof = true;
     }
 
-    ~TableCursor() override { detach(); }
+    ~TableCursor() override
+    {
+        try {
+            detach();
+        } catch (...) {
+        }
+    }
 
     void detach() override
     {
         if (!m_open)
             return;
+        std::exception_ptr failed;
+        if (m_holding && m_conn->pendingWriter == this) {
+            try {
+                flushWrites();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        }
+        dropHeld();
         m_open = false;
         m_stmts.clear();
         m_count.reset();
@@ -190,6 +216,19 @@ public:
         m_updates.clear();
         auto &v = m_conn->open;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
+        if (failed)
+            std::rethrow_exception(failed);
+    }
+
+    void flushWrites() override
+    {
+        if (!m_holding)
+            return;
+        // Forget the held writes first: a failure is reported once.
+        const std::vector<char> fields = m_held;
+        clearHeld();
+        dropHeld();
+        storeFields(fields, false);
     }
 
     bool isOpen() const override { return m_open; }
@@ -368,6 +407,7 @@ public:
         m_conn->requireWritable();
         for (size_t i = 0; i < m_fields.size(); ++i)
             m_buffer[i] = evaluateDefault(m_defaults[i], m_fields[i]);
+        clearDirty();
         m_mode = dbEditAdd;
     }
 
@@ -377,9 +417,9 @@ public:
         m_conn->requireWritable();
         requireRecord();
         loadRow();
-        for (size_t i = 0; i < m_fields.size(); ++i)
-            m_buffer[i] = m_row[i];
-        std::fill(m_dirty.begin(), m_dirty.end(), 0);
+        // The edit buffer holds only the fields set since; the others are
+        // read from the record.
+        clearDirty();
         m_mode = dbEditInProgress;
     }
 
@@ -390,7 +430,12 @@ public:
             throw VbError(VbErr::DbUpdateWithoutEdit);
         m_conn->requireWritable();
         validate();
+        // Writes another cursor holds back are stored before this one.
+        if (m_conn->pendingWriter && m_conn->pendingWriter != this)
+            m_conn->flushPending();
+        bool keyChanged = m_mode == dbEditAdd;
         if (m_mode == dbEditAdd) {
+            flushWrites();
             if (!m_insert) {
                 QStringList marks;
                 for (size_t i = 0; i < m_fields.size(); ++i)
@@ -407,39 +452,52 @@ public:
                 step(m_db, s);
             }
             m_rowid = sqlite3_last_insert_rowid(m_db);
+            m_seenDeletes = m_conn->deletes;
         } else {
-            std::string mask(m_dirty.begin(), m_dirty.end());
-            if (mask.find('\1') != std::string::npos) {
-                PooledStmt &u = m_updates[mask];
-                if (!u) {
-                    QStringList sets;
-                    for (size_t i = 0; i < m_fields.size(); ++i)
-                        if (m_dirty[i])
-                            sets.append(m_columns[qsizetype(i)] + QStringLiteral("=?"));
-                    u = PooledStmt(*m_conn, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
-                                                .arg(m_table, sets.join(QLatin1Char(','))));
+            const bool any = !m_dirtyList.empty();
+            for (int i : m_dirtyList)
+                if (m_layout->keyField[size_t(i)])
+                    keyChanged = true;
+            // Inside a transaction, a write that moves the record in no index
+            // to a record known to exist is held back (see Connection).
+            if (any && !keyChanged && m_conn->transDepth > 0 && m_seenDeletes == m_conn->deletes) {
+                for (int i : m_dirtyList) {
+                    if (!m_held[size_t(i)]) {
+                        m_held[size_t(i)] = 1;
+                        m_heldList.push_back(i);
+                    }
                 }
-                int p = 1;
-                for (size_t i = 0; i < m_fields.size(); ++i)
-                    if (m_dirty[i])
-                        bindFieldValue(u.get(), p++, m_fields[i].Type, m_buffer[i]);
-                sqlite3_bind_int64(u.get(), p, m_rowid);
-                {
-                    ResetGuard guard(u.get());
-                    step(m_db, u.get());
+                m_holding = true;
+                m_conn->pendingWriter = this;
+                m_conn->pendingTable = m_name;
+            } else if (any) {
+                // One statement for this write and any held back before it.
+                std::vector<char> marked = m_dirty;
+                if (m_holding) {
+                    for (int i : m_heldList)
+                        marked[size_t(i)] = 1;
+                    clearHeld();
+                    dropHeld();
                 }
-                if (sqlite3_changes(m_db) == 0)
-                    throw VbError(VbErr::DbRecordDeleted);
+                storeFields(marked, true);
+                m_seenDeletes = m_conn->deletes;
             }
         }
         // The cursor stands on the stored record, at its (possibly new) key.
-        m_mode = dbEditNone;
         m_hasRow = true;
         m_deleted = false;
         m_bof = m_eof = false;
-        m_row.swap(m_buffer);
+        if (m_mode == dbEditAdd) {
+            m_row.swap(m_buffer);
+        } else {
+            for (int i : m_dirtyList)
+                m_row[size_t(i)].swap(m_buffer[size_t(i)]);
+        }
+        m_mode = dbEditNone;
         m_rowLoaded = true;
-        if (cur().size() > 0) {
+        m_rowValid = true;
+        // The key changes only with a field of some index.
+        if (keyChanged && cur().size() > 0) {
             sqlite3_stmt *s = stmt(KeysOf);
             sqlite3_bind_int64(s, 1, m_rowid);
             ResetGuard guard(s);
@@ -463,11 +521,14 @@ public:
         m_conn->requireWritable();
         m_mode = dbEditNone;
         requireRecord();
+        flushWrites();
+        syncTable();
         if (!m_delete)
             m_delete = PooledStmt(*m_conn, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_table));
         sqlite3_bind_int64(m_delete.get(), 1, m_rowid);
         ResetGuard guard(m_delete.get());
         step(m_db, m_delete.get());
+        ++m_conn->deletes;
         m_deleted = true;
         m_rowLoaded = false;
     }
@@ -479,7 +540,7 @@ public:
         requireOpen();
         requireOrdinal(ordinal);
         if (m_mode != dbEditNone)
-            return m_buffer[size_t(ordinal)];
+            return edited(size_t(ordinal));
         requireRecord();
         loadRow();
         return m_row[size_t(ordinal)];
@@ -492,7 +553,10 @@ public:
         if (m_mode == dbEditNone)
             throw VbError(VbErr::DbUpdateWithoutEdit);
         m_buffer[size_t(ordinal)] = toFieldValue(m_fields[size_t(ordinal)], value);
-        m_dirty[size_t(ordinal)] = 1;
+        if (!m_dirty[size_t(ordinal)]) {
+            m_dirty[size_t(ordinal)] = 1;
+            m_dirtyList.push_back(ordinal);
+        }
     }
 
     const std::vector<FieldDef> &fields() const override { return m_fields; }
@@ -529,12 +593,14 @@ private:
     {
         if (m_rowLoaded)
             return;
+        const_cast<TableCursor *>(this)->syncTable();
         if (!m_load)
             m_load = PooledStmt(*m_conn, m_layout->loadSql);
         sqlite3_bind_int64(m_load.get(), 1, m_rowid);
         ResetGuard guard(m_load.get());
         if (!step(m_db, m_load.get()))
             throw VbError(VbErr::DbRecordDeleted);
+        m_rowValid = false;
         for (size_t i = 0; i < m_fields.size(); ++i)
             m_row[i] = columnFieldValue(m_load.get(), int(i), m_fields[i].Type);
         m_rowLoaded = true;
@@ -543,9 +609,9 @@ private:
     // Record checks made when a record is stored.
     void validate() const
     {
-        for (size_t i = 0; i < m_fields.size(); ++i) {
+        const auto check = [this](size_t i) {
             const FieldDef &f = m_fields[i];
-            const QVariant &v = m_buffer[i];
+            const QVariant &v = edited(i);
             if (!v.isValid()) {
                 if (f.Required)
                     throw VbError(VbErr::DbFieldRequired,
@@ -555,12 +621,24 @@ private:
                        static_cast<const QString *>(v.constData())->isEmpty()) {
                 throw VbError(VbErr::DbZeroLengthNotAllowed);
             }
+        };
+        // A record this cursor stored has valid values in the fields not set
+        // since: only those set need checking.
+        if (m_mode == dbEditInProgress && m_rowValid) {
+            for (int i : m_dirtyList)
+                check(size_t(i));
+            for (int i : m_dirtyList)
+                if (m_layout->requiredKey[size_t(i)] && !edited(size_t(i)).isValid())
+                    throw VbError(VbErr::DbKeyNull);
+            return;
         }
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            check(i);
         for (size_t x = 0; x < m_indexDefs.size(); ++x) {
             if (!m_indexDefs[x].Primary && !m_indexDefs[x].Required)
                 continue;
             for (int ord : m_indexes[x + 1].fieldOrd)
-                if (!m_buffer[size_t(ord)].isValid())
+                if (!edited(size_t(ord)).isValid())
                     throw VbError(VbErr::DbKeyNull);
         }
     }
@@ -682,6 +760,8 @@ private:
     bool fetch(sqlite3_stmt *s)
     {
         ResetGuard guard(s);
+        // Held writes go with the record the cursor leaves.
+        flushWrites();
         if (!step(m_db, s))
             return false;
         const IndexInfo &ix = cur();
@@ -692,7 +772,72 @@ private:
         m_deleted = false;
         m_rowLoaded = false;
         m_bof = m_eof = false;
+        m_seenDeletes = m_conn->deletes;
         return true;
+    }
+
+    // A field's value in edit mode: as set since AddNew / Edit, else as stored.
+    const QVariant &edited(size_t i) const
+    {
+        return (m_mode == dbEditAdd || m_dirty[i]) ? m_buffer[i] : m_row[i];
+    }
+
+    // Stores the marked fields of the record with one UPDATE: the values as
+    // set in edit mode (edits) or as the cursor holds them.
+    void storeFields(const std::vector<char> &marked, bool edits)
+    {
+        std::string mask(marked.begin(), marked.end());
+        PooledStmt &u = m_updates[mask];
+        if (!u) {
+            QStringList sets;
+            for (size_t i = 0; i < m_fields.size(); ++i)
+                if (marked[i])
+                    sets.append(m_columns[qsizetype(i)] + QStringLiteral("=?"));
+            u = PooledStmt(
+                *m_conn,
+                QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(m_table, sets.join(QLatin1Char(','))));
+        }
+        int p = 1;
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (marked[i])
+                bindFieldValue(u.get(), p++, m_fields[i].Type, edits ? edited(i) : m_row[i]);
+        sqlite3_bind_int64(u.get(), p, m_rowid);
+        {
+            ResetGuard guard(u.get());
+            step(m_db, u.get());
+        }
+        if (sqlite3_changes(m_db) == 0)
+            throw VbError(VbErr::DbRecordDeleted);
+    }
+
+    void clearDirty()
+    {
+        for (int i : m_dirtyList)
+            m_dirty[size_t(i)] = 0;
+        m_dirtyList.clear();
+    }
+
+    void clearHeld()
+    {
+        for (int i : m_heldList)
+            m_held[size_t(i)] = 0;
+        m_heldList.clear();
+    }
+
+    void dropHeld()
+    {
+        m_holding = false;
+        if (m_conn->pendingWriter == this)
+            m_conn->pendingWriter = nullptr;
+    }
+
+    // This cursor is about to read or write its table: writes another
+    // cursor holds back on the same table are stored first.
+    void syncTable()
+    {
+        RecordsetImpl *w = m_conn->pendingWriter;
+        if (w && w != this && m_conn->pendingTable == m_name)
+            w->flushWrites();
     }
 
     void bindSeek(sqlite3_stmt *s, uint32_t count)
@@ -773,6 +918,12 @@ private:
     EditModeEnum m_mode = dbEditNone;
     std::vector<QVariant> m_buffer;
     std::vector<char> m_dirty;
+    std::vector<int> m_dirtyList; // the fields set in edit mode, in m_dirty
+    std::vector<char> m_held;     // fields written but held back
+    std::vector<int> m_heldList;
+    mutable bool m_rowValid = false; // m_row passed the checks of Update
+    bool m_holding = false;
+    uint64_t m_seenDeletes = 0; // Connection::deletes when the record was last seen
     PooledStmt m_insert;
     PooledStmt m_delete;
     std::unordered_map<std::string, PooledStmt> m_updates;

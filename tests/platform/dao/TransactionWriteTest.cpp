@@ -1,0 +1,162 @@
+// Writes inside a transaction: a record written field after field through one
+// cursor is seen whole by every other way of reading it, survives a commit,
+// and goes with a rollback; a record deleted meanwhile refuses the write.
+#include "DaoTestSupport.h"
+
+#include <functional>
+
+using namespace dao;
+using daotest::errorOf;
+using daotest::field;
+using daotest::index;
+
+namespace {
+
+// T (k Long indexed, b Text, n Long) with the records k = 1, 2, 3.
+std::unique_ptr<Database> makeTable(const QString &path)
+{
+    auto db = Database::Create(path);
+    TableDef t;
+    t.Name = QStringLiteral("T");
+    t.Fields = {field(QStringLiteral("k"), dbLong), field(QStringLiteral("b"), dbText, 20),
+                field(QStringLiteral("n"), dbLong)};
+    t.Indexes = {index(QStringLiteral("K"), {{QStringLiteral("k"), false}})};
+    db->CreateTable(t);
+    auto rs = db->OpenTable(QStringLiteral("T"));
+    for (int k = 1; k <= 3; ++k) {
+        rs->AddNew();
+        rs->setValue(QStringLiteral("k"), k);
+        rs->setValue(QStringLiteral("b"), QStringLiteral("old"));
+        rs->setValue(QStringLiteral("n"), 0);
+        rs->Update();
+    }
+    return db;
+}
+
+std::unique_ptr<Recordset> openAt(Database &db, int k)
+{
+    auto rs = db.OpenTable(QStringLiteral("T"));
+    rs->setIndex(QStringLiteral("K"));
+    rs->Seek(QStringLiteral("="), {k});
+    return rs;
+}
+
+void write(Recordset &rs, const QString &name, const QVariant &value)
+{
+    rs.Edit();
+    rs.setValue(name, value);
+    rs.Update();
+}
+
+QString describe(Recordset &rs)
+{
+    if (rs.NoMatch() || rs.Eof())
+        return QStringLiteral("none");
+    return rs.value(QStringLiteral("b")).toString() + QLatin1Char('/') +
+           rs.value(QStringLiteral("n")).toString();
+}
+
+// Record 2 as seen by another cursor.
+QString throughOtherCursor(Database &db)
+{
+    auto other = openAt(db, 2);
+    return describe(*other);
+}
+
+TEST(TransactionWrites, everyOtherReaderSeesARecordWrittenFieldAfterField)
+{
+    // Without this, writes a cursor keeps to itself until it moves on would
+    // be missing from other cursors, SQL selections or the file after commit.
+    struct Case
+    {
+        const char *name;
+        std::function<QString(Database &, Recordset &writer, const QString &path)> observe;
+    };
+    const Case cases[] = {
+        {"another cursor", [](Database &db, Recordset &, const QString &) { return throughOtherCursor(db); }},
+        {"another cursor after the writer moved on",
+         [](Database &db, Recordset &writer, const QString &) {
+             writer.Seek(QStringLiteral("="), {3});
+             return throughOtherCursor(db);
+         }},
+        {"the writer after moving away and back",
+         [](Database &, Recordset &writer, const QString &) {
+             writer.MoveFirst();
+             writer.Seek(QStringLiteral("="), {2});
+             return describe(writer);
+         }},
+        {"a SQL selection",
+         [](Database &db, Recordset &, const QString &) {
+             auto s = db.OpenSql(QStringLiteral("SELECT b, n FROM T WHERE k = ?"), {2});
+             return describe(*s);
+         }},
+        {"another cursor writing the same record",
+         [](Database &db, Recordset &, const QString &) {
+             auto other = openAt(db, 2);
+             write(*other, QStringLiteral("k"), 2); // rewrites the key only
+             return describe(*other);
+         }},
+        {"the file after commit and reopening",
+         [](Database &db, Recordset &, const QString &path) {
+             db.CommitTrans();
+             db.Close();
+             auto again = Database::Open(path, true, true);
+             return throughOtherCursor(*again);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = daotest::newDatabasePath();
+        auto db = makeTable(path);
+        auto writer = openAt(*db, 2);
+        db->BeginTrans();
+        write(*writer, QStringLiteral("b"), QStringLiteral("new"));
+        write(*writer, QStringLiteral("n"), 7);
+        EXPECT_EQ(c.observe(*db, *writer, path), QStringLiteral("new/7"));
+    }
+}
+
+TEST(TransactionWrites, aRollbackUndoesOnlyTheWritesOfItsLevel)
+{
+    // Without this, writes not yet stored would survive a rollback, or writes
+    // of the enclosing transaction would be lost with a nested one.
+    const QString path = daotest::newDatabasePath();
+    auto db = makeTable(path);
+    auto writer = openAt(*db, 2);
+    db->BeginTrans();
+    write(*writer, QStringLiteral("b"), QStringLiteral("outer"));
+    db->BeginTrans();
+    write(*writer, QStringLiteral("b"), QStringLiteral("inner"));
+    write(*writer, QStringLiteral("n"), 5);
+    db->Rollback();
+    EXPECT_EQ(throughOtherCursor(*db), QStringLiteral("outer/0"));
+    writer->Seek(QStringLiteral("="), {2});
+    EXPECT_EQ(describe(*writer), QStringLiteral("outer/0"));
+    write(*writer, QStringLiteral("n"), 9);
+    db->Rollback();
+    EXPECT_EQ(throughOtherCursor(*db), QStringLiteral("old/0"));
+    db->Close();
+    auto again = Database::Open(path, true, true);
+    EXPECT_EQ(throughOtherCursor(*again), QStringLiteral("old/0"));
+}
+
+TEST(TransactionWrites, aRecordDeletedThroughAnotherCursorRefusesTheNextWrite)
+{
+    // Without this, a write to a record another cursor deleted would vanish
+    // silently, or fail later at an unrelated call.
+    auto db = makeTable(daotest::newDatabasePath());
+    auto writer = openAt(*db, 2);
+    db->BeginTrans();
+    write(*writer, QStringLiteral("b"), QStringLiteral("new"));
+    auto other = openAt(*db, 2);
+    other->Delete();
+    writer->Edit();
+    writer->setValue(QStringLiteral("n"), 3);
+    EXPECT_EQ(errorOf([&] { writer->Update(); }), VbErr::DbRecordDeleted);
+    writer->CancelUpdate();
+    db->CommitTrans();
+    EXPECT_EQ(throughOtherCursor(*db), QStringLiteral("none"));
+    EXPECT_EQ(openAt(*db, 3)->RecordCount(), 2);
+}
+
+} // namespace
