@@ -1,0 +1,162 @@
+// The fitting dialog as a window under the offscreen platform: choosing a
+// category and a type, typing inputs (and having out-of-range ones refused),
+// 閉じる, キャンセル, and moving to the previous and next row.
+#include "fitting/FittingProject.h"
+#include "foundation/modPublic.h"
+#include "grid/modPublic_Controls.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ScriptGuard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace fittingtest {
+namespace {
+
+ui::script::FailureHandler failTest()
+{
+    return [](const QString &message) { ADD_FAILURE() << message.toStdString(); };
+}
+
+class FittingWindowTest : public FittingTest
+{
+protected:
+    FakeMainWindow main;
+
+    void SetUp() override
+    {
+        FittingTest::SetUp();
+        modPublic::Picture1Folder = QString::fromUtf8(ZEL_FIGURE_FOLDER);
+        fitting::setMainWindowLink(&main);
+    }
+
+    // Loads the row and shows the dialog as the main window does, without
+    // waiting for it to close.
+    frmKyokubuTeikouSettei &open(int32_t M, int32_t No)
+    {
+        frmKyokubuTeikouSettei &d = dialog();
+        d.SetMeisai(1, M, No, true, QString());
+        d.setDataCheckMode(false);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        return d;
+    }
+
+    // What the user does with the mouse on a list: pick an entry.
+    static void pick(QComboBox *list, int32_t itemData)
+    {
+        const int index = modPublic::FindItemData(list, itemData);
+        ASSERT_GE(index, 0) << "no entry " << itemData;
+        list->setCurrentIndex(index);
+        Q_EMIT list->activated(index);
+    }
+
+    static void type(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+};
+
+// Without this, a choice in the lists would not lay out the type's cells or
+// its figure, an out-of-range entry would be kept, or 閉じる would not commit.
+TEST_F(FittingWindowTest, ChoosingATypeAndTypingItsInputsCommitsWithClose)
+{
+    frmKyokubuTeikouSettei &d = open(1, 0);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("局部抵抗の設定"));
+    pick(d.cmbBunruiSentaku, 1);
+    pick(d.cmbMeisyou, 7);
+    EXPECT_EQ(d.txtBangouNyuuryoku->text(), QStringLiteral("7"));
+    EXPECT_TRUE(d.imgZu->isVisible());
+    EXPECT_FALSE(d.imgZu->pixmap().isNull());
+    EXPECT_EQ(d.lblNyuuryokuKoumoku[4]->text(), QStringLiteral("管長Ｌ    (mm)"));
+    EXPECT_TRUE(d.txtNyuuryokuchi[0]->isVisible());
+    EXPECT_FALSE(d.txtNyuuryokuchi[2]->isVisible());
+    EXPECT_FALSE(d.cmdClose->isEnabled());
+
+    {
+        ui::ScriptGuard script(failTest());
+        script.expect(ui::Answer::msgBox(
+            ui::vbOK, QStringLiteral("入力値が範囲外です。0～999999の範囲で入力してください。")));
+        type(d.txtNyuuryokuchi[0], QStringLiteral("1234567"));
+        d.txtNyuuryokuchi[1]->setFocus();
+        EXPECT_EQ(d.txtNyuuryokuchi[0]->text(), QString()) << "the text it had when it got the focus";
+        EXPECT_TRUE(d.txtNyuuryokuchi[0]->hasFocus());
+    }
+    type(d.txtNyuuryokuchi[0], QStringLiteral("3600"));
+    type(d.txtNyuuryokuchi[1], QStringLiteral("400"));
+    type(d.txtNyuuryokuchi[4], QStringLiteral("2500"));
+    d.txtNyuuryokuchi[0]->setFocus();
+    EXPECT_EQ(d.txtNyuuryokuchi[4]->text().trimmed(), QStringLiteral("2,500"))
+        << "grouped once it lost the focus";
+    EXPECT_TRUE(d.cmdClose->isEnabled());
+
+    QTest::mouseClick(d.cmdClose, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(d.ReturnValue());
+    EXPECT_EQ(B->KyokubuTeikouBangou(1, 1), 7);
+    EXPECT_EQ(B->Fuuryou(1, 1), 3600);
+    EXPECT_EQ(B->Kancyou(1, 1), 2500);
+    EXPECT_DOUBLE_EQ(B->KeitouTeikouKei(1), B->Teikou(1, 1)) << "the totals follow the commit";
+    EXPECT_TRUE(main.calls.contains(QStringLiteral("Kukan_Hikitugi(1,1)")));
+    EXPECT_TRUE(main.calls.contains(QStringLiteral("Hyouji_Kukan(1)")));
+}
+
+// Without this, キャンセル (or Escape) would store what was typed.
+TEST_F(FittingWindowTest, CancelLeavesTheRowAsStored)
+{
+    commit(1, 1, 7, {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}, {4, QStringLiteral("1000")}});
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "キャンセル");
+        frmKyokubuTeikouSettei &d = open(1, 7);
+        type(d.txtNyuuryokuchi[0], QStringLiteral("5000"));
+        if (escape)
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else
+            QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_FALSE(d.ReturnValue());
+        EXPECT_EQ(B->Fuuryou(1, 1), 3600);
+    }
+}
+
+// Without this, 前行/次行 would lose the row being left, leave the main
+// grid's row stale, or load the neighbour without the type the main window
+// offers for an empty row.
+TEST_F(FittingWindowTest, NextAndPreviousRowCommitAndLoadTheNeighbour)
+{
+    main.offeredType = 12;
+    commit(1, 1, 7, {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}, {4, QStringLiteral("1000")}});
+    commit(1, 2, 7, {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}, {4, QStringLiteral("1000")}});
+
+    frmKyokubuTeikouSettei &d = open(1, 7);
+    EXPECT_FALSE(d.cmd別の明細に移動[0]->isEnabled()) << "row 1 has no previous row";
+    EXPECT_TRUE(d.cmd別の明細に移動[1]->isEnabled());
+    type(d.txtNyuuryokuchi[4], QStringLiteral("3000"));
+    QTest::mouseClick(d.cmd別の明細に移動[1], Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible()) << "the window stays open on the next row";
+    EXPECT_EQ(B->Kancyou(1, 1), 3000);
+    for (const char *call :
+         {"Kukan_Hikitugi(1,1)", "KeitouMeisai_SetLock(1,1)", "BubunKoushin(1,1)", "Hyouji_Meisai_TeikouKei"})
+        EXPECT_TRUE(main.calls.contains(QString::fromUtf8(call))) << call;
+    EXPECT_EQ(d.MeisaiNum(), 2);
+    EXPECT_EQ(d.lbl明細行No->text(), QStringLiteral("明細行 No.2"));
+    EXPECT_TRUE(d.cmd別の明細に移動[0]->isEnabled());
+
+    QTest::mouseClick(d.cmd別の明細に移動[1], Qt::LeftButton);
+    EXPECT_EQ(d.MeisaiNum(), 3);
+    EXPECT_EQ(d.SelectedSyurui(), 12) << "the type the main window offers";
+    EXPECT_EQ(d.txtNyuuryokuchi[0]->text().trimmed(), QStringLiteral("3,600")) << "taken from row 2";
+    EXPECT_FALSE(d.cmd別の明細に移動[1]->isEnabled()) << "inputs are missing";
+
+    QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(B->MeisaiUmu(1, 3));
+    EXPECT_EQ(B->Kancyou(1, 1), 3000) << "rows left by 次行 stay committed";
+}
+
+} // namespace
+} // namespace fittingtest
