@@ -1,0 +1,13 @@
+// The hidden fitting dialog as the main window's row calculator.
+#pragma once
+
+#include <cstdint>
+
+namespace RowCalculator {
+
+// Loads row M of system K with type No into the hidden fitting dialog (no
+// category list) and commits it: the row's inputs, sizes and velocity are
+// stored and the row is calculated. The system's totals are the caller's.
+void Kakutei(int32_t K, int32_t M, int32_t No, bool ZenBunruiFlg);
+
+} // namespace RowCalculator
