@@ -34,44 +34,12 @@ void frmMain::cmdMaeKeitou_Click() {}
 void frmMain::cmdTugiKeitou_Click() {}
 
 // ---- Edit and tool commands ----
-void frmMain::mnuEdit_Click() {}
-
 void frmMain::mnuEditCut_Click() {}
-
-void frmMain::mnuEditCopy_Click() {}
-
-void frmMain::mnuEditPaste_Click() {}
-
-void frmMain::mnuEditRowCopy_Click() {}
-
-void frmMain::mnuEditInsert_Click() {}
 
 void frmMain::mnuEditDelete_Click() {}
 
+void frmMain::mnuEditInsert_Click() {}
+
+void frmMain::mnuEditPaste_Click() {}
+
 void frmMain::mnuEditKyokubuTeikou_Click() {}
-
-void frmMain::mnuEditCellEdit_Click() {}
-
-void frmMain::mnuEdit風量_サイズ_ダクト材質の一括変更_Click() {}
-
-void frmMain::mnuEditデータのチェック_Click() {}
-
-void frmMain::mnuToolKeitouTouroku_Click() {}
-
-void frmMain::mnuToolAisomeZu_Click() {}
-
-void frmMain::mnuToolReCalc_Click() {}
-
-void frmMain::mnuToolSettingUserMaterial_Click() {}
-
-void frmMain::mnuToolオプション_Click() {}
-
-void frmMain::cmbKeitou_Click() {}
-
-void frmMain::cmbKeitou_GotFocus() {}
-
-void frmMain::cmbKeitou_KeyDown(int16_t &KeyCode, int16_t Shift) {}
-
-void frmMain::cmdMaeKeitou_GotFocus() {}
-
-void frmMain::cmdTugiKeitou_GotFocus() {}

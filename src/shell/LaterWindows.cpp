@@ -1,0 +1,12 @@
+#include "shell/LaterWindows.h"
+
+#include "platform/ui/MsgBox.h"
+
+namespace LaterWindows {
+
+void ShowNotAvailable()
+{
+    ui::MsgBox(NotAvailableText, ui::vbOKOnly | ui::vbInformation);
+}
+
+} // namespace LaterWindows

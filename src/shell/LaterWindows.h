@@ -1,0 +1,38 @@
+// Windows of subsystems that the main window opens but that are built later:
+// the options and system-registration dialogs and the isometric editor.
+//
+// Each subsystem installs a factory here when it becomes part of the
+// program; until then the command that would open the window says plainly
+// that the function is not available yet, and changes nothing.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace LaterWindows {
+
+// Creates (loads) a modal dialog owned by `owner`; the caller places it,
+// shows it and deletes it.
+using DialogFactory = std::function<QDialog *(QWidget *owner)>;
+
+// The options dialog (frmオプション).
+inline DialogFactory frmオプション;
+// The system registration dialog (frmKeitou).
+inline DialogFactory frmKeitou;
+// The isometric editor (frmCanvasMain), loaded for interactive use
+// (NoInsatuFlag true) with `owner` as its owner; it shows itself modeless,
+// enables the owner again and reselects its last system when it closes.
+inline std::function<QWidget *(QWidget *owner)> frmCanvasMain;
+// True while the isometric editor is loaded; the editor sets it when it
+// loads and clears it when it unloads.
+inline bool CanvasMainOpenFlg = false;
+
+// The box that stands in for a window not built yet.
+inline const QString NotAvailableText = QStringLiteral("この機能はまだ使用できません。");
+void ShowNotAvailable();
+
+} // namespace LaterWindows

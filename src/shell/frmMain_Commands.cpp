@@ -1,0 +1,361 @@
+// The Edit and Tool commands of the main window (menus, pop-up menus and
+// toolbar all run these handlers), the system selector with its previous and
+// next buttons, the data check, the recalculation of all systems and the
+// launchers of the Tool menu's dialogs.
+#include "shell/frmMain.h"
+
+#include "calc/modKeisan.h"
+#include "fitting/InputPanel.h"
+#include "fitting/frmKyokubuTeikouSettei.h"
+#include "foundation/clsINIFile.h"
+#include "grid/clsEditSpread.h"
+#include "grid/modPublic_Controls.h"
+#include "platform/VbError.h"
+#include "platform/spread/Spread.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/StatusBar.h"
+#include "project/clsBukkenData.h"
+#include "shell/LaterWindows.h"
+#include "shell/RowCalculator.h"
+#include "shell/frm風量_サイズ_ダクト材質の一括変更.h"
+#include "shell/modHelp.h"
+#include "shell/modUtilityForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+constexpr int32_t kActive = modPublic::kActiveCell;
+
+// The hourglass pointer for a scope.
+class BusyPointer
+{
+public:
+    BusyPointer() { modUtilityForm::SetBusyPointer(true); }
+    ~BusyPointer() { modUtilityForm::SetBusyPointer(false); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+// Reports an error that stopped a long command, after the pointer, the
+// status text and the progress bar were put back.
+void reportStoppedCommand(const QString &what, const VbError &error)
+{
+    ui::MsgBox(what + QStringLiteral("中にエラーが発生しました。\r\n") + error.description(),
+               ui::vbOKOnly | ui::vbCritical);
+}
+
+// Places a dialog of the main window: centred on it, its saved placement
+// restored, pulled into the work area.
+void placeDialog(QWidget *dialog, QWidget *owner)
+{
+    modUtilityForm::CenterForm(dialog, owner, true);
+    clsINIFile().LoadWindowPosition(dialog, false);
+    modUtilityForm::FitFormToScreen(dialog);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- selector
+
+void frmMain::cmbKeitou_Click()
+{
+    const int16_t position = int16_t(cmbKeitou->currentIndex());
+    if (position == HyoujiKeitouIndex)
+        return;
+    HyoujiKeitouIndex = position;
+    BusyPointer busy;
+    cmdMaeKeitou->setEnabled(position > 0);
+    cmdTugiKeitou->setEnabled(position < cmbKeitou->count() - 1);
+    ZentaiKoushin();
+    Hyouji_KeitouJouken(position + 1);
+    UpdateCommandStates(kActive, kActive);
+    if (ssKeitouMeisai->isEnabled() && ssKeitouMeisai->isVisible())
+        ssKeitouMeisai->setFocus();
+    // A drawing-type system without rows is made in the isometric editor.
+    if (position >= 0 && QApplication::activeWindow() == this && !LaterWindows::CanvasMainOpenFlg &&
+        gBukkenData && gBukkenData->EditTypeID() == 1 && gBukkenData->MeisaiSuu(position + 1) == 0)
+        mnuToolAisomeZu_Click();
+}
+
+void frmMain::cmbKeitou_GotFocus()
+{
+    UpdateCommandStates(kActive, kActive);
+}
+
+void frmMain::cmbKeitou_KeyDown(int16_t &KeyCode, int16_t Shift)
+{
+    if (KeyCode == 13) {
+        KeyCode = 0;
+        focusNextChild();
+    }
+}
+
+void frmMain::cmdMaeKeitou_GotFocus()
+{
+    UpdateCommandStates(kActive, kActive);
+}
+
+void frmMain::cmdTugiKeitou_GotFocus()
+{
+    UpdateCommandStates(kActive, kActive);
+}
+
+// ---------------------------------------------------------------- Edit menu
+
+void frmMain::mnuEdit_Click()
+{
+    UpdateCommandStates(kActive, kActive, ssKeitouMeisai->EditMode());
+}
+
+void frmMain::mnuEditCellEdit_Click()
+{
+    if (QApplication::focusWidget() == cmbKeitou) {
+        txtKeitouName->setGeometry(cmbKeitou->geometry());
+        txtKeitouName->setText(gBukkenData->KeitouMei(cmbKeitou->currentIndex() + 1));
+        txtKeitouName->show();
+        txtKeitouName->setFocus();
+        cmbKeitou->hide();
+    } else {
+        clsesKeitouMeisai->Edit();
+    }
+}
+
+void frmMain::mnuEditCopy_Click()
+{
+    CommitPendingEdits();
+    clsesKeitouMeisai->Copy();
+    UpdateCommandStates(kActive, kActive);
+}
+
+void frmMain::mnuEditRowCopy_Click()
+{
+    int32_t col = 0;
+    int32_t row = 0;
+    int32_t col2 = 0;
+    int32_t row2 = 0;
+    if (!ssKeitouMeisai->GetSelection(0, col, row, col2, row2)) {
+        row = row2 = ssKeitouMeisai->ActiveRow();
+    }
+    ssKeitouMeisai->SetSelection(-1, row, -1, row2);
+    mnuEditCopy_Click();
+}
+
+void frmMain::mnuEdit風量_サイズ_ダクト材質の一括変更_Click()
+{
+    ssKeitouMeisai->setFocus();
+    frm風量_サイズ_ダクト材質の一括変更 *dialog = nullptr;
+    {
+        BusyPointer busy;
+        dialog = frm風量_サイズ_ダクト材質の一括変更::instance();
+        placeDialog(dialog, this);
+    }
+    dialog->exec();
+    frm風量_サイズ_ダクト材質の一括変更::unload();
+}
+
+void frmMain::mnuEditデータのチェック_Click()
+{
+    if (ui::MsgBox(QStringLiteral("データをチェックしますか?\r\n\n"),
+                   ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1) != ui::vbYes)
+        return;
+    const int32_t K = cmbKeitou->currentIndex() + 1;
+    // The walk starts at the first row that exists, wherever it stands: a
+    // system typed into the table may have gaps before its first row.
+    int32_t first = 0;
+    for (int32_t M = 1; M <= clsBukkenData::MaxMeisai && first == 0; ++M)
+        if (gBukkenData->MeisaiUmu(K, M))
+            first = M;
+
+    int32_t faults = 0;
+    if (first != 0) {
+        modPublic::StatusMessage(QStringLiteral("データのチェックをしています..."), this, stsbarMain,
+                                 prgMain);
+        prgMain->setMin(0);
+        prgMain->setMax(gBukkenData->MeisaiSuu(K));
+        prgMain->setValue(0);
+        prgMain->setVisible(true);
+
+        frmKyokubuTeikouSettei &dialog = frmKyokubuTeikouSettei::instance();
+        dialog.SetMeisai(K, first, gBukkenData->KyokubuTeikouBangou(K, first), gBukkenData->EditTypeID() != 1,
+                         QString());
+        modUtilityForm::CenterForm(&dialog, this, false);
+        clsINIFile().LoadWindowPosition(&dialog, false);
+        // The fault label goes under the buttons, and the dialog grows by it.
+        const QWidget *panel = dialog.pctKyokubuTeikouSettei;
+        const int gap = 120 / 15;
+        dialog.lblMessage->setGeometry(panel->x(), dialog.cmdClose->geometry().bottom() + 1 + gap,
+                                       panel->width(), dialog.lblMessage->height());
+        dialog.lblMessage->setVisible(true);
+        const int extra = gap + dialog.lblMessage->height();
+        dialog.setFixedHeight(dialog.height() + extra);
+        modUtilityForm::FitFormToScreen(&dialog);
+
+        try {
+            dialog.setDataCheckMode(true);
+            dialog.DataCheckMeisaiSuu = 0;
+            dialog.cmdClose_Click();
+        } catch (const VbError &error) {
+            dialog.setFixedHeight(dialog.height() - extra);
+            prgMain->setVisible(false);
+            modPublic::StatusMessage(QString(), this, stsbarMain);
+            reportStoppedCommand(QStringLiteral("データのチェック"), error);
+            return;
+        }
+        faults = dialog.DataCheckMeisaiSuu;
+
+        dialog.setFixedHeight(dialog.height() - extra);
+        clsesKeitouMeisai->SetActiveCell(5, ssKeitouMeisai->ActiveRow());
+        prgMain->setVisible(false);
+        modPublic::StatusMessage(QString(), this, stsbarMain);
+    }
+    if (faults == 0)
+        ui::MsgBox(QStringLiteral("データに問題点は見つかりませんでした。"),
+                   ui::vbOKOnly | ui::vbInformation);
+}
+
+// ---------------------------------------------------------------- Tool menu
+
+void frmMain::mnuToolReCalc_Click()
+{
+    if (ui::MsgBox(QStringLiteral("すべての系統を再計算します。よろしいですか?"),
+                   ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1) != ui::vbYes)
+        return;
+    BusyPointer busy;
+    clsBukkenData &b = *gBukkenData;
+    modPublic::StatusMessage(QStringLiteral("再計算中です..."), this, stsbarMain, prgMain);
+    const int32_t systems = b.KeitouSuu();
+    int32_t total = 1;
+    for (int32_t K = 1; K <= systems; ++K)
+        total += b.MeisaiSuu(K);
+    prgMain->setMin(0);
+    prgMain->setMax(total);
+    prgMain->setValue(0);
+    prgMain->setVisible(true);
+
+    int32_t K = 0;
+    int32_t M = 0;
+    try {
+        for (K = 1; K <= systems; ++K) {
+            const bool free = b.AisomeZuObjectSuu(K) == 0;
+            // The existing rows in row order, wherever they stand.
+            for (M = 1; M <= clsBukkenData::MaxMeisai; ++M) {
+                if (!b.MeisaiUmu(K, M))
+                    continue;
+                prgMain->setValue(prgMain->Value() + 1);
+                const int32_t No = b.KyokubuTeikouBangou(K, M);
+                if (No != 0)
+                    RowCalculator::Kakutei(K, M, No, free);
+            }
+            M = 0;
+            modKeisan::Keisan_TeikouKei(K);
+        }
+    } catch (const VbError &error) {
+        prgMain->setVisible(false);
+        modPublic::StatusMessage(QString(), this, stsbarMain);
+        reportStoppedCommand(M != 0 ? QStringLiteral("系統No.%1 明細行No.%2 の再計算").arg(K).arg(M)
+                                    : QStringLiteral("系統No.%1 の再計算").arg(K),
+                             error);
+        ZentaiKoushin();
+        return;
+    }
+
+    prgMain->setValue(prgMain->Max());
+    prgMain->setVisible(false);
+    modPublic::StatusMessage(QStringLiteral("再描画中です..."), this, stsbarMain);
+    ssKeitouMeisai->setReDraw(false);
+    const int32_t top = ssKeitouMeisai->TopRow();
+    const int32_t active = ssKeitouMeisai->ActiveRow();
+    ZentaiKoushin();
+    ssKeitouMeisai->setTopRow(top);
+    clsesKeitouMeisai->SetActiveCell(5, active);
+    ssKeitouMeisai->setReDraw(true);
+    modPublic::StatusMessage(QString(), this, stsbarMain);
+}
+
+void frmMain::mnuToolSettingUserMaterial_Click()
+{
+    {
+        BusyPointer busy;
+        CommitPendingEdits();
+        clsesKeitouMeisai->Clear();
+        UpdateCommandStates(kActive, kActive);
+    }
+    frmKyokubuTeikouSettei::instance().ShowSyuruiMeiTouroku();
+}
+
+void frmMain::mnuToolオプション_Click()
+{
+    std::unique_ptr<QDialog> dialog;
+    {
+        BusyPointer busy;
+        CommitPendingEdits();
+        clsesKeitouMeisai->Clear();
+        UpdateCommandStates(kActive, kActive);
+        if (!LaterWindows::frmオプション) {
+            modUtilityForm::SetBusyPointer(false);
+            LaterWindows::ShowNotAvailable();
+            return;
+        }
+        dialog.reset(LaterWindows::frmオプション(this));
+        placeDialog(dialog.get(), this);
+    }
+    dialog->exec();
+}
+
+void frmMain::mnuToolAisomeZu_Click()
+{
+    BusyPointer busy;
+    CommitPendingEdits();
+    if (!LaterWindows::frmCanvasMain) {
+        modUtilityForm::SetBusyPointer(false);
+        LaterWindows::ShowNotAvailable();
+        return;
+    }
+    HyoujiKeitouIndex = -1;
+    setEnabled(false);
+    QWidget *editor = LaterWindows::frmCanvasMain(this);
+    if (!editor) {
+        setEnabled(true);
+        return;
+    }
+    editor->show();
+}
+
+void frmMain::mnuToolKeitouTouroku_Click()
+{
+    int32_t p = 0;
+    {
+        BusyPointer busy;
+        CommitPendingEdits();
+        if (!LaterWindows::frmKeitou) {
+            modUtilityForm::SetBusyPointer(false);
+            LaterWindows::ShowNotAvailable();
+            return;
+        }
+        p = cmbKeitou->currentIndex();
+        std::unique_ptr<QDialog> dialog(LaterWindows::frmKeitou(this));
+        placeDialog(dialog.get(), this);
+        modUtilityForm::SetBusyPointer(false);
+        dialog->exec();
+    }
+    RefreshAfterOpen(0);
+    if (p < 0)
+        p = 0;
+    if (p >= cmbKeitou->count())
+        p = cmbKeitou->count() - 1;
+    HyoujiKeitouIndex = -2;
+    if (p < 0)
+        cmbKeitou_Click();
+    else
+        cmbKeitou->setCurrentIndex(p);
+}
