@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,38 @@ inline const std::vector<TypeDef> &testTypes()
          {},
          0,
          0},
+        // A contraction (class 8): the inlet size gives the velocity unless
+        // the project takes it on the outlet side.
+        {15,
+         QStringLiteral("縮小"),
+         8,
+         {{0, QStringLiteral("Q-+")}, {1, QStringLiteral("D1-")}, {2, QStringLiteral("D2+")}}},
+        // The same inputs in class 12, whose velocity uses the passed-on air
+        // volume and size, and in an ordinary class.
+        {16,
+         QStringLiteral("分岐12"),
+         12,
+         {{0, QStringLiteral("Q1-")},
+          {1, QStringLiteral("D1-")},
+          {2, QStringLiteral("Q2+")},
+          {3, QStringLiteral("D2+")}}},
+        {17,
+         QStringLiteral("分岐6"),
+         6,
+         {{0, QStringLiteral("Q1-")},
+          {1, QStringLiteral("D1-")},
+          {2, QStringLiteral("Q2+")},
+          {3, QStringLiteral("D2+")}}},
+        // A class without a velocity.
+        {18, QStringLiteral("吹出口"), 19, {{0, QStringLiteral("Q-+")}, {1, QStringLiteral("D-+")}}},
+        // A bend with vanes: the vane count applies only with an angle.
+        {19,
+         QStringLiteral("ベーン付き曲り"),
+         2,
+         {{0, QStringLiteral("Q-+")},
+          {1, QStringLiteral("D-+")},
+          {2, QStringLiteral("θ")},
+          {3, QStringLiteral("N")}}},
     };
     return types;
 }

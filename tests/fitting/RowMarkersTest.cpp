@@ -147,5 +147,160 @@ TEST_F(FittingTest, NewDuctRowTakesTheMaterialOfTheNearestPreviousDuctRow)
     EXPECT_EQ(B->DakutoZaishituBangou(1, 3), 2);
 }
 
+struct VelocityCase
+{
+    const char *name;
+    int32_t No;
+    bool outletSide; // the project takes contraction velocities on the outlet side
+    std::map<int, QString> entries;
+    double velocity;
+    QString remark;
+};
+
+// Each row would catch a velocity taken from the wrong air volume or size:
+// "-" sizes for this row, "+" ones for classes 12 and 13 and for a
+// contraction on the outlet side, none at all for class 19.
+TEST_F(FittingTest, VelocityUsesTheAirVolumeAndSizeTheClassPrescribes)
+{
+    const std::map<int, QString> contraction = {
+        {0, QStringLiteral("3600")}, {1, QStringLiteral("400")}, {2, QStringLiteral("300")}};
+    const std::map<int, QString> branch = {{0, QStringLiteral("3600")},
+                                           {1, QStringLiteral("400")},
+                                           {2, QStringLiteral("1800")},
+                                           {3, QStringLiteral("300")}};
+    const std::vector<VelocityCase> cases = {
+        {"a contraction uses its inlet size", 15, false, contraction, 7.96, QString()},
+        {"a contraction on the outlet side uses its outlet size", 15, true, contraction, 14.15,
+         QStringLiteral("出口側風速")},
+        {"an ordinary branch uses its \"-\" air volume and size", 17, false, branch, 7.96, QString()},
+        {"class 12 uses the passed-on air volume and size", 16, false, branch, 7.07, QString()},
+        {"class 19 has no velocity",
+         18,
+         false,
+         {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}},
+         0,
+         QString()},
+        {"a zero air volume has no velocity",
+         7,
+         false,
+         {{0, QStringLiteral("0")}, {1, QStringLiteral("400")}},
+         -1,
+         QString()},
+        {"an empty air volume has no velocity", 7, false, {{1, QStringLiteral("400")}}, -1, QString()},
+        {"no size at all keeps the velocity 0", 7, false, {{0, QStringLiteral("3600")}}, 0, QString()},
+    };
+    for (const VelocityCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        B->setSyukusyouCalcFuusokuKubun(c.outletSide ? 1 : 0);
+        B->DeleteMeisai(1, 1);
+        commit(1, 1, c.No, c.entries);
+        EXPECT_EQ(B->Fuusoku(1, 1), c.velocity);
+        EXPECT_EQ(B->Bikou(1, 1), c.remark);
+    }
+
+    // Switching the option off takes the word out of the remark again.
+    B->setSyukusyouCalcFuusokuKubun(1);
+    B->DeleteMeisai(1, 1);
+    commit(1, 1, 15, contraction);
+    B->setBikou(1, 1, QStringLiteral("出口側風速、天井内"));
+    B->setSyukusyouCalcFuusokuKubun(0);
+    commit(1, 1, 15, contraction);
+    EXPECT_EQ(B->Bikou(1, 1), QStringLiteral("天井内"));
+}
+
+// Without this, a cell that the chosen list item switches off would still
+// be required and stored; the master's damper hides cells 5 and 6 with its
+// second item.
+TEST_F(FittingTest, ListItemThatSwitchesCellsOffHidesThemAndStoresZero)
+{
+    frmKyokubuTeikouSettei &d = dialog();
+    d.SetMeisai(1, 1, 5, true, QString());
+    EXPECT_TRUE(d.listShown(0));
+    EXPECT_EQ(d.cmbNyuuryokuchi[0]->count(), 2);
+    EXPECT_TRUE(d.entryShown(5));
+    d.cmbNyuuryokuchi[0]->setCurrentIndex(1);
+    d.txtNyuuryokuchi[4]->setText(QStringLiteral("1000"));
+    d.txtNyuuryokuchi[5]->setText(QStringLiteral("300"));
+    d.Kakutei();
+    EXPECT_EQ(input(1, 1, 0), 1);
+    EXPECT_EQ(input(1, 1, 4), 1000);
+    EXPECT_EQ(input(1, 1, 5), 0);
+    EXPECT_EQ(input(1, 1, 6), 0);
+
+    d.SetMeisai(1, 1, 5, true, QString());
+    EXPECT_EQ(d.cmbNyuuryokuchi[0]->currentIndex(), 1);
+    EXPECT_FALSE(d.entryShown(5));
+    EXPECT_FALSE(d.captionShown(6));
+    EXPECT_TRUE(d.ReturnValue()) << "the switched-off cells are not required";
+
+    // A choice made in the window shows and hides the cells at once.
+    d.cmbNyuuryokuchi[0]->setCurrentIndex(0);
+    d.cmbNyuuryokuchi_Click(0);
+    EXPECT_TRUE(d.entryShown(5));
+    EXPECT_FALSE(d.cmdClose->isEnabled()) << "width and height are required again";
+}
+
+// Without this, a vane count could be typed for a straight bend, or stay
+// locked once an angle is entered.
+TEST_F(FittingTest, VaneCountAppliesOnlyWithAnAngle)
+{
+    frmKyokubuTeikouSettei &d = dialog();
+    d.SetMeisai(1, 1, 19, true, QString());
+    EXPECT_TRUE(d.readOnlyDrawn(3));
+    EXPECT_FALSE(d.entryShown(3));
+    d.txtNyuuryokuchi[2]->setText(QStringLiteral("45"));
+    EXPECT_TRUE(d.entryShown(3));
+    d.txtNyuuryokuchi[3]->setText(QStringLiteral("2"));
+    d.txtNyuuryokuchi[2]->setText(QStringLiteral("0"));
+    EXPECT_TRUE(d.readOnlyDrawn(3));
+}
+
+struct ReloadCase
+{
+    const char *name;
+    int32_t storedType;
+    std::map<int, QString> storedEntries;
+    int32_t loadedType;
+    std::vector<std::pair<int, QString>> shown;
+};
+
+// Each row would catch a layout that shows values belonging to the row's
+// old type, or a default where the row has a value of its own.
+TEST_F(FittingTest, ReloadShowsStoredValuesOnlyForTheRowsOwnType)
+{
+    commit(1, 1, 7, {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}, {4, QStringLiteral("1000")}});
+    const std::vector<ReloadCase> cases = {
+        {"the same type shows its stored values and not its default",
+         10,
+         {{0, QStringLiteral("2000")}, {1, QStringLiteral("350")}, {2, QStringLiteral("300")}},
+         10,
+         {{0, QStringLiteral("2,000")}, {1, QStringLiteral("350")}, {2, QStringLiteral("300")}}},
+        {"another type shows defaults and the previous row instead",
+         7,
+         {{0, QStringLiteral("2000")}, {1, QStringLiteral("350")}, {4, QStringLiteral("500")}},
+         10,
+         {{0, QStringLiteral("3,600")}, {1, QStringLiteral("250")}, {2, QStringLiteral("250")}}},
+        {"a cell that was a list in the old type gets no value",
+         5,
+         {{4, QStringLiteral("2000")}, {5, QStringLiteral("300")}, {6, QStringLiteral("200")}},
+         10,
+         {{0, QString()}}},
+        {"the system's unit resistance is shown whatever the type was",
+         7,
+         {{0, QStringLiteral("2000")}, {1, QStringLiteral("350")}},
+         8,
+         {{0, QStringLiteral("3,600")}, {2, QStringLiteral("35.5")}}},
+    };
+    B->setKuuchoukiTeikou(1, 35.5);
+    for (const ReloadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        B->DeleteMeisai(1, 2);
+        commit(1, 2, c.storedType, c.storedEntries);
+        dialog().SetMeisai(1, 2, c.loadedType, true, QString());
+        for (const auto &[cell, text] : c.shown)
+            EXPECT_EQ(shown(cell), text) << "cell " << cell;
+    }
+}
+
 } // namespace
 } // namespace fittingtest
