@@ -1,16 +1,10 @@
-// Program entry point: the start-up services that every window relies on, then
-// the main window.
-#include "calc/KeisanBukkenData.h"
-#include "foundation/LabelProject.h"
-#include "foundation/modStartup.h"
-#include "platform/win32/Shell.h"
-#include "project/clsBukkenData.h"
-#include "projectfile/InstallDocumentServices.h"
-#include "shell/frmMain.h"
+// Program entry point: Qt's own texts in Japanese, the services that connect
+// the lower libraries to the open document, then the start-up routine, which
+// either hands the command line over to a running instance or shows the main
+// window.
 #include "shell/modMain.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -27,17 +21,6 @@ void installQtTranslation(QApplication &app)
         app.installTranslator(&translator);
 }
 
-// Connects the lower libraries to the open document: the label helpers and the
-// calculation read the project through gBukkenData, the document life cycle
-// reaches the project file operations.
-void installProjectServices()
-{
-    static modPublic::LabelProjectOf<clsBukkenData> labels(gBukkenData);
-    modPublic::setLabelProject(&labels);
-    modKeisan::InstallKeisan();
-    projectfile::InstallDocumentServices();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -46,12 +29,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("ZEL"));
     QApplication::setApplicationDisplayName(modMain::AppTitle());
     installQtTranslation(app);
+    modMain::InstallProjectServices();
 
-    const QString programFolder = win32::ProgramFolder();
-    QDir::setCurrent(programFolder);
-    modStartup::Start(programFolder);
-    installProjectServices();
-
-    frmMain::instance()->show();
+    if (!modMain::Main(QApplication::arguments().mid(1)))
+        return 0;
     return QApplication::exec();
 }

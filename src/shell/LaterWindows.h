@@ -1,5 +1,7 @@
 // Windows of subsystems that the main window opens but that are built later:
-// the options and system-registration dialogs and the isometric editor.
+// the options and system-registration dialogs, the isometric editor, the
+// file properties dialog (also the new-project dialog) and the print and
+// Excel output dialog.
 //
 // Each subsystem installs a factory here when it becomes part of the
 // program; until then the command that would open the window says plainly
@@ -8,6 +10,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QDialog;
@@ -30,6 +33,33 @@ inline std::function<QWidget *(QWidget *owner)> frmCanvasMain;
 // True while the isometric editor is loaded; the editor sets it when it
 // loads and clears it when it unloads.
 inline bool CanvasMainOpenFlg = false;
+// False while an editor is loaded hidden to draw system diagrams for
+// printing; File > Print sets it before the print dialog opens.
+inline bool NoInsatuFlag = true;
+
+// What the new-project dialog gives back: the project name and maker, and
+// for each two-option group the index (0 or 1) of the option that is on.
+struct NewProjectInput
+{
+    QString Title;
+    QString Maker;
+    int16_t EditType = 0;              // optEditType
+    int16_t FuusokuSansyutuHouhou = 0; // optFuusokuSansyutuHouhou
+    int16_t KancyouTani = 0;           // optKancyouTani
+    int16_t AturyokuTani = 0;          // optAturyokuTani
+    int16_t SyukusyouFuusoku = 0;      // optSyukusyouFuusoku
+};
+
+// The file properties dialog (frmファイルのプロパティ), placed on owner and
+// shown modally. Mode 1 shows and stores the open project's properties;
+// Mode 2 is the new-project dialog, which starts from input (every group on
+// its first option) and fills it. The result is the dialog's ReturnValue
+// (closed with its OK button).
+inline std::function<bool(int16_t Mode, QWidget *owner, NewProjectInput &input)> FileProperties;
+
+// The print and Excel output dialog (frmInsatu), placed on owner and shown
+// modally; it does all its work itself.
+inline std::function<void(QWidget *owner)> Insatu;
 
 // The box that stands in for a window not built yet.
 inline const QString NotAvailableText = QStringLiteral("この機能はまだ使用できません。");

@@ -4,29 +4,50 @@
 // a second instance pokes.
 #include "shell/frmMain.h"
 
+#include "foundation/clsINIFile.h"
+#include "foundation/modPublic.h"
 #include "grid/clsEditSpread.h"
+#include "grid/modPublic_Controls.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Shell.h"
 #include "project/DocumentServices.h"
 #include "project/clsBukkenData.h"
+#include "shell/modHelp.h"
+#include "shell/modMain.h"
+#include "shell/modUtilityForm.h"
+#include "shell/modUtilityOther.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
 
 QPointer<frmMain> s_instance;
+
+constexpr bool kSymbolFolderRequired = false;
 
 // Twips of the window layout to pixels.
 constexpr int px(int twips)
@@ -484,40 +505,267 @@ void frmMain::connectDocument(clsBukkenData *document)
 
 void frmMain::Form_Load()
 {
-    resize(1024, 700);
+    modHelp::SetHelpContextID(this, 8);
+    setAcceptDrops(true);
+    setWindowTitle(modMain::AppTitle());
+    mnuFileExit->setText(modMain::AppTitle() + QStringLiteral("の終了(&X)"));
+
+    resize(px(15360), px(10500));
+    modUtilityForm::CenterForm(this, nullptr, false);
+    const clsINIFile ini;
+    ini.LoadWindowPosition(this, true);
+    modUtilityForm::FitFormToScreen(this);
+
+    // Process-wide folders, each ending with "/".
+    auto folder = [](QString path) {
+        if (!path.endsWith(QLatin1Char('/')))
+            path += QLatin1Char('/');
+        return path;
+    };
+    modPublic::DocumentFolder = folder(ini.DocumentFileFolder());
+    modPublic::TextFolder = folder(ini.TextFileFolder());
+    modPublic::MasterFolder = folder(ini.UserDataFolder());
+    modPublic::Picture1Folder = ini.Picture1Folder();
+    modPublic::Picture2Folder = ini.Picture2Folder();
+    QString temp = win32::GetTempPath();
+    if (temp.isEmpty())
+        temp = win32::ProgramFolder();
+    modPublic::TempFolder = folder(temp);
+
+    // Recent files.
+    bool anyHistory = false;
+    for (int16_t n = 1; n <= 5; ++n) {
+        const QString path = ini.FileHistry(n);
+        mnuFileHistry[n]->setVisible(!path.isEmpty());
+        if (!path.isEmpty()) {
+            mnuFileHistry[n]->setText(FileHistoryCaption(n, path));
+            anyHistory = true;
+        }
+    }
+    mnuFileSep3->setVisible(anyHistory);
+
+    // The grid: read-only until a project is shown.
     ssKeitouMeisai->setMaxRows(clsBukkenData::MaxMeisai);
     ssKeitouMeisai->setMaxCols(18);
+    ssKeitouMeisai->setEditModeReplace(true);
+    ssKeitouMeisai->setOperationMode(spread::OperationMode::ReadOnly);
+    ssKeitouMeisai->setCol(-1);
+    ssKeitouMeisai->setRow(-1);
+    ssKeitouMeisai->setLockBackColor(0xB3FFFF);
     clsesKeitouMeisai->Connect(ssKeitouMeisai, QString());
+    clsesKeitouMeisai->setOperationMode(0);
+    clsesKeitouMeisai->EditModeReplaceChangeCancel = true;
+    clsesKeitouMeisai->AllowDifferDestPos = true;
+    clsesKeitouMeisai->PasteTextOnly = true;
+    clsesKeitouMeisai->LockCellPasteCancel = true;
+    clsesKeitouMeisai->LockCellDeleteCancel = true;
+
+    prgMain->hide();
+    modPublic::StatusMessage(QString(), this, stsbarMain);
+
+    m_recoveryName = ini.DocumentTempFileName();
+
+    modPublic::SetComboDropDownHeight(cmbKeitou, 20);
+    modPublic::SetControlEnabled(cmbKeitou, false);
+
+    const struct
+    {
+        int32_t col;
+        const char *first;
+        const char *second;
+    } headings[] = {{7, "風量", "[m3/h]"}, {8, "風速", "[m/s]"}, {9, "直径", "[mm]"}, {10, "幅", "[mm]"},
+                    {11, "高さ", "[mm]"},  {13, "抵抗", "係数"}, {14, "単位", "抵抗"}};
+    for (const auto &heading : headings)
+        ssKeitouMeisai->SetText(heading.col, 0,
+                                QString::fromUtf8(heading.first) + QStringLiteral("\r\n") +
+                                    QString::fromUtf8(heading.second));
+    Hyouji_TaniMidasi(false);
     RefreshCaption();
+
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        QWidget *active = QApplication::activeWindow();
+        modHelp::ShowHelp(modHelp::HelpContextID(active ? active : this));
+    });
 }
 
 void frmMain::Form_FirstActivate()
 {
     if (m_activated)
         return;
+    // Set before any check: an activation while a check's message box
+    // closes must not start the checks again.
     m_activated = true;
+    modUtilityForm::SetBusyPointer(false);
+
+    if (!modMain::IsJapaneseLocale()) {
+        ui::MsgBox(QStringLiteral("コントロールパネルの地域を「日本語」に設定してから再起動してください。"),
+                   ui::vbOKOnly | ui::vbCritical);
+        unloadSelf();
+        return;
+    }
+    if (CheckFolders()) {
+        unloadSelf();
+        return;
+    }
     pctMain_Resize();
+    Hyouji_TaniMidasi(true);
+    if (!m_commandLine.isEmpty())
+        OpenFromCommandLine();
+    if (!m_recoveryName.isEmpty())
+        recoverWorkingDatabase();
+}
+
+void frmMain::recoverWorkingDatabase()
+{
+    const clsINIFile ini;
+    const QString recoveryName = m_recoveryName;
+    m_recoveryName.clear();
+    bool recovered = false;
+    if (win32::FileExists(recoveryName)) {
+        const QString documentPath = ini.LastOpenFile_FullPath();
+        QString prompt = QStringLiteral("削除されていないテンポラリファイルを見つけました。\r\n"
+                                        "このファイルは以前、編集途中だった");
+        if (!documentPath.isEmpty())
+            prompt += QStringLiteral(" '") + documentPath + QStringLiteral("' である");
+        prompt += QStringLiteral("可能性があります。\r\n\r\nこのテンポラリファイルを使用しますか?");
+        if (ui::MsgBox(prompt, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) == ui::vbYes) {
+            // A project opened from the command line is closed first, so that
+            // its working database and lock are released properly.
+            bool closeRefused = false;
+            if (m_bukkenData->IsOpen()) {
+                bool saved = false;
+                closeRefused = m_bukkenData->FileClose(true, true, false, QString(), saved);
+            }
+            const QString name = QFileInfo(recoveryName).fileName();
+            if (!closeRefused && !m_bukkenData->FileNew(QString(), QString(), QString(), 0, name)) {
+                recovered = true;
+                RefreshAfterOpen(1);
+            }
+        } else {
+            win32::DeleteFile(recoveryName);
+        }
+    }
+    // The restored working database stays recorded, so that a second crash
+    // before it is saved or closed still offers it.
+    if (!recovered)
+        ini.setDocumentTempFileName(QString());
 }
 
 bool frmMain::CheckFolders()
 {
-    return false;
+    // The drawing symbols (folder 2) are made by the drawing part of the
+    // build, which does not make them yet; until it does only the fitting
+    // figures (folder 1) are required.
+    const struct
+    {
+        const QString *folder;
+        QString message;
+        bool required;
+    } pictures[] = {
+        {&modPublic::Picture1Folder, QStringLiteral("ピクチャー１フォルダが見つかりません。"), true},
+        {&modPublic::Picture2Folder, QStringLiteral("ピクチャー２フォルダが見つかりません。"),
+         kSymbolFolderRequired}};
+    for (const auto &picture : pictures) {
+        const QString folder = *picture.folder;
+        if (!picture.required)
+            continue;
+        if (folder.trimmed().isEmpty() || win32::FindFiles(folder, QStringLiteral("*.BMP")).isEmpty()) {
+            ui::MsgBox(picture.message + QStringLiteral("\r\nプログラムを終了します。"),
+                       ui::vbOKOnly | ui::vbCritical);
+            if (modMain::EndProcess)
+                modMain::EndProcess();
+            return true;
+        }
+    }
+
+    for (;;) {
+        QString probe;
+        bool failed = modPublic::TempFolder.trimmed().isEmpty();
+        if (!failed) {
+            failed = win32::GetTempFileName(modPublic::TempFolder, QStringLiteral("ZEL"), 0, probe) == 0 ||
+                     !win32::FileExists(probe) || !win32::FolderExists(modPublic::TempFolder);
+        }
+        if (!probe.isEmpty())
+            win32::DeleteFile(probe);
+        if (!failed)
+            return false;
+        if (ui::MsgBox(
+                QStringLiteral("ワークフォルダが見つかりません。\r\nワークフォルダを指定してください。"),
+                ui::vbYesNo | ui::vbExclamation) != ui::vbYes)
+            return true;
+        QString folder = BrowseForFolder();
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        modPublic::TempFolder = folder;
+    }
 }
 
 QString frmMain::BrowseForFolder()
 {
-    return {};
+    return ui::BrowseForFolder(QStringLiteral("設定するフォルダを選んでください。")).value_or(QString());
 }
 
 bool frmMain::Form_QueryUnload()
 {
     CommitPendingEdits();
+    // Hidden windows go first (the hidden row calculator among them; it is
+    // loaded again on its next use). A visible one left over refuses the
+    // quit before the project is touched, so the user keeps it open.
+    unloadHiddenWindows();
+    if (otherVisibleWindows() > 0) {
+        ui::MsgBox(modMain::AppTitle() + QStringLiteral("を終了できません。"),
+                   ui::vbOKOnly | ui::vbInformation);
+        return true;
+    }
+    if (m_bukkenData->IsOpen()) {
+        modUtilityForm::SetBusyPointer(true);
+        bool saved = false;
+        const bool refused = m_bukkenData->FileClose(true, true, false, QString(), saved);
+        modUtilityForm::SetBusyPointer(false);
+        if (refused)
+            return true;
+    }
     return false;
+}
+
+void frmMain::unloadHiddenWindows()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != this && !window->isVisible() && qobject_cast<QDialog *>(window) &&
+            window->objectName().startsWith(QStringLiteral("frm")))
+            window->deleteLater();
+    }
+}
+
+int frmMain::otherVisibleWindows() const
+{
+    int count = 0;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != this && window->isVisible() && window->objectName().startsWith(QStringLiteral("frm")))
+            ++count;
+    }
+    return count;
 }
 
 void frmMain::Form_Unload()
 {
+    if (m_unloaded)
+        return;
     m_unloaded = true;
+    clsINIFile().SaveWindowPosition(this);
+    setAcceptDrops(false);
+}
+
+void frmMain::unloadSelf()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+    Form_Unload();
+    hide();
+    deleteLater();
 }
 
 void frmMain::changeEvent(QEvent *event)
@@ -533,7 +781,8 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    QMainWindow::closeEvent(event);
+    event->accept();
+    unloadSelf();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -546,12 +795,21 @@ void frmMain::resizeEvent(QResizeEvent *event)
 
 void frmMain::dragEnterEvent(QDragEnterEvent *event)
 {
-    QMainWindow::dragEnterEvent(event);
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
 }
 
 void frmMain::dropEvent(QDropEvent *event)
 {
-    QMainWindow::dropEvent(event);
+    // Of several dropped files only the last one is opened.
+    const auto urls = event->mimeData()->urls();
+    for (auto it = urls.crbegin(); it != urls.crend(); ++it) {
+        if (it->isLocalFile()) {
+            event->acceptProposedAction();
+            OpenFileByPath(it->toLocalFile(), true);
+            return;
+        }
+    }
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
@@ -582,9 +840,25 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::lblDDEActive_Change() {}
+void frmMain::lblDDEActive_Change()
+{
+    if (lblDDEActive->text().isEmpty())
+        return;
+    modUtilityOther::ForceForegroundWindow(this);
+    pokeDDEItem(lblDDEActive, QString());
+}
 
-void frmMain::lblDDEFileName_Change() {}
+void frmMain::lblDDEFileName_Change()
+{
+    const QString path = lblDDEFileName->text();
+    if (path.isEmpty())
+        return;
+    // A path that arrives while a dialog of this program is open is dropped.
+    const QWidget *active = QApplication::activeWindow();
+    if (!QApplication::activeModalWidget() && (active == nullptr || active == this))
+        OpenFileByPath(path, true);
+    pokeDDEItem(lblDDEFileName, QString());
+}
 
 void frmMain::pokeDDEItem(QLabel *item, const QString &text)
 {

@@ -282,8 +282,21 @@ private:
     bool Form_QueryUnload();
     void Form_Unload();
 
+    // Closes the document with the save question and reopens it at once on
+    // its working database; true = the user cancelled or the save failed.
+    bool keepDocumentForDialog();
+    // The status text of a file being opened or saved, with the progress bar.
+    void showFileStatus(const QString &FileName, const QString &Suffix);
+    void clearFileStatus();
     // Reset of the window after a failed open.
     void resetAfterFailedOpen();
+    // The crash-recovery question of the first activation.
+    void recoverWorkingDatabase();
+    // Closing: the program's other windows.
+    void unloadHiddenWindows();
+    int otherVisibleWindows() const;
+    // Unloads the window from inside one of its own events.
+    void unloadSelf();
 
     std::unique_ptr<clsBukkenData> m_bukkenData;
     std::unique_ptr<clsBukkenData> m_newBukkenData;

@@ -4,8 +4,65 @@
 // being opened or overwritten as a project; the refresh after an open.
 #include "shell/frmMain.h"
 
+#include "foundation/clsINIFile.h"
+#include "foundation/modPublic.h"
+#include "grid/clsEditSpread.h"
+#include "grid/modPublic_Controls.h"
+#include "platform/dao/Database.h"
+#include "platform/spread/Spread.h"
+#include "platform/spread/SpreadColor.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/StatusBar.h"
 #include "project/clsBukkenData.h"
+#include "shell/LaterWindows.h"
+#include "shell/modHelp.h"
 #include "shell/modMain.h"
+#include "shell/modUtilityForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kMasterName = QStringLiteral("ZelMaster.mdb");
+
+// The flags of the three file dialogs.
+constexpr int32_t kOpenFlags = 0x201804;
+constexpr int32_t kSaveAsFlags = 0x208006;
+constexpr int32_t kNewPathFlags = 0x200006;
+
+QString projectFilter()
+{
+    return modMain::AppTitle() + QStringLiteral("ファイル (*.zel)|*.zel");
+}
+
+// A chosen path whose last four characters are not ".zel" (single-byte
+// letters compared in upper case) gets ".zel" appended.
+QString withZelExtension(const QString &path)
+{
+    if (modPublic::UCaseHankaku(path.right(4)) != QStringLiteral(".ZEL"))
+        return path + QStringLiteral(".zel");
+    return path;
+}
+
+bool isMasterPath(const QString &path)
+{
+    return modPublic::UCaseHankaku(path) == modPublic::UCaseHankaku(modPublic::MasterFolder + kMasterName);
+}
+
+// The file name part of the open document's working database.
+QString workingDatabaseName(clsBukkenData &document)
+{
+    return document.Database() ? QFileInfo(document.Database()->Name()).fileName() : QString();
+}
+
+} // namespace
 
 void frmMain::RefreshCaption()
 {
@@ -15,29 +72,204 @@ void frmMain::RefreshCaption()
         setWindowTitle(modMain::AppTitle());
 }
 
-void frmMain::OpenFileByPath(const QString &Path, bool Save) {}
+bool frmMain::keepDocumentForDialog()
+{
+    CommitPendingEdits();
+    if (!m_bukkenData->IsOpen())
+        return false;
+    // Closed with the save question and reopened at once on the same
+    // working database, so the project stays shown behind the next dialog.
+    const QString workName = workingDatabaseName(*m_bukkenData);
+    bool saved = false;
+    const bool refused = m_bukkenData->FileClose(true, false, false, QString(), saved);
+    if (!m_bukkenData->IsOpen())
+        m_bukkenData->FileOpen(m_bukkenData->HyoujiFileName(false), true, workName);
+    if (saved)
+        RefreshCaption();
+    return refused;
+}
 
-void frmMain::OpenProjectFile(const QString &Folder, const QString &FileName, bool Save) {}
+void frmMain::mnuFileNew_Click()
+{
+    if (keepDocumentForDialog())
+        return;
 
-void frmMain::OpenFromCommandLine() {}
+    LaterWindows::NewProjectInput input;
+    bool accepted = false;
+    if (LaterWindows::FileProperties) {
+        accepted = LaterWindows::FileProperties(2, this, input);
+    } else {
+        // Without the new-project dialog the project is made as that dialog
+        // would make it when confirmed unchanged.
+        const clsINIFile ini;
+        input.Maker = ini.MakerName();
+        input.EditType = ini.BukkenEditTypeID() == 2 ? 1 : 0;
+        accepted = true;
+    }
+    if (!accepted)
+        return;
 
-void frmMain::ShowMasterFileMessage(const QString &Path, const QString &Suffix) {}
+    modUtilityForm::SetBusyPointer(true);
+    if (m_bukkenData->IsOpen()) {
+        bool saved = false;
+        m_bukkenData->FileClose(false, true, false, QString(), saved);
+    }
+    if (m_bukkenData->FileNew(QString(), input.Title, input.Maker, input.EditType == 1 ? 2 : 1, QString())) {
+        // Nothing was created and the previous project is closed: the window
+        // shows no project rather than options written into no document.
+        resetAfterFailedOpen();
+        modUtilityForm::SetBusyPointer(false);
+        return;
+    }
+    clsBukkenData &document = *m_bukkenData;
+    document.setFuusokuSansyutuHouhouBangou(input.FuusokuSansyutuHouhou == 0 ? 0 : 1);
+    document.setKancyouTaniBangou(input.KancyouTani == 0 ? 0 : 1);
+    document.setAturyokuTaniBangou(input.AturyokuTani == 0 ? 0 : 1);
+    document.setSyukusyouCalcFuusokuKubun(input.SyukusyouFuusoku == 0 ? 0 : 1);
 
-void frmMain::RefreshAfterOpen(int16_t KeitouIndex) {}
+    const clsINIFile ini;
+    document.setPaperSizeID(ini.PaperSizeID());
+    document.setOrientationID(ini.OrientationID());
+    for (int16_t i = 1; i <= 4; ++i)
+        document.setMargin(i, ini.Margin(i));
+    document.setDateClassID(ini.DateClassID());
+    for (int16_t i = 1; i <= 3; ++i)
+        document.setInsatuDate(i, ini.PrintDate(i));
+    document.setFontName(ini.PrintFontName());
+    document.setGrid(ini.PrintGrid());
+    document.setPrintPage(ini.PrintPage());
+    document.setChanged(!document.BukkenName().isEmpty());
 
-void frmMain::resetAfterFailedOpen() {}
+    RefreshAfterOpen(1);
+    modUtilityForm::SetBusyPointer(false);
+    modHelp::SetHelpContextID(this, 13);
+}
 
-void frmMain::mnuFileNew_Click() {}
+void frmMain::mnuFileOpen_Click()
+{
+    if (keepDocumentForDialog())
+        return;
+    modUtilityForm::SetBusyPointer(false);
+    ui::FileDialogOptions options;
+    options.filter = projectFilter() + QStringLiteral("|すべてのファイル (*.*)|*.*");
+    options.filterIndex = 1;
+    options.initialFolder = modPublic::DocumentFolder;
+    options.defaultExt = QStringLiteral(".zel");
+    options.flags = kOpenFlags;
+    if (const auto path = ui::ShowOpen(options)) {
+        // The save question was asked when the document was kept above.
+        OpenFileByPath(*path, false);
+        modHelp::SetHelpContextID(this, 13);
+    }
+    activateWindow();
+}
 
-void frmMain::mnuFileOpen_Click() {}
+void frmMain::mnuFileSave_Click()
+{
+    CommitPendingEdits();
+    if (!m_bukkenData->IsOpen())
+        return;
+    if (m_bukkenData->ReadOnly()) {
+        ui::MsgBox(QStringLiteral("'") + modPublic::DocumentFolder + m_bukkenData->HyoujiFileName(false) +
+                       QStringLiteral(
+                           "' は読み取り専用です。\r\n[名前を付けて保存]で新しい名前で保存してください。"),
+                   ui::vbOKOnly | ui::vbExclamation);
+        mnuFileSaveAs_Click();
+        return;
+    }
+    modUtilityForm::SetBusyPointer(true);
+    const QString workName = workingDatabaseName(*m_bukkenData);
+    bool saved = false;
+    if (!m_bukkenData->FileClose(true, false, true, QString(), saved)) {
+        m_bukkenData->FileOpen(m_bukkenData->HyoujiFileName(false), true, workName);
+        RefreshCaption();
+    }
+    modUtilityForm::SetBusyPointer(false);
+}
 
-void frmMain::mnuFileSave_Click() {}
+void frmMain::mnuFileSaveAs_Click()
+{
+    CommitPendingEdits();
+    if (!m_bukkenData->IsOpen())
+        return;
+    ui::FileDialogOptions options;
+    options.filter = projectFilter();
+    options.filterIndex = 1;
+    options.initialFolder = modPublic::DocumentFolder;
+    options.fileName = m_bukkenData->HyoujiFileName(false);
+    options.defaultExt = QStringLiteral(".zel");
+    options.flags = kSaveAsFlags;
+    if (const auto chosen = ui::ShowSave(options)) {
+        const QString path = withZelExtension(*chosen);
+        if (isMasterPath(path)) {
+            ShowMasterFileMessage(path, QStringLiteral("上書き保存することはできません。"));
+        } else {
+            modUtilityForm::SetBusyPointer(true);
+            const QString workName = workingDatabaseName(*m_bukkenData);
+            bool saved = false;
+            if (!m_bukkenData->FileClose(true, false, true, path, saved)) {
+                m_bukkenData->FileOpen(QFileInfo(path).fileName(), true, workName);
+                RefreshCaption();
+            }
+            modUtilityForm::SetBusyPointer(false);
+        }
+    }
+    activateWindow();
+}
 
-void frmMain::mnuFileSaveAs_Click() {}
+void frmMain::BukkenData_GetNewFullPath(bool &Cancel, QString &NewFullPath)
+{
+    ui::FileDialogOptions options;
+    options.filter = projectFilter();
+    options.filterIndex = 1;
+    options.initialFolder = modPublic::DocumentFolder;
+    options.fileName = gBukkenData ? gBukkenData->HyoujiFileName(false) : QString();
+    options.defaultExt = QStringLiteral(".zel");
+    options.flags = kNewPathFlags;
+    for (;;) {
+        const auto chosen = ui::ShowSave(options);
+        if (!chosen) {
+            Cancel = true;
+            return;
+        }
+        const QString path = withZelExtension(*chosen);
+        if (!isMasterPath(path)) {
+            NewFullPath = path;
+            return;
+        }
+        ShowMasterFileMessage(path, QStringLiteral("上書き保存することはできません。"));
+    }
+}
 
-void frmMain::mnuFilePrint_Click() {}
+void frmMain::mnuFilePrint_Click()
+{
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        ui::MsgBox(QStringLiteral("プリンタが設定されていません。"), ui::vbOKOnly | ui::vbCritical);
+        return;
+    }
+    if (!LaterWindows::Insatu) {
+        LaterWindows::ShowNotAvailable();
+        return;
+    }
+    // An editor window loaded while printing is the hidden one that draws
+    // the system diagrams.
+    LaterWindows::NoInsatuFlag = false;
+    LaterWindows::Insatu(this);
+    stsbarMain->setPanelText(QStringLiteral("Title"), m_bukkenData->BukkenName());
+    modUtilityForm::SetBusyPointer(false);
+}
 
-void frmMain::mnuFileProperty_Click() {}
+void frmMain::mnuFileProperty_Click()
+{
+    if (!LaterWindows::FileProperties) {
+        LaterWindows::ShowNotAvailable();
+        return;
+    }
+    LaterWindows::NewProjectInput unused;
+    if (LaterWindows::FileProperties(1, this, unused))
+        stsbarMain->setPanelText(QStringLiteral("Title"), m_bukkenData->BukkenName());
+    RefreshCaption();
+}
 
 void frmMain::mnuFileExit_Click()
 {
@@ -45,8 +277,184 @@ void frmMain::mnuFileExit_Click()
     close();
 }
 
-void frmMain::mnuFileHistry_Click(int16_t Index) {}
+void frmMain::mnuFileHistry_Click(int16_t Index)
+{
+    CommitPendingEdits();
+    // The stored path, not the caption, which may be shortened.
+    OpenFileByPath(clsINIFile().FileHistry(Index), true);
+}
 
-void frmMain::tbrToolbar_ButtonClick(const QString &Key) {}
+void frmMain::tbrToolbar_ButtonClick(const QString &Key)
+{
+    UpdateCommandStates(modPublic::kActiveCell, modPublic::kActiveCell, false);
+    QAction *button = tbrButton(Key);
+    if (!button || !button->isEnabled())
+        return;
+    tbrToolbar->repaint();
+    using Handler = void (frmMain::*)();
+    const struct
+    {
+        const char *key;
+        Handler handler;
+    } commands[] = {
+        {"FileNew", &frmMain::mnuFileNew_Click},
+        {"FileOpen", &frmMain::mnuFileOpen_Click},
+        {"FileSave", &frmMain::mnuFileSave_Click},
+        {"FilePrint", &frmMain::mnuFilePrint_Click},
+        {"EditCut", &frmMain::mnuEditCut_Click},
+        {"EditCopy", &frmMain::mnuEditCopy_Click},
+        {"EditPaste", &frmMain::mnuEditPaste_Click},
+        {"EditRowCopy", &frmMain::mnuEditRowCopy_Click},
+        {"EditDelete", &frmMain::mnuEditDelete_Click},
+        {"EditInsert", &frmMain::mnuEditInsert_Click},
+        {"Edit一括変更", &frmMain::mnuEdit風量_サイズ_ダクト材質の一括変更_Click},
+        {"Editデータのチェック", &frmMain::mnuEditデータのチェック_Click},
+        {"ToolKeitouTouroku", &frmMain::mnuToolKeitouTouroku_Click},
+        {"ToolAisomeZu", &frmMain::mnuToolAisomeZu_Click},
+        {"ToolUserBuzaiSettei", &frmMain::mnuToolSettingUserMaterial_Click},
+    };
+    for (const auto &command : commands) {
+        if (Key == QString::fromUtf8(command.key)) {
+            (this->*command.handler)();
+            return;
+        }
+    }
+}
 
-void frmMain::stsbarMain_PanelDblClick(const QString &Key) {}
+void frmMain::stsbarMain_PanelDblClick(const QString &Key)
+{
+    if (Key == QStringLiteral("Title") && mnuFileProperty->isEnabled())
+        mnuFileProperty_Click();
+}
+
+void frmMain::OpenFromCommandLine()
+{
+    QString path = m_commandLine;
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.mid(1, path.size() - 2);
+    OpenFileByPath(path, true);
+}
+
+void frmMain::OpenFileByPath(const QString &Path, bool Save)
+{
+    const QFileInfo file(Path);
+    if (Path.isEmpty() || !file.isFile()) {
+        ui::MsgBox(QStringLiteral("'") + Path + QStringLiteral("' が見つかりません。"),
+                   ui::vbOKOnly | ui::vbCritical);
+        return;
+    }
+    // The folder keeps its closing "/"; a relative path is taken from the
+    // current folder, where the search found it.
+    const QString fullPath = file.absoluteFilePath();
+    const QString name = file.fileName();
+    OpenProjectFile(fullPath.left(fullPath.size() - name.size()), name, Save);
+}
+
+void frmMain::OpenProjectFile(const QString &Folder, const QString &FileName, bool Save)
+{
+    if (isMasterPath(Folder + FileName)) {
+        ShowMasterFileMessage(Folder + FileName, QStringLiteral("開くことはできません。"));
+        return;
+    }
+    modUtilityForm::SetBusyPointer(true);
+    m_newBukkenData = std::make_unique<clsBukkenData>();
+    connectDocument(m_newBukkenData.get());
+
+    bool closeRefused = false;
+    if (m_bukkenData->IsOpen()) {
+        bool saved = false;
+        closeRefused = m_bukkenData->FileClose(Save, true, false, QString(), saved);
+    }
+    if (!closeRefused) {
+        const QString previousFolder = modPublic::DocumentFolder;
+        modPublic::DocumentFolder = Folder;
+        if (!m_newBukkenData->FileOpen(FileName, true, QString())) {
+            m_bukkenData = std::move(m_newBukkenData);
+            gBukkenData = m_bukkenData.get();
+            RefreshCaption();
+            RefreshAfterOpen(1);
+        } else {
+            // The previous project was closed above: the window shows none.
+            modPublic::DocumentFolder = previousFolder;
+            resetAfterFailedOpen();
+        }
+    }
+    m_newBukkenData.reset();
+    modUtilityForm::SetBusyPointer(false);
+}
+
+void frmMain::ShowMasterFileMessage(const QString &Path, const QString &Suffix)
+{
+    ui::MsgBox(Path + QStringLiteral("\r\nこのファイルはマスターデータファイルです。\r\n") + Suffix,
+               ui::vbOKOnly | ui::vbExclamation);
+}
+
+void frmMain::resetAfterFailedOpen()
+{
+    setWindowTitle(modMain::AppTitle());
+    HyoujiKeitouIndex = -1;
+    cmbKeitou->clear();
+    modPublic::SetControlEnabled(cmbKeitou, false);
+    cmdMaeKeitou->setEnabled(false);
+    cmdTugiKeitou->setEnabled(false);
+    txtTeikouKei->clear();
+    Hyouji_TaniMidasi(true);
+    clsesKeitouMeisai->Clear();
+
+    spread::Spread &grid = *ssKeitouMeisai;
+    const bool redraw = grid.ReDraw();
+    grid.setReDraw(false);
+    grid.setBlockMode(true);
+    grid.setCol(1);
+    grid.setCol2(18);
+    grid.setRow(1);
+    grid.setRow2(grid.MaxRows());
+    grid.setAction(spread::Action::ClearText);
+    grid.setCol(6);
+    grid.setLock(true);
+    grid.setCol(4);
+    grid.setCol2(5);
+    grid.setLock(false);
+    grid.setBlockMode(false);
+    grid.setTopRow(1);
+    grid.setLeftCol(1);
+    grid.setShadowText(spread::SysColor::GrayText);
+    grid.setOperationMode(spread::OperationMode::ReadOnly);
+    grid.setEnabled(false);
+    clsesKeitouMeisai->SetActiveCell(1, 1);
+    grid.setReDraw(redraw);
+
+    stsbarMain->setPanelText(QStringLiteral("Title"), QString());
+    UpdateCommandStates(-1, -1, false);
+}
+
+void frmMain::RefreshAfterOpen(int16_t KeitouIndex)
+{
+    clsesKeitouMeisai->Clear();
+    FillSystemCombo();
+    SetDuctMaterialList();
+    if (cmbKeitou->isEnabled()) {
+        spread::Spread &grid = *ssKeitouMeisai;
+        grid.setEnabled(true);
+        if (grid.ShadowText() != spread::SysColor::ButtonText)
+            grid.setShadowText(spread::SysColor::ButtonText);
+        grid.setOperationMode(spread::OperationMode::Normal);
+        grid.setSelectBlockOptions(spread::BlockOptions::Rows | spread::BlockOptions::Blocks);
+        grid.setFocus();
+        UpdateCommandStates(modPublic::kActiveCell, modPublic::kActiveCell, false);
+    }
+    if (KeitouIndex == 0)
+        return;
+
+    RefreshCaption();
+    stsbarMain->setPanelText(QStringLiteral("EditType"), m_bukkenData->EditTypeID() == 1
+                                                             ? QStringLiteral("アイソメ図タイプ")
+                                                             : QStringLiteral("表タイプ"));
+    stsbarMain->setPanelText(QStringLiteral("Title"), m_bukkenData->BukkenName());
+    Hyouji_TaniMidasi(false);
+    // Forces the selection below to redisplay even the same position.
+    HyoujiKeitouIndex = -2;
+    if (KeitouIndex <= cmbKeitou->count())
+        cmbKeitou->setCurrentIndex(KeitouIndex - 1);
+    cmbKeitou_Click();
+}

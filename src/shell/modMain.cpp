@@ -1,10 +1,178 @@
 #include "shell/modMain.h"
 
+#include "calc/KeisanBukkenData.h"
+#include "foundation/LabelProject.h"
+#include "foundation/modStartup.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Shell.h"
+#include "project/clsBukkenData.h"
+#include "projectfile/InstallDocumentServices.h"
+#include "shell/frmCredit.h"
+#include "shell/frmMain.h"
+#include "shell/modHelp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLocale>
+#include <QThread>
+
+#include <cstdlib>
+#include <unistd.h>
+
 namespace modMain {
+
+namespace {
+
+constexpr int kSplashMilliseconds = 2000;
+
+void receiveItems(QLocalSocket *socket)
+{
+    // Items arrive as lines; a line cut by the transport waits for its end.
+    while (socket->canReadLine()) {
+        const QString line = QString::fromUtf8(socket->readLine()).chopped(1);
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0 || !frmMain::isLoaded())
+            continue;
+        const QString item = line.left(tab);
+        const QString text = line.mid(tab + 1);
+        frmMain *window = frmMain::instance();
+        if (item == QStringLiteral("lblDDEActive"))
+            window->pokeDDEItem(window->lblDDEActive, text);
+        else if (item == QStringLiteral("lblDDEFileName"))
+            window->pokeDDEItem(window->lblDDEFileName, text);
+    }
+}
+
+} // namespace
 
 QString AppTitle()
 {
     return QStringLiteral("ZEL");
+}
+
+QString HandOverServerName(const QString &topic)
+{
+    QString name;
+    for (const QChar c : topic)
+        name += (c.isLetterOrNumber() && c.unicode() < 0x80) ? c : QLatin1Char('_');
+    return name + QLatin1Char('-') + QString::number(::getuid());
+}
+
+QString GetCommandLineFile(const QString &commandLine)
+{
+    QString text = commandLine.trimmed();
+    if (text.isEmpty())
+        return {};
+    if (win32::FileExists(text))
+        return text;
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
+        text = text.mid(1, text.size() - 2);
+    } else {
+        const qsizetype blank = text.indexOf(QLatin1Char(' '));
+        if (blank >= 0)
+            text = text.left(blank);
+    }
+    return win32::FileExists(text) ? text : QString();
+}
+
+bool HandOver(const QString &serverName, const QString &commandLine)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    if (!socket.waitForConnected(1000))
+        return false;
+    // Failures from here on are ignored: the second start ends in any case.
+    socket.write("lblDDEActive\t1\n");
+    const QString path = GetCommandLineFile(commandLine);
+    if (!path.isEmpty())
+        socket.write("lblDDEFileName\t" + path.toUtf8() + "\n");
+    socket.flush();
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(1000);
+    return true;
+}
+
+QLocalServer *StartHandOverServer(const QString &serverName)
+{
+    auto *server = new QLocalServer(qApp);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(serverName)) {
+        // Nobody answered on the name (the caller tried), so it is a socket
+        // left by a process that ended without closing it.
+        QLocalServer::removeServer(serverName);
+        if (!server->listen(serverName)) {
+            delete server;
+            return nullptr;
+        }
+    }
+    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
+        while (QLocalSocket *socket = server->nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] { receiveItems(socket); });
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket] {
+                receiveItems(socket);
+                socket->deleteLater();
+            });
+            receiveItems(socket);
+        }
+    });
+    return server;
+}
+
+void InstallProjectServices()
+{
+    static modPublic::LabelProjectOf<clsBukkenData> labels(gBukkenData);
+    modPublic::setLabelProject(&labels);
+    modKeisan::InstallKeisan();
+    projectfile::InstallDocumentServices();
+}
+
+bool IsJapaneseLocale()
+{
+    return QLocale::system().language() == QLocale::Japanese;
+}
+
+bool Main(const QStringList &arguments)
+{
+    return Main(arguments, win32::ProgramFolder(),
+                HandOverServerName(AppTitle() + QStringLiteral("|frmMain")));
+}
+
+bool Main(const QStringList &arguments, const QString &programFolder, const QString &serverName)
+{
+    const QString commandLine = arguments.join(QLatin1Char(' ')).trimmed();
+    if (HandOver(serverName, commandLine))
+        return false;
+    StartHandOverServer(serverName);
+    if (!EndProcess)
+        EndProcess = [] { std::exit(0); };
+
+    QDir::setCurrent(programFolder);
+    modStartup::Start(programFolder);
+    modHelp::HelpFile = programFolder + QStringLiteral("ZEL.chm");
+
+    auto *splash = new frmCredit;
+    splash->show();
+    splash->repaint();
+    QElapsedTimer t0;
+    t0.start();
+
+    frmMain *window = frmMain::instance();
+    window->setCommandLine(commandLine);
+    window->show();
+    window->Form_FirstActivate();
+
+    // A plain wait: the splash stays at least two seconds.
+    const qint64 left = kSplashMilliseconds - t0.elapsed();
+    if (left > 0)
+        QThread::msleep(static_cast<unsigned long>(left));
+    delete splash;
+    return frmMain::isLoaded();
 }
 
 } // namespace modMain

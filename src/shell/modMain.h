@@ -1,7 +1,20 @@
-// The program's entry routine and the hand-over to a running instance.
+// The program's entry routine: one instance per user, the hand-over of a
+// second start's file to the running instance, the per-user folder and the
+// master database refresh, the splash and the main window.
+//
+// The running instance listens on a local socket named after the program
+// title and "|frmMain". A second start connects, sends the activation item
+// and then, when its command line names an existing file, the file item,
+// each as one line "<item>\t<text>\n", and ends. The running instance sets
+// the main window's hidden item labels from them in the order received.
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QLocalServer;
 
 namespace modMain {
 
@@ -9,5 +22,40 @@ namespace modMain {
 // boxes, part of File > Exit and of the file filters, and the name of the
 // hand-over channel between instances.
 QString AppTitle();
+
+// The local socket's name for the hand-over topic (title "|frmMain"), made
+// safe for a socket name and kept apart per user.
+QString HandOverServerName(const QString &topic);
+
+// The entry routine over the program's arguments (without the program
+// name). Returns false when the process is to end at once: another instance
+// took the hand-over, or the main window unloaded itself during its checks.
+bool Main(const QStringList &arguments);
+// The same with the program folder (where the installed master lies) and the
+// hand-over channel given.
+bool Main(const QStringList &arguments, const QString &programFolder, const QString &serverName);
+
+// The path of an existing file named by the command line, or "".
+QString GetCommandLineFile(const QString &commandLine);
+
+// Second instance: sends the activation and, when the command line names an
+// existing file, its path to the instance listening under serverName.
+// False when no instance listens.
+bool HandOver(const QString &serverName, const QString &commandLine);
+
+// Running instance: listens under serverName and passes each received item
+// to the main window. Null when the name cannot be taken.
+QLocalServer *StartHandOverServer(const QString &serverName);
+
+// Connects the lower libraries to the open document: the label helpers and
+// the calculation read the project through gBukkenData, the document life
+// cycle reaches the project file operations. Once per process.
+void InstallProjectServices();
+
+// The system locale's language is Japanese.
+bool IsJapaneseLocale();
+
+// Ends the process at once (the start-up's fatal checks); tests replace it.
+inline std::function<void()> EndProcess;
 
 } // namespace modMain

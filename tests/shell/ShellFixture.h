@@ -1,0 +1,92 @@
+// A main window over the real project services, in a fresh per-user folder
+// with the built master database, and an answer script for its questions.
+#pragma once
+
+#include "common/TestSupport.h"
+#include "foundation/clsINIFile.h"
+#include "foundation/modPublic.h"
+#include "foundation/modStartup.h"
+#include "platform/ui/ScriptGuard.h"
+#include "platform/win32/Registry.h"
+#include "project/clsBukkenData.h"
+#include "shell/LaterWindows.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class ShellFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static const bool installed = [] {
+            modMain::InstallProjectServices();
+            return true;
+        }();
+        (void)installed;
+        programFolder = testsupport::binaryDir() + QStringLiteral("/src/app/");
+        win32::setHivePath(win32::HKEY_LOCAL_MACHINE, programFolder + QStringLiteral("machine.reg"));
+        modStartup::Start(programFolder);
+        docs = testsupport::makeTempFolder(QStringLiteral("docs"));
+        LaterWindows::FileProperties = nullptr;
+        LaterWindows::Insatu = nullptr;
+        script = std::make_unique<ui::ScriptGuard>(
+            [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
+    }
+
+    void TearDown() override
+    {
+        frmMain::unload();
+        script.reset();
+    }
+
+    // The window loaded, shown and through its first activation.
+    frmMain *window()
+    {
+        frmMain *w = frmMain::instance();
+        w->show();
+        w->Form_FirstActivate();
+        return w;
+    }
+
+    // A new project with one named system and one row, saved as docs + name.
+    QString makeSavedProject(const QString &name, int32_t airVolume)
+    {
+        ini().setBukkenEditTypeID(2);
+        frmMain *w = window();
+        w->mnuFileNew_Click();
+        clsBukkenData &doc = *gBukkenData;
+        doc.setKeitouMei(1, QStringLiteral("系統A"));
+        doc.EnsureMeisai(1, 1, QString(), QString());
+        doc.setKyokubuTeikouBangou(1, 1, 1);
+        doc.setFuuryou(1, 1, airVolume);
+        const QString path = docs + name;
+        script->expect(ui::Answer::save(path));
+        w->mnuFileSaveAs_Click();
+        return path;
+    }
+
+    clsINIFile ini() const { return clsINIFile(); }
+
+    // The air volume of row (1, 1) as stored in the project file.
+    int32_t storedAirVolume(const QString &name)
+    {
+        clsBukkenData stored;
+        modPublic::DocumentFolder = docs;
+        if (stored.FileOpen(name, true, QString()))
+            return -1;
+        const int32_t value = stored.Fuuryou(1, 1);
+        bool saved = false;
+        stored.FileClose(false, true, true, QString(), saved);
+        return value;
+    }
+
+    QString programFolder;
+    QString docs;
+    std::unique_ptr<ui::ScriptGuard> script;
+};

@@ -1,0 +1,201 @@
+// Document commands through the real main window: new, save, reopen, the
+// recent files, the save question on close, the master guard, failed opens.
+#include "ShellFixture.h"
+
+#include "platform/spread/Spread.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/win32/Files.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+
+namespace {
+
+using ui::Answer;
+
+class DocumentCommands : public ShellFixture
+{
+};
+
+// Without this, a save that loses rows, or a reopen through the recent-file
+// menu that opens something else, goes unnoticed.
+TEST_F(DocumentCommands, ASavedProjectReopensFromTheRecentFilesWithItsValues)
+{
+    const QString path = makeSavedProject(QStringLiteral("ダクト.zel"), 1234);
+    frmMain *w = frmMain::instance();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ダクト.zel - ZEL"));
+    EXPECT_EQ(ini().LastOpenFile_FullPath(), path);
+    EXPECT_EQ(ini().DocumentFileFolder(), docs);
+    EXPECT_EQ(ini().FileHistry(1), path);
+    EXPECT_TRUE(w->mnuFileHistry[1]->isVisible());
+    EXPECT_TRUE(w->mnuFileSep3->isVisible());
+    EXPECT_FALSE(gBukkenData->Changed());
+    // The document goes on on the same working database after the save.
+    const QString workingDatabase = ini().DocumentTempFileName();
+    EXPECT_TRUE(win32::FileExists(workingDatabase));
+
+    // A change, then File > New with "No" to the save question: the change is dropped.
+    gBukkenData->setFuuryou(1, 1, 999);
+    script->expect(Answer::msgBox(ui::vbNo, QStringLiteral("は変更されています")));
+    w->mnuFileNew_Click();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("無題 - ZEL"));
+    EXPECT_FALSE(win32::FileExists(workingDatabase));
+
+    w->mnuFileHistry[1]->trigger();
+    ASSERT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ダクト.zel - ZEL"));
+    EXPECT_EQ(gBukkenData->KeitouMei(1), QStringLiteral("系統A"));
+    EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 1234);
+    EXPECT_EQ(w->stsbarMain->panelText(QStringLiteral("EditType")), QStringLiteral("表タイプ"));
+}
+
+// Without this, File > Save writes somewhere else than the open file, or a
+// reopened document forgets that it was saved.
+TEST_F(DocumentCommands, SaveWritesTheOpenFileAndTheReopenedProjectIsUnchanged)
+{
+    const QString path = makeSavedProject(QStringLiteral("a.zel"), 100);
+    frmMain *w = frmMain::instance();
+    gBukkenData->setFuuryou(1, 1, 200);
+    EXPECT_TRUE(gBukkenData->Changed());
+    w->mnuFileSave_Click();
+    EXPECT_FALSE(gBukkenData->Changed());
+
+    // The window holds the file; once it lets go, the file has the new value.
+    frmMain::unload();
+    EXPECT_EQ(storedAirVolume(QFileInfo(path).fileName()), 200);
+}
+
+// Without this, closing the window with Cancel in the save question would
+// still close the project or the window.
+TEST_F(DocumentCommands, CancelInTheSaveQuestionAtClosingKeepsTheWindowAndTheProject)
+{
+    makeSavedProject(QStringLiteral("b.zel"), 100);
+    frmMain *w = frmMain::instance();
+    gBukkenData->setFuuryou(1, 1, 300);
+    script->expect(Answer::msgBox(ui::vbCancel, QStringLiteral("は変更されています")));
+    EXPECT_FALSE(w->close());
+    ASSERT_TRUE(frmMain::isLoaded());
+    EXPECT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 300);
+
+    script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("は変更されています")));
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(frmMain::isLoaded());
+    // Saved on the way out, and the recovery key cleared with the working database.
+    EXPECT_EQ(ini().DocumentTempFileName(), QString());
+    EXPECT_EQ(storedAirVolume(QStringLiteral("b.zel")), 300);
+}
+
+// Without this, the quit is refused only after the project was closed, and
+// the user is left with a window that shows no project.
+TEST_F(DocumentCommands, QuittingWithAnotherWindowOpenIsRefusedBeforeTheProjectIsClosed)
+{
+    makeSavedProject(QStringLiteral("c.zel"), 100);
+    frmMain *w = frmMain::instance();
+    gBukkenData->setFuuryou(1, 1, 400);
+    QDialog other;
+    other.setObjectName(QStringLiteral("frmOther"));
+    other.show();
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("ZELを終了できません。")));
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(frmMain::isLoaded());
+    EXPECT_TRUE(gBukkenData->IsOpen());
+    EXPECT_TRUE(gBukkenData->Changed());
+}
+
+// Without this, the master database could be opened as a project, whatever
+// the letter case of the path names it with.
+TEST_F(DocumentCommands, TheMasterDatabaseIsNotOpenedAsAProject)
+{
+    makeSavedProject(QStringLiteral("d.zel"), 100);
+    frmMain *w = frmMain::instance();
+    const QString master = modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb");
+
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("開くことはできません。")));
+    w->OpenFileByPath(master, true);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("d.zel - ZEL"));
+
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("このファイルはマスターデータファイルです。")));
+    w->OpenProjectFile(modPublic::MasterFolder, QStringLiteral("ZELMASTER.MDB"), true);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("d.zel - ZEL"));
+}
+
+// Without this, a missing recent file closes the current project, and a
+// file that is not a project leaves the grid editable on a closed document.
+TEST_F(DocumentCommands, AFailedOpenLeavesTheRightState)
+{
+    makeSavedProject(QStringLiteral("e.zel"), 100);
+    frmMain *w = frmMain::instance();
+
+    const QString missing = docs + QStringLiteral("missing.zel");
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("' が見つかりません。")));
+    w->OpenFileByPath(missing, true);
+    EXPECT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("e.zel - ZEL"));
+
+    const QString notAProject = docs + QStringLiteral("note.zel");
+    QFile file(notAProject);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a project");
+    file.close();
+    script->expect(Answer::msgBox(ui::vbOK));
+    w->OpenFileByPath(notAProject, true);
+    EXPECT_FALSE(gBukkenData->IsOpen());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ZEL"));
+    EXPECT_FALSE(w->ssKeitouMeisai->isEnabled());
+    EXPECT_EQ(w->stsbarMain->panelText(QStringLiteral("Title")), QString());
+    EXPECT_EQ(w->HyoujiKeitouIndex, -1);
+}
+
+// Without this, File > New goes on writing options into a document that
+// was never created when the new project cannot be made.
+TEST_F(DocumentCommands, FileNewStopsWhenTheProjectCannotBeCreated)
+{
+    makeSavedProject(QStringLiteral("f.zel"), 100);
+    frmMain *w = frmMain::instance();
+    const QString masterFolder = modPublic::MasterFolder;
+    modPublic::MasterFolder = docs + QStringLiteral("nowhere/");
+    w->mnuFileNew_Click();
+    modPublic::MasterFolder = masterFolder;
+    EXPECT_FALSE(gBukkenData->IsOpen());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ZEL"));
+    EXPECT_FALSE(w->ssKeitouMeisai->isEnabled());
+}
+
+// Without this, the options chosen in the new-project dialog are lost, or a
+// named project starts as unchanged and closes without the save question.
+TEST_F(DocumentCommands, FileNewTakesTheDialogsChoices)
+{
+    LaterWindows::FileProperties = [](int16_t mode, QWidget *, LaterWindows::NewProjectInput &input) {
+        EXPECT_EQ(mode, 2);
+        input.Title = QStringLiteral("ビルA");
+        input.Maker = QStringLiteral("設計室");
+        input.EditType = 1;
+        input.KancyouTani = 1;
+        input.AturyokuTani = 1;
+        return true;
+    };
+    frmMain *w = window();
+    w->mnuFileNew_Click();
+    ASSERT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(gBukkenData->BukkenName(), QStringLiteral("ビルA"));
+    EXPECT_EQ(gBukkenData->Maker(), QStringLiteral("設計室"));
+    EXPECT_EQ(gBukkenData->EditTypeID(), 2);
+    EXPECT_EQ(gBukkenData->KancyouTaniBangou(), 1);
+    EXPECT_EQ(gBukkenData->AturyokuTaniBangou(), 1);
+    EXPECT_EQ(gBukkenData->FuusokuSansyutuHouhouBangou(), 0);
+    EXPECT_TRUE(gBukkenData->Changed());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ビルA - ZEL"));
+    EXPECT_EQ(w->stsbarMain->panelText(QStringLiteral("Title")), QStringLiteral("ビルA"));
+
+    // Cancelled dialog: the project stays.
+    LaterWindows::FileProperties = [](int16_t, QWidget *, LaterWindows::NewProjectInput &) { return false; };
+    script->expect(Answer::msgBox(ui::vbNo, QStringLiteral("は変更されています")));
+    w->mnuFileNew_Click();
+    EXPECT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(gBukkenData->BukkenName(), QStringLiteral("ビルA"));
+}
+
+} // namespace
