@@ -17,6 +17,7 @@
 #include "platform/win32/Shell.h"
 #include "project/DocumentServices.h"
 #include "project/clsBukkenData.h"
+#include "shell/LaterWindows.h"
 #include "shell/modHelp.h"
 #include "shell/modMain.h"
 #include "shell/modUtilityForm.h"
@@ -531,6 +532,7 @@ void frmMain::Form_Load()
     if (temp.isEmpty())
         temp = win32::ProgramFolder();
     modPublic::TempFolder = folder(temp);
+    LaterWindows::CanvasMainOpenFlg = false;
 
     // Recent files.
     bool anyHistory = false;
