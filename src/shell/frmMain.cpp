@@ -4,6 +4,7 @@
 // a second instance pokes.
 #include "shell/frmMain.h"
 
+#include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 #include "grid/clsEditSpread.h"
@@ -510,6 +511,8 @@ void frmMain::Form_Load()
     setAcceptDrops(true);
     setWindowTitle(modMain::AppTitle());
     mnuFileExit->setText(modMain::AppTitle() + QStringLiteral("の終了(&X)"));
+    // The hidden row calculator of the whole program.
+    frmKyokubuTeikouSettei::instance();
 
     resize(px(15360), px(10500));
     modUtilityForm::CenterForm(this, nullptr, false);
@@ -733,6 +736,8 @@ bool frmMain::Form_QueryUnload()
 
 void frmMain::unloadHiddenWindows()
 {
+    if (gKyokubuTeikouSettei && !gKyokubuTeikouSettei->isVisible())
+        frmKyokubuTeikouSettei::unload();
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
         if (window != this && !window->isVisible() && qobject_cast<QDialog *>(window) &&
@@ -757,6 +762,7 @@ void frmMain::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    frmKyokubuTeikouSettei::unload();
     clsINIFile().SaveWindowPosition(this);
     setAcceptDrops(false);
 }

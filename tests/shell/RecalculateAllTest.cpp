@@ -34,7 +34,8 @@ protected:
         modKeisan::InstallKeisan();
         window = frmMain::instance();
 
-        const QString path = testsupport::makeTempFolder(QStringLiteral("recalc")) + QStringLiteral("work.mdb");
+        const QString path =
+            testsupport::makeTempFolder(QStringLiteral("recalc")) + QStringLiteral("work.mdb");
         ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_MASTER_DATABASE), path));
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         b = window->BukkenData();

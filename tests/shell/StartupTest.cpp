@@ -1,0 +1,212 @@
+// Start-up: the command-line file, the hand-over from a second start, the
+// whole entry routine with the master refresh, and the recovery of a
+// working database left by a crash.
+#include "ShellFixture.h"
+
+#include "platform/VbFormat.h"
+#include "platform/dao/Database.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Profile.h"
+#include "platform/win32/Shell.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLocalServer>
+#include <QTest>
+
+namespace {
+
+using ui::Answer;
+
+class Startup : public ShellFixture
+{
+protected:
+    // A unique hand-over channel, so parallel test processes never meet.
+    QString channel() const
+    {
+        return modMain::HandOverServerName(QStringLiteral("test|") + QFileInfo(docs).fileName());
+    }
+};
+
+// Without this, a path with blanks handed over without quotes would be cut,
+// or quotes would stay part of the name.
+TEST_F(Startup, TheCommandLineFileIsFoundWithOrWithoutQuotes)
+{
+    const QString withBlank = docs + QStringLiteral("with blank.zel");
+    const QString plain = docs + QStringLiteral("plain.zel");
+    for (const QString &path : {withBlank, plain}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct
+    {
+        const char *name;
+        QString commandLine;
+        QString expected;
+    } cases[] = {
+        {"quoted path with a blank", QStringLiteral("\"") + withBlank + QStringLiteral("\""), withBlank},
+        {"unquoted path with a blank", withBlank, withBlank},
+        {"surrounding blanks", QStringLiteral("  ") + plain + QStringLiteral("  "), plain},
+        {"the part before the first blank", plain + QStringLiteral(" /extra"), plain},
+        {"nothing that exists", docs + QStringLiteral("missing.zel"), QString()},
+        {"empty", QString(), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(modMain::GetCommandLineFile(c.commandLine), c.expected) << c.name;
+}
+
+// Without this, a second start would not bring the running window forward,
+// would open its file in a second process, or would open it behind a modal
+// dialog of the running instance.
+TEST_F(Startup, ASecondStartHandsItsFileToTheRunningWindow)
+{
+    const QString first = makeSavedProject(QStringLiteral("first.zel"), 100);
+    const QString second = makeSavedProject(QStringLiteral("second file.zel"), 200);
+    frmMain *w = frmMain::instance();
+    w->OpenFileByPath(first, true);
+    ASSERT_EQ(w->windowTitle(), QStringLiteral("first.zel - ZEL"));
+
+    QLocalServer *server = modMain::StartHandOverServer(channel());
+    ASSERT_NE(server, nullptr);
+
+    {
+        QDialog modal;
+        modal.setObjectName(QStringLiteral("frmModal"));
+        modal.setModal(true);
+        modal.show();
+        ASSERT_TRUE(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")));
+        QTRY_COMPARE(w->lblDDEFileName->text(), QString());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("first.zel - ZEL"));
+    }
+
+    ASSERT_TRUE(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")));
+    QTRY_COMPARE(w->windowTitle(), QStringLiteral("second file.zel - ZEL"));
+    EXPECT_EQ(w->lblDDEActive->text(), QString());
+    EXPECT_EQ(w->lblDDEFileName->text(), QString());
+    EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 200);
+    delete server;
+}
+
+// Without this, a newer installed master would not reach the user's copy,
+// or the program would start a second instance instead of handing over.
+TEST_F(Startup, TheEntryRoutineRefreshesTheMasterOpensTheFileAndHandsOverASecondStart)
+{
+    const QString project = makeSavedProject(QStringLiteral("start.zel"), 300);
+    frmMain::unload();
+
+    // An installation whose master is newer than the stamp of the user's copy.
+    const QString installation = testsupport::makeTempFolder(QStringLiteral("installation"));
+    ASSERT_TRUE(QFile::copy(programFolder + QStringLiteral("ZelMaster.mdb"),
+                            installation + QStringLiteral("ZelMaster.mdb")));
+    const QString stampKey = QStringLiteral("ZelMaster.mdb_FileDate");
+    win32::WritePrivateProfileString(QStringLiteral("Main"), stampKey, QStringLiteral("2000/01/01 00:00"),
+                                     modPublic::IniFilePath);
+    const QString installedStamp =
+        vb::Format(win32::FileDateTime(installation + QStringLiteral("ZelMaster.mdb")),
+                   QStringLiteral("YYYY/MM/DD HH:MM"));
+
+    modMain::EndProcess = [] { ADD_FAILURE() << "the start-up ended the process"; };
+    ASSERT_TRUE(modMain::Main({project}, installation, channel()));
+    ASSERT_TRUE(frmMain::isLoaded());
+    frmMain *w = frmMain::instance();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("start.zel - ZEL"));
+    EXPECT_EQ(win32::GetPrivateProfileString(QStringLiteral("Main"), stampKey, QString(), 260,
+                                             modPublic::IniFilePath),
+              installedStamp);
+
+    // A second start with no file only brings the window forward.
+    w->showMinimized();
+    EXPECT_FALSE(modMain::Main({}, installation, channel()));
+    QTRY_VERIFY(!w->isMinimized());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("start.zel - ZEL"));
+}
+
+// A working database left behind by a crash, made from a real project.
+class Recovery : public ShellFixture
+{
+protected:
+    QString leaveWorkingDatabase(const QString &projectName)
+    {
+        modPublic::TempFolder = win32::GetTempPath();
+        clsBukkenData doc;
+        EXPECT_FALSE(doc.FileNew(QString(), projectName, QString(), 2, QString()));
+        doc.setKeitouMei(1, QStringLiteral("残った系統"));
+        const QString working = doc.Database()->Name();
+        bool saved = false;
+        doc.FileClose(false, false, true, QString(), saved);
+        return working;
+    }
+};
+
+// Without these, the recovery question is asked when nothing is left, a
+// refused file lingers, or (the mend) the recovered working database is
+// forgotten at once, so that a second crash loses it.
+TEST_F(Recovery, ALeftWorkingDatabaseIsOfferedAndHandledByTheAnswer)
+{
+    const struct
+    {
+        const char *name;
+        bool leave;
+        QString documentPath;
+        int32_t answer; // 0: no question expected
+    } cases[] = {
+        {"no key, no question", false, QString(), 0},
+        {"refused with the project's path in the question", true, QStringLiteral("/data/前回.zel"), ui::vbNo},
+        {"taken over, no path in the question", true, QString(), ui::vbYes},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString working = c.leave ? leaveWorkingDatabase(QStringLiteral("回復")) : QString();
+        ini().setDocumentTempFileName(working);
+        ini().setLastOpenFile_FullPath(c.documentPath);
+        if (c.answer != 0)
+            script->expect(Answer::msgBox(
+                c.answer, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+        frmMain *w = window();
+        if (c.answer != 0) {
+            const QString prompt = script->shown().back().prompt;
+            EXPECT_EQ(prompt.contains(QStringLiteral(" '") + c.documentPath + QStringLiteral("' である")),
+                      !c.documentPath.isEmpty());
+            EXPECT_EQ(script->shown().back().defaultButton(), ui::vbDefaultButton2);
+        }
+        if (c.answer == ui::vbYes) {
+            ASSERT_TRUE(gBukkenData->IsOpen());
+            EXPECT_EQ(gBukkenData->KeitouMei(1), QStringLiteral("残った系統"));
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("回復 - ZEL"));
+            EXPECT_EQ(ini().DocumentTempFileName(), working);
+        } else {
+            EXPECT_FALSE(gBukkenData->IsOpen());
+            EXPECT_EQ(ini().DocumentTempFileName(), QString());
+            if (c.leave)
+                EXPECT_FALSE(win32::FileExists(working));
+        }
+        frmMain::unload();
+    }
+}
+
+// Without this (a mend), the project of the command line stays open under
+// the recovered document: its working database lingers and its file stays
+// locked.
+TEST_F(Recovery, TakingOverAfterACommandLineProjectClosesThatProjectFirst)
+{
+    const QString project = makeSavedProject(QStringLiteral("cmd.zel"), 500);
+    frmMain::unload();
+    const QString working = leaveWorkingDatabase(QStringLiteral("回復"));
+    ini().setDocumentTempFileName(working);
+
+    script->expect(
+        Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    frmMain *w = frmMain::instance();
+    w->setCommandLine(project);
+    w->show();
+    w->Form_FirstActivate();
+    ASSERT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(gBukkenData->KeitouMei(1), QStringLiteral("残った系統"));
+    EXPECT_EQ(ini().DocumentTempFileName(), working);
+    // The command-line project is free again.
+    EXPECT_EQ(storedAirVolume(QStringLiteral("cmd.zel")), 500);
+}
+
+} // namespace
