@@ -6,10 +6,15 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/win32/Files.h"
+#include "shell/modHelp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 
 namespace {
 
@@ -196,6 +201,86 @@ TEST_F(DocumentCommands, FileNewTakesTheDialogsChoices)
     w->mnuFileNew_Click();
     EXPECT_TRUE(gBukkenData->IsOpen());
     EXPECT_EQ(gBukkenData->BukkenName(), QStringLiteral("ビルA"));
+}
+
+} // namespace
+
+namespace {
+
+// Without this, a typed name without ".zel" (or with another extension)
+// would be saved under a name the open dialog does not list.
+TEST_F(DocumentCommands, SaveAsAppendsTheProjectExtensionWhenItIsMissing)
+{
+    makeSavedProject(QStringLiteral("g.zel"), 100);
+    frmMain *w = frmMain::instance();
+    const struct
+    {
+        const char *name;
+        QString typed;
+        QString saved;
+    } cases[] = {
+        {"no extension", QStringLiteral("h"), QStringLiteral("h.zel")},
+        {"another extension", QStringLiteral("i.txt"), QStringLiteral("i.txt.zel")},
+        {"upper-case extension kept", QStringLiteral("J.ZEL"), QStringLiteral("J.ZEL")},
+    };
+    for (const auto &c : cases) {
+        script->expect(ui::Answer::save(docs + c.typed));
+        w->mnuFileSaveAs_Click();
+        EXPECT_TRUE(win32::FileExists(docs + c.saved)) << c.name;
+        EXPECT_EQ(w->windowTitle(), c.saved + QStringLiteral(" - ZEL")) << c.name;
+    }
+}
+
+// Without this, File > Save on a read-only project would try to overwrite
+// it instead of asking for a new name.
+TEST_F(DocumentCommands, SavingAReadOnlyProjectAsksForANewName)
+{
+    const QString path = makeSavedProject(QStringLiteral("ro.zel"), 100);
+    frmMain *w = frmMain::instance();
+    script->expect(ui::Answer::cancel(ui::DialogKind::Open));
+    w->mnuFileOpen_Click();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ro.zel - ZEL")) << "a cancelled open keeps the project";
+
+    frmMain::unload();
+    ASSERT_TRUE(win32::SetFileAttributes(path, win32::FILE_ATTRIBUTE_READONLY));
+    w = window();
+    w->OpenFileByPath(path, true);
+    ASSERT_EQ(w->windowTitle(), QStringLiteral("ro.zel [読み取り専用] - ZEL"));
+    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("' は読み取り専用です。")));
+    script->expect(ui::Answer::save(docs + QStringLiteral("copy")));
+    w->mnuFileSave_Click();
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("copy.zel")));
+    frmMain::unload();
+    EXPECT_EQ(storedAirVolume(QStringLiteral("copy.zel")), 100);
+    win32::SetFileAttributes(path, 0);
+}
+
+// Without this, dropping several files would open the first of them, or none.
+TEST_F(DocumentCommands, DroppingFilesOpensTheLastOne)
+{
+    const QString first = makeSavedProject(QStringLiteral("drop1.zel"), 100);
+    const QString last = makeSavedProject(QStringLiteral("drop2.zel"), 200);
+    frmMain *w = frmMain::instance();
+    w->OpenFileByPath(first, true);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(docs + QStringLiteral("other.txt")),
+                  QUrl::fromLocalFile(last)});
+    QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // Delivered to the window itself: the application forwards drop events
+    // only while a drag of the windowing system is under way.
+    static_cast<QObject *>(w)->event(&drop);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("drop2.zel - ZEL"));
+}
+
+// Without this, the contents command would leave the window on the contents
+// topic, and a missing help file would fail silently.
+TEST_F(DocumentCommands, HelpSaysWhenItIsNotInstalledAndKeepsTheWindowsTopic)
+{
+    frmMain *w = window();
+    EXPECT_EQ(modHelp::HelpContextID(w), 8);
+    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("ヘルプがインストールされていません。")));
+    w->mnuHelpFindTopic->trigger();
+    EXPECT_EQ(modHelp::HelpContextID(w), 8);
 }
 
 } // namespace
