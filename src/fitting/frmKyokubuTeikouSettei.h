@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -215,6 +216,24 @@ private:
     std::array<bool, 16> m_cmbShown{};
     bool m_userShown = false;
     bool m_closing = false;
+    // The project's fitting types in list order, read once per project.
+    struct CatalogueEntry
+    {
+        QString name;
+        int32_t No = 0;
+        int32_t cls = 0;
+        bool drawingOnly = false;
+    };
+    const std::vector<CatalogueEntry> &catalogue();
+    std::vector<CatalogueEntry> m_catalogue;
+    const void *m_catalogueOf = nullptr;
+    const void *m_catalogueDatabase = nullptr;
+    // What the type list holds ("category/main window shown"), "" when it
+    // holds something else.
+    QString m_syuruiListKey;
+    // True while SetMeisai selects the row's category and type.
+    bool m_selectingForLoad = false;
+    QString m_figurePath;
 };
 
 // The process-wide fitting dialog, set while it exists (instance() creates it).

@@ -73,6 +73,7 @@ void frmKyokubuTeikouSettei::SetMeisai(int32_t KeitouNum, int32_t MeisaiNum, int
         SiteiBunruiID =
             B.MeisaiUmu(KeitouNum, MeisaiNum) ? B.Bunrui_ID2(B.KyokubuTeikouBangou(KeitouNum, MeisaiNum)) : 0;
 
+    m_selectingForLoad = true;
     SetBunruiList(ZenBunruiFlg ? 0 : No, BunruiList);
     if (SiteiBunruiID != -1)
         selectBunrui(modPublic::FindItemData(cmbBunruiSentaku, SiteiBunruiID));
@@ -83,6 +84,7 @@ void frmKyokubuTeikouSettei::SetMeisai(int32_t KeitouNum, int32_t MeisaiNum, int
 
     txtBangouNyuuryoku->setText(QString::number(No));
     txtBangouNyuuryoku_LostFocus();
+    m_selectingForLoad = false;
 
     for (int i = 0; i < 16; ++i) {
         txtNyuuryokuchi[size_t(i)]->clear();

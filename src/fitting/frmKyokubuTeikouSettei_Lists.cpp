@@ -68,22 +68,48 @@ void frmKyokubuTeikouSettei::SetBunruiList(int32_t No, const QString &List)
         addEntry(cmbBunruiSentaku, QStringLiteral("(ユーザー登録局部抵抗)"), kUserKinds);
 }
 
+const std::vector<frmKyokubuTeikouSettei::CatalogueEntry> &frmKyokubuTeikouSettei::catalogue()
+{
+    // The types of a project are its copy of the master's catalogue, which
+    // does not change while the project is open: they are read once per
+    // project, not on every row the calculator loads.
+    clsBukkenData &B = *gBukkenData;
+    const int32_t n = B.KyokubuTeikouSuu();
+    if (m_catalogueOf != &B || m_catalogueDatabase != B.Database() || int32_t(m_catalogue.size()) != n) {
+        m_catalogue.clear();
+        for (int32_t i = 1; i <= n; ++i) {
+            CatalogueEntry entry;
+            entry.name = B.SyuruiMeisyouBySubKey(i, entry.No);
+            entry.cls = B.Bunrui_ID2(entry.No);
+            entry.drawingOnly = B.AisomeZuSenyouFlag(entry.cls);
+            m_catalogue.push_back(entry);
+        }
+        m_catalogueOf = &B;
+        m_catalogueDatabase = B.Database();
+        m_syuruiListKey.clear();
+    }
+    return m_catalogue;
+}
+
 void frmKyokubuTeikouSettei::SetSyuruiList()
 {
-    clsBukkenData &B = *gBukkenData;
     const int32_t c = modPublic::GetComboItemData(cmbBunruiSentaku);
     const bool mainVisible = fitting::mainWindow().Visible();
-    cmbMeisyou->clear();
-    const int32_t n = B.KyokubuTeikouSuu();
-    for (int32_t i = 1; i <= n; ++i) {
-        int32_t No = 0;
-        const QString name = B.SyuruiMeisyouBySubKey(i, No);
-        const int32_t cls = B.Bunrui_ID2(No);
-        if (c != 0 && cls != c)
-            continue;
-        if (mainVisible && B.AisomeZuSenyouFlag(cls))
-            continue;
-        addEntry(cmbMeisyou, name, No);
+    const std::vector<CatalogueEntry> &types = catalogue();
+    // The same list again is only unselected, not filled anew.
+    const QString key = QStringLiteral("%1/%2").arg(c).arg(mainVisible);
+    if (key == m_syuruiListKey) {
+        cmbMeisyou->setCurrentIndex(-1);
+    } else {
+        cmbMeisyou->clear();
+        for (const CatalogueEntry &t : types) {
+            if (c != 0 && t.cls != c)
+                continue;
+            if (mainVisible && t.drawingOnly)
+                continue;
+            addEntry(cmbMeisyou, t.name, t.No);
+        }
+        m_syuruiListKey = key;
     }
     pctKyokubuTeikouSettei->show();
     m_userShown = false;
@@ -101,6 +127,7 @@ void frmKyokubuTeikouSettei::SetUserSyuruiList()
 {
     clsBukkenData &B = *gBukkenData;
     cmbMeisyou->clear();
+    m_syuruiListKey.clear();
     const int32_t n = B.KikiSuu();
     for (int32_t i = 201; i <= 200 + n; ++i)
         addEntry(cmbMeisyou, B.KikiMeisyou(i), i);
@@ -175,14 +202,17 @@ void frmKyokubuTeikouSettei::setFigure(int32_t No)
 {
     if (No < 1 || No > 200) {
         imgZu->hide();
-        imgZu->clear();
         return;
     }
     const QString name = gBukkenData->ZubanFileName(No);
     lblKyokubuTeikouZubanFileName->setText(name);
-    const QPixmap figure(modPublic::Picture1Folder + name);
-    imgZu->setPixmap(figure);
-    imgZu->setVisible(!figure.isNull());
+    // The file is read again only for another figure.
+    const QString path = modPublic::Picture1Folder + name;
+    if (path != m_figurePath) {
+        m_figurePath = path;
+        imgZu->setPixmap(QPixmap(path));
+    }
+    imgZu->setVisible(!imgZu->pixmap().isNull());
 }
 
 void frmKyokubuTeikouSettei::cmbMeisyou_Click()
@@ -193,6 +223,11 @@ void frmKyokubuTeikouSettei::cmbMeisyou_Click()
     cmdMaeMeisyou->setEnabled(index > 0);
     cmdTugiMeisyou->setEnabled(index < cmbMeisyou->count() - 1);
     setFigure(No);
+    // While SetMeisai selects the row's category and type, the cells are
+    // laid out once at its end, from scratch; the selections on the way
+    // there need no layout of their own.
+    if (m_selectingForLoad)
+        return;
     SetNyuuryokuKoumoku();
     UpdateCloseButton();
     SetNyuuryokuFocus();
@@ -240,6 +275,7 @@ void frmKyokubuTeikouSettei::txtBangouNyuuryoku_LostFocus()
         const int32_t cls = n >= 1 && n <= 200 ? B.Bunrui_ID2(n) : 0;
         if (index < 0 && LoadingFlg && cls != 0 && B.AisomeZuSenyouFlag(cls)) {
             addEntry(cmbMeisyou, B.SyuruiMeisyou(n), n);
+            m_syuruiListKey.clear();
             index = cmbMeisyou->count() - 1;
         }
         if (index >= 0) {
