@@ -278,5 +278,61 @@ TEST_F(FittingTest, CategoryListFollowsTheRowsTypeOrTheCallersList)
     EXPECT_EQ(d.SelectedSyurui(), 12);
 }
 
+struct NumberCase
+{
+    const char *name;
+    bool free;        // the row's category is free
+    QString list;     // the caller's category list
+    QString typed;    // what the user types into the type-number box
+    int32_t category; // item data of the selected category, -1 for none
+    int32_t type;     // the selected type, 0 for none
+};
+
+// Each row would catch a type-number box that selects a type outside the
+// row's fixed category, or fails to switch a free row to the category that
+// lists the typed number.
+TEST_F(FittingTest, TypedTypeNumberSwitchesAFreeCategoryButNotAFixedOne)
+{
+    commit(1, 1, 7, {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}});
+    const std::vector<NumberCase> cases = {
+        {"free: a type of another class switches to 全種類", true, QString(), QStringLiteral("12"), 0, 12},
+        {"free: a user kind switches to the user kinds", true, QString(), QStringLiteral("201"), 22, 201},
+        {"free without 全種類 in the list: no category, every type", true, QStringLiteral("1,2"),
+         QStringLiteral("9"), -1, 9},
+        {"free: a number that is no type selects nothing", true, QString(), QStringLiteral("99"), 0, 0},
+        {"fixed: a type of another class selects nothing", false, QString(), QStringLiteral("12"), 1, 0},
+        {"fixed: a user kind selects nothing", false, QString(), QStringLiteral("201"), 1, 0},
+        {"fixed: a type of the row's class is selected", false, QString(), QStringLiteral("14"), 1, 14},
+    };
+    for (const NumberCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmKyokubuTeikouSettei &d = dialog();
+        d.SetMeisai(1, 1, 7, c.free, c.list);
+        d.txtBangouNyuuryoku->setText(c.typed);
+        d.txtBangouNyuuryoku_LostFocus();
+        EXPECT_EQ(d.cmbBunruiSentaku->currentIndex() < 0 ? -1
+                                                         : modPublic::GetComboItemData(d.cmbBunruiSentaku),
+                  c.category);
+        EXPECT_EQ(d.SelectedSyurui(), c.type);
+        EXPECT_EQ(d.txtBangouNyuuryoku->text(), c.type != 0 ? QString::number(c.type) : QString());
+    }
+}
+
+// Without this, choosing a category would offer a type that does not fit
+// the duct the previous row ends with.
+TEST_F(FittingTest, ChosenCategoryOffersATypeThatFitsThePreviousRowsOutlet)
+{
+    frmKyokubuTeikouSettei &d = dialog();
+    for (const auto &[previous, offered] : std::vector<std::pair<int32_t, int32_t>>{{14, 2}, {7, 1}}) {
+        SCOPED_TRACE(previous);
+        B->DeleteMeisai(1, 1);
+        commit(1, 1, previous, {{0, QStringLiteral("3600")}});
+        d.SetMeisai(1, 2, 0, true, QString());
+        d.cmbBunruiSentaku->setCurrentIndex(modPublic::FindItemData(d.cmbBunruiSentaku, 1));
+        d.cmbBunruiSentaku_Click();
+        EXPECT_EQ(d.SelectedSyurui(), offered);
+    }
+}
+
 } // namespace
 } // namespace fittingtest
