@@ -3,7 +3,9 @@
 // the status bar; an error leaves the screen as it was and names the row.
 #include "fitting/FittingProject.h"
 #include "fitting/modPublic_Saikeisan.h"
+#include "grid/clsEditSpread.h"
 #include "platform/VbError.h"
+#include "platform/spread/Spread.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/ScriptGuard.h"
@@ -111,6 +113,55 @@ TEST_F(FittingTest, RecalculationErrorRestoresTheScreenAndNamesTheRow)
     EXPECT_TRUE(main.progressBar.isHidden());
     EXPECT_EQ(main.statusBar.panelText(QStringLiteral("Message")), QString());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A main window with a detail grid of 300 rows.
+class MainWithGrid : public MainWithStatus
+{
+public:
+    spread::Spread grid;
+    clsEditSpread edit;
+
+    MainWithGrid()
+    {
+        grid.setMaxCols(18);
+        grid.setMaxRows(300);
+        grid.resize(600, 300);
+        grid.show();
+        edit.Connect(&grid, QString());
+    }
+    // Refilling the grid scrolls it back to the top, as a refill does.
+    void ZentaiKoushin() override
+    {
+        MainWithStatus::ZentaiKoushin();
+        grid.setTopRow(1);
+        edit.SetActiveCell(1, 1);
+    }
+    spread::Spread *ssKeitouMeisai() override { return &grid; }
+    clsEditSpread *clsesKeitouMeisai() override { return &edit; }
+};
+
+// Without this, a recalculation with redisplay would leave the user at
+// another place of the grid, or leave its drawing suspended; without Redraw
+// the grid is not redisplayed at all.
+TEST_F(FittingTest, RecalculationWithRedrawKeepsTheGridsPlace)
+{
+    staleDuct(*B, 1, 1);
+    MainWithGrid main;
+    fitting::setMainWindowLink(&main);
+    main.edit.SetActiveCell(3, 60);
+    main.grid.setTopRow(50);
+
+    modPublic::Saikeisan(false, 1);
+    EXPECT_FALSE(main.calls.contains(QStringLiteral("ZentaiKoushin")));
+    EXPECT_EQ(main.grid.ActiveCol(), 3);
+
+    modPublic::Saikeisan(true, 1);
+    EXPECT_TRUE(main.calls.contains(QStringLiteral("ZentaiKoushin")));
+    EXPECT_EQ(main.grid.TopRow(), 50);
+    EXPECT_EQ(main.grid.ActiveRow(), 60);
+    EXPECT_EQ(main.grid.ActiveCol(), 5) << "the type-name column of the active row";
+    EXPECT_TRUE(main.grid.ReDraw());
 }
 
 } // namespace
