@@ -187,23 +187,23 @@ void ContainerInput::skip(qint64 count)
 
 // ---------------------------------------------------------------- output
 
-ContainerOutput::ContainerOutput(int fd) : m_fd(fd)
+ContainerOutput::ContainerOutput(int fd) : m_fd(fd), m_buffer(new char[size_t(Capacity)]) {}
+
+ContainerOutput::~ContainerOutput()
 {
-    m_buffer.reserve(BufferSize);
+    delete[] m_buffer;
 }
 
-void ContainerOutput::writeBytes(const char *data, qsizetype count)
+void ContainerOutput::writeLarge(const char *data, qsizetype count)
 {
-    m_buffer.append(data, count);
-    if (m_buffer.size() >= BufferSize)
-        flush();
-}
-
-void ContainerOutput::writeByte(uint8_t value)
-{
-    m_buffer.append(char(value));
-    if (m_buffer.size() >= BufferSize)
-        flush();
+    flush();
+    if (count < Capacity) {
+        std::memcpy(m_buffer, data, size_t(count));
+        m_used = count;
+        return;
+    }
+    writeAll(data, count);
+    m_flushed += count;
 }
 
 void ContainerOutput::writeInt16(int16_t value)
@@ -247,10 +247,8 @@ static void raiseWriteError(int error)
                                             QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char(')'));
 }
 
-void ContainerOutput::flush()
+void ContainerOutput::writeAll(const char *data, qsizetype left)
 {
-    const char *data = m_buffer.constData();
-    qsizetype left = m_buffer.size();
     while (left > 0) {
         const ssize_t n = ::write(m_fd, data, size_t(left));
         if (n < 0) {
@@ -261,8 +259,13 @@ void ContainerOutput::flush()
         data += n;
         left -= n;
     }
-    m_flushed += m_buffer.size();
-    m_buffer.clear();
+}
+
+void ContainerOutput::flush()
+{
+    writeAll(m_buffer, m_used);
+    m_flushed += m_used;
+    m_used = 0;
 }
 
 void ContainerOutput::patchInt32(qint64 position, int32_t value)
@@ -270,7 +273,7 @@ void ContainerOutput::patchInt32(qint64 position, int32_t value)
     char raw[4];
     qToLittleEndian<qint32>(value, raw);
     if (position >= m_flushed) {
-        std::memcpy(m_buffer.data() + (position - m_flushed), raw, 4);
+        std::memcpy(m_buffer + (position - m_flushed), raw, 4);
         return;
     }
     // Already handed to the system: write it in place; the file position of

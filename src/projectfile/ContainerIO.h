@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class QIODevice;
@@ -78,15 +79,31 @@ class ContainerOutput
 {
 public:
     explicit ContainerOutput(int fd);
+    ~ContainerOutput();
+    ContainerOutput(const ContainerOutput &) = delete;
+    ContainerOutput &operator=(const ContainerOutput &) = delete;
 
-    qint64 position() const { return m_flushed + m_buffer.size(); }
+    qint64 position() const { return m_flushed + m_used; }
 
-    void writeByte(uint8_t value);
+    void writeByte(uint8_t value)
+    {
+        if (m_used == Capacity)
+            flush();
+        m_buffer[m_used++] = char(value);
+    }
     void writeInt16(int16_t value);
     void writeInt32(int32_t value);
     void writeSingle(float value);
     void writeDouble(double value);
-    void writeBytes(const char *data, qsizetype count);
+    void writeBytes(const char *data, qsizetype count)
+    {
+        if (count <= Capacity - m_used) {
+            std::memcpy(m_buffer + m_used, data, size_t(count));
+            m_used += count;
+        } else {
+            writeLarge(data, count);
+        }
+    }
 
     // Overwrites four bytes written earlier at position.
     void patchInt32(qint64 position, int32_t value);
@@ -94,9 +111,14 @@ public:
     void flush();
 
 private:
+    static constexpr qsizetype Capacity = 1 << 16;
+    void writeLarge(const char *data, qsizetype count);
+    void writeAll(const char *data, qsizetype count);
+
     int m_fd;
     qint64 m_flushed = 0;
-    QByteArray m_buffer;
+    char *m_buffer;
+    qsizetype m_used = 0;
 };
 
 // Code page 932 form of a text, and back. Names and values in the file are

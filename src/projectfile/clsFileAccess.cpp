@@ -2,6 +2,7 @@
 
 #include "platform/VbDate.h"
 #include "platform/VbError.h"
+#include "platform/dao/DaoBulk.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/win32/Files.h"
@@ -157,26 +158,20 @@ public:
             m_out.writeInt32(field.Size);
         }
 
-        auto rs = db.OpenTable(table.Name);
-        if (!primaryName.isEmpty())
-            rs->setIndex(primaryName);
+        // One pass over the table in the order of its primary index.
+        dao::TableReader rs(db, table.Name, primaryName);
         const qint64 countPosition = m_out.position();
-        const int32_t recordCount = rs->RecordCount();
+        const int32_t recordCount = rs.RecordCount();
         m_out.writeInt32(recordCount);
         int32_t written = 0;
         const int fieldCount = int(table.Fields.size());
-        if (recordCount > 0 || !rs->Eof()) {
-            rs->MoveFirst();
-            while (!rs->Eof()) {
-                for (int i = 0; i < fieldCount; ++i)
-                    writeValue(table.Fields[size_t(i)].Type, rs->value(i));
-                ++written;
-                rs->MoveNext();
-            }
+        while (rs.Next()) {
+            for (int i = 0; i < fieldCount; ++i)
+                writeValue(table.Fields[size_t(i)].Type, rs, i);
+            ++written;
         }
         if (written != recordCount)
             m_out.patchInt32(countPosition, written);
-        rs->Close();
     }
 
 private:
@@ -190,15 +185,15 @@ private:
         }
     }
 
-    void writeValue(int16_t type, const QVariant &value)
+    void writeValue(int16_t type, const dao::TableReader &rs, int i)
     {
-        if (value.isNull()) {
+        if (rs.IsNull(i)) {
             m_out.writeByte(MarkerNull);
             return;
         }
         switch (type) {
         case TypeBoolean:
-            if (value.toBool()) {
+            if (rs.Whole(i) != 0) {
                 m_out.writeByte(MarkerValue);
                 m_out.writeByte(1);
             } else {
@@ -208,7 +203,7 @@ private:
         case TypeByte:
         case TypeInteger:
         case TypeLong: {
-            const int v = value.toInt();
+            const int32_t v = rs.Whole(i);
             if (v == 0) {
                 m_out.writeByte(MarkerEmpty);
                 break;
@@ -223,7 +218,7 @@ private:
             break;
         }
         case TypeSingle: {
-            const float v = value.toFloat();
+            const float v = float(rs.Real(i));
             if (v == 0.0f) {
                 m_out.writeByte(MarkerEmpty);
             } else {
@@ -233,7 +228,7 @@ private:
             break;
         }
         case TypeDouble: {
-            const double v = value.toDouble();
+            const double v = rs.Real(i);
             if (v == 0.0) {
                 m_out.writeByte(MarkerEmpty);
             } else {
@@ -244,15 +239,18 @@ private:
         }
         case TypeDate:
             m_out.writeByte(MarkerValue);
-            m_access.PutText(m_out, dateText(value), TypeDate);
+            m_access.PutText(m_out, dateText(rs.Value(i)), TypeDate);
             break;
         default: { // Text, Memo
-            const QString text = value.toString();
+            const QStringView text = rs.Text(i);
             if (text.isEmpty()) {
                 m_out.writeByte(MarkerEmpty);
             } else {
                 m_out.writeByte(MarkerValue);
-                m_access.PutText(m_out, text, type);
+                // A view of the reader's buffer, not a copy.
+                m_access.PutText(
+                    m_out, QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()), text.size()),
+                    type);
             }
             break;
         }
@@ -312,27 +310,17 @@ public:
             def.Fields.push_back(std::move(field));
         }
         m_db.CreateTable(def);
-        m_rs = m_db.OpenTable(table.name);
+        m_records = std::make_unique<dao::TableAppender>(m_db, table.name);
     }
 
-    void record(const std::vector<QVariant> &values) override
-    {
-        m_rs->AddNew();
-        for (size_t i = 0; i < values.size(); ++i)
-            m_rs->setValue(int(i), values[i]);
-        m_rs->Update();
-    }
+    void record(const std::vector<QVariant> &values) override { m_records->Append(values); }
 
-    void endTable(const TableDef &) override
-    {
-        m_rs->Close();
-        m_rs.reset();
-    }
+    void endTable(const TableDef &) override { m_records.reset(); }
 
 private:
     dao::Database &m_db;
     QProgressBar *m_bar;
-    std::unique_ptr<dao::Recordset> m_rs;
+    std::unique_ptr<dao::TableAppender> m_records;
 };
 
 // Deletes a scratch file on every path out of a scope, unless released.

@@ -19,6 +19,7 @@ namespace dao {
 class Recordset;
 namespace detail {
 struct Connection;
+struct BulkAccess;
 }
 
 class Database
@@ -87,6 +88,7 @@ public:
     bool InTransaction() const;
 
 private:
+    friend struct detail::BulkAccess; // the whole-table passes of DaoBulk.h
     explicit Database(std::shared_ptr<detail::Connection> connection);
     std::shared_ptr<detail::Connection> m_conn;
 };

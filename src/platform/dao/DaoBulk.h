@@ -1,0 +1,98 @@
+// Whole-table passes for copying a table in or out in one go (saving and
+// expanding a project file), without the per-record round trips of a
+// table-type recordset.
+//
+// TableReader walks every record of a table with one statement, in exactly
+// the order a table-type recordset walks with the given index current, and
+// hands out the values in field form. TableAppender stores complete records
+// with one prepared statement, converting and checking each value as
+// Recordset::setValue and Update do, with the same error numbers.
+#pragma once
+
+#include "platform/dao/DaoTypes.h"
+
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+typedef struct sqlite3_stmt sqlite3_stmt;
+
+namespace dao {
+
+class Database;
+namespace detail {
+struct Connection;
+}
+
+class TableReader
+{
+public:
+    // Error 3011 when there is no table of that name, 3015 when it has no
+    // index of that name ("" walks the stored order).
+    TableReader(Database &db, const QString &table, const QString &index = {});
+    ~TableReader();
+    TableReader(const TableReader &) = delete;
+    TableReader &operator=(const TableReader &) = delete;
+
+    const std::vector<FieldDef> &Fields() const { return m_fields; }
+    // The exact number of records.
+    int32_t RecordCount() const;
+
+    // Moves to the next record (the first one on the first call); false
+    // after the last one.
+    bool Next();
+
+    // The current record's value of a field, as Recordset::value gives it.
+    QVariant Value(int ordinal) const;
+    // Cheaper forms of the same value. IsNull first; then Whole for
+    // Boolean (non-zero is True), Byte, Integer and Long fields, Real for
+    // Single (widened) and Double fields, Text for Text and Memo fields
+    // (valid until the next call of Next).
+    bool IsNull(int ordinal) const;
+    int32_t Whole(int ordinal) const;
+    double Real(int ordinal) const;
+    QStringView Text(int ordinal) const;
+
+private:
+    std::shared_ptr<detail::Connection> m_conn;
+    std::vector<FieldDef> m_fields;
+    QString m_table; // quoted
+    QString m_sql;
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_done = false;
+};
+
+class TableAppender
+{
+public:
+    // Error 3011 when there is no table of that name, 3027 on a read-only
+    // database.
+    TableAppender(Database &db, const QString &table);
+    ~TableAppender();
+    TableAppender(const TableAppender &) = delete;
+    TableAppender &operator=(const TableAppender &) = delete;
+
+    const std::vector<FieldDef> &Fields() const { return m_fields; }
+
+    // Stores one record from one value per field, in field order (error 5
+    // for another count). Each value is converted as Recordset::setValue
+    // converts it (6, 3421, 3163), then the record is checked and stored as
+    // Recordset::Update stores a new record (3314, 3315, 3058, 3022).
+    void Append(std::span<const QVariant> values);
+
+private:
+    std::shared_ptr<detail::Connection> m_conn;
+    std::vector<FieldDef> m_fields;
+    std::vector<char> m_keyField;      // fields of a primary or required index
+    std::vector<QVariant> m_converted; // values the general conversion made
+    enum State : char { Null, EmptyText, Value };
+    std::vector<State> m_state;
+    QString m_sql;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+} // namespace dao

@@ -1,0 +1,273 @@
+// Whole-table passes: the reader must walk and report exactly what a
+// table-type recordset walks and reports, and the appender must store and
+// refuse exactly what AddNew / setValue / Update store and refuse. Each test
+// runs the same table through both and compares.
+#include "DaoTestSupport.h"
+
+#include "platform/dao/DaoBulk.h"
+
+#include <QDateTime>
+
+using namespace dao;
+using daotest::errorOf;
+using daotest::field;
+using daotest::index;
+
+namespace {
+
+QString describe(const QVariant &v)
+{
+    if (!v.isValid())
+        return QStringLiteral("Null");
+    return QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString();
+}
+
+// A table with a field of every type the project files carry, Long key "k",
+// Text "t" (10 characters, no zero length) and the given indexes.
+TableDef everyTypeTable(const QString &name, std::vector<IndexDef> indexes)
+{
+    TableDef t;
+    t.Name = name;
+    t.Fields = {field(QStringLiteral("k"), dbLong),   field(QStringLiteral("t"), dbText, 10),
+                field(QStringLiteral("m"), dbMemo),   field(QStringLiteral("b"), dbBoolean),
+                field(QStringLiteral("y"), dbByte),   field(QStringLiteral("i"), dbInteger),
+                field(QStringLiteral("s"), dbSingle), field(QStringLiteral("d"), dbDouble),
+                field(QStringLiteral("dt"), dbDate)};
+    t.Fields[1].AllowZeroLength = false;
+    t.Indexes = std::move(indexes);
+    return t;
+}
+
+QStringList readAll(Database &db, const QString &table, const QString &indexName)
+{
+    QStringList out;
+    TableReader reader(db, table, indexName);
+    while (reader.Next()) {
+        QStringList row;
+        for (int i = 0; i < int(reader.Fields().size()); ++i)
+            row.append(describe(reader.Value(i)));
+        out.append(row.join(QLatin1Char('|')));
+    }
+    return out;
+}
+
+QStringList walkAll(Database &db, const QString &table, const QString &indexName)
+{
+    QStringList out;
+    auto rs = db.OpenTable(table);
+    rs->setIndex(indexName);
+    if (rs->Eof())
+        return out;
+    rs->MoveFirst();
+    while (!rs->Eof()) {
+        QStringList row;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            row.append(describe(rs->value(i)));
+        out.append(row.join(QLatin1Char('|')));
+        rs->MoveNext();
+    }
+    return out;
+}
+
+struct OrderCase
+{
+    const char *name;
+    std::vector<IndexField> keys; // none: the stored order
+};
+
+class ReaderOrder : public ::testing::TestWithParam<OrderCase>
+{
+};
+
+// Catches a reader whose order differs from the recordset's: Nulls placed
+// last, texts compared by case, descending keys read ascending, equal keys out
+// of insertion order, or values converted differently from Recordset::value.
+TEST_P(ReaderOrder, walksTheRecordsAndValuesOfATableTypeRecordset)
+{
+    const OrderCase &c = GetParam();
+    auto db = Database::Create(daotest::newDatabasePath());
+    std::vector<IndexDef> indexes;
+    if (!c.keys.empty())
+        indexes.push_back(index(QStringLiteral("Order"), c.keys));
+    db->CreateTable(everyTypeTable(QStringLiteral("T"), indexes));
+    auto rs = db->OpenTable(QStringLiteral("T"));
+    const std::vector<QVariantList> rows = {
+        {3, QStringLiteral("b"), QStringLiteral("長い説明"), true, 200, -5, 1.5f, 2.25,
+         QDateTime(QDate(2024, 2, 29), QTime(13, 5, 0))},
+        {1, QStringLiteral("B"), QVariant(), false, 0, 0, 0.0f, 0.0, QVariant()},
+        {QVariant(), QStringLiteral("a"), QString(), QVariant(), QVariant(), QVariant(), QVariant(), -1.0,
+         QDateTime(QDate(1899, 12, 30), QTime(6, 0))},
+        {3, QStringLiteral("c"), QStringLiteral("x"), true, 1, 32767, -0.5f, 1e300, QDate(2000, 1, 1)},
+        {1, QStringLiteral("b"), QStringLiteral("y"), false, 255, -32768, 3.0f, -2.5, QVariant()},
+    };
+    for (const QVariantList &row : rows) {
+        rs->AddNew();
+        for (int i = 0; i < int(row.size()); ++i)
+            rs->setValue(i, row[i]);
+        rs->Update();
+    }
+    rs.reset();
+    const QString indexName = c.keys.empty() ? QString() : QStringLiteral("Order");
+    const QStringList walked = walkAll(*db, QStringLiteral("T"), indexName);
+    ASSERT_EQ(walked.size(), qsizetype(rows.size()));
+    EXPECT_EQ(readAll(*db, QStringLiteral("T"), indexName), walked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, ReaderOrder,
+    ::testing::Values(
+        OrderCase{"storedOrder", {}}, OrderCase{"longWithNullAscending", {{QStringLiteral("k"), false}}},
+        OrderCase{"textWithoutCaseAscending", {{QStringLiteral("t"), false}}},
+        OrderCase{"compositeMixedDirections", {{QStringLiteral("k"), true}, {QStringLiteral("t"), false}}},
+        OrderCase{"booleanThenDoubleDescending", {{QStringLiteral("b"), true}, {QStringLiteral("d"), true}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Catches cheap accessors that disagree with the values: a Boolean True read
+// as -1, a Byte or Integer read with the wrong sign, a Single not rounded to
+// single precision, a text cut or taken from the wrong field.
+TEST(TableReader, givesTheCheapFormsOfTheSameValues)
+{
+    auto db = Database::Create(daotest::newDatabasePath());
+    db->CreateTable(everyTypeTable(QStringLiteral("T"), {}));
+    auto rs = db->OpenTable(QStringLiteral("T"));
+    rs->AddNew();
+    const QVariantList row = {-7, QStringLiteral("ｱ漢b"), QStringLiteral("メモ"), true, 255, -32768, 0.1f,
+                              0.1};
+    for (int i = 0; i < int(row.size()); ++i)
+        rs->setValue(i, row[i]);
+    rs->Update();
+    rs.reset();
+
+    TableReader reader(*db, QStringLiteral("T"));
+    EXPECT_EQ(reader.RecordCount(), 1);
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Whole(0), -7);
+    EXPECT_EQ(reader.Text(1), QStringLiteral("ｱ漢b"));
+    EXPECT_EQ(reader.Text(2), QStringLiteral("メモ"));
+    EXPECT_EQ(reader.Whole(3), 1);
+    EXPECT_EQ(reader.Whole(4), 255);
+    EXPECT_EQ(reader.Whole(5), -32768);
+    EXPECT_EQ(reader.Real(6), double(0.1f));
+    EXPECT_EQ(reader.Real(7), 0.1);
+    EXPECT_TRUE(reader.IsNull(8));
+    EXPECT_FALSE(reader.IsNull(7));
+    EXPECT_FALSE(reader.Next());
+    EXPECT_FALSE(reader.Next());
+}
+
+TEST(TableReader, refusesAMissingTableOrIndex)
+{
+    auto db = Database::Create(daotest::newDatabasePath());
+    db->CreateTable(everyTypeTable(QStringLiteral("T"), {}));
+    EXPECT_EQ(errorOf([&] { TableReader(*db, QStringLiteral("Missing")); }), VbErr::DbObjectNotFound);
+    EXPECT_EQ(errorOf([&] { TableReader(*db, QStringLiteral("T"), QStringLiteral("Missing")); }),
+              VbErr::DbNotIndexed);
+}
+
+struct AppendCase
+{
+    const char *name;
+    QVariantList values; // k, t, m, b, y, i, s, d, dt
+    int32_t error;       // what Update raises, 0 for none
+};
+
+class AppenderLikeUpdate : public ::testing::TestWithParam<AppendCase>
+{
+};
+
+// Each row goes through AddNew / setValue / Update on one table and through
+// the appender on its twin, after a first record with key 1 in both. Catches
+// an appender that skips a conversion (text to number, halves to even), a
+// range or size check (6, 3163), a record check (3315 zero length, 3058 Null
+// key, 3022 duplicate), or stores a Boolean Null instead of False.
+TEST_P(AppenderLikeUpdate, storesAndRefusesWhatUpdateStoresAndRefuses)
+{
+    const AppendCase &c = GetParam();
+    auto db = Database::Create(daotest::newDatabasePath());
+    const std::vector<IndexDef> keys = {
+        index(QStringLiteral("MainKey"), {{QStringLiteral("k"), false}}, true)};
+    db->CreateTable(everyTypeTable(QStringLiteral("ByRecordset"), keys));
+    db->CreateTable(everyTypeTable(QStringLiteral("ByAppender"), keys));
+    const QVariantList first = {1, QStringLiteral("a"), QVariant(), false, 0, 0, 0.0f, 0.0, QVariant()};
+
+    auto rs = db->OpenTable(QStringLiteral("ByRecordset"));
+    auto byRecordset = [&](const QVariantList &values) {
+        rs->AddNew();
+        for (int i = 0; i < int(values.size()); ++i)
+            rs->setValue(i, values[i]);
+        rs->Update();
+    };
+    byRecordset(first);
+    const int32_t expectedError = errorOf([&] { byRecordset(c.values); });
+    EXPECT_EQ(expectedError, c.error);
+    if (rs->EditMode() != dbEditNone)
+        rs->CancelUpdate();
+    rs.reset();
+
+    TableAppender appender(*db, QStringLiteral("ByAppender"));
+    appender.Append(std::vector<QVariant>(first.begin(), first.end()));
+    const std::vector<QVariant> values(c.values.begin(), c.values.end());
+    EXPECT_EQ(errorOf([&] { appender.Append(values); }), expectedError);
+    EXPECT_EQ(walkAll(*db, QStringLiteral("ByAppender"), QString()),
+              walkAll(*db, QStringLiteral("ByRecordset"), QString()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, AppenderLikeUpdate,
+    ::testing::Values(
+        AppendCase{"valuesOfTheirOwnTypes",
+                   {2, QStringLiteral("漢字"), QStringLiteral("メモ"), true, 7, -3, 1.5f, 2.5,
+                    QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))},
+                   0},
+        AppendCase{"nullsAndABooleanNull",
+                   {2, QStringLiteral("x"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                    QVariant(), QVariant()},
+                   0},
+        AppendCase{"textsAndNumbersConverted",
+                   {QStringLiteral(" 3 "), 12, 3.5, QStringLiteral("True"), 2.5, QStringLiteral("-4"), 2.0,
+                    QStringLiteral("1e3"), QStringLiteral("2021/3/4 5:06")},
+                   0},
+        AppendCase{"byteOutOfRange",
+                   {2, QStringLiteral("x"), QVariant(), false, 256, 0, 0.0f, 0.0, QVariant()},
+                   VbErr::Overflow},
+        AppendCase{"integerOutOfRange",
+                   {2, QStringLiteral("x"), QVariant(), false, 0, 40000, 0.0f, 0.0, QVariant()},
+                   VbErr::Overflow},
+        AppendCase{"singleInfinite",
+                   {2, QStringLiteral("x"), QVariant(), false, 0, 0, std::numeric_limits<float>::infinity(),
+                    0.0, QVariant()},
+                   VbErr::Overflow},
+        AppendCase{"doubleNotANumberText",
+                   {2, QStringLiteral("x"), QVariant(), false, 0, 0, 0.0f, QStringLiteral("abc"), QVariant()},
+                   VbErr::DbDataTypeConversion},
+        AppendCase{"dateNotADate",
+                   {2, QStringLiteral("x"), QVariant(), false, 0, 0, 0.0f, 0.0, QStringLiteral("13/13/13x")},
+                   VbErr::DbDataTypeConversion},
+        AppendCase{"textLongerThanItsField",
+                   {2, QStringLiteral("12345678901"), QVariant(), false, 0, 0, 0.0f, 0.0, QVariant()},
+                   VbErr::DbFieldTooSmall},
+        AppendCase{"emptyTextWhereNotAllowed",
+                   {2, QString(), QVariant(), false, 0, 0, 0.0f, 0.0, QVariant()},
+                   VbErr::DbZeroLengthNotAllowed},
+        AppendCase{"nullKey",
+                   {QVariant(), QStringLiteral("x"), QVariant(), false, 0, 0, 0.0f, 0.0, QVariant()},
+                   VbErr::DbKeyNull},
+        AppendCase{"duplicateKey",
+                   {1, QStringLiteral("x"), QVariant(), false, 0, 0, 0.0f, 0.0, QVariant()},
+                   VbErr::DbDuplicateKey}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TableAppender, refusesAWrongValueCountAndAReadOnlyDatabase)
+{
+    const QString path = daotest::newDatabasePath();
+    {
+        auto db = Database::Create(path);
+        db->CreateTable(everyTypeTable(QStringLiteral("T"), {}));
+        TableAppender appender(*db, QStringLiteral("T"));
+        EXPECT_EQ(errorOf([&] { appender.Append(std::vector<QVariant>(3)); }), VbErr::InvalidProcedureCall);
+    }
+    auto db = Database::Open(path, false, true);
+    EXPECT_EQ(errorOf([&] { TableAppender(*db, QStringLiteral("T")); }), VbErr::DbReadOnly);
+}
+
+} // namespace
