@@ -471,12 +471,15 @@ bool clsFileAccess::LoadContainer(const QString &ContainerPath, const QString &D
     std::unique_ptr<dao::Database> db = dao::Database::Create(DatabasePath, dao::dbLangJapanese);
     try {
         // One transaction for the whole expansion: one commit instead of one
-        // per record.
-        db->BeginTrans();
-        ContainerInput in(file);
-        DatabaseSink sink(*db, ProgressBar);
-        parseContainer(in, sink);
-        db->CommitTrans();
+        // per record, writing each page of the new file once.
+        {
+            dao::BulkLoad load(*db);
+            db->BeginTrans();
+            ContainerInput in(file);
+            DatabaseSink sink(*db, ProgressBar);
+            parseContainer(in, sink);
+            db->CommitTrans();
+        }
         db->Close();
     } catch (...) {
         db->Close();

@@ -190,6 +190,30 @@ QStringView TableReader::Text(int ordinal) const
     return QStringView(static_cast<const char16_t *>(p), bytes / 2);
 }
 
+// ---------------------------------------------------------------- loading
+
+BulkLoad::BulkLoad(Database &db) : m_conn(detail::BulkAccess::of(db))
+{
+    m_conn->requireWritable();
+    if (m_conn->transDepth > 0)
+        throw VbError(VbErr::InvalidProcedureCall); // the mode cannot change inside a transaction
+    m_cacheSize = detail::queryText(m_conn->db, QStringLiteral("PRAGMA cache_size")).toInt();
+    detail::exec(m_conn->db,
+                 QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA cache_size=-%1").arg(CacheKiB));
+}
+
+BulkLoad::~BulkLoad()
+{
+    if (!m_conn->isOpen())
+        return;
+    // Back to the log. Inside a transaction left open by a failure the mode
+    // cannot change; the database is closed after such a failure anyway.
+    const QByteArray restore = QStringLiteral("PRAGMA cache_size=%1").arg(m_cacheSize).toLatin1();
+    sqlite3_exec(m_conn->db, restore.constData(), nullptr, nullptr, nullptr);
+    if (m_conn->transDepth == 0)
+        sqlite3_exec(m_conn->db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+}
+
 // ---------------------------------------------------------------- appending
 
 TableAppender::TableAppender(Database &db, const QString &table) : m_conn(detail::BulkAccess::of(db))

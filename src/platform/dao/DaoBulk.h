@@ -95,4 +95,25 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
+// Prepares a database for one large load inside one transaction (begun
+// after this and ended before it): up to 64 MiB of changed pages stay in
+// memory until the commit instead of spilling into the log early, and the
+// commit writes the pages straight into the file under a rollback journal
+// instead of into the log first and into the file again when the log is
+// folded back. Outside the scope the database is in its usual mode. Error 5
+// inside a transaction.
+class BulkLoad
+{
+public:
+    explicit BulkLoad(Database &db);
+    ~BulkLoad();
+    BulkLoad(const BulkLoad &) = delete;
+    BulkLoad &operator=(const BulkLoad &) = delete;
+
+private:
+    static constexpr int CacheKiB = 65536;
+    std::shared_ptr<detail::Connection> m_conn;
+    int m_cacheSize = 0;
+};
+
 } // namespace dao

@@ -7,6 +7,7 @@
 #include "platform/dao/DaoBulk.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 using namespace dao;
 using daotest::errorOf;
@@ -268,6 +269,48 @@ TEST(TableAppender, refusesAWrongValueCountAndAReadOnlyDatabase)
     }
     auto db = Database::Open(path, false, true);
     EXPECT_EQ(errorOf([&] { TableAppender(*db, QStringLiteral("T")); }), VbErr::DbReadOnly);
+}
+
+// Catches a load mode that loses committed records at closing, cannot roll
+// back, or leaves the database in the wrong mode for the edits that follow
+// (a later failed edit must roll back as well, and the file stays one file).
+TEST(BulkLoad, commitsOrRollsBackTheLoadAndLeavesTheDatabaseAsItWas)
+{
+    const QString path = daotest::newDatabasePath();
+    const std::vector<QVariant> record = {1,   QStringLiteral("a"), QVariant(), false, 0, 0, 0.0f,
+                                          0.0, QVariant()};
+    {
+        auto db = Database::Create(path);
+        db->CreateTable(everyTypeTable(QStringLiteral("Kept"), {}));
+        db->CreateTable(everyTypeTable(QStringLiteral("Undone"), {}));
+        {
+            BulkLoad load(*db);
+            db->BeginTrans();
+            TableAppender(*db, QStringLiteral("Kept")).Append(record);
+            db->CommitTrans();
+        }
+        {
+            BulkLoad load(*db);
+            db->BeginTrans();
+            TableAppender(*db, QStringLiteral("Undone")).Append(record);
+            db->Rollback();
+        }
+        db->BeginTrans();
+        TableAppender(*db, QStringLiteral("Undone")).Append(record);
+        db->Rollback();
+        EXPECT_EQ(errorOf([&] {
+                      db->BeginTrans();
+                      BulkLoad inside(*db);
+                  }),
+                  VbErr::InvalidProcedureCall);
+        db->Rollback();
+        db->Close();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    auto db = Database::Open(path, false, true);
+    EXPECT_EQ(TableReader(*db, QStringLiteral("Kept")).RecordCount(), 1);
+    EXPECT_EQ(TableReader(*db, QStringLiteral("Undone")).RecordCount(), 0);
 }
 
 } // namespace
