@@ -187,6 +187,21 @@ private:
 
     void writeValue(int16_t type, const dao::TableReader &rs, int i)
     {
+        if (type == TypeText || type == TypeMemo) {
+            const QStringView text = rs.Text(i);
+            if (text.isNull()) {
+                m_out.writeByte(MarkerNull);
+            } else if (text.isEmpty()) {
+                m_out.writeByte(MarkerEmpty);
+            } else {
+                m_out.writeByte(MarkerValue);
+                // A view of the reader's buffer, not a copy.
+                m_access.PutText(
+                    m_out, QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()), text.size()),
+                    type);
+            }
+            return;
+        }
         if (rs.IsNull(i)) {
             m_out.writeByte(MarkerNull);
             return;
@@ -241,19 +256,6 @@ private:
             m_out.writeByte(MarkerValue);
             m_access.PutText(m_out, dateText(rs.Value(i)), TypeDate);
             break;
-        default: { // Text, Memo
-            const QStringView text = rs.Text(i);
-            if (text.isEmpty()) {
-                m_out.writeByte(MarkerEmpty);
-            } else {
-                m_out.writeByte(MarkerValue);
-                // A view of the reader's buffer, not a copy.
-                m_access.PutText(
-                    m_out, QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()), text.size()),
-                    type);
-            }
-            break;
-        }
         }
     }
 
@@ -315,7 +317,11 @@ public:
 
     void record(const std::vector<QVariant> &values) override { m_records->Append(values); }
 
-    void endTable(const TableDef &) override { m_records.reset(); }
+    void endTable(const TableDef &) override
+    {
+        m_records->Flush();
+        m_records.reset();
+    }
 
 private:
     dao::Database &m_db;

@@ -5,10 +5,13 @@
 #include "platform/dao/detail/Connection.h"
 #include "platform/dao/detail/Values.h"
 
+#include <QStringConverter>
 #include <QStringList>
 
 #include <cfloat>
 #include <cmath>
+
+#include <algorithm>
 
 namespace dao {
 
@@ -35,57 +38,32 @@ std::shared_ptr<detail::TableEntry> requireTable(Connection &c, const QString &n
     return e;
 }
 
-// The value a field stores for a value of the same kind when no conversion
-// can change or refuse it; false when the general conversion must decide.
-bool bindSameKind(sqlite3_stmt *s, int param, const FieldDef &f, const QVariant &v)
+// Whether the value is already in the form the field stores, so that the
+// general conversion could neither change nor refuse it.
+bool inFieldForm(const FieldDef &f, const QVariant &v)
 {
     const int id = v.metaType().id();
     switch (f.Type) {
     case dbBoolean:
-        if (id != QMetaType::Bool)
-            return false;
-        sqlite3_bind_int(s, param, *static_cast<const bool *>(v.constData()) ? -1 : 0);
-        return true;
+        return id == QMetaType::Bool;
     case dbByte:
     case dbInteger:
     case dbLong: {
         if (id != QMetaType::Int)
             return false;
         const int n = *static_cast<const int *>(v.constData());
-        if ((f.Type == dbByte && (n < 0 || n > 255)) || (f.Type == dbInteger && (n < -32768 || n > 32767)))
-            return false; // the general conversion raises the overflow
-        sqlite3_bind_int(s, param, n);
-        return true;
+        return f.Type == dbLong || (f.Type == dbByte && n >= 0 && n <= 255) ||
+               (f.Type == dbInteger && n >= -32768 && n <= 32767);
     }
-    case dbSingle: {
-        if (id != QMetaType::Float)
-            return false;
-        const float x = *static_cast<const float *>(v.constData());
-        if (!std::isfinite(x))
-            return false;
-        sqlite3_bind_double(s, param, double(x));
-        return true;
-    }
-    case dbDouble: {
-        if (id != QMetaType::Double)
-            return false;
-        const double x = *static_cast<const double *>(v.constData());
-        if (!std::isfinite(x))
-            return false;
-        sqlite3_bind_double(s, param, x);
-        return true;
-    }
+    case dbSingle:
+        return id == QMetaType::Float && std::isfinite(*static_cast<const float *>(v.constData()));
+    case dbDouble:
+        return id == QMetaType::Double && std::isfinite(*static_cast<const double *>(v.constData()));
     case dbText:
-    case dbMemo: {
-        if (id != QMetaType::QString)
-            return false;
-        const QString *t = static_cast<const QString *>(v.constData());
-        if (f.Type == dbText && t->size() > detail::reportedSize(dbText, f.Size))
-            return false;
-        // The caller's value outlives the step.
-        sqlite3_bind_text16(s, param, t->utf16(), int(t->size() * sizeof(char16_t)), SQLITE_STATIC);
-        return true;
-    }
+        return id == QMetaType::QString &&
+               static_cast<const QString *>(v.constData())->size() <= detail::reportedSize(dbText, f.Size);
+    case dbMemo:
+        return id == QMetaType::QString;
     default:
         return false;
     }
@@ -185,9 +163,22 @@ double TableReader::Real(int ordinal) const
 
 QStringView TableReader::Text(int ordinal) const
 {
-    const void *p = sqlite3_column_text16(m_stmt, ordinal);
-    const int bytes = sqlite3_column_bytes16(m_stmt, ordinal);
-    return QStringView(static_cast<const char16_t *>(p), bytes / 2);
+    // The database keeps texts in UTF-8: decoding them here into one buffer
+    // saves the engine a conversion into a block of its own for each value.
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, ordinal));
+    if (!p) {
+        if (sqlite3_column_type(m_stmt, ordinal) == SQLITE_NULL)
+            return {};
+        detail::throwSqlite(m_conn->db, sqlite3_errcode(m_conn->db)); // out of memory
+    }
+    const QByteArrayView utf8(p, sqlite3_column_bytes(m_stmt, ordinal));
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const qsizetype room = decoder.requiredSpace(utf8.size());
+    if (m_text.size() < room)
+        m_text.resize(room);
+    const QChar *end = decoder.appendToBuffer(m_text.data(), utf8);
+    // Not a null view even when empty: Null is the null view.
+    return QStringView(m_text.constData(), end - m_text.constData());
 }
 
 // ---------------------------------------------------------------- loading
@@ -231,25 +222,46 @@ TableAppender::TableAppender(Database &db, const QString &table) : m_conn(detail
                 m_keyField[size_t(at)] = 1;
         }
     }
-    m_converted.resize(m_fields.size());
     m_state.resize(m_fields.size());
-    QStringList columns, marks;
-    for (const FieldDef &f : m_fields) {
+    m_table = detail::quoteName(e->def.Name);
+    QStringList columns;
+    for (const FieldDef &f : m_fields)
         columns.append(detail::quoteName(f.Name));
-        marks.append(QStringLiteral("?"));
-    }
-    // The same text as a recordset's insert, so that both share one
-    // prepared statement from the pool.
-    m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(detail::quoteName(e->def.Name), columns.join(QLatin1Char(',')),
-                     marks.join(QLatin1Char(',')));
-    m_stmt = m_conn->acquire(m_sql);
+    m_columns = columns.join(QLatin1Char(','));
+    // A group as large as the statement's parameters allow, up to 32 records:
+    // larger groups save little more.
+    const int parameters = sqlite3_limit(m_conn->db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+    m_groupRows = std::clamp(parameters / int(m_fields.size()), 1, 32);
+    m_pending.resize(size_t(m_groupRows) * m_fields.size());
 }
 
 TableAppender::~TableAppender()
 {
-    if (m_stmt)
-        m_conn->release(m_sql, m_stmt);
+    if (m_one)
+        m_conn->release(m_oneSql, m_one);
+    if (m_group)
+        m_conn->release(m_groupSql, m_group);
+}
+
+sqlite3_stmt *TableAppender::statementFor(int rows)
+{
+    QString &sql = rows == 1 ? m_oneSql : m_groupSql;
+    sqlite3_stmt *&stmt = rows == 1 ? m_one : m_group;
+    if (!stmt) {
+        QString marks = QStringLiteral("(?");
+        for (size_t i = 1; i < m_fields.size(); ++i)
+            marks += QStringLiteral(",?");
+        marks += QLatin1Char(')');
+        QStringList groups;
+        for (int r = 0; r < rows; ++r)
+            groups.append(marks);
+        // For one record the same text as a recordset's insert, so that both
+        // share one prepared statement from the pool.
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                  .arg(m_table, m_columns, groups.join(QLatin1Char(',')));
+        stmt = m_conn->acquire(sql);
+    }
+    return stmt;
 }
 
 void TableAppender::Append(std::span<const QVariant> values)
@@ -257,24 +269,18 @@ void TableAppender::Append(std::span<const QVariant> values)
     m_conn->requireWritable();
     if (values.size() != m_fields.size())
         throw VbError(VbErr::InvalidProcedureCall);
-    sqlite3_stmt *s = m_stmt;
+    QVariant *row = m_pending.data() + size_t(m_pendingRows) * m_fields.size();
 
-    // Conversions, field by field as the values would be set.
+    // Conversions, field by field as the values would be set. A Null becomes
+    // False on a Boolean field and stays Null elsewhere.
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const FieldDef &f = m_fields[i];
         const QVariant &v = values[i];
-        const int param = int(i) + 1;
-        m_converted[i] = QVariant();
-        if (bindSameKind(s, param, f, v)) {
-            m_state[i] = f.Type == dbText || f.Type == dbMemo
-                             ? (static_cast<const QString *>(v.constData())->isEmpty() ? EmptyText : Value)
-                             : Value;
-            continue;
-        }
-        // A Null becomes False on a Boolean field and stays Null elsewhere.
-        m_converted[i] = detail::toFieldValue(f, v);
-        const QVariant &c = m_converted[i];
-        detail::bindFieldValue(s, param, f.Type, c);
+        if (inFieldForm(f, v))
+            row[i] = v;
+        else
+            row[i] = detail::toFieldValue(f, v);
+        const QVariant &c = row[i];
         if (!c.isValid())
             m_state[i] = Null;
         else if ((f.Type == dbText || f.Type == dbMemo) &&
@@ -300,6 +306,59 @@ void TableAppender::Append(std::span<const QVariant> values)
             throw VbError(VbErr::DbKeyNull);
     }
 
+    if (++m_pendingRows == m_groupRows) {
+        m_pendingRows = 0; // a failed group is dropped
+        store(0, m_groupRows);
+    }
+}
+
+void TableAppender::Flush()
+{
+    m_conn->requireWritable();
+    // The rest of a group, one record at a time.
+    const int rows = m_pendingRows;
+    m_pendingRows = 0;
+    for (int r = 0; r < rows; ++r)
+        store(r, 1);
+}
+
+void TableAppender::store(int firstRow, int rows)
+{
+    sqlite3_stmt *s = statementFor(rows);
+    const size_t count = size_t(rows) * m_fields.size();
+    const QVariant *values = m_pending.data() + size_t(firstRow) * m_fields.size();
+
+    // Texts go in as UTF-8, the database's own encoding, from one buffer
+    // made large enough first (a text takes at most three bytes per unit).
+    const size_t fieldCount = m_fields.size();
+    qsizetype textUnits = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const int16_t type = m_fields[k % fieldCount].Type;
+        if ((type == dbText || type == dbMemo) && values[k].isValid())
+            textUnits += static_cast<const QString *>(values[k].constData())->size();
+    }
+    if (m_utf8.size() < textUnits * 3)
+        m_utf8.resize(textUnits * 3);
+    char *out = m_utf8.data();
+    QStringEncoder utf8(QStringEncoder::Utf8);
+
+    int param = 1;
+    for (int r = 0; r < rows; ++r) {
+        for (size_t i = 0; i < fieldCount; ++i, ++param) {
+            const int16_t type = m_fields[i].Type;
+            const QVariant &v = values[size_t(r) * fieldCount + i];
+            if ((type == dbText || type == dbMemo) && v.isValid()) {
+                const QString *t = static_cast<const QString *>(v.constData());
+                if (QStringView(*t).isValidUtf16()) {
+                    char *start = out;
+                    out = utf8.appendToBuffer(out, *t);
+                    sqlite3_bind_text(s, param, start, int(out - start), SQLITE_STATIC);
+                    continue;
+                }
+            }
+            detail::bindFieldValue(s, param, type, v);
+        }
+    }
     detail::ResetGuard guard(s);
     detail::step(m_conn->db, s);
 }

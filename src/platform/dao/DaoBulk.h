@@ -48,10 +48,11 @@ public:
 
     // The current record's value of a field, as Recordset::value gives it.
     QVariant Value(int ordinal) const;
-    // Cheaper forms of the same value. IsNull first; then Whole for
-    // Boolean (non-zero is True), Byte, Integer and Long fields, Real for
-    // Single (widened) and Double fields, Text for Text and Memo fields
-    // (valid until the next call of Next).
+    // Cheaper forms of the same value: IsNull, then Whole for Boolean
+    // (non-zero is True), Byte, Integer and Long fields and Real for Single
+    // (widened) and Double fields. Text, for Text and Memo fields, is the
+    // null view for Null (and an empty, not null, view for the empty text);
+    // the view is valid until the next call of Text or Next.
     bool IsNull(int ordinal) const;
     int32_t Whole(int ordinal) const;
     double Real(int ordinal) const;
@@ -64,6 +65,7 @@ private:
     QString m_sql;
     sqlite3_stmt *m_stmt = nullptr;
     bool m_done = false;
+    mutable QString m_text; // what Text hands out
 };
 
 class TableAppender
@@ -72,27 +74,44 @@ public:
     // Error 3011 when there is no table of that name, 3027 on a read-only
     // database.
     TableAppender(Database &db, const QString &table);
+    // Pending records that Flush has not stored are dropped.
     ~TableAppender();
     TableAppender(const TableAppender &) = delete;
     TableAppender &operator=(const TableAppender &) = delete;
 
     const std::vector<FieldDef> &Fields() const { return m_fields; }
 
-    // Stores one record from one value per field, in field order (error 5
-    // for another count). Each value is converted as Recordset::setValue
-    // converts it (6, 3421, 3163), then the record is checked and stored as
-    // Recordset::Update stores a new record (3314, 3315, 3058, 3022).
+    // Takes one record from one value per field, in field order (error 5 for
+    // another count). Each value is converted as Recordset::setValue converts
+    // it (6, 3421, 3163), then the record is checked as Recordset::Update
+    // checks a new record (3314, 3315, 3058); a refused record is not kept.
+    // Records are stored in groups of up to 32 with one statement each: a
+    // duplicate key (3022) is raised by the Append that completes the group
+    // or by Flush, and none of that group's records is stored.
     void Append(std::span<const QVariant> values);
+    // Stores the records taken since the last group, one at a time.
+    void Flush();
 
 private:
+    void store(int firstRow, int rows);
+    sqlite3_stmt *statementFor(int rows);
+
     std::shared_ptr<detail::Connection> m_conn;
     std::vector<FieldDef> m_fields;
-    std::vector<char> m_keyField;      // fields of a primary or required index
-    std::vector<QVariant> m_converted; // values the general conversion made
+    std::vector<char> m_keyField; // fields of a primary or required index
     enum State : char { Null, EmptyText, Value };
     std::vector<State> m_state;
-    QString m_sql;
-    sqlite3_stmt *m_stmt = nullptr;
+    QString m_table;   // quoted
+    QString m_columns; // quoted, comma-separated
+    int m_groupRows = 1;
+    // Records taken and not yet stored, in field form, row after row.
+    std::vector<QVariant> m_pending;
+    int m_pendingRows = 0;
+    QByteArray m_utf8; // the texts of the group being stored
+    // Insert statements for one record and for a whole group.
+    QString m_oneSql, m_groupSql;
+    sqlite3_stmt *m_one = nullptr;
+    sqlite3_stmt *m_group = nullptr;
 };
 
 // Prepares a database for one large load inside one transaction (begun

@@ -207,8 +207,13 @@ TEST_P(AppenderLikeUpdate, storesAndRefusesWhatUpdateStoresAndRefuses)
 
     TableAppender appender(*db, QStringLiteral("ByAppender"));
     appender.Append(std::vector<QVariant>(first.begin(), first.end()));
+    appender.Flush();
     const std::vector<QVariant> values(c.values.begin(), c.values.end());
-    EXPECT_EQ(errorOf([&] { appender.Append(values); }), expectedError);
+    EXPECT_EQ(errorOf([&] {
+                  appender.Append(values);
+                  appender.Flush();
+              }),
+              expectedError);
     EXPECT_EQ(walkAll(*db, QStringLiteral("ByAppender"), QString()),
               walkAll(*db, QStringLiteral("ByRecordset"), QString()));
 }
@@ -258,6 +263,45 @@ INSTANTIATE_TEST_SUITE_P(
                    VbErr::DbDuplicateKey}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Records are stored in groups with one statement each and the rest by
+// Flush. Catches a rest that is never stored, values bound to the wrong
+// record of a group, and texts of one group overwriting each other in the
+// buffer they are converted in (long, short, empty, Japanese and Null texts).
+TEST(TableAppender, storesEveryRecordInOrderAcrossGroupsAndTheRest)
+{
+    auto db = Database::Create(daotest::newDatabasePath());
+    TableDef t;
+    t.Name = QStringLiteral("T");
+    t.Fields = {field(QStringLiteral("k"), dbLong), field(QStringLiteral("t"), dbText, 255),
+                field(QStringLiteral("m"), dbMemo), field(QStringLiteral("d"), dbDouble)};
+    t.Indexes = {index(QStringLiteral("MainKey"), {{QStringLiteral("k"), false}}, true)};
+    db->CreateTable(t);
+    QStringList expected;
+    {
+        TableAppender appender(*db, QStringLiteral("T"));
+        for (int k = 1; k <= 150; ++k) {
+            const QVariant text = k % 7 == 0 ? QVariant() : QVariant(QString(k % 13, QChar(0x6f22 + k)));
+            const QVariant memo = QString(k * 3, QLatin1Char('a' + k % 26)) + QStringLiteral("末尾");
+            appender.Append(std::vector<QVariant>{k, text, memo, k * 0.5});
+            expected.append(
+                QStringLiteral("%1|%2|%3|%4")
+                    .arg(k)
+                    .arg(text.isValid() ? text.toString() : QStringLiteral("Null"), memo.toString())
+                    .arg(k * 0.5));
+        }
+        appender.Flush();
+    }
+    QStringList stored;
+    TableReader reader(*db, QStringLiteral("T"), QStringLiteral("MainKey"));
+    while (reader.Next())
+        stored.append(QStringLiteral("%1|%2|%3|%4")
+                          .arg(reader.Whole(0))
+                          .arg(reader.IsNull(1) ? QStringLiteral("Null") : reader.Text(1).toString(),
+                               reader.Text(2).toString())
+                          .arg(reader.Real(3)));
+    EXPECT_EQ(stored, expected);
+}
+
 TEST(TableAppender, refusesAWrongValueCountAndAReadOnlyDatabase)
 {
     const QString path = daotest::newDatabasePath();
@@ -286,17 +330,23 @@ TEST(BulkLoad, commitsOrRollsBackTheLoadAndLeavesTheDatabaseAsItWas)
         {
             BulkLoad load(*db);
             db->BeginTrans();
-            TableAppender(*db, QStringLiteral("Kept")).Append(record);
+            TableAppender kept(*db, QStringLiteral("Kept"));
+            kept.Append(record);
+            kept.Flush();
             db->CommitTrans();
         }
         {
             BulkLoad load(*db);
             db->BeginTrans();
-            TableAppender(*db, QStringLiteral("Undone")).Append(record);
+            TableAppender undone(*db, QStringLiteral("Undone"));
+            undone.Append(record);
+            undone.Flush();
             db->Rollback();
         }
         db->BeginTrans();
-        TableAppender(*db, QStringLiteral("Undone")).Append(record);
+        TableAppender undone(*db, QStringLiteral("Undone"));
+        undone.Append(record);
+        undone.Flush();
         db->Rollback();
         EXPECT_EQ(errorOf([&] {
                       db->BeginTrans();
