@@ -1,0 +1,396 @@
+// The main window's detail grid as a view of the selected system: the
+// grid's designed cell settings, the full redisplay, the display of one row,
+// the cell locks, the section labels and their carry-down, the subtotals and
+// the total, the system selector and its previous / next buttons.
+//
+// Every cell is written from the project data object; nothing lives in the
+// grid alone except what the section-mark carry-down reads back (the shown
+// labels).
+#include "shell/frmMain.h"
+
+#include "grid/clsEditSpread.h"
+#include "grid/modPublic_Controls.h"
+#include "platform/Vb.h"
+#include "platform/spread/Spread.h"
+#include "platform/spread/SpreadColor.h"
+#include "project/clsBukkenData.h"
+#include "shell/frmMain_GridRules.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+using namespace frmMainGrid;
+
+namespace {
+
+// Redrawing suspended for the lifetime of the object, restored as it was.
+class RedrawPause
+{
+public:
+    explicit RedrawPause(spread::Spread *grid) : m_grid(grid), m_was(grid->ReDraw())
+    {
+        if (m_was)
+            m_grid->setReDraw(false);
+    }
+    ~RedrawPause()
+    {
+        if (m_was)
+            m_grid->setReDraw(true);
+    }
+    RedrawPause(const RedrawPause &) = delete;
+    RedrawPause &operator=(const RedrawPause &) = delete;
+
+private:
+    spread::Spread *m_grid;
+    bool m_was;
+};
+
+// Points the grid's property cursor at a block of cells (-1: every line).
+void cursorBlock(spread::Spread *grid, int32_t col, int32_t row, int32_t col2, int32_t row2)
+{
+    grid->setCol(col);
+    grid->setRow(row);
+    grid->setCol2(col2);
+    grid->setRow2(row2);
+    grid->setBlockMode(true);
+}
+
+void cursorCell(spread::Spread *grid, int32_t col, int32_t row)
+{
+    grid->setBlockMode(false);
+    grid->setCol(col);
+    grid->setRow(row);
+}
+
+bool isDrawingType(clsBukkenData *b)
+{
+    return b->EditTypeID() == 1;
+}
+
+// The designed cell settings of the 18 columns: width (twips), type, the
+// most characters a cell takes and the alignment.
+struct ColumnDesign
+{
+    int32_t width;
+    int32_t maxLength; // 0: none set
+    int16_t align;
+};
+constexpr ColumnDesign kColumnDesign[ColCount + 1] = {
+    {720, 0, spread::HAlign::Left},    // row numbers
+    {315, 2, spread::HAlign::Left},    // 1 section start
+    {270, 0, spread::HAlign::Center},  // 2 "～"
+    {315, 2, spread::HAlign::Left},    // 3 section end
+    {360, 3, spread::HAlign::Right},   // 4 type number
+    {2625, 50, spread::HAlign::Left},  // 5 type name
+    {1140, 0, spread::HAlign::Left},   // 6 duct material
+    {645, 7, spread::HAlign::Right},   // 7 air volume
+    {525, 7, spread::HAlign::Right},   // 8 velocity
+    {645, 7, spread::HAlign::Right},   // 9 diameter
+    {645, 7, spread::HAlign::Right},   // 10 width
+    {645, 7, spread::HAlign::Right},   // 11 height
+    {675, 7, spread::HAlign::Right},   // 12 dynamic pressure
+    {690, 7, spread::HAlign::Right},   // 13 coefficient
+    {495, 7, spread::HAlign::Right},   // 14 unit resistance
+    {645, 7, spread::HAlign::Right},   // 15 duct length
+    {675, 7, spread::HAlign::Right},   // 16 resistance
+    {735, 9, spread::HAlign::Right},   // 17 section resistance
+    {2235, 255, spread::HAlign::Left}, // 18 remarks
+};
+
+QString heading(const QString &line1, const QString &line2)
+{
+    return line1 + QStringLiteral("\r\n") + line2;
+}
+
+} // namespace
+
+void frmMain::SetupMeisaiGrid()
+{
+    spread::Spread *ss = ssKeitouMeisai;
+    RedrawPause pause(ss);
+    ss->setColWidth(0, kColumnDesign[0].width);
+    for (int32_t c = 1; c <= ColCount; ++c) {
+        const ColumnDesign &d = kColumnDesign[c];
+        ss->setColWidth(c, d.width);
+        cursorBlock(ss, c, -1, c, -1);
+        ss->setCellType(c == Col::Zaishitu ? spread::CellType::ComboBox : spread::CellType::Edit);
+        ss->setTypeHAlign(d.align);
+        if (d.maxLength > 0)
+            ss->setTypeMaxEditLen(d.maxLength);
+    }
+    ss->setBlockMode(false);
+    // Two-line headings; the unit-dependent ones follow the project (Hyouji_TaniMidasi).
+    const QString fixed[][3] = {
+        {QStringLiteral("1"), QStringLiteral("区"), QStringLiteral("間")},
+        {QStringLiteral("2"), QStringLiteral("～"), QString()},
+        {QStringLiteral("3"), QStringLiteral("区"), QStringLiteral("間")},
+        {QStringLiteral("4"), QStringLiteral("種類"), QStringLiteral("No")},
+        {QStringLiteral("5"), QStringLiteral("種類"), QString()},
+        {QStringLiteral("6"), QStringLiteral("ダクト"), QStringLiteral("材質")},
+        {QStringLiteral("7"), QStringLiteral("風量"), QStringLiteral("[m3/h]")},
+        {QStringLiteral("8"), QStringLiteral("風速"), QStringLiteral("[m/s]")},
+        {QStringLiteral("9"), QStringLiteral("直径"), QStringLiteral("[mm]")},
+        {QStringLiteral("10"), QStringLiteral("幅"), QStringLiteral("[mm]")},
+        {QStringLiteral("11"), QStringLiteral("高さ"), QStringLiteral("[mm]")},
+        {QStringLiteral("13"), QStringLiteral("抵抗"), QStringLiteral("係数")},
+        {QStringLiteral("14"), QStringLiteral("単位"), QStringLiteral("抵抗")},
+        {QStringLiteral("18"), QStringLiteral("備考"), QString()},
+    };
+    for (const auto &h : fixed)
+        ss->SetText(h[0].toInt(), 0, h[2].isEmpty() ? h[1] : heading(h[1], h[2]));
+    ss->setRowHeight(0, 450);
+}
+
+void frmMain::ZentaiKoushin()
+{
+    clsBukkenData *b = gBukkenData;
+    spread::Spread *ss = ssKeitouMeisai;
+    const int32_t K = cmbKeitou->currentIndex() + 1;
+    const bool drawing = isDrawingType(b);
+    {
+        RedrawPause pause(ss);
+        cursorBlock(ss, -1, -1, -1, -1);
+        ss->setAction(spread::Action::DeselectBlock);
+
+        cursorBlock(ss, Col::KukanStart, 1, Col::KukanEnd, RowCount);
+        ss->setLock(drawing);
+        ss->setBackColor(drawing ? LockBackColor : WhiteColor);
+
+        cursorBlock(ss, 1, 1, ColCount, RowCount);
+        ss->setAction(spread::Action::ClearText);
+
+        if (drawing) {
+            cursorBlock(ss, Col::SyuruiBangou, 1, ColCount, RowCount);
+            ss->setLock(true);
+        } else {
+            cursorBlock(ss, Col::SyuruiBangou, 1, Col::SyuruiMeisyou, RowCount);
+            ss->setLock(false);
+            cursorBlock(ss, Col::Zaishitu, 1, ColCount, RowCount);
+            ss->setLock(true);
+        }
+        cursorBlock(ss, Col::SyuruiBangou, 1, Col::Kancyou, RowCount);
+        ss->setBackColor(WhiteColor);
+        ss->setBlockMode(false);
+
+        const bool enabled = b->KeitouSuu() > 0;
+        ss->setEnabled(enabled);
+        ss->setShadowText(enabled ? spread::SysColor::ButtonText : spread::SysColor::GrayText);
+        ss->setOperationMode(enabled ? spread::OperationMode::Normal : spread::OperationMode::ReadOnly);
+
+        SetDuctMaterialList();
+
+        if (K >= 1) {
+            const int32_t n = b->MeisaiSuu(K);
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t M = b->MeisaiBangouByIndex(K, i);
+                if (M < 1 || M > RowCount)
+                    continue;
+                const int32_t T = b->KyokubuTeikouBangou(K, M);
+                if (T != 0) {
+                    ss->SetText(Col::SyuruiBangou, M, vb::Trim(vb::Format(T, QStringLiteral("##0"))));
+                    ss->SetText(Col::SyuruiMeisyou, M, b->KyokubuTeikouMeisyou(K, M));
+                }
+                KeitouMeisai_SetLock(K, M);
+                BubunKoushin(K, M);
+            }
+        }
+        Hyouji_Kukan(1);
+
+        if (isVisible()) {
+            ss->setLeftCol(1);
+            ss->setTopRow(1);
+            if (vb::Trim(ss->GetText(Col::KukanStart, 1)).isEmpty())
+                clsesKeitouMeisai->SetActiveCell(Col::KukanStart, 1);
+            else
+                clsesKeitouMeisai->SetActiveCell(Col::SyuruiMeisyou, 1);
+        }
+        Hyouji_Meisai_TeikouKei();
+    }
+}
+
+void frmMain::BubunKoushin(int32_t K, int32_t M)
+{
+    clsBukkenData *b = gBukkenData;
+    spread::Spread *ss = ssKeitouMeisai;
+    RedrawPause pause(ss);
+    const int32_t T = b->KyokubuTeikouBangou(K, M);
+    const int32_t pressureUnit = b->AturyokuTaniBangou();
+    const int32_t lengthUnit = b->KancyouTaniBangou();
+
+    cursorCell(ss, Col::Zaishitu, M);
+    ss->setTypeComboBoxCurSel(
+        int16_t(b->DakutoZaishituShiteiFlag(T) ? b->DakutoZaishituBangou(K, M) - 1 : -1));
+    if (T == 0)
+        return;
+
+    ss->SetText(Col::Fuuryou, M, SizeText(b->Fuuryou(K, M)));
+    ss->SetText(Col::Cyokkei, M, SizeText(b->DakutoSunpou_Cyokkei(K, M)));
+    ss->SetText(Col::Haba, M, SizeText(b->DakutoSunpou_Haba(K, M)));
+    ss->SetText(Col::Takasa, M, SizeText(b->DakutoSunpou_Takasa(K, M)));
+    const bool kancyouLocked = ss->data().cell(Col::Kancyou, M).lock;
+    ss->SetText(Col::Kancyou, M, KancyouText(b->Kancyou(K, M), kancyouLocked, lengthUnit));
+    ss->SetText(Col::Fuusoku, M, FuusokuText(b->Fuusoku(K, M)));
+    ss->SetText(Col::Douatu, M, DouatuText(b->Douatu(K, M), pressureUnit));
+
+    QString kigou;
+    bool kensetusyou = false;
+    const bool hasTable = !b->KeisuuTableName(T, kigou, kensetusyou).isEmpty();
+    const double keisuu = b->TeikouKeisuu(K, M);
+    if (hasTable && keisuu != -1) {
+        cursorCell(ss, Col::Keisuu, M);
+        ss->setForeColor(b->TeikouKeisuuEditFlag(K, M) ? EditedKeisuuColor : spread::SysColor::WindowText);
+    }
+    ss->SetText(Col::Keisuu, M, KeisuuText(hasTable, keisuu));
+    ss->SetText(Col::TaniTeikou, M, TaniTeikouText(b->TaniTeikou(K, M), kancyouLocked, pressureUnit));
+
+    cursorCell(ss, Col::Teikou, M);
+    if (b->Bunrui_ID2(T) == 19) {
+        ss->SetText(Col::Teikou, M, KuuchoukiTeikouText(b->KuuchoukiTeikou(K), pressureUnit));
+        ss->setTypeMaxEditLen(8);
+    } else {
+        ss->SetText(Col::Teikou, M, TeikouText(b->Teikou(K, M), pressureUnit));
+        ss->setTypeMaxEditLen(7);
+    }
+    ss->SetText(Col::Bikou, M, b->Bikou(K, M));
+}
+
+void frmMain::KeitouMeisai_SetLock(int32_t K, int32_t M)
+{
+    clsBukkenData *b = gBukkenData;
+    spread::Spread *ss = ssKeitouMeisai;
+    LockSource row;
+    row.type = b->KyokubuTeikouBangou(K, M);
+    row.hasRecord = b->MeisaiUmu(K, M);
+    row.asksMaterial = row.type >= 1 && row.type <= 200 && b->DakutoZaishituShiteiFlag(row.type);
+    if (row.type >= 1 && row.type <= 200) {
+        for (int32_t j = 0; j < 4; ++j)
+            for (int32_t i = 0; i < 4; ++i)
+                row.labels[size_t(4 * j + i)] = b->NyuuryokuKoumoku(row.type, j, i, K, M);
+        QString kigou;
+        bool kensetusyou = false;
+        row.hasKeisuuTable = !b->KeisuuTableName(row.type, kigou, kensetusyou).isEmpty();
+        row.keisuu = b->TeikouKeisuu(K, M);
+    }
+    const auto unlocked = UnlockedColumns(row);
+    for (int32_t c = Col::SyuruiBangou; c <= ColCount; ++c) {
+        cursorCell(ss, c, M);
+        ss->setLock(!unlocked[size_t(c)]);
+    }
+}
+
+void frmMain::Hyouji_Kukan(int32_t FromRow)
+{
+    clsBukkenData *b = gBukkenData;
+    spread::Spread *ss = ssKeitouMeisai;
+    const int32_t K = cmbKeitou->currentIndex() + 1;
+    if (FromRow < 1)
+        FromRow = 1;
+    RedrawPause pause(ss);
+    cursorBlock(ss, Col::KukanStart, FromRow, Col::KukanEnd, RowCount);
+    ss->setAction(spread::Action::ClearText);
+    ss->setBlockMode(false);
+    if (K < 1)
+        return;
+    std::vector<KukanRow> rows(RowCount);
+    for (int32_t M = 1; M <= RowCount; ++M) {
+        if (b->MeisaiUmu(K, M))
+            rows[size_t(M - 1)] = KukanRow{true, b->KukanStart(K, M), b->KukanEnd(K, M)};
+    }
+    for (int32_t M : KukanLabelRows(rows, FromRow)) {
+        const KukanRow &row = rows[size_t(M - 1)];
+        ss->SetText(Col::KukanStart, M, row.start);
+        ss->SetText(Col::Kara, M, QStringLiteral("～"));
+        ss->SetText(Col::KukanEnd, M, row.end);
+    }
+}
+
+void frmMain::Kukan_Hikitugi(int32_t K, int32_t M)
+{
+    clsBukkenData *b = gBukkenData;
+    spread::Spread *ss = ssKeitouMeisai;
+    QString S = b->KukanStart(K, M);
+    QString E = b->KukanEnd(K, M);
+    if (S.isEmpty() && E.isEmpty()) {
+        for (int32_t r = M - 1; r >= 1; --r) {
+            if (!b->MeisaiUmu(K, r))
+                continue;
+            S = b->KukanStart(K, r);
+            E = b->KukanEnd(K, r);
+            if (b->MeisaiUmu(K, M)) {
+                b->setKukanStart(K, M, S);
+                b->setKukanEnd(K, M, E);
+            }
+            break;
+        }
+    }
+    for (int32_t r = M + 1; r <= RowCount; ++r) {
+        if (!vb::Trim(ss->GetText(Col::KukanStart, r)).isEmpty() ||
+            !vb::Trim(ss->GetText(Col::KukanEnd, r)).isEmpty())
+            break;
+        if (b->MeisaiUmu(K, r)) {
+            b->setKukanStart(K, r, S);
+            b->setKukanEnd(K, r, E);
+        }
+    }
+}
+
+void frmMain::Hyouji_Meisai_TeikouKei()
+{
+    clsBukkenData *b = gBukkenData;
+    spread::Spread *ss = ssKeitouMeisai;
+    const int32_t K = cmbKeitou->currentIndex() + 1;
+    const int32_t pressureUnit = b->AturyokuTaniBangou();
+    {
+        RedrawPause pause(ss);
+        cursorBlock(ss, Col::TeikouKei, 1, Col::TeikouKei, RowCount);
+        ss->setAction(spread::Action::ClearText);
+        ss->setBlockMode(false);
+        if (K >= 1) {
+            std::vector<KukanRow> rows(RowCount);
+            for (int32_t M = 1; M <= RowCount; ++M) {
+                if (b->MeisaiUmu(K, M))
+                    rows[size_t(M - 1)] = KukanRow{true, b->KukanStart(K, M), b->KukanEnd(K, M)};
+            }
+            for (int32_t M : SubtotalRows(rows))
+                ss->SetText(Col::TeikouKei, M, TeikouKeiText(b->TeikouKei(K, M), pressureUnit));
+        }
+    }
+    if (b->KeitouSuu() <= 0 || K < 1)
+        txtTeikouKei->setText(QString());
+    else
+        txtTeikouKei->setText(KeitouTeikouKeiText(b->KeitouTeikouKei(K), pressureUnit));
+}
+
+void frmMain::FillSystemCombo()
+{
+    clsBukkenData *b = gBukkenData;
+    {
+        const QSignalBlocker blocker(cmbKeitou);
+        cmbKeitou->clear();
+        if (b && b->IsOpen()) {
+            for (int32_t K = 1; K <= clsBukkenData::MaxKeitou; ++K)
+                if (!b->KeitouMei(K).isEmpty())
+                    cmbKeitou->addItem(b->KeitouTitle(K));
+        }
+        cmbKeitou->setCurrentIndex(-1);
+    }
+    modPublic::SetControlEnabled(cmbKeitou, cmbKeitou->count() > 0);
+}
+
+void frmMain::cmdMaeKeitou_Click()
+{
+    ssKeitouMeisai->setFocus();
+    HyoujiKeitouIndex = -1;
+    cmbKeitou->setCurrentIndex(cmbKeitou->currentIndex() - 1);
+    cmbKeitou_Click();
+}
+
+void frmMain::cmdTugiKeitou_Click()
+{
+    ssKeitouMeisai->setFocus();
+    HyoujiKeitouIndex = -1;
+    cmbKeitou->setCurrentIndex(cmbKeitou->currentIndex() + 1);
+    cmbKeitou_Click();
+}

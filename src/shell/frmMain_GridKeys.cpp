@@ -1,0 +1,436 @@
+// The detail grid's other events: the Enter key, the numeric key filters,
+// cell changes, double clicks, the pop-up menu, the material column's
+// drop-down width and the focus; the opening of the fitting dialog on a row;
+// the handlers of the grid editing object that keep the project's rows in
+// step with the grid; the deletion of whole rows; and the enabled states of
+// every command for the active cell.
+#include "shell/frmMain.h"
+
+#include "calc/modKeisan.h"
+#include "fitting/frmKyokubuTeikouSettei.h"
+#include "foundation/clsINIFile.h"
+#include "foundation/modPublic.h"
+#include "grid/clsEditSpread.h"
+#include "grid/modPublic_Controls.h"
+#include "platform/Vb.h"
+#include "platform/VbError.h"
+#include "platform/spread/Spread.h"
+#include "platform/ui/StatusBar.h"
+#include "project/clsBukkenData.h"
+#include "shell/frmMain_GridRules.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QTableView>
+
+using namespace frmMainGrid;
+
+namespace {
+
+bool isDrawingType(clsBukkenData *b)
+{
+    return b->EditTypeID() == 1;
+}
+
+// The grid's operation mode set to read-only and back, its block options kept:
+// this ends any selection drag the key or click began.
+void resetOperationMode(spread::Spread *ss)
+{
+    const int16_t options = ss->SelectBlockOptions();
+    ss->setOperationMode(spread::OperationMode::ReadOnly);
+    ss->setOperationMode(spread::OperationMode::Normal);
+    ss->setSelectBlockOptions(options);
+}
+
+// Centres a dialog on its owner inside the owner's screen.
+void centreOn(QWidget *dialog, const QWidget *owner)
+{
+    const QRect area = owner->screen() ? owner->screen()->availableGeometry() : QRect();
+    QRect frame = dialog->frameGeometry();
+    frame.moveCenter(owner->frameGeometry().center());
+    if (area.isValid()) {
+        frame.moveRight(std::min(frame.right(), area.right()));
+        frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+        frame.moveLeft(std::max(frame.left(), area.left()));
+        frame.moveTop(std::max(frame.top(), area.top()));
+    }
+    dialog->move(frame.topLeft());
+}
+
+} // namespace
+
+void frmMain::ssKeitouMeisai_KeyDown(int16_t &KeyCode, int16_t Shift)
+{
+    if (KeyCode != spread::Key::Return)
+        return;
+    spread::Spread *ss = ssKeitouMeisai;
+    const int32_t c = ss->ActiveCol();
+    const int32_t r = ss->ActiveRow();
+    KeyCode = 0;
+    auto leave = [&] {
+        bool cancel = false;
+        ssKeitouMeisai_LeaveCell(c, r, ss->ActiveCol(), ss->ActiveRow(), cancel);
+    };
+    switch (c) {
+    case Col::KukanStart:
+    case Col::Kara:
+        clsesKeitouMeisai->SetActiveCell(Col::KukanEnd, r);
+        leave();
+        break;
+    case Col::SyuruiBangou:
+        resetOperationMode(ss);
+        ShowKyokubuTeikouSettei();
+        break;
+    case Col::SyuruiMeisyou:
+        if (!ss->EditMode())
+            ShowKyokubuTeikouSettei();
+        break;
+    case Col::Zaishitu:
+        if (!ss->EditMode() && ss->GetText(Col::Zaishitu, r).isEmpty()) {
+            ss->ShowComboList();
+            break;
+        }
+        modPublic::MoveNextUnlockCell(ss);
+        leave();
+        break;
+    default:
+        modPublic::MoveNextUnlockCell(ss);
+        leave();
+        break;
+    }
+}
+
+void frmMain::ssKeitouMeisai_KeyPress(int16_t &KeyAscii)
+{
+    clsBukkenData *b = gBukkenData;
+    spread::Spread *ss = ssKeitouMeisai;
+    const auto rule = NumericRuleOf(ss->ActiveCol(), b->KancyouTaniBangou(), b->AturyokuTaniBangou());
+    if (!rule)
+        return;
+    modPublic::EntryState state;
+    if (ss->EditMode()) {
+        state.text = ss->GetText(ss->ActiveCol(), ss->ActiveRow());
+        state.selStart = ss->SelStart();
+        state.selLength = ss->SelLength();
+    }
+    // Outside edit mode the typed key replaces the cell's text. The grid
+    // gives the UTF-16 unit; the filter takes and gives the code page 932
+    // code, as key codes are.
+    if (KeyAscii >= 0 && KeyAscii < 32) {
+        modPublic::NumKeyPress(state, KeyAscii, rule->format, rule->keyMinimum, rule->keyMaximum, true);
+        return;
+    }
+    int16_t code = 0;
+    try {
+        code = vb::Asc(vb::ChrW(uint16_t(KeyAscii)));
+    } catch (const VbError &) {
+        KeyAscii = 0;
+        return;
+    }
+    modPublic::NumKeyPress(state, code, rule->format, rule->keyMinimum, rule->keyMaximum, true);
+    KeyAscii = code == 0 ? int16_t(0) : vb::AscW(vb::Chr(code));
+}
+
+void frmMain::ssKeitouMeisai_LeaveCell(int32_t Col, int32_t Row, int32_t NewCol, int32_t NewRow, bool &Cancel)
+{
+    if (NewCol == -1 || NewRow == -1) {
+        Cancel = true;
+        return;
+    }
+    if (NewRow != Row)
+        clsesKeitouMeisai->SetActiveTitle(NewCol, NewRow);
+    UpdateCommandStates(NewCol, NewRow, false);
+    DblClickFlg = false;
+}
+
+void frmMain::ssKeitouMeisai_DblClick(int32_t Col, int32_t Row)
+{
+    if (Row <= 0 || (Col != Col::SyuruiBangou && Col != Col::SyuruiMeisyou))
+        return;
+    ShowKyokubuTeikouSettei();
+    spread::Spread *ss = ssKeitouMeisai;
+    DblClickFlg = Col == ss->ActiveCol() && Row == ss->ActiveRow();
+}
+
+void frmMain::ssKeitouMeisai_RightClick(int16_t ClickType, int32_t Col, int32_t Row, int32_t MouseX,
+                                        int32_t MouseY)
+{
+    if (ClickType != spread::ClickType::Release)
+        return;
+    if (!modPublic::SelectCellAtPoint(ssKeitouMeisai, *clsesKeitouMeisai, float(MouseX), float(MouseY)))
+        return;
+    UpdateCommandStates(modPublic::kActiveCell, modPublic::kActiveCell, false);
+    const std::pair<QAction *, QAction *> twins[] = {
+        {mnuEditCut, mnuPopupCut},
+        {mnuEditCopy, mnuPopupCopy},
+        {mnuEditPaste, mnuPopupPaste},
+        {mnuEditDelete, mnuPopupDelete},
+        {mnuEditRowCopy, mnuPopupRowCopy},
+        {mnuEditInsert, mnuPopupInsert},
+        {mnuEditKyokubuTeikou, mnuPopupKyokubuTeikou},
+        {mnuEditCellEdit, mnuPopupCellEdit},
+        {mnuEdit風量_サイズ_ダクト材質の一括変更, mnuPopup風量_サイズ_ダクト材質の一括変更},
+        {mnuEditデータのチェック, mnuPopupデータのチェック},
+        {mnuToolAisomeZu, mnuPopupAisomeZu},
+    };
+    for (const auto &[item, popup] : twins)
+        popup->setEnabled(item->isEnabled());
+    mnuPopup->popup(QCursor::pos());
+}
+
+void frmMain::ssKeitouMeisai_ColWidthChange(int32_t Col1, int32_t Col2)
+{
+    if (Col1 != Col::Zaishitu)
+        return;
+    spread::Spread *ss = ssKeitouMeisai;
+    const bool narrower = ss->ColWidth(Col::Zaishitu) < ss->MaxTextColWidth(Col::Zaishitu);
+    ss->setBlockMode(true);
+    ss->setCol(Col::Zaishitu);
+    ss->setCol2(Col::Zaishitu);
+    ss->setRow(-1);
+    ss->setRow2(-1);
+    ss->setTypeComboBoxWidth(narrower ? 1 : 0);
+    ss->setBlockMode(false);
+}
+
+void frmMain::ssKeitouMeisai_GotFocus()
+{
+    spread::Spread *ss = ssKeitouMeisai;
+    if (!ss->isEnabled())
+        return;
+    const int16_t options = ss->SelectBlockOptions();
+    ss->setOperationMode(spread::OperationMode::Normal);
+    ss->setSelectBlockOptions(options);
+    UpdateCommandStates(modPublic::kActiveCell, modPublic::kActiveCell, false);
+}
+
+void frmMain::ShowKyokubuTeikouSettei()
+{
+    clsBukkenData *b = gBukkenData;
+    spread::Spread *ss = ssKeitouMeisai;
+    const int32_t K = cmbKeitou->currentIndex() + 1;
+    int32_t M = ss->ActiveRow();
+    if (K < 1 || M < 1)
+        return;
+    const bool drawing = isDrawingType(b);
+    if (drawing && !b->MeisaiUmu(K, M)) {
+        AskAisomeZu();
+        return;
+    }
+    const QString typeText = vb::Trim(ss->GetText(Col::SyuruiBangou, M));
+    int32_t T = vb::CLng(vb::Val(typeText));
+    if (!typeText.isEmpty() && !b->IsValidKyokubuTeikouBangou(T))
+        return;
+    if (T == 0)
+        T = 新規明細に対する種類番号選定処理(K, M);
+    bool free = true;
+    QString list;
+    if (drawing) {
+        const int32_t c = b->Bunrui_ID2(T);
+        free = c >= 10 && c <= 13;
+        if (free)
+            list = QStringLiteral("10,11,12,13");
+    }
+    frmKyokubuTeikouSettei &dialog = frmKyokubuTeikouSettei::instance();
+    dialog.setDataCheckMode(false);
+    dialog.SetMeisai(K, M, T, free, list);
+    centreOn(&dialog, this);
+    clsINIFile().LoadWindowPosition(&dialog, true);
+    dialog.exec();
+    if (!dialog.ReturnValue())
+        return;
+    M = ss->ActiveRow();
+    const int32_t type = b->KyokubuTeikouBangou(K, M);
+    ss->SetText(Col::SyuruiBangou, M, vb::Trim(vb::Format(type, QStringLiteral("##0"))));
+    ss->SetText(Col::SyuruiMeisyou, M, b->KyokubuTeikouMeisyou(K, M));
+    KeitouMeisai_SetLock(K, M);
+    BubunKoushin(K, M);
+    modKeisan::Keisan_TeikouKei(K);
+    Hyouji_Meisai_TeikouKei();
+    UpdateCommandStates(modPublic::kActiveCell, modPublic::kActiveCell, false);
+}
+
+void frmMain::DeleteMeisaiRows(bool Cut, int32_t ActiveRow, bool NoCheckFlg)
+{
+    clsBukkenData *b = gBukkenData;
+    spread::Spread *ss = ssKeitouMeisai;
+    const int32_t K = cmbKeitou->currentIndex() + 1;
+    const int32_t r = ActiveRow;
+    const int32_t above = r > 1 ? r - 1 : r;
+    const QString S = b->KukanStart(K, above);
+    const QString E = b->KukanEnd(K, above);
+    // The selected rows, read before the editing object removes them.
+    const int32_t first = ss->SelBlockRow();
+    const int32_t last = ss->SelBlockRow2();
+    const bool done = Cut ? clsesKeitouMeisai->Cut() : clsesKeitouMeisai->Delete(NoCheckFlg);
+    if (!done)
+        return;
+    b->DeleteMeisai(K, first, last);
+    if (b->MeisaiUmu(K, r) && b->KukanStart(K, r).isEmpty() && b->KukanEnd(K, r).isEmpty()) {
+        b->setKukanStart(K, r, S);
+        b->setKukanEnd(K, r, E);
+    }
+    UpdateCommandStates(modPublic::kActiveCell, modPublic::kActiveCell, false);
+    Kukan_Hikitugi(K, r);
+    Hyouji_Kukan(r);
+    modKeisan::Keisan_TeikouKei(K);
+    Hyouji_Meisai_TeikouKei();
+}
+
+void frmMain::UpdateCommandStates(int32_t Col, int32_t Row, bool Editing)
+{
+    clsBukkenData *b = gBukkenData;
+    spread::Spread *ss = ssKeitouMeisai;
+    if (Col == modPublic::kActiveCell)
+        Col = ss->ActiveCol();
+    if (Row == modPublic::kActiveCell)
+        Row = ss->ActiveRow();
+    const bool open = b && b->Database() != nullptr && !(Col == -1 && Row == -1);
+    const bool selected = open && cmbKeitou->currentIndex() >= 0;
+    QWidget *focus = QApplication::focusWidget();
+    const bool gridActive = focus && (focus == ss || ss->isAncestorOf(focus));
+    const bool grid = selected && ss->isEnabled() && gridActive && !Editing;
+    const bool cell = grid && !modPublic::IsCellLocked(ss, Col, Row);
+    const bool drawing = open && isDrawingType(b);
+    const bool blockOfCells = clsesKeitouMeisai->SelType() == 0;
+
+    auto set = [this](QAction *item, const char *key, bool enabled) {
+        item->setEnabled(enabled);
+        if (key)
+            if (QAction *button = tbrButton(QString::fromLatin1(key)))
+                button->setEnabled(enabled);
+    };
+    set(mnuFileSave, "FileSave", open);
+    set(mnuFileSaveAs, nullptr, open);
+    set(mnuFileProperty, nullptr, open);
+    set(mnuFilePrint, "FilePrint", open);
+    set(mnuEditCopy, "EditCopy", grid);
+    set(mnuEditRowCopy, "EditRowCopy", grid);
+    set(mnuEditデータのチェック, "Editデータのチェック", selected);
+    set(mnuEditKyokubuTeikou, nullptr, grid);
+    if (focus == cmbKeitou) {
+        mnuEditCellEdit->setText(QStringLiteral("系統名の変更(&M)"));
+        mnuEditCellEdit->setEnabled(true);
+    } else {
+        mnuEditCellEdit->setText(QStringLiteral("セルの編集(&M)"));
+        mnuEditCellEdit->setEnabled(cell);
+    }
+    set(mnuToolKeitouTouroku, "ToolKeitouTouroku", open);
+    set(mnuToolReCalc, nullptr, selected);
+    set(mnuToolSettingUserMaterial, "ToolUserBuzaiSettei", open);
+    set(mnuToolオプション, nullptr, open);
+    const bool cutDelete = cell && (!drawing || blockOfCells);
+    set(mnuEditCut, "EditCut", cutDelete);
+    bool paste = false;
+    if (!drawing)
+        paste = cell && clsesKeitouMeisai->IsPaste();
+    else
+        paste = clsesKeitouMeisai->BufType() == 0 && cell && clsesKeitouMeisai->IsPaste() &&
+                !clsesKeitouMeisai->EmptyCheck(Row);
+    set(mnuEditPaste, "EditPaste", paste);
+    set(mnuEditInsert, "EditInsert", grid && !drawing);
+    set(mnuEditDelete, "EditDelete", cutDelete);
+    set(mnuEdit風量_サイズ_ダクト材質の一括変更, "Edit一括変更",
+        selected && Row >= 1 && !vb::Trim(ss->GetText(Col::SyuruiBangou, Row)).isEmpty());
+    set(mnuToolAisomeZu, "ToolAisomeZu", selected && drawing);
+
+    const QString hint = QStringLiteral("編集した抵抗係数を計算値に戻す場合はセルを削除してください。");
+    if (Col == Col::Keisuu && Row >= 1 && !modPublic::IsCellLocked(ss, Col, Row))
+        stsbarMain->setPanelText(QStringLiteral("Message"), hint);
+    else if (!stsbarMain->panelText(QStringLiteral("Message")).isEmpty())
+        stsbarMain->setPanelText(QStringLiteral("Message"), QString());
+}
+
+// ---- handlers of the grid editing object --------------------------------------
+
+void frmMain::clsesKeitouMeisai_BeforeDeleteCell(int32_t Col, int32_t Row, bool &Cancel)
+{
+    if (clsesKeitouMeisai->SelType() != 0)
+        return;
+    if (Col == Col::SyuruiMeisyou) {
+        Cancel = true;
+        return;
+    }
+    HenshuuMaeText = ssKeitouMeisai->GetText(Col, Row);
+}
+
+void frmMain::clsesKeitouMeisai_AfterDeleteCell(int32_t Col, int32_t Row)
+{
+    if (clsesKeitouMeisai->SelType() != 0)
+        return;
+    ssKeitouMeisai_EditMode(Col, Row, 0, true);
+}
+
+void frmMain::clsesKeitouMeisai_BeforePasteCell(int32_t Col, int32_t Row, int32_t BufX, int32_t BufY,
+                                                bool &Cancel)
+{
+    if (clsesKeitouMeisai->BufType() != 0)
+        return;
+    if (Col == Col::SyuruiMeisyou) {
+        Cancel = true;
+        return;
+    }
+    HenshuuMaeText = ssKeitouMeisai->GetText(Col, Row);
+}
+
+void frmMain::clsesKeitouMeisai_AfterPasteCell(int32_t Col, int32_t Row)
+{
+    if (clsesKeitouMeisai->BufType() != 0)
+        return;
+    ssKeitouMeisai_EditMode(Col, Row, 0, true);
+}
+
+void frmMain::clsesKeitouMeisai_CopyExtData(int32_t Index, QString &ExtData)
+{
+    if (clsesKeitouMeisai->SelType() != 1)
+        return;
+    ExtData = gBukkenData->MeisaiToText(cmbKeitou->currentIndex() + 1, Index);
+}
+
+void frmMain::clsesKeitouMeisai_PasteExtData(int32_t Index, const QString &ExtData)
+{
+    if (clsesKeitouMeisai->BufType() != 1)
+        return;
+    gBukkenData->TextToMeisai(cmbKeitou->currentIndex() + 1, Index, ExtData);
+}
+
+void frmMain::clsesKeitouMeisai_PasteItemData(int32_t Index, int32_t ItemData, bool &Cancel)
+{
+    Cancel = true;
+}
+
+void frmMain::clsesKeitouMeisai_AfterInsert(int32_t Index)
+{
+    gBukkenData->InsertMeisai(cmbKeitou->currentIndex() + 1, Index);
+}
+
+void frmMain::connectGridEvents()
+{
+    spread::Spread *ss = ssKeitouMeisai;
+    connect(ss, spread::Spread::editModeSignal(), this, &frmMain::ssKeitouMeisai_EditMode);
+    connect(ss, &spread::Spread::DblClick, this, &frmMain::ssKeitouMeisai_DblClick);
+    connect(ss, &spread::Spread::LeaveCell, this, &frmMain::ssKeitouMeisai_LeaveCell);
+    connect(ss, &spread::Spread::KeyDown, this, &frmMain::ssKeitouMeisai_KeyDown);
+    connect(ss, &spread::Spread::KeyPress, this, &frmMain::ssKeitouMeisai_KeyPress);
+    connect(ss, &spread::Spread::RightClick, this, &frmMain::ssKeitouMeisai_RightClick);
+    connect(ss, &spread::Spread::ColWidthChange, this, &frmMain::ssKeitouMeisai_ColWidthChange);
+    connect(ss, &spread::Spread::GotFocus, this, &frmMain::ssKeitouMeisai_GotFocus);
+
+    clsEditSpread *es = clsesKeitouMeisai;
+    connect(es, &clsEditSpread::BeforeDeleteCell, this, &frmMain::clsesKeitouMeisai_BeforeDeleteCell);
+    connect(es, &clsEditSpread::AfterDeleteCell, this, &frmMain::clsesKeitouMeisai_AfterDeleteCell);
+    connect(es, &clsEditSpread::BeforePasteCell, this, &frmMain::clsesKeitouMeisai_BeforePasteCell);
+    connect(es, &clsEditSpread::AfterPasteCell, this, &frmMain::clsesKeitouMeisai_AfterPasteCell);
+    connect(es, &clsEditSpread::CopyExtData, this, &frmMain::clsesKeitouMeisai_CopyExtData);
+    connect(es, &clsEditSpread::PasteExtData, this, &frmMain::clsesKeitouMeisai_PasteExtData);
+    connect(es, &clsEditSpread::PasteItemData, this, &frmMain::clsesKeitouMeisai_PasteItemData);
+    connect(es, &clsEditSpread::AfterInsert, this, &frmMain::clsesKeitouMeisai_AfterInsert);
+
+    connectHeaderEvents();
+    installFittingLink();
+}

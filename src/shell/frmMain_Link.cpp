@@ -1,0 +1,53 @@
+// The main window as the fitting dialog's and the recalculation's view of
+// it: a link object that forwards each call to the window's procedure of the
+// same name. The window installs it when it connects its grid and removes it
+// when it is destroyed.
+#include "shell/frmMain.h"
+
+#include "fitting/MainWindowLink.h"
+#include "platform/spread/Spread.h"
+
+#include <QComboBox>
+
+namespace {
+
+class frmMainLink final : public fitting::MainWindowLink
+{
+public:
+    explicit frmMainLink(frmMain *form) : m_form(form) {}
+
+    void BubunKoushin(int32_t K, int32_t M) override { m_form->BubunKoushin(K, M); }
+    void KeitouMeisai_SetLock(int32_t K, int32_t M) override { m_form->KeitouMeisai_SetLock(K, M); }
+    void Hyouji_Kukan(int32_t M) override { m_form->Hyouji_Kukan(M); }
+    void Kukan_Hikitugi(int32_t K, int32_t M) override { m_form->Kukan_Hikitugi(K, M); }
+    void Hyouji_Meisai_TeikouKei() override { m_form->Hyouji_Meisai_TeikouKei(); }
+    void ZentaiKoushin() override { m_form->ZentaiKoushin(); }
+    int32_t 新規明細に対する種類番号選定処理(int32_t K, int32_t M) override
+    {
+        return m_form->新規明細に対する種類番号選定処理(K, M);
+    }
+
+    bool Visible() override { return m_form->isVisible(); }
+    QWidget *Form() override { return m_form; }
+    ui::StatusBar *stsbarMain() override { return m_form->stsbarMain; }
+    ui::ProgressBar *prgMain() override { return m_form->prgMain; }
+    spread::Spread *ssKeitouMeisai() override { return m_form->ssKeitouMeisai; }
+    clsEditSpread *clsesKeitouMeisai() override { return m_form->clsesKeitouMeisai; }
+    int32_t cmbKeitouListIndex() override { return m_form->cmbKeitou->currentIndex(); }
+
+private:
+    frmMain *m_form;
+};
+
+} // namespace
+
+void frmMain::installFittingLink()
+{
+    static std::unique_ptr<frmMainLink> link;
+    link = std::make_unique<frmMainLink>(this);
+    fitting::setMainWindowLink(link.get());
+    connect(this, &QObject::destroyed, [] {
+        fitting::setMainWindowLink(nullptr);
+        link.reset();
+    });
+}

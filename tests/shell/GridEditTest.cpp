@@ -1,0 +1,178 @@
+// The detail grid of the real main window, driven with keys and clicks:
+// rows typed in, recalculated and shown with their totals; refused values;
+// section marks of new rows; the blank of a resistance that cannot be
+// computed.
+#include "shell/MainWindowFixture.h"
+#include "shell/frmMain_GridRules.h"
+
+#include "platform/Vb.h"
+#include "platform/ui/ScriptGuard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+using namespace shelltest;
+
+ui::ScriptGuard scriptOfTest()
+{
+    return ui::ScriptGuard([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+}
+
+// The main road: a row typed into the grid is stored, recalculated, and
+// shown with the section subtotal and the system total; a changed air
+// volume changes all of them. Without the commit the grid would show typed
+// text the project never stored.
+TEST_F(MainWindowTest, TypedAirVolumeRecalculatesTheRowAndTheTotals)
+{
+    openProject();
+    typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
+                QStringLiteral("10"));
+
+    EXPECT_EQ(b->KyokubuTeikouBangou(1, 1), 1);
+    EXPECT_EQ(cell(C::Name, 1), b->SyuruiMeisyou(1));
+    EXPECT_EQ(b->Fuuryou(1, 1), 1000);
+    EXPECT_EQ(b->DakutoSunpou_Haba(1, 1), 400);
+    EXPECT_EQ(b->Kancyou(1, 1), 10000);
+    EXPECT_EQ(cell(C::Fuuryou, 1), QStringLiteral("1,000"));
+    // 1000 m3/h through the circle of the 400 x 300 duct's equivalent diameter.
+    EXPECT_EQ(cell(C::Fuusoku, 1), QStringLiteral("2.48"));
+    const double teikou = b->Teikou(1, 1);
+    ASSERT_GT(teikou, 0);
+    EXPECT_EQ(cell(C::Teikou, 1), frmMainGrid::TeikouText(teikou, 0));
+    EXPECT_EQ(window->txtTeikouKei->text(), frmMainGrid::KeitouTeikouKeiText(b->KeitouTeikouKei(1), 0));
+    EXPECT_EQ(vb::Trim(cell(C::TeikouKei, 1)), window->txtTeikouKei->text());
+
+    enter(C::Fuuryou, 1, QStringLiteral("2000"));
+    EXPECT_EQ(b->Fuuryou(1, 1), 2000);
+    EXPECT_EQ(cell(C::Fuuryou, 1), QStringLiteral("2,000"));
+    EXPECT_EQ(cell(C::Fuusoku, 1), QStringLiteral("4.96"));
+    EXPECT_GT(b->Teikou(1, 1), teikou);
+    EXPECT_EQ(cell(C::Teikou, 1), frmMainGrid::TeikouText(b->Teikou(1, 1), 0));
+    EXPECT_EQ(window->txtTeikouKei->text(), frmMainGrid::KeitouTeikouKeiText(b->KeitouTeikouKei(1), 0));
+    EXPECT_GT(b->KeitouTeikouKei(1), teikou);
+}
+
+// The key filter drops a seventh digit, and full-width digits from an input
+// method count as digits: without the filter the cell would take text the
+// commit must refuse; without the conversion a Japanese keyboard could not
+// enter numbers.
+TEST_F(MainWindowTest, KeyFilterLimitsDigitsAndAcceptsFullWidthDigits)
+{
+    openProject();
+    typeDuctRow(1, QStringLiteral("1234567"), QStringLiteral("400"), QStringLiteral("300"),
+                QStringLiteral("1"));
+    EXPECT_EQ(b->Fuuryou(1, 1), 123456);
+    enter(C::Fuuryou, 1, QStringLiteral("１２００"));
+    EXPECT_EQ(b->Fuuryou(1, 1), 1200);
+    enter(C::Fuuryou, 1, QStringLiteral("12a"));
+    EXPECT_EQ(b->Fuuryou(1, 1), 12);
+}
+
+struct RefusedCase
+{
+    const char *name;
+    int32_t col;
+    int32_t row;
+    QString pasted;
+};
+
+// A value outside its column's range that reaches the commit (pasted text
+// passes no key filter) is refused with a beep and the old value stays, in
+// the project and on screen. The coefficient column is checked too.
+TEST_F(MainWindowTest, PastedOutOfRangeValueBeepsAndKeepsTheOldValue)
+{
+    openProject();
+    typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
+                QStringLiteral("10"));
+    // Row 2: a fitting whose resistance is typed in (type 122).
+    enterType(2, QStringLiteral("122"));
+    enter(C::Fuuryou, 2, QStringLiteral("500"));
+    enter(C::Teikou, 2, QStringLiteral("12.5"));
+    ASSERT_EQ(b->Teikou(1, 2), 12.5);
+    const RefusedCase cases[] = {
+        {"air volume above 999999", C::Fuuryou, 1, QStringLiteral("1000000")},
+        {"negative width", C::Haba, 1, QStringLiteral("-5")},
+        {"length above 999.999 m", C::Kancyou, 1, QStringLiteral("1000")},
+        {"resistance above 9999.99 Pa", C::Teikou, 2, QStringLiteral("10000")},
+    };
+    for (const RefusedCase &c : cases) {
+        const QString before = cell(c.col, c.row);
+        const QString stored = b->MeisaiToText(1, c.row);
+        auto script = scriptOfTest();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        clickCell(c.col, c.row);
+        window->clsesKeitouMeisai->Paste();
+        EXPECT_EQ(script.beeps(), 1) << c.name;
+        EXPECT_EQ(cell(c.col, c.row), before) << c.name;
+        EXPECT_EQ(b->MeisaiToText(1, c.row), stored) << c.name;
+    }
+    // A value in range pasted the same way is stored.
+    auto script = scriptOfTest();
+    QGuiApplication::clipboard()->setText(QStringLiteral("0"));
+    clickCell(C::Fuuryou, 1);
+    window->clsesKeitouMeisai->Paste();
+    EXPECT_EQ(script.beeps(), 0);
+    EXPECT_EQ(b->Fuuryou(1, 1), 0);
+    EXPECT_EQ(cell(C::Fuuryou, 1), QString());
+}
+
+// A type number that does not exist beeps and the previous number comes
+// back; clearing the number of an empty row neither beeps nor creates it.
+TEST_F(MainWindowTest, UnknownTypeNumberBeepsAndRestoresThePreviousNumber)
+{
+    openProject();
+    enterType(1, QStringLiteral("1"));
+    {
+        auto script = scriptOfTest();
+        enterType(1, QStringLiteral("199"));
+        EXPECT_EQ(script.beeps(), 1);
+    }
+    EXPECT_EQ(cell(C::Type, 1), QStringLiteral("1"));
+    EXPECT_EQ(b->KyokubuTeikouBangou(1, 1), 1);
+    {
+        auto script = scriptOfTest();
+        clickCell(C::Type, 2);
+        key(Qt::Key_F2);
+        key(Qt::Key_Down);
+        EXPECT_EQ(script.beeps(), 0);
+    }
+    EXPECT_FALSE(b->MeisaiUmu(1, 2));
+}
+
+// A row created by typing its type takes the section marks of the row
+// above, so the section runs on; the label is shown once, on the first row.
+// Row 1 of a system starts without marks.
+TEST_F(MainWindowTest, NewRowTakesTheSectionMarksOfTheRowAbove)
+{
+    openProject();
+    enterType(1, QStringLiteral("1"));
+    EXPECT_EQ(b->KukanStart(1, 1), QString());
+    enter(C::KukanStart, 1, QStringLiteral("A"));
+    enter(C::KukanEnd, 1, QStringLiteral("B"));
+    enterType(2, QStringLiteral("1"));
+    enterType(3, QStringLiteral("1"));
+
+    EXPECT_EQ(b->KukanStart(1, 2), QStringLiteral("A"));
+    EXPECT_EQ(b->KukanEnd(1, 3), QStringLiteral("B"));
+    EXPECT_EQ(cell(C::KukanStart, 1), QStringLiteral("A"));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("～"));
+    EXPECT_EQ(cell(C::KukanStart, 2), QString());
+    EXPECT_EQ(cell(C::KukanStart, 3), QString());
+    EXPECT_NE(vb::Trim(cell(C::TeikouKei, 1)), QString());
+    EXPECT_EQ(vb::Trim(cell(C::TeikouKei, 2)), QString());
+}
+
+// A row whose resistance cannot be computed (-1: no air volume or size yet)
+// shows a blank, not "0.00", which would read as a row without loss.
+TEST_F(MainWindowTest, ResistanceThatCannotBeComputedShowsBlank)
+{
+    openProject();
+    enterType(1, QStringLiteral("1"));
+    ASSERT_EQ(b->Teikou(1, 1), -1);
+    EXPECT_EQ(cell(C::Teikou, 1), QString());
+    EXPECT_EQ(cell(C::Fuusoku, 1), QString());
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The header above the detail grid, the unit headings, the Enter key, the
+// locks by project type, the type offered to a new row, the system-name
+// editor and the command states.
+#include "shell/MainWindowFixture.h"
+
+#include "grid/modPublic_Controls.h"
+#include "platform/Vb.h"
+#include "platform/ui/StatusBar.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+using namespace shelltest;
+
+struct UnitCase
+{
+    const char *name;
+    int32_t lengthUnit;
+    int32_t pressureUnit;
+    QString kancyou, douatu, teikou, teikouKei, tani;
+};
+
+// The headings follow the project's units; a wrong one makes the user read
+// Pa as mmH2O or m as mm.
+TEST_F(MainWindowTest, HeadingsFollowTheProjectsUnits)
+{
+    openProject();
+    const UnitCase cases[] = {
+        {"m and Pa", 0, 0, QStringLiteral("管長\r\n[ｍ]"), QStringLiteral("動圧\r\n[Pa]"),
+         QStringLiteral("抵抗\r\n[Pa]"), QStringLiteral("抵抗計\r\n[Pa]"), QStringLiteral("Pa")},
+        {"mm and mmH2O", 1, 1, QStringLiteral("管長\r\n[mm]"), QStringLiteral("動圧\r\n[mmH2O]"),
+         QStringLiteral("抵抗\r\n[mmH2O]"), QStringLiteral("抵抗計\r\n[mmH2O]"), QStringLiteral("mmH2O")},
+    };
+    for (const UnitCase &c : cases) {
+        b->setKancyouTaniBangou(c.lengthUnit);
+        b->setAturyokuTaniBangou(c.pressureUnit);
+        window->Hyouji_TaniMidasi(false);
+        EXPECT_EQ(cell(C::Kancyou, 0), c.kancyou) << c.name;
+        EXPECT_EQ(cell(C::Douatu, 0), c.douatu) << c.name;
+        EXPECT_EQ(cell(C::Teikou, 0), c.teikou) << c.name;
+        EXPECT_EQ(cell(C::TeikouKei, 0), c.teikouKei) << c.name;
+        EXPECT_EQ(window->lblTeikouKeiTani->text(), c.tani) << c.name;
+    }
+}
+
+// The system's conditions in the header; a method number other than 0 or 1
+// shows "－" instead of a wrong method.
+TEST_F(MainWindowTest, HeaderShowsTheSystemsConditions)
+{
+    openProject();
+    const std::pair<int32_t, QString> methods[] = {
+        {0, QStringLiteral("定圧法")}, {1, QStringLiteral("等速度法")}, {2, QStringLiteral("－")}};
+    for (const auto &[process, text] : methods) {
+        b->setKeitouProcess(1, process);
+        window->Hyouji_KeitouJouken(1);
+        EXPECT_EQ(window->txtKeisanHouhou->text(), text) << process;
+    }
+    b->setKazeOndo(1, 20);
+    window->Hyouji_KeitouJouken(1);
+    EXPECT_EQ(window->txtOndo->text(), QStringLiteral("20.0"));
+    EXPECT_EQ(window->txtMitsudo->text(), vb::Format(b->Mitudo(20), QStringLiteral("0.0000")));
+    EXPECT_EQ(window->txtDounendo->text(), vb::Format(b->Dounendo(20), QStringLiteral("0.000")));
+}
+
+// Enter moves on as the user expects: from the start mark to the end mark,
+// from a value to the next editable cell.
+TEST_F(MainWindowTest, EnterMovesFromStartMarkToEndMarkAndOnToTheNextEditableCell)
+{
+    openProject();
+    typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
+                QStringLiteral("10"));
+    clickCell(C::KukanStart, 1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->ActiveCol(), C::KukanEnd);
+    EXPECT_EQ(grid->ActiveRow(), 1);
+    enter(C::Fuuryou, 1, QStringLiteral("1200"));
+    // Velocity is locked: the next editable cell is the width.
+    EXPECT_EQ(grid->ActiveCol(), C::Haba);
+    EXPECT_EQ(b->Fuuryou(1, 1), 1200);
+}
+
+// In a drawing-type project the rows come from the drawing: the mark, type
+// and value columns are locked; in a table-type project the marks are open
+// on every row, with or without a record.
+TEST_F(MainWindowTest, ProjectTypeDecidesTheLocksOfTheMarkColumns)
+{
+    openProject();
+    EXPECT_NE(b->EditTypeID(), 1);
+    for (int32_t row : {1, 150, 300})
+        for (int32_t col : {C::KukanStart, 2, C::KukanEnd, C::Type, C::Name})
+            EXPECT_FALSE(locked(col, row)) << col << "," << row;
+    EXPECT_TRUE(locked(C::Fuuryou, 1));
+}
+
+struct NewTypeCase
+{
+    const char *name;
+    int32_t previousType; // 0: row M - 1 has no record
+    int32_t M;
+};
+
+// The type offered for a new row follows the class of the row above: a
+// straight duct after a duct or a fitting of class 1 or 4; the first type of
+// class 3 after classes 2 and 3; type 1 otherwise.
+TEST_F(MainWindowTest, NewRowIsOfferedATypeByTheClassOfTheRowAbove)
+{
+    openProject();
+    auto firstOfClass = [&](int32_t c) {
+        for (int32_t i = 1; i <= b->KyokubuTeikouSuu(); ++i)
+            if (b->Bunrui_ID1(i) == c)
+                return i;
+        return 1;
+    };
+    auto typeOfClass = [&](int32_t c) {
+        for (int32_t i = b->KyokubuTeikouSuu(); i >= 1; --i)
+            if (b->Bunrui_ID1(i) == c)
+                return i;
+        return 0;
+    };
+    ASSERT_NE(typeOfClass(2), 0);
+    ASSERT_NE(typeOfClass(3), 0);
+    struct Case
+    {
+        const char *name;
+        int32_t previousType;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"after a row of class 2", typeOfClass(2), firstOfClass(3)},
+        {"after a row of class 3", typeOfClass(3), firstOfClass(3)},
+        {"after a row of class 1", typeOfClass(1), firstOfClass(1)},
+        {"after a user kind", 201, firstOfClass(1)},
+    };
+    EXPECT_EQ(window->新規明細に対する種類番号選定処理(1, 1), firstOfClass(1)) << "first row";
+    EXPECT_EQ(window->新規明細に対する種類番号選定処理(1, 5), firstOfClass(1)) << "after an empty row";
+    for (const Case &c : cases) {
+        b->EnsureMeisai(1, 1, QString(), QString());
+        b->setKyokubuTeikouBangou(1, 1, c.previousType);
+        EXPECT_EQ(window->新規明細に対する種類番号選定処理(1, 2), c.expected) << c.name;
+    }
+}
+
+// The system-name editor stores a new name and shows it in the selector; a
+// blank name keeps the old one.
+TEST_F(MainWindowTest, SystemNameEditorStoresANameAndIgnoresBlanks)
+{
+    openProject();
+    window->txtKeitouName->setText(QStringLiteral("新しい系統"));
+    window->txtKeitouName->show();
+    window->CommitPendingEdits();
+    EXPECT_EQ(b->KeitouMei(1), QStringLiteral("新しい系統"));
+    EXPECT_EQ(window->cmbKeitou->itemText(0), b->KeitouTitle(1));
+    EXPECT_FALSE(window->txtKeitouName->isVisible());
+
+    window->txtKeitouName->setText(QStringLiteral("   "));
+    window->txtKeitouName->show();
+    window->CommitPendingEdits();
+    EXPECT_EQ(b->KeitouMei(1), QStringLiteral("新しい系統"));
+}
+
+// A cell still being edited is stored by the pending-edit commit that runs
+// before saving and closing.
+TEST_F(MainWindowTest, PendingCellEditIsStoredBeforeACommand)
+{
+    openProject();
+    typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
+                QStringLiteral("10"));
+    clickCell(C::Fuuryou, 1);
+    type(QStringLiteral("1500"));
+    ASSERT_TRUE(grid->EditMode());
+    window->CommitPendingEdits();
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(b->Fuuryou(1, 1), 1500);
+}
+
+// The enabled states follow the active cell: an edited coefficient can be
+// reset (the status hint says how), a locked cell cannot be cut.
+TEST_F(MainWindowTest, CommandStatesFollowTheActiveCell)
+{
+    openProject();
+    typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
+                QStringLiteral("10"));
+    clickCell(C::Fuuryou, 1);
+    EXPECT_TRUE(window->mnuEditCut->isEnabled());
+    EXPECT_TRUE(window->mnuEditCopy->isEnabled());
+    EXPECT_TRUE(window->mnuEditInsert->isEnabled());
+    EXPECT_TRUE(window->mnuToolReCalc->isEnabled());
+    EXPECT_TRUE(window->mnuEdit風量_サイズ_ダクト材質の一括変更->isEnabled());
+    clickCell(C::Fuusoku, 1);
+    EXPECT_FALSE(window->mnuEditCut->isEnabled());
+    EXPECT_FALSE(window->mnuEditCellEdit->isEnabled());
+    EXPECT_TRUE(window->mnuEditCopy->isEnabled());
+    clickCell(C::Fuuryou, 2);
+    EXPECT_FALSE(window->mnuEdit風量_サイズ_ダクト材質の一括変更->isEnabled());
+    window->UpdateCommandStates(-1, -1);
+    EXPECT_FALSE(window->mnuFileSave->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// Whole rows of the detail grid copied, inserted, pasted and deleted
+// through the grid editing object and the main window's handlers: the
+// project's rows stay in step with the grid.
+#include "shell/MainWindowFixture.h"
+
+#include "platform/ui/ScriptGuard.h"
+
+#include <QStringList>
+
+namespace {
+
+using namespace shelltest;
+
+// The rows of system 1 as "type/air volume" joined by blanks, rows 1..n.
+QString rowsOf(clsBukkenData *b, int32_t n)
+{
+    QStringList parts;
+    for (int32_t M = 1; M <= n; ++M)
+        parts << (b->MeisaiUmu(1, M)
+                      ? QStringLiteral("%1/%2").arg(b->KyokubuTeikouBangou(1, M)).arg(b->Fuuryou(1, M))
+                      : QStringLiteral("-"));
+    return parts.join(QLatin1Char(' '));
+}
+
+class WholeRows : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        openProject();
+        const QStringList volumes = {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"),
+                                     QStringLiteral("400")};
+        for (int32_t M = 1; M <= 4; ++M)
+            typeDuctRow(M, volumes[M - 1], QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("5"));
+        ASSERT_EQ(rowsOf(b, 4), QStringLiteral("1/100 1/200 1/300 1/400"));
+    }
+
+    void selectRows(int32_t first, int32_t last)
+    {
+        clickCell(C::Name, first);
+        grid->SetSelection(-1, first, -1, last);
+    }
+};
+
+// Inserting opens empty positions in the project where the grid opened
+// empty rows; without it the rows below would pair with the wrong records.
+TEST_F(WholeRows, InsertOpensEmptyRowsInTheProjectToo)
+{
+    selectRows(2, 3);
+    ASSERT_TRUE(window->clsesKeitouMeisai->Insert());
+    EXPECT_EQ(rowsOf(b, 6), QStringLiteral("1/100 - - 1/200 1/300 1/400"));
+    EXPECT_EQ(cell(C::Fuuryou, 4), QStringLiteral("200"));
+    EXPECT_EQ(cell(C::Fuuryou, 2), QString());
+}
+
+// Copied rows carry their project data; pasted as whole rows they are
+// inserted in front of the active row with all of it; the rows below move
+// down.
+TEST_F(WholeRows, CopiedRowsPastedAsWholeRowsCarryTheirData)
+{
+    selectRows(1, 2);
+    window->clsesKeitouMeisai->Copy();
+    clickCell(C::Name, 4);
+    {
+        // The grid's own copy of whole rows pastes whole cells.
+        window->clsesKeitouMeisai->PasteTextOnly = false;
+        window->clsesKeitouMeisai->LockCellPasteCancel = false;
+        ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+        ASSERT_TRUE(window->clsesKeitouMeisai->Paste());
+    }
+    EXPECT_EQ(rowsOf(b, 6), QStringLiteral("1/100 1/200 1/300 1/100 1/200 1/400"));
+    EXPECT_EQ(b->Teikou(1, 4), b->Teikou(1, 1));
+    EXPECT_EQ(cell(C::Fuuryou, 5), QStringLiteral("200"));
+}
+
+// Deleting whole rows removes them from the project; the row that moves up
+// into the first deleted position takes the section marks of the row above
+// when it has none, so it joins that section instead of standing unmarked.
+TEST_F(WholeRows, DeletedRowsLeaveTheProjectAndTheNextRowKeepsTheSection)
+{
+    enter(C::KukanStart, 1, QStringLiteral("A"));
+    enter(C::KukanEnd, 1, QStringLiteral("B"));
+    enter(C::KukanStart, 3, QStringLiteral("C"));
+    enter(C::KukanEnd, 3, QStringLiteral("D"));
+    ASSERT_EQ(b->KukanStart(1, 4), QStringLiteral("C"));
+    b->setKukanStart(1, 4, QString());
+    b->setKukanEnd(1, 4, QString());
+    window->ZentaiKoushin();
+
+    selectRows(3, 3);
+    window->DeleteMeisaiRows(false, 3, true);
+    EXPECT_EQ(rowsOf(b, 4), QStringLiteral("1/100 1/200 1/400 -"));
+    EXPECT_EQ(b->KukanStart(1, 3), QStringLiteral("A"));
+    EXPECT_EQ(b->KukanEnd(1, 3), QStringLiteral("B"));
+    EXPECT_EQ(cell(C::KukanStart, 3), QString());
+    EXPECT_EQ(cell(C::Fuuryou, 3), QStringLiteral("400"));
+    EXPECT_EQ(window->txtTeikouKei->text().toDouble(), b->KeitouTeikouKei(1));
+}
+
+// Deleting a block of cells commits each cleared cell as if typed empty: the
+// air volume becomes 0 and the row is recalculated; the type name stays.
+TEST_F(WholeRows, ClearedCellsAreCommittedAndTheNameStays)
+{
+    const QString name = cell(C::Name, 1);
+    clickCell(C::Name, 1);
+    grid->SetSelection(C::Name, 1, C::Fuuryou, 1);
+    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+    ASSERT_TRUE(window->clsesKeitouMeisai->Delete(true));
+    EXPECT_EQ(cell(C::Name, 1), name);
+    EXPECT_EQ(b->Fuuryou(1, 1), 0);
+    EXPECT_EQ(cell(C::Fuuryou, 1), QString());
+    EXPECT_EQ(cell(C::Fuusoku, 1), QString());
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The real main window, shown under the offscreen platform, with a project
+// made from a copy of the shipped master database (its fitting types carry
+// the input items the grid edits), and helpers that click and type into the
+// detail grid the way a user does. Every message box must be scripted.
+#pragma once
+
+#include "calc/KeisanBukkenData.h"
+#include "common/TestSupport.h"
+#include "foundation/LabelProject.h"
+#include "grid/clsEditSpread.h"
+#include "platform/spread/Spread.h"
+#include "platform/ui/ScriptGuard.h"
+#include "project/clsBukkenData.h"
+#include "projectfile/InstallDocumentServices.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace shelltest {
+
+// Grid columns by name, for readable tests.
+namespace C {
+inline constexpr int32_t KukanStart = 1, KukanEnd = 3, Type = 4, Name = 5, Material = 6, Fuuryou = 7,
+                         Fuusoku = 8, Cyokkei = 9, Haba = 10, Takasa = 11, Douatu = 12, Keisuu = 13,
+                         Kancyou = 15, Teikou = 16, TeikouKei = 17, Bikou = 18;
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static modPublic::LabelProjectOf<clsBukkenData> labels(gBukkenData);
+        modPublic::setLabelProject(&labels);
+        modKeisan::InstallKeisan();
+        projectfile::InstallDocumentServices();
+
+        window = frmMain::instance();
+        window->resize(1200, 800);
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QCoreApplication::processEvents();
+        grid = window->ssKeitouMeisai;
+    }
+
+    void TearDown() override
+    {
+        frmMain::unload();
+        QCoreApplication::processEvents();
+    }
+
+    // Opens a copy of the shipped master as the window's project with
+    // `systems` named systems, and shows the first.
+    void openProject(int systems = 1)
+    {
+        const QString path =
+            testsupport::makeTempFolder(QStringLiteral("project")) + QStringLiteral("work.mdb");
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_MASTER_DATABASE), path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        b = window->BukkenData();
+        ASSERT_EQ(b, gBukkenData);
+        b->OpenDatabase(path);
+        b->RebuildCaches();
+        for (int K = 1; K <= systems; ++K) {
+            b->EnsureKeitou(K);
+            b->setKeitouMei(K, QStringLiteral("系統%1").arg(K));
+        }
+        b->setChanged(false);
+        window->FillSystemCombo();
+        selectSystem(0);
+    }
+
+    // Picks a system in the selector as the user does.
+    void selectSystem(int position)
+    {
+        window->cmbKeitou->setCurrentIndex(position);
+        Q_EMIT window->cmbKeitou->activated(position);
+        QCoreApplication::processEvents();
+        grid->setFocus();
+    }
+
+    QWidget *viewport() const { return grid->view()->viewport(); }
+
+    QPoint cellCentre(int32_t col, int32_t row) const
+    {
+        int32_t x = 0, y = 0, w = 0, h = 0;
+        grid->setLeftCol(1);
+        EXPECT_TRUE(grid->GetCellPos(col, row, x, y, w, h)) << col << "," << row;
+        return viewport()->mapFrom(grid, QPoint(x + w / 2, y + h / 2));
+    }
+
+    void clickCell(int32_t col, int32_t row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(viewport(), Qt::LeftButton, modifiers, cellCentre(col, row));
+    }
+
+    QWidget *focused() const
+    {
+        QWidget *widget = QApplication::focusWidget();
+        return widget ? widget : grid->view();
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(focused(), k, modifiers); }
+
+    // Types text key by key into whatever has the focus (the cell editor
+    // takes over after the first key); characters beyond ASCII arrive as an
+    // input method sends them, as text without a key.
+    void type(const QString &text)
+    {
+        for (const QChar ch : text) {
+            if (ch.unicode() < 128) {
+                QTest::keyClicks(focused(), QString(ch));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(focused(), &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(focused(), &release);
+        }
+    }
+
+    // Clicks the cell, types the text and presses Enter.
+    void enter(int32_t col, int32_t row, const QString &text)
+    {
+        clickCell(col, row);
+        type(text);
+        key(Qt::Key_Return);
+    }
+
+    QString cell(int32_t col, int32_t row) const { return grid->GetText(col, row); }
+    bool locked(int32_t col, int32_t row) const { return grid->data().cell(col, row).lock; }
+
+    // Types a type number into row M and leaves the cell downwards (Enter
+    // there would open the fitting dialog).
+    void enterType(int32_t row, const QString &text)
+    {
+        clickCell(C::Type, row);
+        type(text);
+        key(Qt::Key_Down);
+    }
+
+    // A rectangular duct row typed into grid row M: type 1, its air volume,
+    // width, height and length in m.
+    void typeDuctRow(int32_t M, const QString &fuuryou, const QString &haba, const QString &takasa,
+                     const QString &kancyou)
+    {
+        enterType(M, QStringLiteral("1"));
+        enter(C::Fuuryou, M, fuuryou);
+        enter(C::Haba, M, haba);
+        enter(C::Takasa, M, takasa);
+        enter(C::Kancyou, M, kancyou);
+    }
+
+    frmMain *window = nullptr;
+    spread::Spread *grid = nullptr;
+    clsBukkenData *b = nullptr;
+};
+
+} // namespace shelltest
