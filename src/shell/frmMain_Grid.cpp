@@ -26,6 +26,8 @@ using namespace frmMainGrid;
 namespace {
 
 // Redrawing suspended for the lifetime of the object, restored as it was.
+// Only for changes all over the grid: resuming repaints the whole grid,
+// which costs more than the few cells a row's redisplay writes.
 class RedrawPause
 {
 public:
@@ -214,7 +216,6 @@ void frmMain::BubunKoushin(int32_t K, int32_t M)
 {
     clsBukkenData *b = gBukkenData;
     spread::Spread *ss = ssKeitouMeisai;
-    RedrawPause pause(ss);
     const int32_t T = b->KyokubuTeikouBangou(K, M);
     const int32_t pressureUnit = b->AturyokuTaniBangou();
     const int32_t lengthUnit = b->KancyouTaniBangou();
@@ -287,7 +288,6 @@ void frmMain::Hyouji_Kukan(int32_t FromRow)
     const int32_t K = cmbKeitou->currentIndex() + 1;
     if (FromRow < 1)
         FromRow = 1;
-    RedrawPause pause(ss);
     cursorBlock(ss, Col::KukanStart, FromRow, Col::KukanEnd, RowCount);
     ss->setAction(spread::Action::ClearText);
     ss->setBlockMode(false);
@@ -342,20 +342,17 @@ void frmMain::Hyouji_Meisai_TeikouKei()
     spread::Spread *ss = ssKeitouMeisai;
     const int32_t K = cmbKeitou->currentIndex() + 1;
     const int32_t pressureUnit = b->AturyokuTaniBangou();
-    {
-        RedrawPause pause(ss);
-        cursorBlock(ss, Col::TeikouKei, 1, Col::TeikouKei, RowCount);
-        ss->setAction(spread::Action::ClearText);
-        ss->setBlockMode(false);
-        if (K >= 1) {
-            std::vector<KukanRow> rows(RowCount);
-            for (int32_t M = 1; M <= RowCount; ++M) {
-                if (b->MeisaiUmu(K, M))
-                    rows[size_t(M - 1)] = KukanRow{true, b->KukanStart(K, M), b->KukanEnd(K, M)};
-            }
-            for (int32_t M : SubtotalRows(rows))
-                ss->SetText(Col::TeikouKei, M, TeikouKeiText(b->TeikouKei(K, M), pressureUnit));
+    cursorBlock(ss, Col::TeikouKei, 1, Col::TeikouKei, RowCount);
+    ss->setAction(spread::Action::ClearText);
+    ss->setBlockMode(false);
+    if (K >= 1) {
+        std::vector<KukanRow> rows(RowCount);
+        for (int32_t M = 1; M <= RowCount; ++M) {
+            if (b->MeisaiUmu(K, M))
+                rows[size_t(M - 1)] = KukanRow{true, b->KukanStart(K, M), b->KukanEnd(K, M)};
         }
+        for (int32_t M : SubtotalRows(rows))
+            ss->SetText(Col::TeikouKei, M, TeikouKeiText(b->TeikouKei(K, M), pressureUnit));
     }
     if (b->KeitouSuu() <= 0 || K < 1)
         txtTeikouKei->setText(QString());
