@@ -488,6 +488,7 @@ void frmMain::connectControls()
     for (QWidget *watched : {static_cast<QWidget *>(pctMain), static_cast<QWidget *>(cmbKeitou),
                              static_cast<QWidget *>(cmdMaeKeitou), static_cast<QWidget *>(cmdTugiKeitou)})
         watched->installEventFilter(this);
+    connectGridEvents();
 }
 
 void frmMain::connectDocument(clsBukkenData *document)
@@ -564,6 +565,7 @@ void frmMain::Form_Load()
     clsesKeitouMeisai->PasteTextOnly = true;
     clsesKeitouMeisai->LockCellPasteCancel = true;
     clsesKeitouMeisai->LockCellDeleteCancel = true;
+    SetupMeisaiGrid();
 
     prgMain->hide();
     modPublic::StatusMessage(QString(), this, stsbarMain);

@@ -223,17 +223,68 @@ public:
     void mnuHelpAbout_Click();
 
     // ---- Grid display, edit commit, keys, header fields (maingrid) ----
+    // Detail grid display (frmMain_Grid.cpp). K is a system, M a row number.
+    // The grid's designed column settings and fixed headings; once, at load.
+    void SetupMeisaiGrid();
     void ZentaiKoushin();
+    void BubunKoushin(int32_t K, int32_t M);
+    void KeitouMeisai_SetLock(int32_t K, int32_t M);
+    void Hyouji_Kukan(int32_t FromRow);
+    void Kukan_Hikitugi(int32_t K, int32_t M);
+    void Hyouji_Meisai_TeikouKei();
     void FillSystemCombo();
-    void SetDuctMaterialList();
-    void Hyouji_TaniMidasi(bool FromMaster);
-    void Hyouji_KeitouJouken(int32_t K);
-    void CommitPendingEdits();
-    void UpdateCommandStates(int32_t Col, int32_t Row, bool Editing = false);
-    void pctMain_Resize();
-    void pctMain_GotFocus();
     void cmdMaeKeitou_Click();
     void cmdTugiKeitou_Click();
+
+    // Edit commit (frmMain_GridEdit.cpp).
+    void ssKeitouMeisai_EditMode(int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade);
+    void SetMeisaiValue(int32_t K, int32_t M, int32_t Col, double Value);
+
+    // Keys, pop-ups, row editing and command states (frmMain_GridKeys.cpp).
+    void ssKeitouMeisai_DblClick(int32_t Col, int32_t Row);
+    void ssKeitouMeisai_LeaveCell(int32_t Col, int32_t Row, int32_t NewCol, int32_t NewRow, bool &Cancel);
+    void ssKeitouMeisai_KeyDown(int16_t &KeyCode, int16_t Shift);
+    void ssKeitouMeisai_KeyPress(int16_t &KeyAscii);
+    void ssKeitouMeisai_RightClick(int16_t ClickType, int32_t Col, int32_t Row, int32_t MouseX,
+                                   int32_t MouseY);
+    void ssKeitouMeisai_ColWidthChange(int32_t Col1, int32_t Col2);
+    void ssKeitouMeisai_GotFocus();
+    void ShowKyokubuTeikouSettei();
+    void DeleteMeisaiRows(bool Cut, int32_t ActiveRow, bool NoCheckFlg);
+    // Col or Row modPublic::kActiveCell: the active cell; -1, -1: no cell.
+    void UpdateCommandStates(int32_t Col, int32_t Row, bool Editing = false);
+    void clsesKeitouMeisai_BeforeDeleteCell(int32_t Col, int32_t Row, bool &Cancel);
+    void clsesKeitouMeisai_AfterDeleteCell(int32_t Col, int32_t Row);
+    void clsesKeitouMeisai_BeforePasteCell(int32_t Col, int32_t Row, int32_t BufX, int32_t BufY,
+                                           bool &Cancel);
+    void clsesKeitouMeisai_AfterPasteCell(int32_t Col, int32_t Row);
+    void clsesKeitouMeisai_CopyExtData(int32_t Index, QString &ExtData);
+    void clsesKeitouMeisai_PasteExtData(int32_t Index, const QString &ExtData);
+    void clsesKeitouMeisai_PasteItemData(int32_t Index, int32_t ItemData, bool &Cancel);
+    void clsesKeitouMeisai_AfterInsert(int32_t Index);
+
+    // Header fields, headings, pending edits (frmMain_Header.cpp).
+    void CommitPendingEdits();
+    void Hyouji_TaniMidasi(bool FromMaster);
+    void Hyouji_KeitouJouken(int32_t K);
+    void SetDuctMaterialList();
+    int32_t 新規明細に対する種類番号選定処理(int32_t K, int32_t M);
+    void txtKeitouName_GotFocus();
+    void txtKeitouName_KeyDown(int16_t &KeyCode, int16_t Shift);
+    void txtKeitouName_Validate();
+    void txtKeitouName_LostFocus();
+    void pctMain_Resize();
+    void pctMain_GotFocus();
+
+    // The text a grid cell had when its editing began, or just before it
+    // was cleared or pasted over.
+    QString HenshuuMaeText;
+    // A double click on the active cell has just opened the fitting dialog.
+    bool DblClickFlg = false;
+
+    // Connects the grid's, the editing object's and the name editor's events
+    // and installs the window as the fitting dialog's link; once, at load.
+    void connectGridEvents();
 
     // ---- Edit and tool commands (commands) ----
     void mnuEdit_Click();
@@ -288,6 +339,13 @@ private:
     // The status text of a file being opened or saved, with the progress bar.
     void showFileStatus(const QString &FileName, const QString &Suffix);
     void clearFileStatus();
+    // Grid helpers (maingrid): the commit of an ended edit with a change,
+    // the question that offers the isometric drawing, the header's events.
+    void CommitCell(int32_t K, int32_t M, int32_t Col);
+    void AskAisomeZu();
+    void connectHeaderEvents();
+    void installFittingLink();
+
     // Reset of the window after a failed open.
     void resetAfterFailedOpen();
     // The crash-recovery question of the first activation.

@@ -123,25 +123,19 @@ void frmMain::SetupMeisaiGrid()
             ss->setTypeMaxEditLen(d.maxLength);
     }
     ss->setBlockMode(false);
-    // Two-line headings; the unit-dependent ones follow the project (Hyouji_TaniMidasi).
-    const QString fixed[][3] = {
-        {QStringLiteral("1"), QStringLiteral("区"), QStringLiteral("間")},
-        {QStringLiteral("2"), QStringLiteral("～"), QString()},
-        {QStringLiteral("3"), QStringLiteral("区"), QStringLiteral("間")},
-        {QStringLiteral("4"), QStringLiteral("種類"), QStringLiteral("No")},
-        {QStringLiteral("5"), QStringLiteral("種類"), QString()},
-        {QStringLiteral("6"), QStringLiteral("ダクト"), QStringLiteral("材質")},
-        {QStringLiteral("7"), QStringLiteral("風量"), QStringLiteral("[m3/h]")},
-        {QStringLiteral("8"), QStringLiteral("風速"), QStringLiteral("[m/s]")},
-        {QStringLiteral("9"), QStringLiteral("直径"), QStringLiteral("[mm]")},
-        {QStringLiteral("10"), QStringLiteral("幅"), QStringLiteral("[mm]")},
-        {QStringLiteral("11"), QStringLiteral("高さ"), QStringLiteral("[mm]")},
-        {QStringLiteral("13"), QStringLiteral("抵抗"), QStringLiteral("係数")},
-        {QStringLiteral("14"), QStringLiteral("単位"), QStringLiteral("抵抗")},
-        {QStringLiteral("18"), QStringLiteral("備考"), QString()},
+    // Headings of the columns without a unit (the value columns' headings
+    // are set with their units).
+    const std::pair<int32_t, QString> fixed[] = {
+        {Col::KukanStart, heading(QStringLiteral("区"), QStringLiteral("間"))},
+        {Col::Kara, QStringLiteral("～")},
+        {Col::KukanEnd, heading(QStringLiteral("区"), QStringLiteral("間"))},
+        {Col::SyuruiBangou, heading(QStringLiteral("種類"), QStringLiteral("No"))},
+        {Col::SyuruiMeisyou, QStringLiteral("種類")},
+        {Col::Zaishitu, heading(QStringLiteral("ダクト"), QStringLiteral("材質"))},
+        {Col::Bikou, QStringLiteral("備考")},
     };
-    for (const auto &h : fixed)
-        ss->SetText(h[0].toInt(), 0, h[2].isEmpty() ? h[1] : heading(h[1], h[2]));
+    for (const auto &[col, text] : fixed)
+        ss->SetText(col, 0, text);
     ss->setRowHeight(0, 450);
 }
 

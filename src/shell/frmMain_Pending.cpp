@@ -6,33 +6,6 @@
 
 #include <QComboBox>
 
-// ---- Grid display, edit commit, keys, header fields ----
-void frmMain::ZentaiKoushin() {}
-
-void frmMain::FillSystemCombo() {}
-
-void frmMain::SetDuctMaterialList() {}
-
-void frmMain::Hyouji_TaniMidasi(bool FromMaster) {}
-
-void frmMain::Hyouji_KeitouJouken(int32_t K) {}
-
-void frmMain::CommitPendingEdits() {}
-
-void frmMain::UpdateCommandStates(int32_t Col, int32_t Row, bool Editing) {}
-
-void frmMain::pctMain_Resize()
-{
-    const int top = ssKeitouMeisai->y();
-    ssKeitouMeisai->resize(pctMain->width(), std::max(0, pctMain->height() - top));
-}
-
-void frmMain::pctMain_GotFocus() {}
-
-void frmMain::cmdMaeKeitou_Click() {}
-
-void frmMain::cmdTugiKeitou_Click() {}
-
 // ---- Edit and tool commands ----
 void frmMain::mnuEditCut_Click() {}
 
