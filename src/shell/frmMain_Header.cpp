@@ -10,6 +10,7 @@
 #include "platform/spread/Spread.h"
 #include "project/clsBukkenData.h"
 #include "shell/frmMain_GridRules.h"
+#include "shell/modMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,8 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-
-#include <cstdlib>
 
 using namespace frmMainGrid;
 
@@ -98,8 +97,11 @@ void frmMain::Hyouji_TaniMidasi(bool FromMaster)
     if (FromMaster) {
         clsBukkenData master;
         if (master.FileOpen(QString(), false, QString())) {
-            // Without the master database the program cannot show a project.
-            std::exit(1);
+            // Without the master database the program cannot show a project;
+            // the open has said why.
+            if (modMain::EndProcess)
+                modMain::EndProcess();
+            return;
         }
         lengthUnit = master.KancyouTaniBangou();
         pressureUnit = master.AturyokuTaniBangou();

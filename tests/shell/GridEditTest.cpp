@@ -6,7 +6,6 @@
 #include "shell/frmMain_GridRules.h"
 
 #include "platform/Vb.h"
-#include "platform/ui/ScriptGuard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,11 +13,6 @@
 namespace {
 
 using namespace shelltest;
-
-ui::ScriptGuard scriptOfTest()
-{
-    return ui::ScriptGuard([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
-}
 
 // The main road: a row typed into the grid is stored, recalculated, and
 // shown with the section subtotal and the system total; a changed air
@@ -41,8 +35,8 @@ TEST_F(MainWindowTest, TypedAirVolumeRecalculatesTheRowAndTheTotals)
     const double teikou = b->Teikou(1, 1);
     ASSERT_GT(teikou, 0);
     EXPECT_EQ(cell(C::Teikou, 1), frmMainGrid::TeikouText(teikou, 0));
-    EXPECT_EQ(window->txtTeikouKei->text(), frmMainGrid::KeitouTeikouKeiText(b->KeitouTeikouKei(1), 0));
-    EXPECT_EQ(vb::Trim(cell(C::TeikouKei, 1)), window->txtTeikouKei->text());
+    EXPECT_EQ(form->txtTeikouKei->text(), frmMainGrid::KeitouTeikouKeiText(b->KeitouTeikouKei(1), 0));
+    EXPECT_EQ(vb::Trim(cell(C::TeikouKei, 1)), form->txtTeikouKei->text());
 
     enter(C::Fuuryou, 1, QStringLiteral("2000"));
     EXPECT_EQ(b->Fuuryou(1, 1), 2000);
@@ -50,7 +44,7 @@ TEST_F(MainWindowTest, TypedAirVolumeRecalculatesTheRowAndTheTotals)
     EXPECT_EQ(cell(C::Fuusoku, 1), QStringLiteral("4.96"));
     EXPECT_GT(b->Teikou(1, 1), teikou);
     EXPECT_EQ(cell(C::Teikou, 1), frmMainGrid::TeikouText(b->Teikou(1, 1), 0));
-    EXPECT_EQ(window->txtTeikouKei->text(), frmMainGrid::KeitouTeikouKeiText(b->KeitouTeikouKei(1), 0));
+    EXPECT_EQ(form->txtTeikouKei->text(), frmMainGrid::KeitouTeikouKeiText(b->KeitouTeikouKei(1), 0));
     EXPECT_GT(b->KeitouTeikouKei(1), teikou);
 }
 
@@ -100,20 +94,20 @@ TEST_F(MainWindowTest, PastedOutOfRangeValueBeepsAndKeepsTheOldValue)
     for (const RefusedCase &c : cases) {
         const QString before = cell(c.col, c.row);
         const QString stored = b->MeisaiToText(1, c.row);
-        auto script = scriptOfTest();
+        const int beepsBefore = beeps();
         QGuiApplication::clipboard()->setText(c.pasted);
         clickCell(c.col, c.row);
-        window->clsesKeitouMeisai->Paste();
-        EXPECT_EQ(script.beeps(), 1) << c.name;
+        form->clsesKeitouMeisai->Paste();
+        EXPECT_EQ(beeps() - beepsBefore, 1) << c.name;
         EXPECT_EQ(cell(c.col, c.row), before) << c.name;
         EXPECT_EQ(b->MeisaiToText(1, c.row), stored) << c.name;
     }
     // A value in range pasted the same way is stored.
-    auto script = scriptOfTest();
+    const int beepsBefore = beeps();
     QGuiApplication::clipboard()->setText(QStringLiteral("0"));
     clickCell(C::Fuuryou, 1);
-    window->clsesKeitouMeisai->Paste();
-    EXPECT_EQ(script.beeps(), 0);
+    form->clsesKeitouMeisai->Paste();
+    EXPECT_EQ(beeps(), beepsBefore);
     EXPECT_EQ(b->Fuuryou(1, 1), 0);
     EXPECT_EQ(cell(C::Fuuryou, 1), QString());
 }
@@ -124,20 +118,15 @@ TEST_F(MainWindowTest, UnknownTypeNumberBeepsAndRestoresThePreviousNumber)
 {
     openProject();
     enterType(1, QStringLiteral("1"));
-    {
-        auto script = scriptOfTest();
-        enterType(1, QStringLiteral("199"));
-        EXPECT_EQ(script.beeps(), 1);
-    }
+    const int beepsBefore = beeps();
+    enterType(1, QStringLiteral("199"));
+    EXPECT_EQ(beeps() - beepsBefore, 1);
     EXPECT_EQ(cell(C::Type, 1), QStringLiteral("1"));
     EXPECT_EQ(b->KyokubuTeikouBangou(1, 1), 1);
-    {
-        auto script = scriptOfTest();
-        clickCell(C::Type, 2);
-        key(Qt::Key_F2);
-        key(Qt::Key_Down);
-        EXPECT_EQ(script.beeps(), 0);
-    }
+    clickCell(C::Type, 2);
+    key(Qt::Key_F2);
+    key(Qt::Key_Down);
+    EXPECT_EQ(beeps() - beepsBefore, 1);
     EXPECT_FALSE(b->MeisaiUmu(1, 2));
 }
 

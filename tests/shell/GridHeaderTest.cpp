@@ -36,12 +36,12 @@ TEST_F(MainWindowTest, HeadingsFollowTheProjectsUnits)
     for (const UnitCase &c : cases) {
         b->setKancyouTaniBangou(c.lengthUnit);
         b->setAturyokuTaniBangou(c.pressureUnit);
-        window->Hyouji_TaniMidasi(false);
+        form->Hyouji_TaniMidasi(false);
         EXPECT_EQ(cell(C::Kancyou, 0), c.kancyou) << c.name;
         EXPECT_EQ(cell(C::Douatu, 0), c.douatu) << c.name;
         EXPECT_EQ(cell(C::Teikou, 0), c.teikou) << c.name;
         EXPECT_EQ(cell(C::TeikouKei, 0), c.teikouKei) << c.name;
-        EXPECT_EQ(window->lblTeikouKeiTani->text(), c.tani) << c.name;
+        EXPECT_EQ(form->lblTeikouKeiTani->text(), c.tani) << c.name;
     }
 }
 
@@ -54,14 +54,14 @@ TEST_F(MainWindowTest, HeaderShowsTheSystemsConditions)
         {0, QStringLiteral("定圧法")}, {1, QStringLiteral("等速度法")}, {2, QStringLiteral("－")}};
     for (const auto &[process, text] : methods) {
         b->setKeitouProcess(1, process);
-        window->Hyouji_KeitouJouken(1);
-        EXPECT_EQ(window->txtKeisanHouhou->text(), text) << process;
+        form->Hyouji_KeitouJouken(1);
+        EXPECT_EQ(form->txtKeisanHouhou->text(), text) << process;
     }
     b->setKazeOndo(1, 20);
-    window->Hyouji_KeitouJouken(1);
-    EXPECT_EQ(window->txtOndo->text(), QStringLiteral("20.0"));
-    EXPECT_EQ(window->txtMitsudo->text(), vb::Format(b->Mitudo(20), QStringLiteral("0.0000")));
-    EXPECT_EQ(window->txtDounendo->text(), vb::Format(b->Dounendo(20), QStringLiteral("0.000")));
+    form->Hyouji_KeitouJouken(1);
+    EXPECT_EQ(form->txtOndo->text(), QStringLiteral("20.0"));
+    EXPECT_EQ(form->txtMitsudo->text(), vb::Format(b->Mitudo(20), QStringLiteral("0.0000")));
+    EXPECT_EQ(form->txtDounendo->text(), vb::Format(b->Dounendo(20), QStringLiteral("0.000")));
 }
 
 // Enter moves on as the user expects: from the start mark to the end mark,
@@ -133,12 +133,12 @@ TEST_F(MainWindowTest, NewRowIsOfferedATypeByTheClassOfTheRowAbove)
         {"after a row of class 1", typeOfClass(1), firstOfClass(1)},
         {"after a user kind", 201, firstOfClass(1)},
     };
-    EXPECT_EQ(window->新規明細に対する種類番号選定処理(1, 1), firstOfClass(1)) << "first row";
-    EXPECT_EQ(window->新規明細に対する種類番号選定処理(1, 5), firstOfClass(1)) << "after an empty row";
+    EXPECT_EQ(form->新規明細に対する種類番号選定処理(1, 1), firstOfClass(1)) << "first row";
+    EXPECT_EQ(form->新規明細に対する種類番号選定処理(1, 5), firstOfClass(1)) << "after an empty row";
     for (const Case &c : cases) {
         b->EnsureMeisai(1, 1, QString(), QString());
         b->setKyokubuTeikouBangou(1, 1, c.previousType);
-        EXPECT_EQ(window->新規明細に対する種類番号選定処理(1, 2), c.expected) << c.name;
+        EXPECT_EQ(form->新規明細に対する種類番号選定処理(1, 2), c.expected) << c.name;
     }
 }
 
@@ -147,16 +147,16 @@ TEST_F(MainWindowTest, NewRowIsOfferedATypeByTheClassOfTheRowAbove)
 TEST_F(MainWindowTest, SystemNameEditorStoresANameAndIgnoresBlanks)
 {
     openProject();
-    window->txtKeitouName->setText(QStringLiteral("新しい系統"));
-    window->txtKeitouName->show();
-    window->CommitPendingEdits();
+    form->txtKeitouName->setText(QStringLiteral("新しい系統"));
+    form->txtKeitouName->show();
+    form->CommitPendingEdits();
     EXPECT_EQ(b->KeitouMei(1), QStringLiteral("新しい系統"));
-    EXPECT_EQ(window->cmbKeitou->itemText(0), b->KeitouTitle(1));
-    EXPECT_FALSE(window->txtKeitouName->isVisible());
+    EXPECT_EQ(form->cmbKeitou->itemText(0), b->KeitouTitle(1));
+    EXPECT_FALSE(form->txtKeitouName->isVisible());
 
-    window->txtKeitouName->setText(QStringLiteral("   "));
-    window->txtKeitouName->show();
-    window->CommitPendingEdits();
+    form->txtKeitouName->setText(QStringLiteral("   "));
+    form->txtKeitouName->show();
+    form->CommitPendingEdits();
     EXPECT_EQ(b->KeitouMei(1), QStringLiteral("新しい系統"));
 }
 
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, PendingCellEditIsStoredBeforeACommand)
     clickCell(C::Fuuryou, 1);
     type(QStringLiteral("1500"));
     ASSERT_TRUE(grid->EditMode());
-    window->CommitPendingEdits();
+    form->CommitPendingEdits();
     EXPECT_FALSE(grid->EditMode());
     EXPECT_EQ(b->Fuuryou(1, 1), 1500);
 }
@@ -183,19 +183,19 @@ TEST_F(MainWindowTest, CommandStatesFollowTheActiveCell)
     typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
                 QStringLiteral("10"));
     clickCell(C::Fuuryou, 1);
-    EXPECT_TRUE(window->mnuEditCut->isEnabled());
-    EXPECT_TRUE(window->mnuEditCopy->isEnabled());
-    EXPECT_TRUE(window->mnuEditInsert->isEnabled());
-    EXPECT_TRUE(window->mnuToolReCalc->isEnabled());
-    EXPECT_TRUE(window->mnuEdit風量_サイズ_ダクト材質の一括変更->isEnabled());
+    EXPECT_TRUE(form->mnuEditCut->isEnabled());
+    EXPECT_TRUE(form->mnuEditCopy->isEnabled());
+    EXPECT_TRUE(form->mnuEditInsert->isEnabled());
+    EXPECT_TRUE(form->mnuToolReCalc->isEnabled());
+    EXPECT_TRUE(form->mnuEdit風量_サイズ_ダクト材質の一括変更->isEnabled());
     clickCell(C::Fuusoku, 1);
-    EXPECT_FALSE(window->mnuEditCut->isEnabled());
-    EXPECT_FALSE(window->mnuEditCellEdit->isEnabled());
-    EXPECT_TRUE(window->mnuEditCopy->isEnabled());
+    EXPECT_FALSE(form->mnuEditCut->isEnabled());
+    EXPECT_FALSE(form->mnuEditCellEdit->isEnabled());
+    EXPECT_TRUE(form->mnuEditCopy->isEnabled());
     clickCell(C::Fuuryou, 2);
-    EXPECT_FALSE(window->mnuEdit風量_サイズ_ダクト材質の一括変更->isEnabled());
-    window->UpdateCommandStates(-1, -1);
-    EXPECT_FALSE(window->mnuFileSave->isEnabled());
+    EXPECT_FALSE(form->mnuEdit風量_サイズ_ダクト材質の一括変更->isEnabled());
+    form->UpdateCommandStates(-1, -1);
+    EXPECT_FALSE(form->mnuFileSave->isEnabled());
 }
 
 } // namespace

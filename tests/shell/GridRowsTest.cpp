@@ -3,8 +3,6 @@
 // project's rows stay in step with the grid.
 #include "shell/MainWindowFixture.h"
 
-#include "platform/ui/ScriptGuard.h"
-
 #include <QStringList>
 
 namespace {
@@ -48,7 +46,7 @@ protected:
 TEST_F(WholeRows, InsertOpensEmptyRowsInTheProjectToo)
 {
     selectRows(2, 3);
-    ASSERT_TRUE(window->clsesKeitouMeisai->Insert());
+    ASSERT_TRUE(form->clsesKeitouMeisai->Insert());
     EXPECT_EQ(rowsOf(b, 6), QStringLiteral("1/100 - - 1/200 1/300 1/400"));
     EXPECT_EQ(cell(C::Fuuryou, 4), QStringLiteral("200"));
     EXPECT_EQ(cell(C::Fuuryou, 2), QString());
@@ -60,14 +58,13 @@ TEST_F(WholeRows, InsertOpensEmptyRowsInTheProjectToo)
 TEST_F(WholeRows, CopiedRowsPastedAsWholeRowsCarryTheirData)
 {
     selectRows(1, 2);
-    window->clsesKeitouMeisai->Copy();
+    form->clsesKeitouMeisai->Copy();
     clickCell(C::Name, 4);
     {
         // The grid's own copy of whole rows pastes whole cells.
-        window->clsesKeitouMeisai->PasteTextOnly = false;
-        window->clsesKeitouMeisai->LockCellPasteCancel = false;
-        ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
-        ASSERT_TRUE(window->clsesKeitouMeisai->Paste());
+        form->clsesKeitouMeisai->PasteTextOnly = false;
+        form->clsesKeitouMeisai->LockCellPasteCancel = false;
+        ASSERT_TRUE(form->clsesKeitouMeisai->Paste());
     }
     EXPECT_EQ(rowsOf(b, 6), QStringLiteral("1/100 1/200 1/300 1/100 1/200 1/400"));
     EXPECT_EQ(b->Teikou(1, 4), b->Teikou(1, 1));
@@ -86,16 +83,16 @@ TEST_F(WholeRows, DeletedRowsLeaveTheProjectAndTheNextRowKeepsTheSection)
     ASSERT_EQ(b->KukanStart(1, 4), QStringLiteral("C"));
     b->setKukanStart(1, 4, QString());
     b->setKukanEnd(1, 4, QString());
-    window->ZentaiKoushin();
+    form->ZentaiKoushin();
 
     selectRows(3, 3);
-    window->DeleteMeisaiRows(false, 3, true);
+    form->DeleteMeisaiRows(false, 3, true);
     EXPECT_EQ(rowsOf(b, 4), QStringLiteral("1/100 1/200 1/400 -"));
     EXPECT_EQ(b->KukanStart(1, 3), QStringLiteral("A"));
     EXPECT_EQ(b->KukanEnd(1, 3), QStringLiteral("B"));
     EXPECT_EQ(cell(C::KukanStart, 3), QString());
     EXPECT_EQ(cell(C::Fuuryou, 3), QStringLiteral("400"));
-    EXPECT_EQ(window->txtTeikouKei->text().toDouble(), b->KeitouTeikouKei(1));
+    EXPECT_EQ(form->txtTeikouKei->text().toDouble(), b->KeitouTeikouKei(1));
 }
 
 // Deleting a block of cells commits each cleared cell as if typed empty: the
@@ -105,8 +102,7 @@ TEST_F(WholeRows, ClearedCellsAreCommittedAndTheNameStays)
     const QString name = cell(C::Name, 1);
     clickCell(C::Name, 1);
     grid->SetSelection(C::Name, 1, C::Fuuryou, 1);
-    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
-    ASSERT_TRUE(window->clsesKeitouMeisai->Delete(true));
+    ASSERT_TRUE(form->clsesKeitouMeisai->Delete(true));
     EXPECT_EQ(cell(C::Name, 1), name);
     EXPECT_EQ(b->Fuuryou(1, 1), 0);
     EXPECT_EQ(cell(C::Fuuryou, 1), QString());

@@ -1,22 +1,19 @@
-// The real main window, shown under the offscreen platform, with a project
-// made from a copy of the shipped master database (its fitting types carry
-// the input items the grid edits), and helpers that click and type into the
+// The real main window after its start-up and first activation, with a new
+// project made from the built master database (its fitting types carry the
+// input items the grid edits), and helpers that click and type into the
 // detail grid the way a user does. Every message box must be scripted.
 #pragma once
 
-#include "calc/KeisanBukkenData.h"
 #include "common/TestSupport.h"
-#include "foundation/LabelProject.h"
 #include "grid/clsEditSpread.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/ScriptGuard.h"
 #include "project/clsBukkenData.h"
-#include "projectfile/InstallDocumentServices.h"
+#include "shell/ShellFixture.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -38,60 +35,46 @@ inline constexpr int32_t KukanStart = 1, KukanEnd = 3, Type = 4, Name = 5, Mater
                          Kancyou = 15, Teikou = 16, TeikouKei = 17, Bikou = 18;
 }
 
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public ShellFixture
 {
 protected:
     void SetUp() override
     {
-        static modPublic::LabelProjectOf<clsBukkenData> labels(gBukkenData);
-        modPublic::setLabelProject(&labels);
-        modKeisan::InstallKeisan();
-        projectfile::InstallDocumentServices();
-
-        window = frmMain::instance();
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
+        ShellFixture::SetUp();
+        form = window();
+        form->resize(1200, 800);
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
         QCoreApplication::processEvents();
-        grid = window->ssKeitouMeisai;
+        grid = form->ssKeitouMeisai;
     }
 
-    void TearDown() override
-    {
-        frmMain::unload();
-        QCoreApplication::processEvents();
-    }
-
-    // Opens a copy of the shipped master as the window's project with
-    // `systems` named systems, and shows the first.
+    // A new table-type project (File > New) with `systems` named systems;
+    // the first is shown.
     void openProject(int systems = 1)
     {
-        const QString path =
-            testsupport::makeTempFolder(QStringLiteral("project")) + QStringLiteral("work.mdb");
-        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_MASTER_DATABASE), path));
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        b = window->BukkenData();
-        ASSERT_EQ(b, gBukkenData);
-        b->OpenDatabase(path);
-        b->RebuildCaches();
-        for (int K = 1; K <= systems; ++K) {
-            b->EnsureKeitou(K);
+        ini().setBukkenEditTypeID(2);
+        form->mnuFileNew_Click();
+        b = gBukkenData;
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->EditTypeID(), 2);
+        for (int K = 1; K <= systems; ++K)
             b->setKeitouMei(K, QStringLiteral("系統%1").arg(K));
-        }
-        b->setChanged(false);
-        window->FillSystemCombo();
+        form->FillSystemCombo();
         selectSystem(0);
     }
 
     // Picks a system in the selector as the user does.
     void selectSystem(int position)
     {
-        window->cmbKeitou->setCurrentIndex(position);
-        Q_EMIT window->cmbKeitou->activated(position);
+        form->cmbKeitou->setCurrentIndex(position);
+        Q_EMIT form->cmbKeitou->activated(position);
         QCoreApplication::processEvents();
         grid->setFocus();
     }
+
+    // Beeps since the test began.
+    int beeps() const { return script->beeps(); }
 
     QWidget *viewport() const { return grid->view()->viewport(); }
 
@@ -165,7 +148,7 @@ protected:
         enter(C::Kancyou, M, kancyou);
     }
 
-    frmMain *window = nullptr;
+    frmMain *form = nullptr;
     spread::Spread *grid = nullptr;
     clsBukkenData *b = nullptr;
 };

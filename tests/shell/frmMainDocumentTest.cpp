@@ -162,6 +162,8 @@ TEST_F(DocumentCommands, FileNewStopsWhenTheProjectCannotBeCreated)
     frmMain *w = frmMain::instance();
     const QString masterFolder = modPublic::MasterFolder;
     modPublic::MasterFolder = docs + QStringLiteral("nowhere/");
+    // The headings then look for the master's units, which cannot be read either.
+    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("にアクセスできません")));
     w->mnuFileNew_Click();
     modPublic::MasterFolder = masterFolder;
     EXPECT_FALSE(gBukkenData->IsOpen());
