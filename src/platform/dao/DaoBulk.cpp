@@ -69,6 +69,40 @@ bool inFieldForm(const FieldDef &f, const QVariant &v)
     }
 }
 
+// Binds the forms that inFieldForm accepts for numbers and Booleans without
+// the QVariant conversions: what bindFieldValue binds for them, read in place.
+bool bindInFieldForm(sqlite3_stmt *s, int param, int16_t type, const QVariant &v)
+{
+    const int id = v.metaType().id();
+    const void *p = v.constData();
+    switch (type) {
+    case dbBoolean:
+        if (id != QMetaType::Bool)
+            return false;
+        sqlite3_bind_int(s, param, *static_cast<const bool *>(p) ? -1 : 0);
+        return true;
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        if (id != QMetaType::Int)
+            return false;
+        sqlite3_bind_int(s, param, *static_cast<const int *>(p));
+        return true;
+    case dbSingle:
+        if (id != QMetaType::Float)
+            return false;
+        sqlite3_bind_double(s, param, double(*static_cast<const float *>(p)));
+        return true;
+    case dbDouble:
+        if (id != QMetaType::Double)
+            return false;
+        sqlite3_bind_double(s, param, *static_cast<const double *>(p));
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- reading
@@ -356,7 +390,8 @@ void TableAppender::store(int firstRow, int rows)
                     continue;
                 }
             }
-            detail::bindFieldValue(s, param, type, v);
+            if (!bindInFieldForm(s, param, type, v))
+                detail::bindFieldValue(s, param, type, v);
         }
     }
     detail::ResetGuard guard(s);
