@@ -7,15 +7,15 @@
 // The project is a copy of the master the build makes (build/data/
 // ZelMaster.mdb). Rows alternate rectangular ducts, round ducts and
 // straight-run fittings, each with a section mark every ten rows.
-#include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
-#include "foundation/LabelProject.h"
+#include "foundation/modStartup.h"
 #include "platform/dao/Dao.h"
 #include "platform/spread/Spread.h"
+#include "platform/win32/Registry.h"
 #include "project/clsBukkenData.h"
-#include "projectfile/InstallDocumentServices.h"
 #include "shell/frmMain.h"
+#include "shell/modMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,12 +37,15 @@ struct Fixture
 
     Fixture()
     {
-        static modPublic::LabelProjectOf<clsBukkenData> labels(gBukkenData);
-        modPublic::setLabelProject(&labels);
-        modKeisan::InstallKeisan();
-        projectfile::InstallDocumentServices();
+        // The program's own start-up, on the program folder the build makes,
+        // so that the window's first activation finds its folders.
+        modMain::InstallProjectServices();
+        const QString programFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/");
+        win32::setHivePath(win32::HKEY_LOCAL_MACHINE, programFolder + QStringLiteral("machine.reg"));
+        modStartup::Start(programFolder);
 
-        const QString master = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/ZelMaster.mdb");
+        const QString master =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../data/ZelMaster.mdb");
         const QString path = dir.filePath(QStringLiteral("work.mdb"));
         if (!QFile::copy(master, path))
             return;

@@ -136,7 +136,7 @@ void frmMain::SetupMeisaiGrid()
     };
     for (const auto &[col, text] : fixed)
         ss->SetText(col, 0, text);
-    ss->setRowHeight(0, 450);
+    ss->setRowHeight(0, 540);
 }
 
 void frmMain::ZentaiKoushin()
