@@ -1,0 +1,363 @@
+// The data check of the fitting dialog: the seven checks of a stored row,
+// and the walk over a system's rows that shows the first problem of each row
+// with one in the dialog.
+#include "fitting/frmKyokubuTeikouSettei_DataCheck.h"
+
+#include "calc/modKeisan.h"
+#include "foundation/modPublic.h"
+#include "platform/VbConvert.h"
+#include "platform/VbFormat.h"
+#include "project/clsBukkenData.h"
+
+#include <QChar>
+#include <QStringList>
+
+#include <array>
+
+namespace {
+
+const QString NotEntered = QStringLiteral(
+    "が入力されていません。(値が表示されている場合、前明細行データの値を参考値として表示しています。)");
+
+bool isStandard(int32_t No)
+{
+    return No >= 1 && No <= 200;
+}
+
+QString outOfRange(const QString &name, double minimum, double maximum)
+{
+    return name + QStringLiteral("が範囲外です。") + vb::CStr(minimum) + QStringLiteral("～") +
+           vb::CStr(maximum) + QStringLiteral("の範囲で入力してください。");
+}
+
+// Whether the value does not fit the width of the format ("<" marks).
+bool overflows(double value, const QString &format)
+{
+    return modPublic::FormatRight(value, format).contains(QLatin1Char('<'));
+}
+
+// A pressure stored in Pa, in the project's unit.
+double inPressureUnit(clsBukkenData &b, double pa)
+{
+    return b.AturyokuTaniBangou() != 0 ? pa / 9.81 : pa;
+}
+
+} // namespace
+
+namespace DataCheck {
+
+bool IsBoxKyokubuTeikou(int32_t No)
+{
+    return No >= 60 && No <= 63;
+}
+
+// ---- 1: inputs ------------------------------------------------------------------
+
+QString Check_NyuuryokuChi(clsBukkenData &b, int32_t K, int32_t M, int32_t No)
+{
+    if (isStandard(No)) {
+        for (int32_t cell = 0; cell < 16; ++cell) {
+            const int32_t j = cell / 4;
+            const int32_t i = cell % 4;
+            const QString label = b.NyuuryokuKoumoku(No, j, i, K, M);
+            if (label.isEmpty())
+                continue;
+            const QString name = modPublic::GetKoumokuMei(label);
+            double v = b.KyokubuTeikouNyuuryokuchi(K, M, j, i, No);
+            if (label.contains(QLatin1Char(';'))) {
+                if (v == -1)
+                    return name + NotEntered;
+                continue;
+            }
+            // In the unit the item is entered in.
+            if ((label.contains(QChar(u'長')) || label.contains(QChar(u'管'))) && b.KancyouTaniBangou() == 0)
+                v /= 1000;
+            if ((label.contains(QChar(u'抵')) || label.contains(QChar(u'機'))) && b.AturyokuTaniBangou() != 0)
+                v /= 9.81;
+            double minimum = 0;
+            double maximum = 0;
+            const bool explicitRange = modPublic::Get_NyuuryokuHani(label, No, minimum, maximum);
+            // The vane count applies only while there is an angle.
+            if (label.contains(QLatin1Char('N')) && !modPublic::Check_Kakudo(K, M, No))
+                continue;
+            if (v < minimum || v > maximum)
+                return v < 0 ? name + NotEntered : outOfRange(name, minimum, maximum);
+            if (!explicitRange && !label.contains(QChar(u'機')) && v == 0 && minimum == 0)
+                return name + QStringLiteral("が 0 になっています。");
+        }
+        return QString();
+    }
+
+    // A blank row or a user kind: its resistance, then its air volume.
+    const bool mmH2O = b.AturyokuTaniBangou() != 0;
+    const double r = inPressureUnit(b, b.Teikou(K, M));
+    const double rMax = mmH2O ? vb::Val(vb::Format(9999.99 / 9.81, QStringLiteral("0.00"))) : 9999.99;
+    if (r < 0)
+        return QStringLiteral("抵抗が入力されていません。");
+    if (r > rMax)
+        return outOfRange(QStringLiteral("抵抗"), 0, rMax);
+    double minimum = 0;
+    double maximum = 0;
+    modPublic::Get_NyuuryokuHani(QStringLiteral("Q"), 0, minimum, maximum);
+    const double q = b.Fuuryou(K, M);
+    if (q >= minimum && q <= maximum)
+        return QString();
+    return q < 0 ? QStringLiteral("風量") + NotEntered : outOfRange(QStringLiteral("風量"), minimum, maximum);
+}
+
+// ---- 2: rules between inputs ------------------------------------------------------
+
+QString Check_Kankei(clsBukkenData &b, int32_t K, int32_t M, int32_t No)
+{
+    if (!isStandard(No))
+        return QString();
+    const QString rules = b.NyuuryokuJouken(No);
+    if (rules.isEmpty())
+        return QString();
+
+    std::array<double, 16> values{};
+    for (int32_t cell = 0; cell < 16; ++cell)
+        values[size_t(cell)] = b.KyokubuTeikouNyuuryokuchi(K, M, cell / 4, cell % 4, No);
+
+    enum class Op { Set, Add, Multiply };
+    // One rule at a time: the two sides, the side being read, how the next
+    // operand joins it, the comparison, and the rule as text.
+    double sum[2] = {0, 0};
+    int side = 0;
+    Op op = Op::Set;
+    bool orEqual = false;
+    QString text;
+    auto holds = [&] { return orEqual ? sum[0] >= sum[1] : sum[0] > sum[1]; };
+
+    for (qsizetype n = 0; n < rules.size(); ++n) {
+        const QChar c = rules.at(n);
+        const int digit = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
+        if (c == QLatin1Char('+')) {
+            op = Op::Add;
+            text += QStringLiteral(" ＋ ");
+        } else if (c == QLatin1Char('*')) {
+            op = Op::Multiply;
+            text += QStringLiteral(" × ");
+        } else if (c == QLatin1Char('>')) {
+            side = 1;
+            op = Op::Set;
+            text += QStringLiteral(" ＞ ");
+        } else if (c == QLatin1Char('=')) {
+            op = Op::Set;
+            orEqual = true;
+            text.chop(3);
+            text += QStringLiteral(" ≧ ");
+        } else if (digit >= 0) {
+            const double v = values[size_t(digit)];
+            sum[side] = op == Op::Set ? v : op == Op::Add ? sum[side] + v : sum[side] * v;
+            text += modPublic::GetKoumokuMei(b.NyuuryokuKoumoku(No, digit / 4, digit % 4, K, M));
+        }
+        // A ";" completes the rule; a text whose last rule lacks its ";" is
+        // taken as ending there, so that no rule goes unchecked.
+        const bool last = n + 1 == rules.size();
+        const bool complete =
+            (!last && rules.at(n + 1) == QLatin1Char(';')) || (last && c != QLatin1Char(';'));
+        if (complete) {
+            if (holds())
+                return text + QStringLiteral(" になっています。");
+            sum[0] = sum[1] = 0;
+            side = 0;
+            op = Op::Set;
+            orEqual = false;
+            text.clear();
+        }
+    }
+    return QString();
+}
+
+// ---- 3: aspect ratio ----------------------------------------------------------------
+
+QString Check_Sunpou(clsBukkenData &b, int32_t K, int32_t M, int32_t No)
+{
+    if (!isStandard(No))
+        return QString();
+    for (int n = 0; n <= 8; ++n) {
+        const QString suffix = n == 0 ? QString() : QString::number(n);
+        int32_t wj, wi, hj, hi;
+        modKeisan::Get_NyuuryokuKoumokuIchi(No, QStringLiteral("W") + suffix, wj, wi);
+        modKeisan::Get_NyuuryokuKoumokuIchi(No, QStringLiteral("H") + suffix, hj, hi);
+        if (wj < 0 || hj < 0)
+            continue;
+        const int32_t w = vb::CLng(b.KyokubuTeikouNyuuryokuchi(K, M, wj, wi, No));
+        const int32_t h = vb::CLng(b.KyokubuTeikouNyuuryokuchi(K, M, hj, hi, No));
+        const QString problem = modPublic::Check_AspectHi(w, h);
+        if (!problem.isEmpty()) {
+            return modPublic::GetKoumokuMei(b.NyuuryokuKoumoku(No, wj, wi, K, M)) + QStringLiteral("と") +
+                   modPublic::GetKoumokuMei(b.NyuuryokuKoumoku(No, hj, hi, K, M)) + QStringLiteral("の") +
+                   problem;
+        }
+    }
+    return QString();
+}
+
+// ---- 4: values taken over from the previous row -------------------------------------
+
+namespace {
+
+// What a row passes on ("+" items) or takes over ("-" items).
+struct Handover
+{
+    int32_t Q = -1;
+    int32_t D = -1;
+    int32_t W = -1;
+    int32_t H = -1;
+    QString QName = QStringLiteral("風量");
+    QString DName, WName, HName;
+};
+
+Handover handoverOf(clsBukkenData &b, int32_t K, int32_t M, int32_t No, QChar marker, bool sizesNamedOnly)
+{
+    Handover h;
+    h.Q = b.Fuuryou(K, M);
+    if (!isStandard(No))
+        return h;
+    for (int32_t cell = 0; cell < 16; ++cell) {
+        const QString label = b.NyuuryokuKoumoku(No, cell / 4, cell % 4, K, M);
+        if (label.isEmpty() || label.contains(QChar(u'管')) || label.contains(QLatin1Char(';')) ||
+            label.contains(QChar(u'θ')) || !label.contains(marker))
+            continue;
+        const QString symbol = modPublic::GetKigou(label);
+        const QString name = modPublic::GetKoumokuMei(label);
+        const int32_t v = vb::CLng(b.KyokubuTeikouNyuuryokuchi(K, M, cell / 4, cell % 4, No));
+        if (symbol == QLatin1String("Q")) {
+            h.Q = v;
+            h.QName = name;
+        } else if (symbol == QLatin1String("D")) {
+            h.D = v;
+            h.DName = name;
+        } else if (symbol == QLatin1String("W")) {
+            if (!sizesNamedOnly)
+                h.W = v;
+            h.WName = name;
+        } else if (symbol == QLatin1String("H")) {
+            if (!sizesNamedOnly)
+                h.H = v;
+            h.HName = name;
+        }
+    }
+    return h;
+}
+
+} // namespace
+
+QString Check_MaeMeisai(clsBukkenData &b, int32_t K, int32_t M, int32_t No)
+{
+    if (M <= 1)
+        return QString();
+    int32_t P = M - 1;
+    while (P >= 1 && !b.MeisaiUmu(K, P))
+        --P;
+    // Nothing above the row passes anything on.
+    if (P < 1)
+        return QString();
+
+    const int32_t prevType = b.KyokubuTeikouBangou(K, P);
+    const Handover prev = handoverOf(b, K, P, prevType, QLatin1Char('+'), IsBoxKyokubuTeikou(prevType));
+    const Handover self = handoverOf(b, K, M, No, QLatin1Char('-'), false);
+
+    QStringList names;
+    auto differs = [](int32_t a, int32_t c) { return a != -1 && c != -1 && a != c; };
+    if (differs(prev.Q, self.Q))
+        names.append(self.QName);
+    if (differs(prev.D, self.D))
+        names.append(self.DName);
+    if (differs(prev.W, self.W))
+        names.append(self.WName);
+    if (differs(prev.H, self.H))
+        names.append(self.HName);
+    if (names.isEmpty())
+        return QString();
+    return names.join(QStringLiteral("と、")) + QStringLiteral("が前方の明細から渡される値と違います。");
+}
+
+// ---- 5: round and rectangular ---------------------------------------------------------
+
+QString Check_Katachi(clsBukkenData &b, int32_t K, int32_t M, int32_t No)
+{
+    if (!isStandard(No))
+        return QString();
+    const int32_t c = b.Katachi_In(No);
+    if (c == -1 || M == 1 || !b.MeisaiUmu(K, M - 1))
+        return QString();
+    const int32_t prevType = b.KyokubuTeikouBangou(K, M - 1);
+    if (!isStandard(prevType))
+        return QString();
+    const int32_t p = b.Katachi_Out(prevType);
+    if (p == -1 || p == c)
+        return QString();
+    auto shape = [](int32_t code) { return code == 0 ? QStringLiteral("矩形") : QStringLiteral("円形"); };
+    return shape(c) + QStringLiteral("の部材と、直前にある") + shape(p) +
+           QStringLiteral("の部材に接続しようとしています。");
+}
+
+// ---- 6: velocity -----------------------------------------------------------------------
+
+QString Check_Fuusoku(clsBukkenData &b, int32_t K, int32_t M, int32_t No)
+{
+    if (!isStandard(No))
+        return QString();
+    const double v = b.Fuusoku(K, M);
+    const QString format = QStringLiteral("##0.00");
+    if (v == -1)
+        return QStringLiteral("風速が無効値になっています。");
+    const double limit = b.FuusokuKyoyouHani();
+    if (v > limit) {
+        return QStringLiteral("風速が許容範囲(") + vb::Format(limit, format) +
+               QStringLiteral("m/s)を超えています。現在の風速： ") + vb::Format(v, format) +
+               QStringLiteral("m/s");
+    }
+    if (overflows(v, format))
+        return QStringLiteral("風速が桁あふれを起こしました。");
+    return QString();
+}
+
+// ---- 7: results ------------------------------------------------------------------------
+
+QString Check_Kekka(clsBukkenData &b, int32_t K, int32_t M, int32_t No)
+{
+    if (!isStandard(No))
+        return QString();
+    const double douatu = b.Douatu(K, M);
+    if (douatu == -1)
+        return QStringLiteral("動圧が無効値になっています。");
+    if (overflows(inPressureUnit(b, douatu), QStringLiteral("###0.00")))
+        return QStringLiteral("動圧が桁あふれを起こしました。");
+
+    QString symbol;
+    bool kensetusyou = false;
+    if (!b.KeisuuTableName(No, symbol, kensetusyou).isEmpty() && b.TeikouKeisuu(K, M) == -1)
+        return QStringLiteral("抵抗係数が無効値になっています。");
+
+    const double taniTeikou = b.TaniTeikou(K, M);
+    if (taniTeikou == -1)
+        return QStringLiteral("単位抵抗が無効値になっています。");
+    if (overflows(inPressureUnit(b, taniTeikou), QStringLiteral("##0.00")))
+        return QStringLiteral("単位抵抗が桁あふれを起こしました。");
+
+    const double teikou = b.Teikou(K, M);
+    if (teikou >= 0 && overflows(inPressureUnit(b, teikou), QStringLiteral("###0.00")))
+        return QStringLiteral("抵抗が桁あふれを起こしました。");
+    return QString();
+}
+
+QString CheckMeisai(clsBukkenData &b, int32_t K, int32_t M)
+{
+    if (!b.MeisaiUmu(K, M))
+        return QString();
+    const int32_t No = b.KyokubuTeikouBangou(K, M);
+    using Check = QString (*)(clsBukkenData &, int32_t, int32_t, int32_t);
+    for (Check check : {Check_NyuuryokuChi, Check_Kankei, Check_Sunpou, Check_MaeMeisai, Check_Katachi,
+                        Check_Fuusoku, Check_Kekka}) {
+        const QString problem = check(b, K, M, No);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
+} // namespace DataCheck
