@@ -1,6 +1,7 @@
 // The chamber and box dialog: its window, loading, entry boxes and commit.
 #include "fitting/frmCanvasChamberDataEdit.h"
 
+#include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 #include "platform/VbConvert.h"
@@ -87,10 +88,9 @@ QString shownText(int16_t cell, double value)
 // commits it, which stores the row's sizes and velocity and calculates it.
 void recalculateRow(int32_t K, int32_t M, int32_t type)
 {
-    // The row calculator is connected here once it exists.
-    (void)K;
-    (void)M;
-    (void)type;
+    frmKyokubuTeikouSettei &calculator = frmKyokubuTeikouSettei::instance();
+    calculator.SetMeisai(K, M, type, false, QString());
+    calculator.Kakutei();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ShippedMasterProject.h"
 
 #include "fitting/frmCanvasChamberDataEdit.h"
+#include "fitting/frmKyokubuTeikouSettei.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 
@@ -24,7 +25,7 @@ struct Entry
 {
     int16_t cell;
     QString text;
-    QString shown;
+    QString shown = {};
 };
 
 // One stored input: item (b, l) of row R1..R3 holds value.
@@ -78,6 +79,7 @@ protected:
     void TearDown() override
     {
         frmCanvasChamberDataEdit::unload();
+        frmKyokubuTeikouSettei::unload();
         ShippedMasterProject::TearDown();
     }
 
@@ -136,6 +138,12 @@ TEST_P(ChamberMethods, EnteredValuesLandInTheItemsOfTheMethodsRows)
         const int32_t type = c.types[size_t(row - 1)];
         EXPECT_EQ(b->KyokubuTeikouBangou(1, row), type) << "R" << row;
         EXPECT_EQ(b->KyokubuTeikouMeisyou(1, row), type ? b->SyuruiMeisyou(type) : QString()) << "R" << row;
+        // Every typed row went through the row calculator: it has the air
+        // volume it passes on and a velocity.
+        if (type > 0) {
+            EXPECT_GT(b->Fuuryou(1, row), 0) << "R" << row;
+            EXPECT_GT(b->Fuusoku(1, row), 0) << "R" << row;
+        }
     }
     for (const Stored &s : c.stored)
         EXPECT_EQ(input(s.row, s.b, s.l), s.value) << "R" << s.row << " (" << s.b << ", " << s.l << ")";
