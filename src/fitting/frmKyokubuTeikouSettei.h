@@ -161,13 +161,31 @@ public:
     void txt抵抗_LostFocus();
 
     // ---- Data check ------------------------------------------------------------
-    // The data-check mode and the walk over a system's rows.
+    // The data-check mode and the walk over a system's rows
+    // (frmKyokubuTeikouSettei_DataCheck.cpp; the checks themselves are
+    // DataCheck::Check_… of frmKyokubuTeikouSettei_DataCheck.h).
     bool DataCheckMode() const { return m_DataCheckMode; }
-    void setDataCheckMode(bool value) { m_DataCheckMode = value; }
+    // Sets the mode with the window's caption and those of 閉じる and キャンセル
+    // ("データのチェック", "次を検査", "中止" while it is on).
+    void setDataCheckMode(bool value);
     // Rows with a problem shown since the data-check command reset it.
     int32_t DataCheckMeisaiSuu = 0;
-    // 閉じる in the data-check mode ("次を検査").
-    void cmdClose_Click_DataCheck() {}
+    // The walk from the loaded row on: the first row up to 300 with a problem
+    // is loaded and shown with its problem in lblMessage (modally when the
+    // dialog is hidden); after row 300 the mode ends.
+    void DataCheck();
+    // 閉じる in the data-check mode ("次を検査"): commits the shown row and
+    // goes on with the walk; the data-check command calls it while the
+    // dialog is hidden to start the walk.
+    void cmdClose_Click_DataCheck();
+    // The checks of the loaded row under type No ("" when it passes).
+    QString Check_NyuuryokuChi(int32_t No);
+    QString Check_Kankei(int32_t No);
+    QString Check_Sunpou(int32_t No);
+    QString Check_MaeMeisai(int32_t No);
+    QString Check_Katachi(int32_t No);
+    QString Check_Fuusoku(int32_t No);
+    QString Check_Kekka(int32_t No);
 
 private:
     bool m_DataCheckMode = false;

@@ -3,13 +3,21 @@
 // with one in the dialog.
 #include "fitting/frmKyokubuTeikouSettei_DataCheck.h"
 
+#include "fitting/MainWindowLink.h"
+#include "fitting/frmKyokubuTeikouSettei.h"
+
 #include "calc/modKeisan.h"
 #include "foundation/modPublic.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
+#include "platform/spread/Spread.h"
+#include "platform/spread/SpreadTypes.h"
+#include "platform/ui/ProgressBar.h"
 #include "project/clsBukkenData.h"
 
 #include <QChar>
+#include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 
 #include <array>
@@ -361,3 +369,141 @@ QString CheckMeisai(clsBukkenData &b, int32_t K, int32_t M)
 }
 
 } // namespace DataCheck
+
+// ---- the dialog's data check ------------------------------------------------------
+
+namespace {
+
+// Selects the whole of row M in the main grid (columns 1 to the last).
+void selectGridRow(int32_t M)
+{
+    if (spread::Spread *grid = fitting::mainWindow().ssKeitouMeisai())
+        grid->SetSelection(1, M, grid->MaxCols(), M);
+}
+
+} // namespace
+
+void frmKyokubuTeikouSettei::setDataCheckMode(bool value)
+{
+    m_DataCheckMode = value;
+    setWindowTitle(value ? QStringLiteral("データのチェック") : QStringLiteral("局部抵抗の設定"));
+    cmdClose->setText(value ? QStringLiteral("次を検査") : QStringLiteral("閉じる"));
+    cmdCancel->setText(value ? QStringLiteral("中止") : QStringLiteral("キャンセル"));
+    // The fault label shows the problem of the row the walk stopped at.
+    lblMessage->setVisible(value);
+    if (!value) {
+        lblMessage->clear();
+        lblMessage->setToolTip(QString());
+    }
+}
+
+QString frmKyokubuTeikouSettei::Check_NyuuryokuChi(int32_t No)
+{
+    return ::DataCheck::Check_NyuuryokuChi(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
+}
+QString frmKyokubuTeikouSettei::Check_Kankei(int32_t No)
+{
+    return ::DataCheck::Check_Kankei(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
+}
+QString frmKyokubuTeikouSettei::Check_Sunpou(int32_t No)
+{
+    return ::DataCheck::Check_Sunpou(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
+}
+QString frmKyokubuTeikouSettei::Check_MaeMeisai(int32_t No)
+{
+    return ::DataCheck::Check_MaeMeisai(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
+}
+QString frmKyokubuTeikouSettei::Check_Katachi(int32_t No)
+{
+    return ::DataCheck::Check_Katachi(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
+}
+QString frmKyokubuTeikouSettei::Check_Fuusoku(int32_t No)
+{
+    return ::DataCheck::Check_Fuusoku(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
+}
+QString frmKyokubuTeikouSettei::Check_Kekka(int32_t No)
+{
+    return ::DataCheck::Check_Kekka(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
+}
+
+void frmKyokubuTeikouSettei::DataCheck()
+{
+    clsBukkenData &B = *gBukkenData;
+    const int32_t K = m_KeitouNum;
+    fitting::MainWindowLink &main = fitting::mainWindow();
+    if (m_MeisaiNum > 300)
+        return;
+    for (; m_MeisaiNum <= 300; ++m_MeisaiNum) {
+        const int32_t M = m_MeisaiNum;
+        if (!B.MeisaiUmu(K, M))
+            continue;
+        if (ui::ProgressBar *bar = main.prgMain())
+            bar->setValue(bar->Value() + 1);
+        const QString problem = ::DataCheck::CheckMeisai(B, K, M);
+        if (problem.isEmpty())
+            continue;
+
+        ++DataCheckMeisaiSuu;
+        lblMessage->setText(problem);
+        // The label is small; the whole text is also its tool tip.
+        lblMessage->setToolTip(problem);
+        SetMeisai(K, M, B.KyokubuTeikouBangou(K, M), B.AisomeZuObjectSuu(K) == 0, QString());
+        if (isVisible()) {
+            // Continued by 次を検査: the dialog stays open on this row.
+            lbl明細行No->setText(QStringLiteral("明細行 No.") + vb::Format(M, QStringLiteral("##0")));
+            SetNyuuryokuFocus();
+            selectGridRow(M);
+            return;
+        }
+        selectGridRow(M);
+        exec();
+        // 中止 leaves the row selected; after the last row or the end of the
+        // walk inside the dialog there is nothing more to do.
+        if (DataCheckMode() && !m_ReturnValue)
+            selectGridRow(M);
+        return;
+    }
+    // Every row passed: the mode ends (its captions stay until the next opening).
+    m_DataCheckMode = false;
+    if (spread::Spread *grid = main.ssKeitouMeisai())
+        grid->setAction(spread::Action::DeselectBlock);
+}
+
+void frmKyokubuTeikouSettei::cmdClose_Click_DataCheck()
+{
+    clsBukkenData &B = *gBukkenData;
+    const int32_t K = m_KeitouNum;
+    fitting::MainWindowLink &main = fitting::mainWindow();
+    if (isVisible()) {
+        // The row as the user corrected it is committed like any other.
+        const int32_t M = m_MeisaiNum;
+        m_DataCheckMode = false;
+        Kakutei();
+        modKeisan::Keisan_TeikouKei(K);
+        if (spread::Spread *grid = main.ssKeitouMeisai()) {
+            grid->SetText(
+                4, M,
+                modPublic::FormatRightZeroBlank(double(B.KyokubuTeikouBangou(K, M)), QStringLiteral("##0")));
+            grid->SetText(5, M, B.KyokubuTeikouMeisyou(K, M));
+        }
+        main.KeitouMeisai_SetLock(K, M);
+        main.BubunKoushin(K, M);
+        modKeisan::Keisan_TeikouKei(K);
+        main.Hyouji_Meisai_TeikouKei();
+        m_DataCheckMode = true;
+        ++m_MeisaiNum;
+        if (m_MeisaiNum > 300) {
+            saveWindowPosition();
+            m_ReturnValue = true;
+            done(QDialog::Accepted);
+        }
+    }
+    DataCheck();
+    if (DataCheckMode())
+        return;
+    modKeisan::Keisan_TeikouKei(K);
+    saveWindowPosition();
+    m_ReturnValue = true;
+    if (isVisible())
+        done(QDialog::Accepted);
+}

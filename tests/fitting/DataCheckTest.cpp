@@ -3,7 +3,16 @@
 // and that only the first failing check is reported.
 #include "ShippedMasterProject.h"
 
+#include "fitting/MainWindowLink.h"
+#include "fitting/frmKyokubuTeikouSettei.h"
 #include "fitting/frmKyokubuTeikouSettei_DataCheck.h"
+#include "platform/spread/Spread.h"
+#include "platform/ui/ProgressBar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -72,6 +81,10 @@ protected:
             b->setKyokubuTeikouNyuuryokuchi(1, r.M, cell / 4, cell % 4,
                                             it == r.inputs.end() ? 0 : it->second);
         }
+        // Ducts are of a material (setting it recalculates the row, so the
+        // results are written after it).
+        if (r.type == 1 || r.type == 2)
+            b->setDakutoZaishituBangou(1, r.M, 1);
         b->setFuuryou(1, r.M, r.fuuryou);
         b->setFuusoku(1, r.M, r.fuusoku);
         b->setDouatu(1, r.M, r.douatu);
@@ -384,6 +397,204 @@ TEST_F(RowChecks, OnlyTheFirstFailingCheckIsReported)
     EXPECT_EQ(DataCheck::CheckMeisai(*b, 1, 1),
               QStringLiteral("風速が許容範囲(10.00m/s)を超えています。現在の風速： 25.00m/s"));
     EXPECT_EQ(DataCheck::CheckMeisai(*b, 1, 2), QString());
+}
+
+// ---- the walk over a system -----------------------------------------------------------
+
+// A main window with the detail grid and the progress bar the walk uses; the
+// rows it redraws are noted.
+class WalkMainWindow : public fitting::MainWindowLink
+{
+public:
+    WalkMainWindow()
+    {
+        grid.setMaxCols(18);
+        grid.setMaxRows(300);
+        bar.setMax(300);
+    }
+    spread::Spread grid;
+    ui::ProgressBar bar;
+    QStringList redrawn;
+
+    void BubunKoushin(int32_t K, int32_t M) override { redrawn << QStringLiteral("%1.%2").arg(K).arg(M); }
+    bool Visible() override { return true; }
+    spread::Spread *ssKeitouMeisai() override { return &grid; }
+    ui::ProgressBar *prgMain() override { return &bar; }
+
+    // The grid row selected as a whole block of columns 1..18, 0 for none.
+    int32_t selectedRow()
+    {
+        int32_t col, row, col2, row2;
+        if (!grid.GetSelection(0, col, row, col2, row2) || col != 1 || col2 != 18 || row != row2)
+            return 0;
+        return row;
+    }
+};
+
+// What the dialog showed while it was open modally.
+struct Shown
+{
+    int32_t row = 0;
+    QString message;
+    int32_t selectedRow = 0;
+    QString closeCaption;
+};
+
+class DataCheckWalk : public RowChecks
+{
+protected:
+    WalkMainWindow main;
+    frmKyokubuTeikouSettei *d = nullptr;
+
+    // The shipped rules: a duct has none.
+    void editMaster(dao::Database &) override {}
+
+    void SetUp() override
+    {
+        RowChecks::SetUp();
+        fitting::setMainWindowLink(&main);
+        d = &frmKyokubuTeikouSettei::instance();
+    }
+    void TearDown() override
+    {
+        frmKyokubuTeikouSettei::unload();
+        fitting::setMainWindowLink(nullptr);
+        RowChecks::TearDown();
+    }
+
+    // Starts the walk as the data-check command does: the mode on, the count
+    // reset, the first existing row loaded, 閉じる pressed while hidden.
+    // Each time the dialog is open, the next action runs on it (after what
+    // it shows is noted); without one left, 中止.
+    std::vector<Shown> walk(std::vector<std::function<void()>> actions)
+    {
+        std::vector<Shown> shown;
+        size_t next = 0;
+        // Owned here, so that a walk that never opens the dialog leaves no
+        // timer behind for a later test's event loop.
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!d->isVisible())
+                return;
+            shown.push_back({d->MeisaiNum(), d->lblMessage->text(), main.selectedRow(), d->cmdClose->text()});
+            if (next < actions.size())
+                actions[next++]();
+            else
+                d->cmdCancel_Click();
+            if (d->isVisible())
+                timer.start();
+        });
+        timer.start();
+
+        d->setDataCheckMode(true);
+        d->DataCheckMeisaiSuu = 0;
+        int32_t first = 1;
+        while (first < 300 && !b->MeisaiUmu(1, first))
+            ++first;
+        d->SetMeisai(1, first, b->KyokubuTeikouBangou(1, first), true, QString());
+        d->cmdClose_Click();
+        return shown;
+    }
+};
+
+Row withVelocity(Row r, double v)
+{
+    r.fuusoku = v;
+    return r;
+}
+
+// Catches a dialog shown for a system without problems, and a mode or grid
+// selection left behind by a complete walk.
+TEST_F(DataCheckWalk, RowsThatAllPassNeverShowTheDialog)
+{
+    store(duct(1, 1000, 500, 400));
+    store(duct(2, 1000, 500, 400));
+    store(duct(4, 1000, 500, 400));
+    main.grid.SetSelection(1, 2, 18, 2);
+
+    EXPECT_TRUE(walk({}).empty());
+    EXPECT_EQ(d->DataCheckMeisaiSuu, 0);
+    EXPECT_FALSE(d->DataCheckMode());
+    EXPECT_TRUE(d->ReturnValue());
+    EXPECT_EQ(main.selectedRow(), 0);
+    EXPECT_EQ(main.bar.Value(), 3);
+}
+
+// Catches a walk that goes past the first row with a problem, reports a
+// later check's text, or commits a row the user stopped at.
+TEST_F(DataCheckWalk, StopsAtTheFirstBadRowAndStopLeavesItAsStored)
+{
+    store(duct(1, 1000, 500, 400));
+    store(duct(2, 1000, 0, 400));
+    store(withVelocity(duct(3, 1000, 500, 400), 25));
+
+    const std::vector<Shown> shown = walk({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].row, 2);
+    EXPECT_EQ(shown[0].message, QStringLiteral("幅  Ｗが 0 になっています。"));
+    EXPECT_EQ(shown[0].selectedRow, 2);
+    EXPECT_EQ(shown[0].closeCaption, QStringLiteral("次を検査"));
+
+    EXPECT_EQ(d->DataCheckMeisaiSuu, 1);
+    EXPECT_TRUE(d->DataCheckMode());
+    EXPECT_FALSE(d->ReturnValue());
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("データのチェック"));
+    EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(1, 2, 0, 1), 0);
+    EXPECT_EQ(main.selectedRow(), 2);
+    EXPECT_TRUE(main.redrawn.isEmpty());
+}
+
+// Catches 次を検査 that does not commit the corrected row, does not go on
+// to the next bad row, or leaves the dialog open after the last one.
+TEST_F(DataCheckWalk, NextCommitsTheCorrectedRowAndGoesOnToTheNextBadRow)
+{
+    store(duct(1, 1000, 0, 400));
+    store(duct(2, 1000, 500, 400));
+    store(withVelocity(duct(3, 1000, 500, 400), 25));
+
+    const std::vector<Shown> shown = walk({
+        [&] {
+            d->txtNyuuryokuchi[1]->setText(QStringLiteral("500"));
+            d->cmdClose_Click();
+        },
+        [&] { d->cmdClose_Click(); },
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].row, 1);
+    EXPECT_EQ(shown[0].message, QStringLiteral("幅  Ｗが 0 になっています。"));
+    EXPECT_EQ(shown[1].row, 3);
+    EXPECT_EQ(shown[1].message,
+              QStringLiteral("風速が許容範囲(10.00m/s)を超えています。現在の風速： 25.00m/s"));
+    EXPECT_EQ(shown[1].selectedRow, 3);
+
+    EXPECT_EQ(d->DataCheckMeisaiSuu, 2);
+    EXPECT_FALSE(d->DataCheckMode());
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(d->ReturnValue());
+    // Both shown rows were committed and recalculated from the same inputs.
+    EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(1, 1, 0, 1), 500);
+    EXPECT_GT(b->Fuusoku(1, 1), 0);
+    EXPECT_EQ(b->Fuusoku(1, 3), b->Fuusoku(1, 1));
+    EXPECT_EQ(main.redrawn, QStringList({QStringLiteral("1.1"), QStringLiteral("1.3")}));
+    EXPECT_EQ(main.grid.GetText(5, 1), b->KyokubuTeikouMeisyou(1, 1));
+}
+
+// Catches a walk that goes on past row 300 or ends the mode there.
+TEST_F(DataCheckWalk, NextOnRow300CommitsItAndHidesWithTheModeStillOn)
+{
+    store(duct(300, 1000, 0, 400));
+    const std::vector<Shown> shown = walk({[&] {
+        d->txtNyuuryokuchi[1]->setText(QStringLiteral("500"));
+        d->cmdClose_Click();
+    }});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].closeCaption, QStringLiteral("閉じる"));
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(d->DataCheckMode());
+    EXPECT_TRUE(d->ReturnValue());
+    EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(1, 300, 0, 1), 500);
 }
 
 } // namespace
