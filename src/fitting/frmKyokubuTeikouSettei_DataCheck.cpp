@@ -9,9 +9,11 @@
 #include "calc/modKeisan.h"
 #include "foundation/modPublic.h"
 #include "platform/VbConvert.h"
+#include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadTypes.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "project/clsBukkenData.h"
 
@@ -478,8 +480,16 @@ void frmKyokubuTeikouSettei::cmdClose_Click_DataCheck()
         // The row as the user corrected it is committed like any other.
         const int32_t M = m_MeisaiNum;
         m_DataCheckMode = false;
-        Kakutei();
-        modKeisan::Keisan_TeikouKei(K);
+        try {
+            Kakutei();
+            modKeisan::Keisan_TeikouKei(K);
+        } catch (const VbError &e) {
+            // The calculation failed on this row: said here, where the user
+            // pressed 次を検査, and the dialog stays on the row.
+            m_DataCheckMode = true;
+            ui::MsgBox(e.description(), ui::vbCritical);
+            return;
+        }
         if (spread::Spread *grid = main.ssKeitouMeisai()) {
             grid->SetText(
                 4, M,

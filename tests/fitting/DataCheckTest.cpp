@@ -7,7 +7,9 @@
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "fitting/frmKyokubuTeikouSettei_DataCheck.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/ScriptGuard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +38,7 @@ struct Row
     double keisuu = 0.5;
     double taniTeikou = 1;
     double teikou = 10;
+    int32_t material = 1; // of the ducts (types 1 and 2); 0 for none
 };
 
 class RowChecks : public fittingtest::ShippedMasterProject
@@ -83,8 +86,8 @@ protected:
         }
         // Ducts are of a material (setting it recalculates the row, so the
         // results are written after it).
-        if (r.type == 1 || r.type == 2)
-            b->setDakutoZaishituBangou(1, r.M, 1);
+        if ((r.type == 1 || r.type == 2) && r.material > 0)
+            b->setDakutoZaishituBangou(1, r.M, r.material);
         b->setFuuryou(1, r.M, r.fuuryou);
         b->setFuusoku(1, r.M, r.fuusoku);
         b->setDouatu(1, r.M, r.douatu);
@@ -595,6 +598,29 @@ TEST_F(DataCheckWalk, NextOnRow300CommitsItAndHidesWithTheModeStillOn)
     EXPECT_TRUE(d->DataCheckMode());
     EXPECT_TRUE(d->ReturnValue());
     EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(1, 300, 0, 1), 500);
+}
+
+// Catches an error of the calculation thrown through the window's event
+// handling (which ends the program) instead of being reported on the row.
+TEST_F(DataCheckWalk, ACalculationErrorOnNextIsReportedAndTheDialogStaysOnTheRow)
+{
+    // A duct without a material cannot find its roughness.
+    Row noMaterial = duct(1, 1000, 0, 400);
+    noMaterial.material = 0;
+    store(noMaterial);
+    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+    script.expect(ui::Answer::msgBox(ui::vbOK));
+
+    const std::vector<Shown> shown = walk({[&] {
+        d->txtNyuuryokuchi[1]->setText(QStringLiteral("500"));
+        d->cmdClose_Click();
+    }});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].row, 1);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown().at(0).icon(), ui::vbCritical);
+    EXPECT_TRUE(d->DataCheckMode());
+    EXPECT_FALSE(d->ReturnValue());
 }
 
 } // namespace
