@@ -7,8 +7,10 @@
 #include "shell/modHelp.h"
 
 namespace {
-const QString kHomePage = QStringLiteral("https://www.vorlan.co.jp/");
-}
+// The maker's site. A reserved domain: it can never lead the user to a site
+// run by somebody else.
+const QString kHomePage = QStringLiteral("https://www.vorlan.example/");
+} // namespace
 
 void frmMain::mnuHelpFindTopic_Click()
 {

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -145,7 +146,13 @@ bool Main(const QStringList &arguments)
 
 bool Main(const QStringList &arguments, const QString &programFolder, const QString &serverName)
 {
-    const QString commandLine = arguments.join(QLatin1Char(' ')).trimmed();
+    QString commandLine = arguments.join(QLatin1Char(' ')).trimmed();
+    // A relative path names a file of the folder the program was started in;
+    // the running instance and this one after its change of folder only find
+    // it by its full path.
+    const QString file = GetCommandLineFile(commandLine);
+    if (!file.isEmpty())
+        commandLine = QFileInfo(file).absoluteFilePath();
     if (HandOver(serverName, commandLine))
         return false;
     StartHandOverServer(serverName);

@@ -11,6 +11,7 @@
 #include "platform/win32/Shell.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLocalServer>
@@ -121,6 +122,24 @@ TEST_F(Startup, TheEntryRoutineRefreshesTheMasterOpensTheFileAndHandsOverASecond
     EXPECT_FALSE(modMain::Main({}, installation, channel()));
     QTRY_VERIFY(!w->isMinimized());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("start.zel - ZEL"));
+}
+
+// Without this, "zel project.zel" typed in the project's folder would say
+// the file does not exist: the start-up makes the program folder current
+// before the window opens the file.
+TEST_F(Startup, ARelativeCommandLinePathNamesAFileOfTheStartFolder)
+{
+    const QString project = makeSavedProject(QStringLiteral("relative.zel"), 400);
+    frmMain::unload();
+    const QString startFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(project).path()));
+
+    modMain::EndProcess = [] { ADD_FAILURE() << "the start-up ended the process"; };
+    const bool shown = modMain::Main({QFileInfo(project).fileName()}, programFolder, channel());
+    QDir::setCurrent(startFolder);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(frmMain::instance()->windowTitle(), QStringLiteral("relative.zel - ZEL"));
+    EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 400);
 }
 
 // A working database left behind by a crash, made from a real project.
