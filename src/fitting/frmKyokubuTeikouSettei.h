@@ -246,6 +246,7 @@ private:
     std::vector<CatalogueEntry> m_catalogue;
     const void *m_catalogueOf = nullptr;
     const void *m_catalogueDatabase = nullptr;
+    QString m_catalogueFile;
     // What the type list holds ("category/main window shown"), "" when it
     // holds something else.
     QString m_syuruiListKey;

@@ -8,6 +8,7 @@
 #include "grid/modPublic_Controls.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
+#include "platform/dao/Database.h"
 #include "project/clsBukkenData.h"
 
 #include <QComboBox>
@@ -75,7 +76,11 @@ const std::vector<frmKyokubuTeikouSettei::CatalogueEntry> &frmKyokubuTeikouSette
     // project, not on every row the calculator loads.
     clsBukkenData &B = *gBukkenData;
     const int32_t n = B.KyokubuTeikouSuu();
-    if (m_catalogueOf != &B || m_catalogueDatabase != B.Database() || int32_t(m_catalogue.size()) != n) {
+    // A project is known by its object, its database and the database's
+    // file, which is another working file for every project opened.
+    const QString file = B.Database() ? B.Database()->Name() : QString();
+    if (m_catalogueOf != &B || m_catalogueDatabase != B.Database() || m_catalogueFile != file ||
+        int32_t(m_catalogue.size()) != n) {
         m_catalogue.clear();
         for (int32_t i = 1; i <= n; ++i) {
             CatalogueEntry entry;
@@ -86,6 +91,7 @@ const std::vector<frmKyokubuTeikouSettei::CatalogueEntry> &frmKyokubuTeikouSette
         }
         m_catalogueOf = &B;
         m_catalogueDatabase = B.Database();
+        m_catalogueFile = file;
         m_syuruiListKey.clear();
     }
     return m_catalogue;
