@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -95,6 +96,41 @@ int16_t keyAsciiOf(const QKeyEvent *event)
     } catch (const VbError &) {
         return 0;
     }
+}
+
+// The captions leave blanks where their entry boxes sit. This font's blanks
+// are narrower than the ones the captions were written for, so the blank
+// run before each box's trailing text (run `run` of the caption, counted
+// from 0) is widened until that text starts right of the box.
+void widenBlanks(QLabel *label, std::initializer_list<std::pair<int, const QWidget *>> boxes)
+{
+    auto isBlank = [](QChar ch) { return ch == QLatin1Char(' ') || ch == QChar(0x3000); };
+    QString text = label->text();
+    const QFontMetrics metrics(label->font());
+    for (const auto &[run, box] : boxes) {
+        int index = 0;
+        int found = -1;
+        for (int i = 0; i < text.size(); ++i) {
+            if (!isBlank(text.at(i)) || (i > 0 && isBlank(text.at(i - 1))))
+                continue;
+            if (index++ == run) {
+                found = i;
+                break;
+            }
+        }
+        if (found < 0)
+            continue;
+        int end = found;
+        while (end < text.size() && isBlank(text.at(end)))
+            ++end;
+        const int needed = box->x() + box->width() + px(60) - label->x();
+        while (metrics.horizontalAdvance(text.left(end)) < needed) {
+            text.insert(end, QLatin1Char(' '));
+            ++end;
+        }
+    }
+    label->setText(text);
+    label->adjustSize();
 }
 
 } // namespace
@@ -238,6 +274,10 @@ frm風量_サイズ_ダクト材質の一括変更::frm風量_サイズ_ダク�
     cmbダクト材質 = new QComboBox(fram変更内容);
     cmbダクト材質->setGeometry(px(1200), px(1380), px(1455), cmbダクト材質->sizeHint().height());
     cmbダクト材質->installEventFilter(this);
+    widenBlanks(lbl風量, {{0, txt風量}});
+    widenBlanks(lbl矩形ダクト, {{1, txtサイズ[0]}, {3, txtサイズ[1]}});
+    widenBlanks(lbl円形ダクト, {{1, txtサイズ[2]}});
+    widenBlanks(lblダクト材質, {{0, cmbダクト材質}});
 
     cmdClose = new QPushButton(QStringLiteral("変更"), this);
     cmdClose->setGeometry(px(4560), px(3120), px(1335), px(kButtonHeight));
