@@ -137,6 +137,109 @@ void frmMain::mnuEditCopy_Click()
     UpdateCommandStates(kActive, kActive);
 }
 
+void frmMain::mnuEditCut_Click()
+{
+    CommitPendingEdits();
+    if (clsesKeitouMeisai->SelType() != 0)
+        DeleteMeisaiRows(true, ssKeitouMeisai->ActiveRow(), false);
+    else
+        clsesKeitouMeisai->Cut();
+}
+
+void frmMain::mnuEditDelete_Click()
+{
+    if (clsesKeitouMeisai->SelType() != 0)
+        DeleteMeisaiRows(false, ssKeitouMeisai->ActiveRow(), false);
+    else
+        clsesKeitouMeisai->Delete(false);
+}
+
+void frmMain::mnuEditInsert_Click()
+{
+    const int32_t r = ssKeitouMeisai->ActiveRow();
+    if (!clsesKeitouMeisai->Insert())
+        return;
+    const int32_t K = cmbKeitou->currentIndex() + 1;
+    UpdateCommandStates(kActive, kActive);
+    Hyouji_Kukan(r);
+    modKeisan::Keisan_TeikouKei(K);
+    Hyouji_Meisai_TeikouKei();
+}
+
+void frmMain::mnuEditPaste_Click()
+{
+    const int32_t K = cmbKeitou->currentIndex() + 1;
+    clsEditSpread &es = *clsesKeitouMeisai;
+    const bool ownCopy = es.EqualBuffer();
+    if (ownCopy) {
+        es.PasteTextOnly = false;
+        es.LockCellPasteCancel = es.BufType() == 0;
+    } else {
+        es.PasteTextOnly = true;
+        es.LockCellPasteCancel = true;
+    }
+
+    // Whole rows pasted over as many selected whole rows replace them. Only
+    // the grid's own copy carries the rows' data: after the clipboard
+    // changed, the paste writes foreign text and no row may go first.
+    int32_t first = 0;
+    int32_t last = 0;
+    std::vector<QString> replaced;
+    if (ownCopy && es.SelType() == 1 && es.BufType() == 1) {
+        first = ssKeitouMeisai->SelBlockRow();
+        last = ssKeitouMeisai->SelBlockRow2();
+        if (last - first + 1 == es.Count) {
+            for (int32_t M = first; M <= last; ++M)
+                replaced.push_back(gBukkenData->MeisaiUmu(K, M) ? gBukkenData->MeisaiToText(K, M)
+                                                                : QString());
+            gBukkenData->DeleteMeisai(K, first, last);
+        } else {
+            first = last = 0;
+        }
+    }
+
+    const bool pasted = es.Paste();
+    if (!pasted) {
+        // The grid refused the paste: the project gets its rows back.
+        if (!replaced.empty()) {
+            for (int32_t M = first; M <= last; ++M)
+                gBukkenData->InsertMeisai(K, M);
+            for (int32_t M = first; M <= last; ++M)
+                if (!replaced[size_t(M - first)].isEmpty())
+                    gBukkenData->TextToMeisai(K, M, replaced[size_t(M - first)]);
+        }
+        return;
+    }
+    if (es.SelType() == 1) {
+        const int32_t r = ssKeitouMeisai->ActiveRow();
+        UpdateCommandStates(kActive, kActive);
+        Kukan_Hikitugi(K, r);
+        Hyouji_Kukan(r);
+        modKeisan::Keisan_TeikouKei(K);
+        Hyouji_Meisai_TeikouKei();
+    }
+    // A table-type project keeps its section columns open to typing.
+    if (gBukkenData->EditTypeID() != 1 && modPublic::IsCellLocked(ssKeitouMeisai, 1, kActive)) {
+        ssKeitouMeisai->setReDraw(false);
+        ssKeitouMeisai->setBlockMode(true);
+        ssKeitouMeisai->setCol(1);
+        ssKeitouMeisai->setCol2(3);
+        ssKeitouMeisai->setRow(-1);
+        ssKeitouMeisai->setRow2(-1);
+        ssKeitouMeisai->setLock(false);
+        ssKeitouMeisai->setBackColor(0xFFFFFF);
+        ssKeitouMeisai->setBlockMode(false);
+        ssKeitouMeisai->setReDraw(true);
+    }
+}
+
+void frmMain::mnuEditKyokubuTeikou_Click()
+{
+    const int32_t row = ssKeitouMeisai->ActiveRow();
+    clsesKeitouMeisai->SetActiveCell(5, row);
+    ssKeitouMeisai_DblClick(5, row);
+}
+
 void frmMain::mnuEditRowCopy_Click()
 {
     int32_t col = 0;
@@ -354,8 +457,8 @@ void frmMain::mnuToolKeitouTouroku_Click()
     if (p >= cmbKeitou->count())
         p = cmbKeitou->count() - 1;
     HyoujiKeitouIndex = -2;
-    if (p < 0)
-        cmbKeitou_Click();
-    else
+    if (p >= 0)
         cmbKeitou->setCurrentIndex(p);
+    // A selection made by code raises no Click of its own.
+    cmbKeitou_Click();
 }

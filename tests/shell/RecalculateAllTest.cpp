@@ -159,4 +159,17 @@ TEST_F(RecalculateAll, ChangesNothingWhenTheUserAnswersNo)
     EXPECT_EQ(results(), before);
 }
 
+// A project without rows still runs the bar from 0 to its one extra step.
+TEST_F(RecalculateAll, RunsTheBarToItsEndInAProjectWithoutRows)
+{
+    b->DeleteMeisai(1, 1, 3);
+    b->DeleteMeisai(2, 1, 5);
+    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+    script.expect(ui::Answer::msgBox(ui::vbYes, kQuestion));
+    window->mnuToolReCalc_Click();
+    EXPECT_EQ(window->prgMain->Max(), 1);
+    EXPECT_EQ(window->prgMain->Value(), 1);
+    EXPECT_EQ(b->KeitouTeikouKei(1), 0);
+}
+
 } // namespace

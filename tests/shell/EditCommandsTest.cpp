@@ -1,0 +1,138 @@
+// The Edit menu's commands on the real main window: whole rows pasted in
+// place of as many selected rows, a paste after the clipboard changed, copy
+// while a cell is being edited, insert.
+#include "shell/MainWindowFixture.h"
+
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ScriptGuard.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStringList>
+
+namespace {
+
+using namespace shelltest;
+
+// The rows of system 1 as "type/air volume", "-" for a position without a row.
+QString rowsOf(clsBukkenData *b, int32_t n)
+{
+    QStringList parts;
+    for (int32_t M = 1; M <= n; ++M)
+        parts << (b->MeisaiUmu(1, M)
+                      ? QStringLiteral("%1/%2").arg(b->KyokubuTeikouBangou(1, M)).arg(b->Fuuryou(1, M))
+                      : QStringLiteral("-"));
+    return parts.join(QLatin1Char(' '));
+}
+
+class EditCommands : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        openProject();
+        const QStringList volumes = {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"),
+                                     QStringLiteral("400")};
+        for (int32_t M = 1; M <= 4; ++M)
+            typeDuctRow(M, volumes[M - 1], QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("5"));
+        ASSERT_EQ(rowsOf(b, 4), QStringLiteral("1/100 1/200 1/300 1/400"));
+    }
+
+    void selectRows(int32_t first, int32_t last)
+    {
+        clickCell(C::Name, first);
+        grid->SetSelection(-1, first, -1, last);
+    }
+};
+
+// Copied whole rows pasted over as many selected whole rows replace them in
+// the project as in the grid; without the prior deletion the project would
+// keep the replaced rows below the pasted ones.
+TEST_F(EditCommands, PastesCopiedRowsInPlaceOfAsManySelectedRows)
+{
+    selectRows(1, 2);
+    form->mnuEditCopy_Click();
+    selectRows(3, 4);
+    form->mnuEditPaste_Click();
+    EXPECT_EQ(rowsOf(b, 5), QStringLiteral("1/100 1/200 1/100 1/200 -"));
+    EXPECT_EQ(cell(C::Fuuryou, 3), QStringLiteral("100"));
+    EXPECT_EQ(b->Teikou(1, 4), b->Teikou(1, 2));
+    EXPECT_EQ(form->txtTeikouKei->text().toDouble(), b->KeitouTeikouKei(1));
+}
+
+// Over a different number of selected rows the grid refuses the paste, and
+// the project keeps every row.
+TEST_F(EditCommands, KeepsTheRowsWhenThePasteDoesNotFitTheSelection)
+{
+    selectRows(1, 2);
+    form->mnuEditCopy_Click();
+    selectRows(2, 4);
+    b->setChanged(false);
+    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("形式が異なる")));
+    form->mnuEditPaste_Click();
+    EXPECT_EQ(rowsOf(b, 5), QStringLiteral("1/100 1/200 1/300 1/400 -"));
+    EXPECT_FALSE(b->Changed());
+}
+
+// After another program changed the clipboard, the copied rows are no
+// longer what would be pasted: no selected row may be deleted first.
+TEST_F(EditCommands, DeletesNoRowWhenTheClipboardChangedAfterTheCopy)
+{
+    selectRows(1, 2);
+    form->mnuEditCopy_Click();
+    QGuiApplication::clipboard()->setText(QStringLiteral("外部の文字"));
+    selectRows(3, 4);
+    b->setChanged(false);
+    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("形式が異なる")));
+    form->mnuEditPaste_Click();
+    EXPECT_EQ(rowsOf(b, 5), QStringLiteral("1/100 1/200 1/300 1/400 -"));
+    EXPECT_EQ(cell(C::Fuuryou, 3), QStringLiteral("300"));
+    // Not even deleted and put back: the project is not modified.
+    EXPECT_FALSE(b->Changed());
+}
+
+// Copy commits the cell being edited before it copies, so the copy holds
+// what was typed and the project stores it.
+TEST_F(EditCommands, CopyCommitsTheCellBeingEditedFirst)
+{
+    clickCell(C::Fuuryou, 2);
+    type(QStringLiteral("250"));
+    ASSERT_TRUE(grid->EditMode());
+    form->mnuEditCopy_Click();
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(b->Fuuryou(1, 2), 250);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("250"));
+}
+
+// Insert opens the positions in the project and the totals follow.
+TEST_F(EditCommands, InsertOpensRowsAndKeepsTheTotals)
+{
+    const double total = b->KeitouTeikouKei(1);
+    selectRows(2, 2);
+    form->mnuEditInsert_Click();
+    EXPECT_EQ(rowsOf(b, 5), QStringLiteral("1/100 - 1/200 1/300 1/400"));
+    EXPECT_EQ(b->KeitouTeikouKei(1), total);
+    EXPECT_EQ(form->txtTeikouKei->text().toDouble(), total);
+}
+
+// Opening the Edit menu refreshes its items for the active cell: while the
+// cell is being edited the grid's commands are off, so that they cannot act
+// on a grid whose cell editor still holds uncommitted text.
+TEST_F(EditCommands, OpeningTheEditMenuWhileACellIsEditedDisablesTheGridCommands)
+{
+    clickCell(C::Fuuryou, 2);
+    form->mnuEdit_Click();
+    EXPECT_TRUE(form->mnuEditCopy->isEnabled());
+    EXPECT_TRUE(form->mnuEditKyokubuTeikou->isEnabled());
+    EXPECT_TRUE(form->tbrButton(QStringLiteral("EditCopy"))->isEnabled());
+    type(QStringLiteral("2"));
+    ASSERT_TRUE(grid->EditMode());
+    form->mnuEdit_Click();
+    EXPECT_FALSE(form->mnuEditCopy->isEnabled());
+    EXPECT_FALSE(form->mnuEditKyokubuTeikou->isEnabled());
+    EXPECT_FALSE(form->tbrButton(QStringLiteral("EditCopy"))->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The system selector with its previous and next buttons, and the data-check
+// command that starts the fitting dialog's walk over the selected system.
+#include "shell/MainWindowFixture.h"
+
+#include "fitting/frmKyokubuTeikouSettei.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/ScriptGuard.h"
+#include "shell/LaterWindows.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using namespace shelltest;
+
+const QString kCheckQuestion = QStringLiteral("データをチェックしますか?");
+const QString kNoProblem = QStringLiteral("データに問題点は見つかりませんでした。");
+
+class SelectorAndCheck : public MainWindowTest
+{
+protected:
+};
+
+// The buttons step through the systems: none before the first, none after
+// the last.
+TEST_F(SelectorAndCheck, EnablesThePreviousAndNextButtonsByThePosition)
+{
+    openProject(2);
+    EXPECT_FALSE(form->cmdMaeKeitou->isEnabled());
+    EXPECT_TRUE(form->cmdTugiKeitou->isEnabled());
+    selectSystem(1);
+    EXPECT_TRUE(form->cmdMaeKeitou->isEnabled());
+    EXPECT_FALSE(form->cmdTugiKeitou->isEnabled());
+    EXPECT_EQ(form->HyoujiKeitouIndex, 1);
+}
+
+// Choosing the system already shown does not redisplay it (the grid keeps
+// what it shows); choosing another one shows that system's rows.
+TEST_F(SelectorAndCheck, RedisplaysOnlyWhenAnotherSystemIsChosen)
+{
+    openProject(2);
+    typeDuctRow(1, QStringLiteral("100"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("5"));
+    grid->SetText(C::Bikou, 1, QStringLiteral("shown"));
+    selectSystem(0);
+    EXPECT_EQ(cell(C::Bikou, 1), QStringLiteral("shown"));
+    selectSystem(1);
+    EXPECT_EQ(cell(C::Fuuryou, 1), QString());
+    selectSystem(0);
+    EXPECT_EQ(cell(C::Fuuryou, 1), QStringLiteral("100"));
+}
+
+// A system without rows has nothing to check: the command says so without
+// switching the fitting dialog into its data-check mode.
+TEST_F(SelectorAndCheck, DataCheckOfASystemWithoutRowsFindsNoProblem)
+{
+    openProject();
+    script->expect(ui::Answer::msgBox(ui::vbYes, kCheckQuestion));
+    script->expect(ui::Answer::msgBox(ui::vbOK, kNoProblem));
+    form->mnuEditデータのチェック_Click();
+    EXPECT_EQ(script->shown().at(0).prompt, kCheckQuestion + QStringLiteral("\r\n\n"));
+    EXPECT_EQ(script->shown().at(1).icon(), ui::vbInformation);
+    EXPECT_FALSE(frmKyokubuTeikouSettei::instance().DataCheckMode());
+}
+
+// "No" ends the command before anything happens.
+TEST_F(SelectorAndCheck, DataCheckAnsweredNoDoesNothing)
+{
+    openProject();
+    typeDuctRow(1, QStringLiteral("100"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("5"));
+    script->expect(ui::Answer::msgBox(ui::vbNo, kCheckQuestion));
+    form->mnuEditデータのチェック_Click();
+    EXPECT_FALSE(frmKyokubuTeikouSettei::instance().DataCheckMode());
+}
+
+struct RegistrationCase
+{
+    const char *name;
+    int systemsBefore;
+    int shownBefore;  // selector position when the dialog opens
+    int systemsAfter; // what the dialog leaves
+    int shownAfter;
+};
+
+// After the system registration dialog the selector is refilled and the
+// position shown before is shown again, redisplayed even when it is the
+// same; a position that no longer exists becomes the new last one.
+TEST_F(SelectorAndCheck, ShowsTheSamePositionAgainAfterSystemRegistration)
+{
+    const RegistrationCase cases[] = {
+        {"systems unchanged: the same position is redisplayed", 2, 0, 2, 0},
+        {"the last systems removed while the last was shown", 3, 2, 2, 1},
+    };
+    for (const RegistrationCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (b)
+            b->setChanged(false); // the next project replaces it without a question
+        openProject(c.systemsBefore);
+        selectSystem(c.shownBefore);
+        grid->SetText(C::Bikou, 1, QStringLiteral("stale"));
+        // A stand-in for the registration dialog that removes systems.
+        LaterWindows::frmKeitou = [&](QWidget *owner) {
+            auto *dialog = new QDialog(owner);
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                if (c.systemsAfter < c.systemsBefore)
+                    b->DeleteKeitou(c.systemsAfter + 1, c.systemsBefore);
+                dialog->accept();
+            });
+            return dialog;
+        };
+        form->mnuToolKeitouTouroku_Click();
+        LaterWindows::frmKeitou = nullptr;
+        EXPECT_EQ(form->cmbKeitou->count(), c.systemsAfter);
+        EXPECT_EQ(form->cmbKeitou->currentIndex(), c.shownAfter);
+        EXPECT_EQ(form->HyoujiKeitouIndex, c.shownAfter);
+        EXPECT_EQ(cell(C::Bikou, 1), QString());
+    }
+}
+
+// The Tool menu's windows that are not built yet say so and change nothing.
+TEST_F(SelectorAndCheck, ToolWindowsNotBuiltYetSaySo)
+{
+    openProject(2);
+    selectSystem(1);
+    for (auto command : {&frmMain::mnuToolオプション_Click, &frmMain::mnuToolKeitouTouroku_Click,
+                         &frmMain::mnuToolAisomeZu_Click}) {
+        script->expect(ui::Answer::msgBox(ui::vbOK, LaterWindows::NotAvailableText));
+        (form->*command)();
+        EXPECT_TRUE(form->isEnabled());
+        EXPECT_EQ(form->cmbKeitou->currentIndex(), 1);
+    }
+}
+
+} // namespace
