@@ -73,11 +73,13 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     lblDisclaimer->setWordWrap(true);
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // An etched separator: a shadow line with a highlight line under it.
     lin0 = new QFrame(this);
-    lin0->setFrameShape(QFrame::HLine);
-    lin0->setFrameShadow(QFrame::Sunken);
-    lin0->setGeometry(px(120), px(3660), px(5880 - 120), 2);
-    lin1 = lin0;
+    lin0->setGeometry(px(120), px(3660), px(5880 - 120), 1);
+    lin0->setStyleSheet(QStringLiteral("background-color: #808080;"));
+    lin1 = new QFrame(this);
+    lin1->setGeometry(px(120), px(3660) + 1, px(5880 - 120), 1);
+    lin1->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

@@ -5,6 +5,7 @@
 #include "shell/frmMain.h"
 
 #include "fitting/frmKyokubuTeikouSettei.h"
+#include "foundation/CanvasLimits.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 #include "grid/clsEditSpread.h"
@@ -537,6 +538,9 @@ void frmMain::Form_Load()
         temp = win32::ProgramFolder();
     modPublic::TempFolder = folder(temp);
     LaterWindows::CanvasMainOpenFlg = false;
+    // The drawing's limits of its grid line count, for landscape paper.
+    modCanvas::GridLineCntMax = 150;
+    modCanvas::GridLineCntMin = 30;
 
     // Recent files.
     bool anyHistory = false;
