@@ -9,36 +9,8 @@ namespace {
 
 using namespace shelltest;
 
-// The rows of system 1 as "type/air volume" joined by blanks, rows 1..n.
-QString rowsOf(clsBukkenData *b, int32_t n)
+class WholeRows : public FourDuctRowsTest
 {
-    QStringList parts;
-    for (int32_t M = 1; M <= n; ++M)
-        parts << (b->MeisaiUmu(1, M)
-                      ? QStringLiteral("%1/%2").arg(b->KyokubuTeikouBangou(1, M)).arg(b->Fuuryou(1, M))
-                      : QStringLiteral("-"));
-    return parts.join(QLatin1Char(' '));
-}
-
-class WholeRows : public MainWindowTest
-{
-protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        openProject();
-        const QStringList volumes = {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"),
-                                     QStringLiteral("400")};
-        for (int32_t M = 1; M <= 4; ++M)
-            typeDuctRow(M, volumes[M - 1], QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("5"));
-        ASSERT_EQ(rowsOf(b, 4), QStringLiteral("1/100 1/200 1/300 1/400"));
-    }
-
-    void selectRows(int32_t first, int32_t last)
-    {
-        clickCell(C::Name, first);
-        grid->SetSelection(-1, first, -1, last);
-    }
 };
 
 // Inserting opens empty positions in the project where the grid opened

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTableView>
 #include <QTest>
 
@@ -151,6 +152,40 @@ protected:
     frmMain *form = nullptr;
     spread::Spread *grid = nullptr;
     clsBukkenData *b = nullptr;
+};
+
+// The rows of system 1 as "type/air volume" joined by blanks, rows 1..n, "-"
+// for a position without a row.
+inline QString rowsOf(clsBukkenData *b, int32_t n)
+{
+    QStringList parts;
+    for (int32_t M = 1; M <= n; ++M)
+        parts << (b->MeisaiUmu(1, M)
+                      ? QStringLiteral("%1/%2").arg(b->KyokubuTeikouBangou(1, M)).arg(b->Fuuryou(1, M))
+                      : QStringLiteral("-"));
+    return parts.join(QLatin1Char(' '));
+}
+
+// A project open on system 1 with four duct rows of 100, 200, 300 and 400 m3/h.
+class FourDuctRowsTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        openProject();
+        const QStringList volumes = {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"),
+                                     QStringLiteral("400")};
+        for (int32_t M = 1; M <= 4; ++M)
+            typeDuctRow(M, volumes[M - 1], QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("5"));
+        ASSERT_EQ(rowsOf(b, 4), QStringLiteral("1/100 1/200 1/300 1/400"));
+    }
+
+    void selectRows(int32_t first, int32_t last)
+    {
+        clickCell(C::Name, first);
+        grid->SetSelection(-1, first, -1, last);
+    }
 };
 
 } // namespace shelltest
