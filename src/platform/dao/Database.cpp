@@ -15,6 +15,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <atomic>
 
 namespace dao {
 
@@ -145,6 +146,7 @@ void fromJson(const QJsonObject &o, TableEntry &e)
 template <typename F> void inSavepoint(Connection &c, F &&change)
 {
     c.flushPending();
+    c.touchAllTables();
     c.clearPool();
     exec(c.db, QStringLiteral("SAVEPOINT dao_ddl"));
     try {
@@ -445,6 +447,26 @@ void Connection::clearPool()
             sqlite3_finalize(s);
     pool.clear();
     pooled = 0;
+}
+
+uint64_t nextTableVersion()
+{
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t *Connection::versionOf(const QString &table)
+{
+    uint64_t &v = versions[table];
+    if (v == 0)
+        v = nextTableVersion();
+    return &v;
+}
+
+void Connection::touchAllTables()
+{
+    for (auto &[name, v] : versions)
+        v = nextTableVersion();
 }
 
 void Connection::flushPending()
@@ -810,6 +832,7 @@ void Database::Rollback()
         detail::exec(c.db, QStringLiteral("ROLLBACK TO dao_t%1; RELEASE dao_t%1").arg(c.transDepth - 1));
     --c.transDepth;
     // Definitions changed inside the transaction are undone with it.
+    c.touchAllTables();
     c.clearPool();
     c.loadCatalog();
     c.forgetCachedRows();
@@ -818,6 +841,12 @@ void Database::Rollback()
 bool Database::InTransaction() const
 {
     return m_conn && m_conn->transDepth > 0;
+}
+
+uint64_t Database::TableVersion(const QString &table) const
+{
+    m_conn->requireOpen();
+    return *m_conn->versionOf(table);
 }
 
 } // namespace dao

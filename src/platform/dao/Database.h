@@ -87,6 +87,13 @@ public:
     void Rollback();
     bool InTransaction() const;
 
+    // A number that identifies the records and definition of a table: it
+    // changes whenever a record is added, changed or deleted through any
+    // recordset, the definition changes or a transaction is rolled back, and
+    // no other table or database of the process ever has it. Caches of a
+    // table's contents stay valid while it is unchanged.
+    uint64_t TableVersion(const QString &table) const;
+
 private:
     friend struct detail::BulkAccess; // the whole-table passes of DaoBulk.h
     explicit Database(std::shared_ptr<detail::Connection> connection);

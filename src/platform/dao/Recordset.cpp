@@ -165,6 +165,11 @@ void Recordset::setValue(int ordinal, const QVariant &value)
     d->setValue(ordinal, value);
 }
 
+uint64_t Recordset::TableVersion() const
+{
+    return d->tableVersion();
+}
+
 int Recordset::FieldCount() const
 {
     return int(d->fields().size());

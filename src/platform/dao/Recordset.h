@@ -91,6 +91,10 @@ public:
     void setValue(const QString &name, const QVariant &value);
     void setValue(int ordinal, const QVariant &value);
 
+    // The version of the table (Database::TableVersion) of a table-type
+    // recordset, read without a search by name; 0 for a snapshot.
+    uint64_t TableVersion() const;
+
     int FieldCount() const;
     const std::vector<FieldDef> &Fields() const;
     int FieldIndex(const QString &name) const; // -1 when none

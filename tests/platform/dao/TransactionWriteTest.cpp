@@ -150,10 +150,9 @@ TEST(TransactionWrites, aRecordDeletedThroughAnotherCursorRefusesTheNextWrite)
     write(*writer, QStringLiteral("b"), QStringLiteral("new"));
     auto other = openAt(*db, 2);
     other->Delete();
-    writer->Edit();
-    writer->setValue(QStringLiteral("n"), 3);
-    EXPECT_EQ(errorOf([&] { writer->Update(); }), VbErr::DbRecordDeleted);
-    writer->CancelUpdate();
+    EXPECT_EQ(errorOf([&] { write(*writer, QStringLiteral("n"), 3); }), VbErr::DbRecordDeleted);
+    if (writer->EditMode() != dbEditNone)
+        writer->CancelUpdate();
     db->CommitTrans();
     EXPECT_EQ(throughOtherCursor(*db), QStringLiteral("none"));
     EXPECT_EQ(openAt(*db, 3)->RecordCount(), 2);

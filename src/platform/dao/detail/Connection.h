@@ -36,6 +36,9 @@ struct TableEntry
 // The generated key column of a field.
 QString keyColumnName(const QString &field);
 
+// A number never handed out before in this process.
+uint64_t nextTableVersion();
+
 class RecordsetImpl;
 struct Connection;
 
@@ -106,6 +109,14 @@ struct Connection
     // Stores the held-back writes (may throw the engine's error).
     void flushPending();
 
+    // The version of each table (Database::TableVersion): a new number from
+    // nextTableVersion() on every change. Entries are never removed, so a
+    // cursor may keep a pointer to its table's.
+    std::unordered_map<QString, uint64_t> versions;
+    uint64_t *versionOf(const QString &table);
+    // Every table counts as changed (rollback, definition change).
+    void touchAllTables();
+
     sqlite3_stmt *acquire(const QString &sql);
     void release(const QString &sql, sqlite3_stmt *stmt);
     // After a definition change the idle statements may name what is gone.
@@ -134,6 +145,7 @@ public:
     virtual void forgetCachedRow() {}
     // Stores the writes this cursor holds back (see Connection::pendingWriter).
     virtual void flushWrites() {}
+    virtual uint64_t tableVersion() const { return 0; }
     virtual QString name() const = 0;
     virtual bool isTable() const = 0;
     virtual QString index() const = 0;

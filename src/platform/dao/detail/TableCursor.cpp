@@ -158,17 +158,11 @@ class TableCursor final : public RecordsetImpl
 {
 public:
     TableCursor(std::shared_ptr<Connection> conn, const std::shared_ptr<TableEntry> &entry)
-        : m_conn(std::move(conn)), m_db(m_conn->db), m_name(entry->def.Name), m_table(quoteName(m_name))
+        : m_conn(std::move(conn)), m_db(m_conn->db), m_name(entry->def.Name), m_table(quoteName(m_name)),
+          m_layout(layoutOf(*entry)), m_fields(m_layout->fields), m_byName(m_layout->byName),
+          m_defaults(m_layout->defaults), m_columns(m_layout->columns), m_indexes(m_layout->indexes),
+          m_indexDefs(m_layout->indexDefs), m_version(m_conn->versionOf(m_name))
     {
-        if (!entry->cursorLayout)
-            entry->cursorLayout = std::make_shared<Layout>(entry->def);
-        m_layout = std::static_pointer_cast<Layout>(entry->cursorLayout);
-        m_fields = m_layout->fields;
-        m_byName = m_layout->byName;
-        m_defaults = m_layout->defaults;
-        m_columns = m_layout->columns;
-        m_indexes = m_layout->indexes;
-        m_indexDefs = m_layout->indexDefs;
         m_stmts.resize(m_indexes.size());
         size_t longest = 0;
         for (const IndexInfo &ix : m_indexes)
@@ -232,6 +226,11 @@ public:
     }
 
     bool isOpen() const override { return m_open; }
+    uint64_t tableVersion() const override
+    {
+        requireOpen();
+        return *m_version;
+    }
     void forgetCachedRow() override { m_rowLoaded = false; }
     QString name() const override { return m_name; }
     bool isTable() const override { return true; }
@@ -434,6 +433,7 @@ public:
         if (m_conn->pendingWriter && m_conn->pendingWriter != this)
             m_conn->flushPending();
         bool keyChanged = m_mode == dbEditAdd;
+        const bool changes = m_mode == dbEditAdd || !m_dirtyList.empty();
         if (m_mode == dbEditAdd) {
             flushWrites();
             if (!m_insert) {
@@ -494,7 +494,10 @@ public:
                 m_row[size_t(i)].swap(m_buffer[size_t(i)]);
         }
         m_mode = dbEditNone;
+        if (changes)
+            *m_version = nextTableVersion();
         m_rowLoaded = true;
+        m_loadedVersion = *m_version;
         m_rowValid = true;
         // The key changes only with a field of some index.
         if (keyChanged && cur().size() > 0) {
@@ -529,6 +532,7 @@ public:
         ResetGuard guard(m_delete.get());
         step(m_db, m_delete.get());
         ++m_conn->deletes;
+        *m_version = nextTableVersion();
         m_deleted = true;
         m_rowLoaded = false;
     }
@@ -563,6 +567,13 @@ public:
     int fieldIndex(const QString &name) const override { return m_byName.value(name, -1); }
 
 private:
+    static std::shared_ptr<Layout> layoutOf(TableEntry &entry)
+    {
+        if (!entry.cursorLayout)
+            entry.cursorLayout = std::make_shared<Layout>(entry.def);
+        return std::static_pointer_cast<Layout>(entry.cursorLayout);
+    }
+
     const IndexInfo &cur() const { return m_indexes[m_cur]; }
 
     void requireOpen() const
@@ -591,7 +602,9 @@ private:
 
     void loadRow() const
     {
-        if (m_rowLoaded)
+        // A record changed through another cursor since it was read is read
+        // again.
+        if (m_rowLoaded && m_loadedVersion == *m_version)
             return;
         const_cast<TableCursor *>(this)->syncTable();
         if (!m_load)
@@ -601,6 +614,7 @@ private:
         if (!step(m_db, m_load.get()))
             throw VbError(VbErr::DbRecordDeleted);
         m_rowValid = false;
+        m_loadedVersion = *m_version;
         for (size_t i = 0; i < m_fields.size(); ++i)
             m_row[i] = columnFieldValue(m_load.get(), int(i), m_fields[i].Type);
         m_rowLoaded = true;
@@ -890,13 +904,16 @@ private:
     sqlite3 *m_db;
     QString m_name;
     QString m_table; // quoted
-    std::vector<FieldDef> m_fields;
-    QHash<QString, int> m_byName;
-    std::vector<DefaultSpec> m_defaults;
-    QStringList m_columns;            // quoted
-    std::vector<IndexInfo> m_indexes; // [0] stored order
-    std::vector<IndexDef> m_indexDefs;
+    // What the cursor derives from the table's definition, shared by every
+    // cursor on the table.
     std::shared_ptr<Layout> m_layout;
+    const std::vector<FieldDef> &m_fields;
+    const QHash<QString, int> &m_byName;
+    const std::vector<DefaultSpec> &m_defaults;
+    const QStringList &m_columns;            // quoted
+    const std::vector<IndexInfo> &m_indexes; // [0] stored order
+    const std::vector<IndexDef> &m_indexDefs;
+    uint64_t *m_version; // the table's version (Connection::versionOf)
     std::vector<std::unordered_map<uint32_t, PooledStmt>> m_stmts; // per index
     size_t m_cur = 0;
     bool m_open = false;
@@ -921,7 +938,8 @@ private:
     std::vector<int> m_dirtyList; // the fields set in edit mode, in m_dirty
     std::vector<char> m_held;     // fields written but held back
     std::vector<int> m_heldList;
-    mutable bool m_rowValid = false; // m_row passed the checks of Update
+    mutable bool m_rowValid = false;      // m_row passed the checks of Update
+    mutable uint64_t m_loadedVersion = 0; // the table's version when m_row was read
     bool m_holding = false;
     uint64_t m_seenDeletes = 0; // Connection::deletes when the record was last seen
     PooledStmt m_insert;
