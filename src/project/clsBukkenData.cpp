@@ -28,7 +28,8 @@ QString bukken_detail::cutStringB(const QString &text, int32_t bytes)
     return result;
 }
 
-clsBukkenData::clsBukkenData(QObject *parent) : QObject(parent), f(std::make_unique<Fields>())
+clsBukkenData::clsBukkenData(QObject *parent)
+    : QObject(parent), f(std::make_unique<Fields>()), mCaches(std::make_unique<Caches>())
 {
     mFuuryouHiritu.fill(1.0);
     MeisaiIndexCache.assign(size_t(MaxKeitou) * MaxMeisai, 0);
@@ -234,15 +235,14 @@ void clsBukkenData::CloseDatabase()
     mCurKyokubuNo = -1;
     mCurMeisaiRecNum = 0;
     mAisomeZuDataSize = 0;
+    *mCaches = Caches();
 }
 
 // ---- shared access helpers ------------------------------------------------------
 
-namespace {
-
 // Compare-first rule: a stored Null differs from every value; numbers compare
 // by numeric value, texts exactly, Booleans by truth.
-bool differs(const QVariant &stored, const QVariant &value)
+bool bukken_detail::differs(const QVariant &stored, const QVariant &value)
 {
     if (stored.isNull())
         return true;
@@ -256,10 +256,8 @@ bool differs(const QVariant &stored, const QVariant &value)
     }
 }
 
-} // namespace
-
 // Every text an accessor stores is cut to what the project file can hold.
-static QVariant storable(const QVariant &value)
+QVariant bukken_detail::storable(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString)
         return cutStringB(value.toString(), MaxTextBytes);

@@ -381,6 +381,7 @@ private:
     bool seekMeisaiAt(int32_t K, int32_t M);
     QVariant meisaiValue(int32_t K, int32_t M, int field);
     void setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value);
+    bool writeMeisai(int32_t K, int32_t M, int field, const QVariant &value);
     bool itemIsKuuchouki(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No);
     int nyuuryokuchiField(int32_t j, int32_t i);
 
@@ -432,6 +433,8 @@ private:
     // Field positions of the tables, looked up once at open.
     struct Fields;
     std::unique_ptr<Fields> f;
+    struct Caches;
+    std::unique_ptr<Caches> mCaches;
 
     bool mCachesBuilt = false;    // RebuildCaches ran since the open
     int32_t mCurKyokubuNo = -1;   // type the 局部抵抗 cursor stands on, -1 none

@@ -20,16 +20,37 @@ bool clsBukkenData::seekKeitou(int32_t K)
 
 QVariant clsBukkenData::keitouValue(int32_t K, int field)
 {
-    if (!seekKeitou(K))
+    const int32_t rec = KeitouRecNum(K);
+    if (rec == 0)
         return {};
-    return rsKeitou->value(field);
+    dao::Recordset &rs = need(rsKeitou);
+    RecordCache::Row row;
+    if (!mCaches->keitou.find(rs, rec, row)) {
+        if (!seekEqual(rs, {rec}))
+            return {};
+        row = mCaches->keitou.store(rs, rec, true);
+    }
+    if (field >= 0 && field < row.count)
+        return row.values[field];
+    seekEqual(rs, {rec});
+    return rs.value(field); // raises the layer's error for the field
 }
 
 void clsBukkenData::setKeitouValue(int32_t K, int field, const QVariant &value)
 {
+    dao::Recordset &rs = need(rsKeitou);
+    // A value equal to the stored one needs not even a seek.
+    if (const int32_t rec = KeitouRecNum(K); rec != 0 && field >= 0) {
+        RecordCache::Row row;
+        if (mCaches->keitou.find(rs, rec, row) && field < row.count &&
+            !differs(row.values[field], storable(value)))
+            return;
+    }
     if (!seekKeitou(K))
         AddKeitouRecord(K);
-    writeValue(*rsKeitou, field, value);
+    const bool current = mCaches->keitou.current(rs);
+    if (writeValue(rs, field, value))
+        mCaches->keitou.wrote(rs, KeitouRecNum(K), field, current);
 }
 
 int32_t clsBukkenData::KeitouSuu()

@@ -25,9 +25,16 @@ bool clsBukkenData::SeekKyokubuTeikou(int32_t No)
 
 QVariant clsBukkenData::kyokubuValue(int32_t No, int field)
 {
-    if (!SeekKyokubuTeikou(No))
+    dao::Recordset &rs = need(rsKyokubuTeikou);
+    RecordCache::Row row;
+    if (!mCaches->kyokubu.find(rs, No, row))
+        row = mCaches->kyokubu.store(rs, No, SeekKyokubuTeikou(No));
+    if (!row.present)
         return {};
-    return rsKyokubuTeikou->value(field);
+    if (field >= 0 && field < row.count)
+        return row.values[field];
+    SeekKyokubuTeikou(No);
+    return rs.value(field); // raises the layer's error for the field
 }
 
 int32_t clsBukkenData::KyokubuTeikouSuu()

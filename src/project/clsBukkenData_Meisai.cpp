@@ -14,16 +14,48 @@ bool clsBukkenData::seekMeisaiAt(int32_t K, int32_t M)
 
 QVariant clsBukkenData::meisaiValue(int32_t K, int32_t M, int field)
 {
-    if (!seekMeisaiAt(K, M))
+    const int32_t rec = MeisaiRecNum(K, M);
+    if (rec == 0)
         return {};
-    return rsMeisai->value(field);
+    dao::Recordset &rs = need(rsMeisai);
+    // The record the cursor stands on is read from the cursor; a copy is
+    // kept of a record that needed a seek, for the next time.
+    if (rec == mCurMeisaiRecNum)
+        return rs.value(field);
+    RecordCache::Row row;
+    if (!mCaches->meisai.find(rs, rec, row)) {
+        if (!SeekMeisai(rec))
+            return {};
+        row = mCaches->meisai.store(rs, rec, true);
+    }
+    if (field >= 0 && field < row.count)
+        return row.values[field];
+    SeekMeisai(rec);
+    return rs.value(field); // raises the layer's error for the field
 }
 
 void clsBukkenData::setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value)
 {
+    writeMeisai(K, M, field, value);
+}
+
+bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant &value)
+{
+    dao::Recordset &rs = need(rsMeisai);
+    // A value equal to the stored one needs not even a seek.
+    if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && rec != mCurMeisaiRecNum && field >= 0) {
+        RecordCache::Row row;
+        if (mCaches->meisai.find(rs, rec, row) && field < row.count &&
+            !differs(row.values[field], storable(value)))
+            return false;
+    }
     if (!seekMeisaiAt(K, M))
         AddMeisaiRecord(K, M);
-    writeValue(*rsMeisai, field, value);
+    const bool current = mCaches->meisai.current(rs);
+    if (!writeValue(rs, field, value))
+        return false;
+    mCaches->meisai.wrote(rs, mCurMeisaiRecNum, field, current);
+    return true;
 }
 
 void clsBukkenData::AddMeisaiRecord(int32_t K, int32_t M)
@@ -222,9 +254,7 @@ int32_t clsBukkenData::DakutoZaishituBangou(int32_t K, int32_t M)
 }
 void clsBukkenData::setDakutoZaishituBangou(int32_t K, int32_t M, int32_t value)
 {
-    if (!seekMeisaiAt(K, M))
-        AddMeisaiRecord(K, M);
-    if (writeValue(*rsMeisai, f->mDakutoZaishituBangou, value) && Keisan_Meisai)
+    if (writeMeisai(K, M, f->mDakutoZaishituBangou, value) && Keisan_Meisai)
         Keisan_Meisai(*this, K, M);
 }
 QString clsBukkenData::DakutoZaishituMeisyou(int32_t K, int32_t M)

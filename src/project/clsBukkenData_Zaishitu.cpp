@@ -167,20 +167,36 @@ void clsBukkenData::AddOndo(int32_t n, double value)
 double clsBukkenData::ondoLookup(double Ondo, const QString &IndexName, int field)
 {
     dao::Recordset &rs = need(rsOndo);
+    // The calculation asks for the same few temperatures again and again.
+    Caches &c = *mCaches;
+    if (c.ondoVersion != rs.TableVersion()) {
+        c.ondo.clear();
+        c.ondoVersion = rs.TableVersion();
+    }
+    const auto key = std::make_tuple(Ondo, IndexName, field);
+    if (const auto it = c.ondo.find(key); it != c.ondo.end())
+        return it->second;
+    double result;
     if (!IndexName.isEmpty()) {
         IndexGuard guard(rs, IndexName);
         seekOrRaise(rs, Ondo);
-        return toDouble(rs.value(field));
+        result = toDouble(rs.value(field));
+    } else {
+        // The smallest tabulated temperature at or above; above the table,
+        // the last row. No interpolation.
+        rs.Seek(QStringLiteral(">="), {Ondo});
+        if (rs.NoMatch()) {
+            if (rs.RecordCount() == 0)
+                throw VbError(VbErr::InputPastEndOfFile);
+            rs.MoveLast();
+        }
+        result = toDouble(rs.value(field));
     }
-    // The smallest tabulated temperature at or above; above the table, the
-    // last row. No interpolation.
-    rs.Seek(QStringLiteral(">="), {Ondo});
-    if (rs.NoMatch()) {
-        if (rs.RecordCount() == 0)
-            throw VbError(VbErr::InputPastEndOfFile);
-        rs.MoveLast();
-    }
-    return toDouble(rs.value(field));
+    if (c.ondo.size() > 1000)
+        c.ondo.clear();
+    if (Ondo == Ondo) // a NaN key would break the map's order
+        c.ondo.emplace(key, result);
+    return result;
 }
 
 double clsBukkenData::Mitudo(double Ondo, const QString &IndexName)

@@ -6,11 +6,14 @@
 #include "platform/VbError.h"
 #include "platform/dao/Dao.h"
 #include "project/clsBukkenData.h"
+#include "project/clsBukkenData_Cache.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <array>
+#include <map>
+#include <tuple>
 
 namespace bukken_detail {
 
@@ -23,6 +26,12 @@ inline constexpr int32_t MaxTextBytes = 255;
 // The text cut to at most `bytes` bytes of code page 932 on a character
 // boundary; a double-byte character that the cut would split becomes a blank.
 QString cutStringB(const QString &text, int32_t bytes);
+
+// Compare-first rule of every accessor write: whether storing `value` over
+// `stored` changes it (a stored Null differs from every value).
+bool differs(const QVariant &stored, const QVariant &value);
+// The value as an accessor stores it (texts cut to what the file can hold).
+QVariant storable(const QVariant &value);
 
 // Stored value -> accessor type; Null reads as 0, "" or false.
 inline int32_t toLong(const QVariant &v)
@@ -127,6 +136,18 @@ private:
 };
 
 } // namespace bukken_detail
+
+// Read-through copies of the tables the accessors read most: rows (by
+// record number), systems (by record number), fitting types (by type number)
+// and the air properties by temperature.
+struct clsBukkenData::Caches
+{
+    bukken_detail::RecordCache meisai{4096};
+    bukken_detail::RecordCache keitou{256};
+    bukken_detail::RecordCache kyokubu{512};
+    uint64_t ondoVersion = 0;
+    std::map<std::tuple<double, QString, int>, double> ondo;
+};
 
 // Field positions, looked up by name once when the tables are opened. A field
 // that a table lacks keeps -1, and the layer raises its "item not found"

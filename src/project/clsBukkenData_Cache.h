@@ -1,0 +1,131 @@
+// A read-through copy of the records of one table, by a small whole number
+// (record number or type number), so that an accessor reading a field of a
+// record read before needs no seek. The copy is valid while the table's
+// version is the one it was made at: any write through another recordset, a
+// rollback or a definition change drops it at once. The project object's own
+// writes report themselves (wrote), which keeps the copy valid.
+// Not for use outside src/project/.
+#pragma once
+
+#include "platform/dao/Dao.h"
+
+#include <QVariant>
+
+#include <cstdint>
+#include <vector>
+
+namespace bukken_detail {
+
+class RecordCache
+{
+public:
+    // Holds up to `slots` records: record `key` in slot key % slots, so that
+    // the copies of one system's rows (record numbers close together) stay
+    // side by side.
+    explicit RecordCache(size_t slots) : m_slots(slots) {}
+
+    // A record's copy: its fields in order, or none when the record is known
+    // to be missing. Valid until the next store.
+    struct Row
+    {
+        bool present = false;
+        const QVariant *values = nullptr;
+        int count = 0;
+    };
+
+    // The copy of record `key`; false when there is none.
+    bool find(dao::Recordset &rs, int32_t key, Row &row)
+    {
+        sync(rs);
+        const Entry *e = entryOf(key);
+        if (!e || e->epoch != m_epoch || e->key != key)
+            return false;
+        row = rowAt(*e);
+        return true;
+    }
+
+    // Copies the record the cursor stands on (present) or notes that there
+    // is none, under `key`. The copies share one array made once, so that
+    // a copy costs no allocation of its own.
+    Row store(dao::Recordset &rs, int32_t key, bool present)
+    {
+        sync(rs);
+        const int count = rs.FieldCount();
+        if (key < 0) {
+            m_scratch.clear();
+            for (int i = 0; present && i < count; ++i)
+                m_scratch.push_back(rs.value(i));
+            return {present, m_scratch.data(), int(m_scratch.size())};
+        }
+        if (size_t(count) != m_width || m_entries.empty()) {
+            m_width = size_t(count);
+            m_entries.assign(m_slots, Entry());
+            m_values.assign(m_slots * m_width, QVariant());
+        }
+        Entry &e = *entryOf(key);
+        e.key = key;
+        e.epoch = m_epoch;
+        e.present = present;
+        QVariant *values = m_values.data() + size_t(&e - m_entries.data()) * m_width;
+        for (int i = 0; i < count; ++i)
+            values[i] = present ? rs.value(i) : QVariant();
+        return rowAt(e);
+    }
+
+    // Whether the copy matches the table; asked before a write of the
+    // project object, to be passed to wrote.
+    bool current(dao::Recordset &rs) const { return rs.TableVersion() == m_version; }
+
+    // After the project object wrote `field` of record `key` through rs (the
+    // cursor standing on it): the copy follows, when it was current before.
+    void wrote(dao::Recordset &rs, int32_t key, int field, bool wasCurrent)
+    {
+        if (!wasCurrent)
+            return; // dropped at the next access
+        m_version = rs.TableVersion();
+        const Entry *e = entryOf(key);
+        if (e && e->key == key && e->epoch == m_epoch && e->present && field >= 0 && size_t(field) < m_width)
+            m_values[size_t(e - m_entries.data()) * m_width + size_t(field)] = rs.value(field);
+    }
+
+private:
+    struct Entry
+    {
+        int32_t key = -1;
+        uint32_t epoch = 0;
+        bool present = false;
+    };
+
+    Entry *entryOf(int32_t key)
+    {
+        if (key < 0 || m_entries.empty())
+            return nullptr;
+        return &m_entries[size_t(key) % m_slots];
+    }
+
+    Row rowAt(const Entry &e) const
+    {
+        if (!e.present)
+            return {};
+        return {true, m_values.data() + size_t(&e - m_entries.data()) * m_width, int(m_width)};
+    }
+
+    void sync(dao::Recordset &rs)
+    {
+        const uint64_t v = rs.TableVersion();
+        if (v != m_version) {
+            m_version = v;
+            ++m_epoch;
+        }
+    }
+
+    size_t m_slots;
+    std::vector<Entry> m_entries;
+    std::vector<QVariant> m_values; // m_width fields per slot
+    size_t m_width = 0;
+    std::vector<QVariant> m_scratch;
+    uint64_t m_version = 0;
+    uint32_t m_epoch = 1;
+};
+
+} // namespace bukken_detail

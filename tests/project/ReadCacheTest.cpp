@@ -1,0 +1,105 @@
+// The accessors answer from copies of records read before: a write through
+// another recordset of the same database, or a rollback, must show at once.
+#include "ProjectFixture.h"
+
+#include "platform/dao/Dao.h"
+
+#include <functional>
+
+namespace {
+
+using projecttest::newProject;
+
+// Sets `field` of every record of `table` whose `match` field holds `value`
+// (every record when match is empty), through a recordset of its own.
+void setWhere(dao::Database &db, const QString &table, const QString &match, const QVariant &value,
+              const QString &field, const QVariant &newValue)
+{
+    auto rs = db.OpenTable(table);
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        if (!match.isEmpty() && rs->value(match) != value)
+            continue;
+        rs->Edit();
+        rs->setValue(field, newValue);
+        rs->Update();
+    }
+}
+
+TEST(AccessorReads, showWhatAnotherRecordsetWroteSinceTheyWereRead)
+{
+    // Without this, an accessor would keep answering with a copy made before
+    // another part of the program changed the table.
+    struct Case
+    {
+        const char *name;
+        std::function<QVariant(clsBukkenData &)> read;
+        std::function<void(dao::Database &)> writeElsewhere;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"a row field", [](clsBukkenData &b) { return QVariant(b.Bikou(1, 1)); },
+         [](dao::Database &db) {
+             setWhere(db, QStringLiteral("明細"), QStringLiteral("Bikou"), QStringLiteral("first"),
+                      QStringLiteral("Bikou"), QStringLiteral("changed"));
+         },
+         QStringLiteral("changed")},
+        {"a system field", [](clsBukkenData &b) { return QVariant(b.KeitouMei(1)); },
+         [](dao::Database &db) {
+             setWhere(db, QStringLiteral("系統"), QStringLiteral("KeitouMei"), QStringLiteral("one"),
+                      QStringLiteral("KeitouMei"), QStringLiteral("renamed"));
+         },
+         QStringLiteral("renamed")},
+        {"an input-item label of a type",
+         [](clsBukkenData &b) { return QVariant(b.NyuuryokuKoumoku(3, 0, 3)); },
+         [](dao::Database &db) {
+             setWhere(db, QStringLiteral("局部抵抗"), QStringLiteral("NyuuryokuKoumoku_04"),
+                      QStringLiteral("θ"), QStringLiteral("NyuuryokuKoumoku_04"), QStringLiteral("φ"));
+         },
+         QStringLiteral("φ")},
+        {"an air density", [](clsBukkenData &b) { return QVariant(b.Mitudo(12.5)); },
+         [](dao::Database &db) {
+             setWhere(db, QStringLiteral("温度と密度と動粘度"), QString(), {}, QStringLiteral("密度"), 2.5);
+         },
+         2.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = newProject();
+        b->setKeitouMei(1, QStringLiteral("one"));
+        b->setKeitouMei(2, QStringLiteral("two"));
+        b->setBikou(1, 1, QStringLiteral("first"));
+        b->setBikou(1, 2, QStringLiteral("second"));
+        // Read twice, the second time from the copy (the cursors stand elsewhere).
+        const QVariant before = c.read(*b);
+        b->Bikou(1, 2);
+        b->KeitouMei(2);
+        b->NyuuryokuKoumoku(1, 0, 0);
+        EXPECT_EQ(c.read(*b), before);
+        c.writeElsewhere(*b->Database());
+        EXPECT_EQ(c.read(*b), c.expected);
+    }
+}
+
+TEST(AccessorReads, showTheStoredValuesAgainAfterARollback)
+{
+    // Without this, values written inside a transaction that was rolled back
+    // would still be read from the copies.
+    auto b = newProject();
+    b->setKeitouMei(1, QStringLiteral("one"));
+    b->setBikou(1, 1, QStringLiteral("first"));
+    b->setBikou(1, 2, QStringLiteral("second"));
+    b->Database()->BeginTrans();
+    b->setBikou(1, 1, QStringLiteral("changed"));
+    b->setKeitouMei(1, QStringLiteral("renamed"));
+    b->Bikou(1, 2);
+    EXPECT_EQ(b->Bikou(1, 1), QStringLiteral("changed"));
+    EXPECT_EQ(b->KeitouMei(1), QStringLiteral("renamed"));
+    b->Database()->Rollback();
+    EXPECT_EQ(b->Bikou(1, 1), QStringLiteral("first"));
+    EXPECT_EQ(b->KeitouMei(1), QStringLiteral("one"));
+    // A write after the rollback that stores the value the copy had shows too.
+    b->setBikou(1, 1, QStringLiteral("changed"));
+    EXPECT_EQ(b->Bikou(1, 1), QStringLiteral("changed"));
+}
+
+} // namespace
