@@ -110,6 +110,8 @@ bool bindInFieldForm(sqlite3_stmt *s, int param, int16_t type, const QVariant &v
 TableReader::TableReader(Database &db, const QString &table, const QString &index)
     : m_conn(detail::BulkAccess::of(db))
 {
+    // Writes a cursor still holds back must be in the table before it is read.
+    m_conn->flushPending();
     auto e = requireTable(*m_conn, table);
     m_fields = e->def.Fields;
     m_table = detail::quoteName(e->def.Name);
@@ -243,8 +245,10 @@ BulkLoad::~BulkLoad()
 
 TableAppender::TableAppender(Database &db, const QString &table) : m_conn(detail::BulkAccess::of(db))
 {
+    m_conn->flushPending();
     auto e = requireTable(*m_conn, table);
     m_conn->requireWritable();
+    m_version = m_conn->versionOf(e->def.Name);
     m_fields = e->def.Fields;
     m_keyField.assign(m_fields.size(), 0);
     for (const IndexDef &x : e->def.Indexes) {
@@ -396,6 +400,8 @@ void TableAppender::store(int firstRow, int rows)
     }
     detail::ResetGuard guard(s);
     detail::step(m_conn->db, s);
+    // Cursors and read-through copies of the table see the new records.
+    *m_version = detail::nextTableVersion();
 }
 
 } // namespace dao

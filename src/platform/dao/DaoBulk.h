@@ -97,6 +97,7 @@ private:
     sqlite3_stmt *statementFor(int rows);
 
     std::shared_ptr<detail::Connection> m_conn;
+    uint64_t *m_version = nullptr; // the table's version (Connection::versionOf)
     std::vector<FieldDef> m_fields;
     std::vector<char> m_keyField; // fields of a primary or required index
     enum State : char { Null, EmptyText, Value };
