@@ -408,6 +408,10 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
                 modPublic::DocumentFolder = folder;
                 mFileName = name;
                 mHasPath = true;
+                // The file was just written, so it can be written: a
+                // read-only document saved under a new name becomes an
+                // ordinary one, and the reopen that follows takes the lock.
+                mReadOnly = false;
                 Q_EMIT AfterUpdate(modPublic::DocumentFolder + mFileName);
                 mFileDate = QDateTime();
                 Saved = true;

@@ -2,8 +2,8 @@
 // save question, the lock between two documents on one file, read-only
 // files, files that are not projects, a failed save, older versions and the
 // take-over of a working database left behind by a crash.
-#include "foundation/modPublic.h"
 #include "TestDatabases.h"
+#include "foundation/modPublic.h"
 
 #include "common/TestSupport.h"
 #include "platform/VbDate.h"
@@ -242,6 +242,20 @@ TEST_F(LifeCycle, aReadOnlyFileOpensReadOnlyWithoutALock)
     EXPECT_EQ(doc->HyoujiFileName(false), QStringLiteral("ro.zel"));
     auto other = document(log);
     EXPECT_FALSE(other->FileOpen(QStringLiteral("ro.zel"), true, QString())); // no lock held
+    bool saved = false;
+    ASSERT_FALSE(other->FileClose(false, true, true, QString(), saved));
+
+    // Saved under a new name, the document is an ordinary one again: no
+    // mark, and the reopen holds the new file against another instance.
+    const QString workName = QFileInfo(doc->Database()->Name()).fileName();
+    ASSERT_FALSE(doc->FileClose(true, false, true, docs + QStringLiteral("rw.zel"), saved));
+    ASSERT_TRUE(saved);
+    ASSERT_FALSE(doc->FileOpen(QStringLiteral("rw.zel"), true, workName));
+    EXPECT_FALSE(doc->ReadOnly());
+    EXPECT_EQ(doc->HyoujiFileName(true), QStringLiteral("rw.zel"));
+    script.expect(ui::Answer::msgBox(
+        ui::vbOK, QStringLiteral("(ロックされているファイルにアクセスしようとしています。)")));
+    EXPECT_TRUE(other->FileOpen(QStringLiteral("rw.zel"), true, QString()));
 }
 
 // A file that is not a project (a text file, or another tag) is refused with
