@@ -17,6 +17,7 @@
 #include "shell/frmMain_GridRules.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -101,6 +102,11 @@ constexpr ColumnDesign kColumnDesign[ColCount + 1] = {
     {2235, 255, spread::HAlign::Left}, // 18 remarks
 };
 
+// Pixels a cell's text area is narrower than its column, and the grid's
+// twips per pixel.
+constexpr int kCellTextMarginPx = 8;
+constexpr int32_t kTwipsPerPixel = 15;
+
 QString heading(const QString &line1, const QString &line2)
 {
     return line1 + QStringLiteral("\r\n") + line2;
@@ -123,6 +129,14 @@ void frmMain::SetupMeisaiGrid()
             ss->setTypeMaxEditLen(d.maxLength);
     }
     ss->setBlockMode(false);
+    // The type number has up to three digits. The designed width holds them
+    // in the narrow fonts it was made for; with a wider font the column
+    // grows just enough that "122" is never clipped to look like "l22".
+    const int32_t threeDigits =
+        (QFontMetrics(ss->font()).horizontalAdvance(QStringLiteral("000")) + kCellTextMarginPx) *
+        kTwipsPerPixel;
+    if (threeDigits > kColumnDesign[Col::SyuruiBangou].width)
+        ss->setColWidth(Col::SyuruiBangou, threeDigits);
     // Headings of the columns without a unit (the value columns' headings
     // are set with their units).
     const std::pair<int32_t, QString> fixed[] = {

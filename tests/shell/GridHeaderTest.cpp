@@ -45,6 +45,15 @@ TEST_F(MainWindowTest, HeadingsFollowTheProjectsUnits)
     }
 }
 
+// A three-digit type number is shown whole in the type-number column;
+// clipped, "122" reads as "l22".
+TEST_F(MainWindowTest, TypeNumberColumnShowsThreeDigitsWhole)
+{
+    openProject();
+    grid->SetText(C::Type, 1, QStringLiteral("122"));
+    EXPECT_GE(grid->ColWidth(C::Type), grid->MaxTextColWidth(C::Type));
+}
+
 // The system's conditions in the header; a method number other than 0 or 1
 // shows "－" instead of a wrong method.
 TEST_F(MainWindowTest, HeaderShowsTheSystemsConditions)
