@@ -95,6 +95,11 @@ public:
     void showCaption(int i, bool shown);
     void showEntry(int i, bool shown);
     void showList(int i, bool shown);
+    // Hides all three parts of cell i.
+    void hideCell(int i);
+    // Shows cell i's caption from its label: the item name and the unit,
+    // the unit ending at byte column 14.
+    void showCaptionOf(int i, const QString &label, bool lengthInMm);
 
     // ---- events of the window --------------------------------------------------
     void cmbBunruiSentaku_Click();

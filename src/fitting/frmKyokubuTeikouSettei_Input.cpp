@@ -81,27 +81,17 @@ void frmKyokubuTeikouSettei::ApplySentaku(int32_t Index)
 {
     const int32_t No = SelectedSyurui();
     if (No > 200) {
-        showCaption(0, false);
-        showEntry(0, false);
-        showList(0, false);
+        hideCell(0);
         return;
     }
     const bool lengthInMm = gBukkenData->KancyouTaniBangou() != 0;
     for (int i = 0; i < 16; ++i) {
         const QString s = typeLabel(No, i);
         if (s.isEmpty()) {
-            showCaption(i, false);
-            showEntry(i, false);
-            showList(i, false);
+            hideCell(i);
             continue;
         }
-        QString t = modPublic::GetKoumokuMei(s);
-        const QString u = modPublic::GetTani(s, lengthInMm, true);
-        const int32_t pad = 14 - modPublic::AnsiLenB(t) - modPublic::AnsiLenB(u);
-        if (pad > 0)
-            t += vb::Space(pad);
-        lblNyuuryokuKoumoku[size_t(i)]->setText(t + u);
-        showCaption(i, true);
+        showCaptionOf(i, s, lengthInMm);
         const bool list = s.contains(u';');
         // A read-only cell stays a drawn box.
         if (!list && readOnlyDrawn(i))
@@ -119,9 +109,7 @@ void frmKyokubuTeikouSettei::ApplySentaku(int32_t Index)
         const int n = int(vb::Val(marks[m]));
         if (n < 0 || n > 15 || marks[m].trimmed().isEmpty())
             continue;
-        showCaption(n, false);
-        showEntry(n, false);
-        showList(n, false);
+        hideCell(n);
         pctKyokubuTeikouSettei->clearBox(n);
     }
 }

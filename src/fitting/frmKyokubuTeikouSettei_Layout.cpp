@@ -75,6 +75,24 @@ void frmKyokubuTeikouSettei::showList(int i, bool shown)
     cmbNyuuryokuchi[size_t(i)]->setVisible(shown);
 }
 
+void frmKyokubuTeikouSettei::hideCell(int i)
+{
+    showCaption(i, false);
+    showEntry(i, false);
+    showList(i, false);
+}
+
+void frmKyokubuTeikouSettei::showCaptionOf(int i, const QString &label, bool lengthInMm)
+{
+    QString t = modPublic::GetKoumokuMei(label);
+    const QString u = modPublic::GetTani(label, lengthInMm, true);
+    const int32_t pad = 14 - modPublic::AnsiLenB(t) - modPublic::AnsiLenB(u);
+    if (pad > 0)
+        t += vb::Space(pad);
+    lblNyuuryokuKoumoku[size_t(i)]->setText(t + u);
+    showCaption(i, true);
+}
+
 bool frmKyokubuTeikouSettei::readOnlyDrawn(int i) const
 {
     return pctKyokubuTeikouSettei->hasBox(i);
@@ -154,20 +172,10 @@ void frmKyokubuTeikouSettei::SetNyuuryokuKoumoku()
         const int32_t l = i % 4;
         const QString s = a != 0 ? B.NyuuryokuKoumoku(a, b, l, K, M) : QString();
         if (s.isEmpty()) {
-            showCaption(i, false);
-            showEntry(i, false);
-            showList(i, false);
+            hideCell(i);
             continue;
         }
-
-        // Caption and unit, the unit ending at byte column 14.
-        QString t = modPublic::GetKoumokuMei(s);
-        const QString u = modPublic::GetTani(s, lengthInMm, true);
-        const int32_t pad = 14 - modPublic::AnsiLenB(t) - modPublic::AnsiLenB(u);
-        if (pad > 0)
-            t += vb::Space(pad);
-        lblNyuuryokuKoumoku[size_t(i)]->setText(t + u);
-        showCaption(i, true);
+        showCaptionOf(i, s, lengthInMm);
 
         const bool ro = has(s, u'*');
         if (has(s, u';')) {

@@ -144,11 +144,8 @@ void frmKyokubuTeikouSettei::SetUserSyuruiList()
                                                        txt抵抗, lbl抵抗単位})
         w->show();
     pctKyokubuTeikouSettei->hide();
-    for (int i = 0; i < 16; ++i) {
-        showCaption(i, false);
-        showEntry(i, false);
-        showList(i, false);
-    }
+    for (int i = 0; i < 16; ++i)
+        hideCell(i);
     const int p = cmbMeisyou->currentIndex();
     cmdMaeMeisyou->setEnabled(p > 0);
     cmdTugiMeisyou->setEnabled(p < cmbMeisyou->count() - 1);
