@@ -270,13 +270,7 @@ bool clsBukkenData::writeValue(dao::Recordset &rs, int field, const QVariant &va
     if (!differs(rs.value(field), v))
         return false;
     rs.Edit();
-    try {
-        rs.setValue(field, v);
-        rs.Update();
-    } catch (...) {
-        rs.CancelUpdate();
-        throw;
-    }
+    storeRecord(rs, [&] { rs.setValue(field, v); });
     mChanged = true;
     return true;
 }

@@ -388,6 +388,12 @@ private:
     // Fitting types (clsBukkenData_Kyokubu.cpp).
     QVariant kyokubuValue(int32_t No, int field);
 
+    // Points position K (and M) at the just-stored record N. When that fails
+    // the record goes again, so neither a dangling entry nor an orphan
+    // record stays.
+    void linkNewKeitou(int32_t K, int32_t N);
+    void linkNewMeisai(int32_t K, int32_t M, int32_t N);
+
     // Reference tables (clsBukkenData_Zaishitu.cpp).
     void seekOrRaise(dao::Recordset &rs, const QVariant &key);
     double ondoLookup(double Ondo, const QString &IndexName, int field);

@@ -67,16 +67,11 @@ void clsBukkenData::AddAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int
     // record the entry named before is deleted with it.
     const int32_t N = NewAisomeZuRecNum();
     dao::Recordset &rs = need(rsAisomeZu);
-    rs.AddNew();
-    try {
+    addRecord(rs, [&] {
         rs.setValue(f->aRecNum, N);
         rs.setValue(f->aMeisaiBangou, MeisaiBangou);
         rs.setValue(f->aData, cutStringB(Data, MaxTextBytes));
-        rs.Update();
-    } catch (...) {
-        rs.CancelUpdate();
-        throw;
-    }
+    });
     mChanged = true;
     mAisomeZuRecNumMap.mark(N);
     const int32_t old = AisomeZuRecNum(Syurui, ObjectID, K);
@@ -141,29 +136,20 @@ void clsBukkenData::WriteAisomeZu(int32_t K, const QVector<AisomeZuRecord> &Reco
             AddAisomeZu(r.種類, r.ObjectID, K, r.明細番号, data);
         } else if (!seekEqual(rs, {rec})) {
             // An entry whose record is missing gets its record back.
-            rs.AddNew();
-            try {
+            addRecord(rs, [&] {
                 rs.setValue(f->aRecNum, rec);
                 rs.setValue(f->aMeisaiBangou, r.明細番号);
                 rs.setValue(f->aData, data);
-                rs.Update();
-            } catch (...) {
-                rs.CancelUpdate();
-                throw;
-            }
+            });
             mChanged = true;
             mAisomeZuRecNumMap.mark(rec);
         } else if (toText(rs.value(f->aData)) != data || rs.value(f->aData).isNull() ||
                    toLong(rs.value(f->aMeisaiBangou)) != r.明細番号 || rs.value(f->aMeisaiBangou).isNull()) {
             rs.Edit();
-            try {
+            storeRecord(rs, [&] {
                 rs.setValue(f->aMeisaiBangou, r.明細番号);
                 rs.setValue(f->aData, data);
-                rs.Update();
-            } catch (...) {
-                rs.CancelUpdate();
-                throw;
-            }
+            });
             mChanged = true;
         }
         written.insert({r.種類, r.ObjectID});

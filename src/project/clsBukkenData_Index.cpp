@@ -38,13 +38,7 @@ bool setEntry(dao::Recordset &rs, bool found, int recField, int32_t RecNum,
         rs.AddNew();
         fillKey();
     }
-    try {
-        rs.setValue(recField, RecNum);
-        rs.Update();
-    } catch (...) {
-        rs.CancelUpdate();
-        throw;
-    }
+    storeRecord(rs, [&] { rs.setValue(recField, RecNum); });
     return true;
 }
 

@@ -154,8 +154,7 @@ void clsBukkenData::AddKeitouRecord(int32_t K)
     const int32_t nameSize = f->kKeitouMei >= 0 ? rs.Fields()[size_t(f->kKeitouMei)].Size : 0;
     // The record is stored before the position points at it, so that a
     // failure leaves neither a dangling entry nor a record without one.
-    rs.AddNew();
-    try {
+    addRecord(rs, [&] {
         rs.setValue(f->kRecNum, N);
         rs.setValue(f->kKeitouMei, QString(nameSize > 0 ? nameSize : 255, QLatin1Char(' ')));
         rs.setValue(f->kKeitouProcess, 0);
@@ -165,22 +164,24 @@ void clsBukkenData::AddKeitouRecord(int32_t K)
         rs.setValue(f->kFuuryouHi, 1.0);
         rs.setValue(f->kTeikouKei, 0.0);
         rs.setValue(f->kMeisaiSuu, 0);
-        rs.Update();
-    } catch (...) {
-        rs.CancelUpdate();
-        throw;
-    }
+    });
+    linkNewKeitou(K, N);
+    seekEqual(rs, {N});
+}
+
+void clsBukkenData::linkNewKeitou(int32_t K, int32_t N)
+{
     mChanged = true;
     mKeitouRecNumMap.mark(N);
     try {
         SetKeitouRecNum(K, N);
     } catch (...) {
+        dao::Recordset &rs = need(rsKeitou);
         if (seekEqual(rs, {N}))
             rs.Delete();
         mKeitouRecNumMap.free(N);
         throw;
     }
-    seekEqual(rs, {N});
 }
 
 void clsBukkenData::EnsureKeitou(int32_t K)
@@ -218,17 +219,12 @@ void clsBukkenData::rekeyAisomeZu(const std::vector<AisomeZuKey> &entries, int32
 {
     dao::Recordset &rs = need(rsAisomeZuIndex);
     for (const AisomeZuKey &e : entries) {
-        rs.AddNew();
-        try {
+        addRecord(rs, [&] {
             rs.setValue(f->aiSyurui, e.Syurui);
             rs.setValue(f->aiObjectID, e.ObjectID);
             rs.setValue(f->aiKeitouBangou, To);
             rs.setValue(f->aiRecNum, e.RecNum);
-            rs.Update();
-        } catch (...) {
-            rs.CancelUpdate();
-            throw;
-        }
+        });
         mChanged = true;
         if (seekEqual(rs, {e.Syurui, e.ObjectID, From})) {
             rs.Delete();

@@ -66,8 +66,7 @@ void clsBukkenData::AddMeisaiRecord(int32_t K, int32_t M)
     // The record is stored before the position points at it: a failure then
     // leaves no dangling entry.
     mCurMeisaiRecNum = 0;
-    rs.AddNew();
-    try {
+    addRecord(rs, [&] {
         rs.setValue(x.mRecNum, N);
         rs.setValue(x.mDakutoZaishituBangou, 0);
         rs.setValue(x.mDakutoZaishituMeisyou, QString());
@@ -90,20 +89,21 @@ void clsBukkenData::AddMeisaiRecord(int32_t K, int32_t M)
         rs.setValue(x.mTeikou, 0.0);
         rs.setValue(x.mTeikouKei, 0.0);
         rs.setValue(x.mBikou, QString());
-        rs.Update();
-    } catch (...) {
-        rs.CancelUpdate();
-        throw;
-    }
+    });
     // The cursor stands on the new record.
     mCurMeisaiRecNum = N;
+    linkNewMeisai(K, M, N);
+}
+
+void clsBukkenData::linkNewMeisai(int32_t K, int32_t M, int32_t N)
+{
     mChanged = true;
     mMeisaiRecNumMap.mark(N);
     try {
         SetMeisaiRecNum(K, M, N);
     } catch (...) {
         if (SeekMeisai(N))
-            rs.Delete();
+            need(rsMeisai).Delete();
         mCurMeisaiRecNum = 0;
         mMeisaiRecNumMap.free(N);
         throw;
@@ -370,29 +370,14 @@ void clsBukkenData::CopyMeisai(int32_t K1, int32_t M1, int32_t K2, int32_t M2)
 
     const int32_t N = NewMeisaiRecNum();
     mCurMeisaiRecNum = 0;
-    rs.AddNew();
-    try {
+    addRecord(rs, [&] {
         for (int c = 0; c < count; ++c)
             if (c != f->mRecNum)
                 rs.setValue(c, values.at(c));
         rs.setValue(f->mRecNum, N);
-        rs.Update();
-    } catch (...) {
-        rs.CancelUpdate();
-        throw;
-    }
-    mChanged = true;
-    mMeisaiRecNumMap.mark(N);
+    });
     const int32_t old = MeisaiRecNum(K2, M2);
-    try {
-        SetMeisaiRecNum(K2, M2, N);
-    } catch (...) {
-        if (SeekMeisai(N))
-            rs.Delete();
-        mCurMeisaiRecNum = 0;
-        mMeisaiRecNumMap.free(N);
-        throw;
-    }
+    linkNewMeisai(K2, M2, N);
     // A row the copy replaces goes with its record.
     if (old != 0 && SeekMeisai(old)) {
         rs.Delete();

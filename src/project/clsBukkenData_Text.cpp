@@ -226,26 +226,11 @@ QString clsBukkenData::TextToMeisai(int32_t K, int32_t StartM, QString Text)
 
         const int32_t N = NewMeisaiRecNum();
         mCurMeisaiRecNum = 0;
-        rs.AddNew();
-        try {
+        addRecord(rs, [&] {
             textToRecord(rs, data);
             rs.setValue(f->mRecNum, N);
-            rs.Update();
-        } catch (...) {
-            rs.CancelUpdate();
-            throw;
-        }
-        mChanged = true;
-        mMeisaiRecNumMap.mark(N);
-        try {
-            SetMeisaiRecNum(K, target, N);
-        } catch (...) {
-            if (SeekMeisai(N))
-                rs.Delete();
-            mCurMeisaiRecNum = 0;
-            mMeisaiRecNumMap.free(N);
-            throw;
-        }
+        });
+        linkNewMeisai(K, target, N);
         if (StartM != 0)
             ++running;
     }
@@ -290,26 +275,12 @@ void clsBukkenData::TextToKeitou(int32_t K, QString Text)
             continue;
         }
         const int32_t N = NewKeitouRecNum();
-        rs.AddNew();
-        try {
+        addRecord(rs, [&] {
             textToRecord(rs, line);
             rs.setValue(f->kRecNum, N);
             rs.setValue(f->kMeisaiSuu, 0);
-            rs.Update();
-        } catch (...) {
-            rs.CancelUpdate();
-            throw;
-        }
-        mChanged = true;
-        mKeitouRecNumMap.mark(N);
-        try {
-            SetKeitouRecNum(K, N);
-        } catch (...) {
-            if (seekEqual(rs, {N}))
-                rs.Delete();
-            mKeitouRecNumMap.free(N);
-            throw;
-        }
+        });
+        linkNewKeitou(K, N);
         if (!Text.isEmpty())
             Text = TextToMeisai(K, 0, Text);
         if (!Text.isEmpty())
@@ -352,16 +323,11 @@ QString clsBukkenData::TextToAisomeZu(int32_t K, QString Text)
         const qint64 syurui = roundedNumber(pieces[0]);
         const qint64 objectId = roundedNumber(pieces[1]);
         const int32_t N = NewAisomeZuRecNum();
-        rs.AddNew();
-        try {
+        addRecord(rs, [&] {
             rs.setValue(f->aRecNum, N);
             rs.setValue(f->aMeisaiBangou, roundedNumber(pieces[2]));
             rs.setValue(f->aData, unescapeText(rest.toString()));
-            rs.Update();
-        } catch (...) {
-            rs.CancelUpdate();
-            throw;
-        }
+        });
         mChanged = true;
         mAisomeZuRecNumMap.mark(N);
         try {

@@ -19,24 +19,6 @@ int32_t clsBukkenData::DakutoZaishituSuu()
     return need(rsDakutoZaishitu).RecordCount();
 }
 
-namespace {
-
-// Adds a material or user-kind record with every field set.
-void addRecord(dao::Recordset &rs, std::initializer_list<std::pair<int, QVariant>> values)
-{
-    rs.AddNew();
-    try {
-        for (const auto &[field, value] : values)
-            rs.setValue(field, value);
-        rs.Update();
-    } catch (...) {
-        rs.CancelUpdate();
-        throw;
-    }
-}
-
-} // namespace
-
 QString clsBukkenData::ZaishituSyouryakumei(int32_t No)
 {
     dao::Recordset &rs = need(rsDakutoZaishitu);

@@ -14,6 +14,7 @@
 #include <array>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace bukken_detail {
 
@@ -80,6 +81,36 @@ inline bool seekEqual(dao::Recordset &rs, std::initializer_list<QVariant> keys)
 {
     rs.Seek(QStringLiteral("="), keys);
     return !rs.NoMatch();
+}
+
+// Stores the record being added or edited on rs: fill sets its values, then
+// Update stores it. On any failure the change is cancelled and the error goes
+// on, so the cursor is never left in the middle of an edit.
+template <class Fill> void storeRecord(dao::Recordset &rs, Fill &&fill)
+{
+    try {
+        fill();
+        rs.Update();
+    } catch (...) {
+        rs.CancelUpdate();
+        throw;
+    }
+}
+
+// Adds a record whose values fill sets.
+template <class Fill> void addRecord(dao::Recordset &rs, Fill &&fill)
+{
+    rs.AddNew();
+    storeRecord(rs, std::forward<Fill>(fill));
+}
+
+// Adds a record with the given values by field number.
+inline void addRecord(dao::Recordset &rs, std::initializer_list<std::pair<int, QVariant>> values)
+{
+    addRecord(rs, [&] {
+        for (const auto &[field, value] : values)
+            rs.setValue(field, value);
+    });
 }
 
 // Groups the many writes of one operation (moving systems or rows, a paste,
