@@ -2,6 +2,7 @@
 // columns with text, locks and colours): copying whole rows into the
 // buffer, pasting them back in front of a row, and clearing a block of
 // cells the way the Delete command does.
+#include "GuiBenchmarkMain.h"
 #include "grid/clsEditSpread.h"
 
 #include "platform/spread/Spread.h"
@@ -107,10 +108,5 @@ BENCHMARK(BM_ClearWholeBlock)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 //
 // The project is a copy of the master the build makes, with rows of the
 // master's straight ducts and bends filled from their labels.
+#include "GuiBenchmarkMain.h"
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
@@ -104,9 +105,5 @@ BENCHMARK(BM_RecalculateSystemOf300Rows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

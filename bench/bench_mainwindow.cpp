@@ -7,6 +7,7 @@
 // The project is a copy of the master the build makes (build/data/
 // ZelMaster.mdb). Rows alternate rectangular ducts, round ducts and
 // straight-run fittings, each with a section mark every ten rows.
+#include "GuiBenchmarkMain.h"
 #include "calc/modKeisan.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/modStartup.h"
@@ -143,12 +144,5 @@ BENCHMARK(BM_CommitOneAirVolume)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LANG", "ja_JP.UTF-8");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    frmMain::unload();
-    return 0;
+    return runGuiBenchmarks(argc, argv, [] { frmMain::unload(); });
 }

@@ -1,6 +1,7 @@
 // Filling the main window's detail grid: 300 rows x 18 columns with text,
 // locks and colours through the property cursor, as a full redisplay does
 // (redrawing switched off meanwhile, then one repaint). Goal: under 30 ms.
+#include "GuiBenchmarkMain.h"
 #include "platform/spread/Spread.h"
 
 #include <QApplication>
@@ -67,10 +68,5 @@ BENCHMARK(BM_Fill300x18RedrawOn)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }
