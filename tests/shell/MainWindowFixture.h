@@ -4,6 +4,7 @@
 // detail grid the way a user does. Every message box must be scripted.
 #pragma once
 
+#include "common/GridUser.h"
 #include "common/TestSupport.h"
 #include "grid/clsEditSpread.h"
 #include "platform/spread/Spread.h"
@@ -36,7 +37,7 @@ inline constexpr int32_t KukanStart = 1, KukanEnd = 3, Type = 4, Name = 5, Mater
                          Kancyou = 15, Teikou = 16, TeikouKei = 17, Bikou = 18;
 }
 
-class MainWindowTest : public ShellFixture
+class MainWindowTest : public ShellFixture, public gridtest::GridUser
 {
 protected:
     void SetUp() override
@@ -48,6 +49,7 @@ protected:
         QApplication::setActiveWindow(form);
         QCoreApplication::processEvents();
         grid = form->ssKeitouMeisai;
+        scrollHomeFirst = true;
     }
 
     // A new table-type project (File > New) with `systems` named systems;
@@ -76,46 +78,6 @@ protected:
 
     // Beeps since the test began.
     int beeps() const { return script->beeps(); }
-
-    QWidget *viewport() const { return grid->view()->viewport(); }
-
-    QPoint cellCentre(int32_t col, int32_t row) const
-    {
-        int32_t x = 0, y = 0, w = 0, h = 0;
-        grid->setLeftCol(1);
-        EXPECT_TRUE(grid->GetCellPos(col, row, x, y, w, h)) << col << "," << row;
-        return viewport()->mapFrom(grid, QPoint(x + w / 2, y + h / 2));
-    }
-
-    void clickCell(int32_t col, int32_t row, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::mouseClick(viewport(), Qt::LeftButton, modifiers, cellCentre(col, row));
-    }
-
-    QWidget *focused() const
-    {
-        QWidget *widget = QApplication::focusWidget();
-        return widget ? widget : grid->view();
-    }
-
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(focused(), k, modifiers); }
-
-    // Types text key by key into whatever has the focus (the cell editor
-    // takes over after the first key); characters beyond ASCII arrive as an
-    // input method sends them, as text without a key.
-    void type(const QString &text)
-    {
-        for (const QChar ch : text) {
-            if (ch.unicode() < 128) {
-                QTest::keyClicks(focused(), QString(ch));
-                continue;
-            }
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(focused(), &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(focused(), &release);
-        }
-    }
 
     // Clicks the cell, types the text and presses Enter.
     void enter(int32_t col, int32_t row, const QString &text)
@@ -150,7 +112,6 @@ protected:
     }
 
     frmMain *form = nullptr;
-    spread::Spread *grid = nullptr;
     clsBukkenData *b = nullptr;
 };
 
