@@ -225,8 +225,15 @@ BulkLoad::BulkLoad(Database &db) : m_conn(detail::BulkAccess::of(db))
     if (m_conn->transDepth > 0)
         throw VbError(VbErr::InvalidProcedureCall); // the mode cannot change inside a transaction
     m_cacheSize = detail::queryText(m_conn->db, QStringLiteral("PRAGMA cache_size")).toInt();
-    detail::exec(m_conn->db,
-                 QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA cache_size=-%1").arg(CacheKiB));
+    m_tempStore = detail::queryText(m_conn->db, QStringLiteral("PRAGMA temp_store")).toInt();
+    // A statement that stores a group of records keeps the pages it changes
+    // in a statement journal, to undo the group when one of its records is
+    // refused. Inside one long transaction nearly every page it changes was
+    // changed before, so that journal takes a copy of each: in memory that
+    // is a copy, in a temporary file (the default) a write of every page.
+    detail::exec(m_conn->db, QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA temp_store=MEMORY; "
+                                            "PRAGMA cache_size=-%1")
+                                 .arg(CacheKiB));
 }
 
 BulkLoad::~BulkLoad()
@@ -235,7 +242,10 @@ BulkLoad::~BulkLoad()
         return;
     // Back to the log. Inside a transaction left open by a failure the mode
     // cannot change; the database is closed after such a failure anyway.
-    const QByteArray restore = QStringLiteral("PRAGMA cache_size=%1").arg(m_cacheSize).toLatin1();
+    const QByteArray restore = QStringLiteral("PRAGMA cache_size=%1; PRAGMA temp_store=%2")
+                                   .arg(m_cacheSize)
+                                   .arg(m_tempStore)
+                                   .toLatin1();
     sqlite3_exec(m_conn->db, restore.constData(), nullptr, nullptr, nullptr);
     if (m_conn->transDepth == 0)
         sqlite3_exec(m_conn->db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);

@@ -117,7 +117,8 @@ private:
 
 // Prepares a database for one large load inside one transaction (begun
 // after this and ended before it): up to 64 MiB of changed pages stay in
-// memory until the commit instead of spilling into the log early, and the
+// memory until the commit instead of spilling into the log early, the undo
+// copies of a statement that stores a group of records stay in memory, and the
 // commit writes the pages straight into the file under a rollback journal
 // instead of into the log first and into the file again when the log is
 // folded back. Outside the scope the database is in its usual mode. Error 5
@@ -134,6 +135,7 @@ private:
     static constexpr int CacheKiB = 65536;
     std::shared_ptr<detail::Connection> m_conn;
     int m_cacheSize = 0;
+    int m_tempStore = 0;
 };
 
 } // namespace dao

@@ -315,6 +315,50 @@ TEST(TableAppender, refusesAWrongValueCountAndAReadOnlyDatabase)
     EXPECT_EQ(errorOf([&] { TableAppender(*db, QStringLiteral("T")); }), VbErr::DbReadOnly);
 }
 
+// Inside a load the undo copies of a group's statement are kept in memory.
+// Catches a group refused halfway that leaves its first records stored, or
+// whose undo also takes back the groups stored before it: records large
+// enough that each group changes several pages.
+TEST(BulkLoad, aRefusedGroupIsUndoneAloneAndTheLoadGoesOn)
+{
+    const QString path = daotest::newDatabasePath();
+    auto db = Database::Create(path);
+    TableDef t;
+    t.Name = QStringLiteral("T");
+    t.Fields = {field(QStringLiteral("k"), dbLong), field(QStringLiteral("m"), dbMemo)};
+    t.Indexes = {index(QStringLiteral("MainKey"), {{QStringLiteral("k"), false}}, true)};
+    db->CreateTable(t);
+    auto record = [](int k) { return std::vector<QVariant>{k, QString(3000, QChar(0x3042 + k % 80))}; };
+    std::vector<int> expected;
+    {
+        BulkLoad load(*db);
+        db->BeginTrans();
+        TableAppender appender(*db, QStringLiteral("T"));
+        // Groups of 32: keys 1..32 and 65..96 are stored, the group 33..64
+        // repeats key 40 in its 20th record.
+        for (int k = 1; k <= 32; ++k) {
+            appender.Append(record(k));
+            expected.push_back(k);
+        }
+        for (int k = 33; k <= 63; ++k)
+            appender.Append(record(k == 52 ? 40 : k));
+        EXPECT_EQ(errorOf([&] { appender.Append(record(64)); }), VbErr::DbDuplicateKey);
+        for (int k = 65; k <= 100; ++k) {
+            appender.Append(record(k));
+            expected.push_back(k);
+        }
+        appender.Flush();
+        db->CommitTrans();
+    }
+    std::vector<int> stored;
+    TableReader reader(*db, QStringLiteral("T"), QStringLiteral("MainKey"));
+    while (reader.Next()) {
+        stored.push_back(reader.Whole(0));
+        EXPECT_EQ(reader.Text(1).size(), 3000);
+    }
+    EXPECT_EQ(stored, expected);
+}
+
 // Catches a load mode that loses committed records at closing, cannot roll
 // back, or leaves the database in the wrong mode for the edits that follow
 // (a later failed edit must roll back as well, and the file stays one file).
