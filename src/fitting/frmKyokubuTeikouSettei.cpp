@@ -236,10 +236,10 @@ void frmKyokubuTeikouSettei::connectEvents()
         else
             selectMeisyou(next);
     };
-    connect(cmdMaeSentaku, &QToolButton::clicked, this, [=] { step(cmbBunruiSentaku, -1, true); });
-    connect(cmdTugiSentaku, &QToolButton::clicked, this, [=] { step(cmbBunruiSentaku, 1, true); });
-    connect(cmdMaeMeisyou, &QToolButton::clicked, this, [=] { step(cmbMeisyou, -1, false); });
-    connect(cmdTugiMeisyou, &QToolButton::clicked, this, [=] { step(cmbMeisyou, 1, false); });
+    connect(cmdMaeSentaku, &QToolButton::clicked, this, [=, this] { step(cmbBunruiSentaku, -1, true); });
+    connect(cmdTugiSentaku, &QToolButton::clicked, this, [=, this] { step(cmbBunruiSentaku, 1, true); });
+    connect(cmdMaeMeisyou, &QToolButton::clicked, this, [=, this] { step(cmbMeisyou, -1, false); });
+    connect(cmdTugiMeisyou, &QToolButton::clicked, this, [=, this] { step(cmbMeisyou, 1, false); });
     for (int i = 0; i < 2; ++i) {
         connect(optSyubetu[size_t(i)], &QRadioButton::clicked, this, [this, i] { optSyubetu_Click(i); });
         connect(cmd別の明細に移動[size_t(i)], &QPushButton::clicked, this,

@@ -76,8 +76,9 @@ TEST(MasterDatabase, TheBuiltMasterOpensAsAProjectWithItsHeader)
         // Every Text field fits a project file's one-byte length.
         for (const dao::TableDef &def : db->TableDefs())
             for (const dao::FieldDef &f : def.Fields)
-                if (f.Type == dao::dbText)
+                if (f.Type == dao::dbText) {
                     EXPECT_LE(f.Size, 255) << f.Name.toStdString();
+                }
     }
 }
 

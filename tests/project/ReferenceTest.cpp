@@ -117,7 +117,10 @@ TEST(FittingTypes, AHandbookTableIsFoundWhenTheStandardSymbolIsBlank)
         auto db = dao::Database::Open(path, true, false);
         dao::TableDef def;
         def.Name = QStringLiteral("局部抵抗係数_便覧_B7");
-        def.Fields.push_back({QStringLiteral("Keisuu"), 0, dao::dbDouble});
+        dao::FieldDef keisuu;
+        keisuu.Name = QStringLiteral("Keisuu");
+        keisuu.Type = dao::dbDouble;
+        def.Fields.push_back(keisuu);
         db->CreateTable(def);
         auto rs = db->OpenTable(QStringLiteral("局部抵抗"));
         rs->setIndex(QStringLiteral("MainKey"));

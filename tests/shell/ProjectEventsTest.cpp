@@ -55,9 +55,10 @@ TEST_F(RecentFiles, OpenedPathsMoveToTheTopAndTheSixthDropsTheOldest)
         for (int16_t n = 1; n <= 5; ++n) {
             EXPECT_EQ(w->mnuFileHistry[n]->isVisible(), !step.expected[n - 1].isEmpty())
                 << step.name << " " << n;
-            if (!step.expected[n - 1].isEmpty())
+            if (!step.expected[n - 1].isEmpty()) {
                 EXPECT_EQ(w->mnuFileHistry[n]->text(), QStringLiteral("&%1 ").arg(n) + step.expected[n - 1])
                     << step.name << " " << n;
+            }
         }
     }
     EXPECT_TRUE(w->mnuFileSep3->isVisible());

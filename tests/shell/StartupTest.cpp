@@ -198,8 +198,9 @@ TEST_F(Recovery, ALeftWorkingDatabaseIsOfferedAndHandledByTheAnswer)
         } else {
             EXPECT_FALSE(gBukkenData->IsOpen());
             EXPECT_EQ(ini().DocumentTempFileName(), QString());
-            if (c.leave)
+            if (c.leave) {
                 EXPECT_FALSE(win32::FileExists(working));
+            }
         }
         frmMain::unload();
     }

@@ -14,7 +14,7 @@ namespace {
 std::unique_ptr<Database> makeTables()
 {
     auto db = Database::Create(daotest::newDatabasePath());
-    for (const QString name : {QStringLiteral("T"), QStringLiteral("U")}) {
+    for (const QString &name : {QStringLiteral("T"), QStringLiteral("U")}) {
         TableDef t;
         t.Name = name;
         t.Fields = {field(QStringLiteral("k"), dbLong), field(QStringLiteral("b"), dbText, 20)};
