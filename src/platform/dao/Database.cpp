@@ -294,7 +294,11 @@ std::shared_ptr<Connection> openConnection(const QString &path, int flags, bool 
     c->path = path;
     c->exclusive = exclusive;
     c->readOnly = readOnly;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, flags, nullptr);
+    // A connection is only ever used by the thread that opened it (the
+    // program does all its database work on the main thread), so the engine
+    // need not lock its own mutex around every call.
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(c->db);
         c->db = nullptr;
