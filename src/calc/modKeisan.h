@@ -11,7 +11,7 @@
 #pragma once
 
 #include "calc/KeisanProject.h"
-#include "platform/dao/Recordset.h"
+#include "calc/KeisuuCursor.h"
 
 #include <QString>
 
@@ -30,7 +30,7 @@ inline constexpr double Pi = 3.14159265358979;
 // ---- the current coefficient or resistance table ------------------------------
 // At most one table is open at a time: the one all lookups work on.
 inline dao::Database *KeisuuDatabase = nullptr;
-inline std::unique_ptr<dao::Recordset> KeisuuHyou;
+inline std::unique_ptr<KeisuuCursor> KeisuuHyou;
 
 // Opens `name` of the project database as the current table, ordered by its
 // index "MainKey" (closing a table still open).

@@ -151,7 +151,7 @@ double choiceDiameter(const QString &label, int32_t n)
 
 double seekKeisuu(const QString &comparison, int32_t n, const QString &letter, int32_t third)
 {
-    dao::Recordset &rs = *KeisuuHyou;
+    KeisuuCursor &rs = *KeisuuHyou;
     rs.Seek(comparison, {QVariant(double(n)), QVariant(letter), QVariant(double(third))});
     if (rs.NoMatch())
         throw VbError(VbErr::InputPastEndOfFile);

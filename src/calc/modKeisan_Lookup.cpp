@@ -9,9 +9,6 @@
 #include "calc/modKeisan.h"
 
 #include "platform/VbError.h"
-#include "platform/dao/Dao.h"
-
-#include <QVariant>
 
 #include <array>
 
@@ -22,8 +19,7 @@ void OpenKeisuuHyou(const QString &name)
     CloseKeisuuHyou();
     if (!KeisuuDatabase)
         throw VbError(VbErr::ObjectNotSet);
-    KeisuuHyou = KeisuuDatabase->OpenTable(name);
-    KeisuuHyou->setIndex(QStringLiteral("MainKey"));
+    KeisuuHyou = KeisuuCursor::Open(*KeisuuDatabase, name);
 }
 
 void CloseKeisuuHyou()
@@ -36,7 +32,7 @@ void CloseKeisuuHyou()
 
 namespace {
 
-dao::Recordset &table()
+KeisuuCursor &table()
 {
     if (!KeisuuHyou)
         throw VbError(VbErr::ObjectNotSet);
@@ -44,10 +40,10 @@ dao::Recordset &table()
 }
 
 // Whether the current record's first `count` key fields equal `chosen`.
-bool inGroup(dao::Recordset &rs, const std::array<QVariant, 4> &chosen, int count)
+bool inGroup(const KeisuuCursor &rs, const std::array<double, 4> &chosen, int count)
 {
     for (int j = 0; j < count; ++j) {
-        if (rs.value(j).toDouble() != chosen[size_t(j)].toDouble())
+        if (rs.number(j) != chosen[size_t(j)])
             return false;
     }
     return true;
@@ -57,30 +53,31 @@ enum class Snap { Near, Following };
 
 double snapLookup(const QString &field, int n, const std::array<double, 4> &k, Snap snap)
 {
-    dao::Recordset &rs = table();
-    std::array<QVariant, 4> keys;
+    using Comparison = KeisuuCursor::Comparison;
+    KeisuuCursor &rs = table();
+    std::array<double, 4> keys{};
     for (int i = 0; i < n; ++i) {
         keys[size_t(i)] = k[size_t(i)];
-        const std::span<const QVariant> prefix(keys.data(), size_t(i) + 1);
+        const size_t prefix = size_t(i) + 1;
 
         // The largest value of key i in the group at or below the key, or
         // the group's smallest when the key lies below all of them.
-        rs.Seek(QStringLiteral("<="), prefix);
+        rs.Seek(Comparison::AtOrBefore, keys.data(), prefix);
         if (rs.NoMatch() || !inGroup(rs, keys, i)) {
             rs.MoveNext();
             if (rs.Eof())
                 throw VbError(VbErr::InputPastEndOfFile);
         }
-        const double lower = rs.value(i).toDouble();
+        const double lower = rs.number(i);
 
         // The smallest value at or above the key, or the group's largest.
-        rs.Seek(QStringLiteral(">="), prefix);
+        rs.Seek(Comparison::AtOrAfter, keys.data(), prefix);
         if (rs.NoMatch() || !inGroup(rs, keys, i)) {
             rs.MovePrevious();
             if (rs.Bof())
                 throw VbError(VbErr::InputPastEndOfFile);
         }
-        const double upper = rs.value(i).toDouble();
+        const double upper = rs.number(i);
 
         double chosen;
         if (snap == Snap::Following || lower == upper)
@@ -89,25 +86,25 @@ double snapLookup(const QString &field, int n, const std::array<double, 4> &k, S
             chosen = Get_NearValue(lower, upper, k[size_t(i)]);
         keys[size_t(i)] = chosen;
     }
-    rs.Seek(QStringLiteral(">="), std::span<const QVariant>(keys.data(), size_t(n)));
+    rs.Seek(Comparison::AtOrAfter, keys.data(), size_t(n));
     if (rs.NoMatch()) {
         rs.MovePrevious();
         if (rs.Bof())
             throw VbError(VbErr::InputPastEndOfFile);
     }
-    return rs.value(field).toDouble();
+    return rs.number(field);
 }
 
 // The field of the table's first record, for a key whose divisor is 0.
 double firstRecord(const QString &field)
 {
-    dao::Recordset &rs = table();
+    KeisuuCursor &rs = table();
     rs.MoveFirst();
     // The record is trusted only while the last search on the table found
     // one; after a failed search the cursor's record is undefined.
     if (rs.NoMatch())
         throw VbError(VbErr::InputPastEndOfFile);
-    return rs.value(field).toDouble();
+    return rs.number(field);
 }
 
 double keyed(int n, const std::array<double, 4> &x, const std::array<double, 4> &y, const QString &field,

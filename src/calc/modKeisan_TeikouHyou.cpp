@@ -120,7 +120,7 @@ double Teikou_Z3_49(int32_t K, int32_t M, const QString &id)
         return -1;
 
     OpenKeisuuHyou(tableOf(QStringLiteral("Z3_49")));
-    dao::Recordset &rs = *KeisuuHyou;
+    KeisuuCursor &rs = *KeisuuHyou;
     rs.Seek(QStringLiteral(">="), {QVariant(double(s))});
     if (rs.NoMatch())
         throw VbError(VbErr::InputPastEndOfFile);

@@ -1,0 +1,504 @@
+#include "calc/KeisuuCursor.h"
+
+#include "platform/VbError.h"
+#include "platform/dao/Dao.h"
+#include "platform/dao/SeekKey.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace modKeisan {
+
+// The records of one table in the order of its index "MainKey".
+struct KeisuuCursor::Records
+{
+    const dao::Database *db = nullptr;
+    uint64_t version = 0;
+    // False: the table is searched through a table cursor (its keys are
+    // not all ascending numbers, or it has no "MainKey").
+    bool inMemory = false;
+
+    std::vector<dao::FieldDef> keyFields;
+    QHash<QString, int> byName;
+    size_t fieldCount = 0;
+    size_t count = 0;
+    // count × keyFields.size(): the keys as the index compares them (Null
+    // below every number).
+    std::vector<double> keys;
+    // count × fieldCount: the fields as the table gives them, and as numbers.
+    std::vector<QVariant> values;
+    std::vector<double> numbers;
+    // The record a newly opened table cursor stands on: the first one
+    // stored, which the index keeps when it becomes current.
+    size_t start = 0;
+};
+
+namespace {
+
+const QString MainKey = QStringLiteral("MainKey");
+
+// The latest copy of each table, by name.
+QHash<QString, std::shared_ptr<const KeisuuCursor::Records>> &cache()
+{
+    static QHash<QString, std::shared_ptr<const KeisuuCursor::Records>> tables;
+    return tables;
+}
+
+bool numericKey(const dao::FieldDef &field)
+{
+    switch (field.Type) {
+    case dao::dbByte:
+    case dao::dbInteger:
+    case dao::dbLong:
+    case dao::dbCurrency:
+    case dao::dbDouble:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The key fields of "MainKey" when every one is an ascending number; empty
+// otherwise.
+std::vector<dao::FieldDef> numericKeyFields(const dao::TableDef &def)
+{
+    std::vector<dao::FieldDef> fields;
+    const int at = def.indexIndex(MainKey);
+    if (at < 0)
+        return {};
+    for (const dao::IndexField &key : def.Indexes[size_t(at)].Fields) {
+        const int f = def.fieldIndex(key.Name);
+        if (key.Descending || f < 0 || !numericKey(def.Fields[size_t(f)]))
+            return {};
+        fields.push_back(def.Fields[size_t(f)]);
+    }
+    return fields;
+}
+
+// A key value as the index compares it.
+double keyOrder(const QVariant &value)
+{
+    return value.isValid() ? value.toDouble() : -HUGE_VAL;
+}
+
+std::vector<QVariant> currentValues(const dao::Recordset &rs)
+{
+    std::vector<QVariant> values;
+    if (rs.Bof() && rs.Eof())
+        return values;
+    for (int f = 0; f < rs.FieldCount(); ++f)
+        values.push_back(rs.value(f));
+    return values;
+}
+
+// Reads the table through `rs`, standing on "MainKey" and, before it was
+// made current, on the record `firstStored`.
+std::shared_ptr<KeisuuCursor::Records> readRecords(dao::Recordset &rs, std::vector<dao::FieldDef> keyFields,
+                                                   const std::vector<QVariant> &firstStored)
+{
+    auto records = std::make_shared<KeisuuCursor::Records>();
+    records->inMemory = true;
+    records->fieldCount = size_t(rs.FieldCount());
+    for (int f = 0; f < rs.FieldCount(); ++f)
+        records->byName.insert(rs.Fields()[size_t(f)].Name, f);
+    std::vector<int> keyOrdinals;
+    for (const dao::FieldDef &key : keyFields)
+        keyOrdinals.push_back(rs.FieldIndex(key.Name));
+    records->keyFields = std::move(keyFields);
+
+    if (!(rs.Bof() && rs.Eof())) {
+        rs.MoveFirst();
+        while (!rs.Eof()) {
+            const size_t first = records->values.size();
+            for (size_t f = 0; f < records->fieldCount; ++f) {
+                records->values.push_back(rs.value(int(f)));
+                records->numbers.push_back(records->values.back().toDouble());
+            }
+            for (const int ordinal : keyOrdinals)
+                records->keys.push_back(keyOrder(records->values[first + size_t(ordinal)]));
+            ++records->count;
+            rs.MoveNext();
+        }
+    }
+    // Records of equal values are alike to every reader: the first of them
+    // stands for the one stored first.
+    records->start = 0;
+    for (size_t r = 0; r < records->count; ++r) {
+        if (std::equal(firstStored.begin(), firstStored.end(),
+                       records->values.begin() + std::ptrdiff_t(r * records->fieldCount))) {
+            records->start = r;
+            break;
+        }
+    }
+    return records;
+}
+
+[[noreturn]] void noCurrentRecord()
+{
+    throw VbError(VbErr::DbNoCurrentRecord);
+}
+
+QString comparisonText(KeisuuCursor::Comparison comparison)
+{
+    switch (comparison) {
+    case KeisuuCursor::Comparison::Equal:
+        return QStringLiteral("=");
+    case KeisuuCursor::Comparison::AtOrAfter:
+        return QStringLiteral(">=");
+    case KeisuuCursor::Comparison::After:
+        return QStringLiteral(">");
+    case KeisuuCursor::Comparison::AtOrBefore:
+        return QStringLiteral("<=");
+    case KeisuuCursor::Comparison::Before:
+        return QStringLiteral("<");
+    }
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<KeisuuCursor> KeisuuCursor::Open(dao::Database &db, const QString &name)
+{
+    std::unique_ptr<KeisuuCursor> cursor(new KeisuuCursor);
+    std::shared_ptr<const Records> records;
+    auto &tables = cache();
+    const auto cached = tables.constFind(name);
+    if (cached != tables.constEnd() && (*cached)->db == &db && (*cached)->version == db.TableVersion(name)) {
+        records = *cached;
+    } else {
+        std::unique_ptr<dao::Recordset> rs = db.OpenTable(name);
+        std::vector<dao::FieldDef> keyFields = numericKeyFields(db.GetTableDef(name));
+        std::vector<QVariant> firstStored;
+        if (!keyFields.empty())
+            firstStored = currentValues(*rs);
+        rs->setIndex(MainKey);
+        std::shared_ptr<Records> read;
+        if (keyFields.empty()) {
+            read = std::make_shared<Records>();
+            cursor->m_rs = std::move(rs);
+        } else {
+            read = readRecords(*rs, std::move(keyFields), firstStored);
+        }
+        read->db = &db;
+        // Read after the records: reading stores writes still held back.
+        read->version = db.TableVersion(name);
+        tables.insert(name, read);
+        if (!read->inMemory)
+            return cursor;
+        records = std::move(read);
+    }
+    if (!records->inMemory) {
+        cursor->m_rs = db.OpenTable(name);
+        cursor->m_rs->setIndex(MainKey);
+        return cursor;
+    }
+    cursor->m_records = std::move(records);
+    if (cursor->m_records->count == 0) {
+        cursor->m_bof = cursor->m_eof = true;
+    } else {
+        cursor->m_hasRow = true;
+        cursor->m_pos = cursor->m_records->start;
+    }
+    return cursor;
+}
+
+KeisuuCursor::~KeisuuCursor() = default;
+
+void KeisuuCursor::Close()
+{
+    if (m_rs)
+        m_rs->Close();
+    m_open = false;
+}
+
+void KeisuuCursor::requireOpen() const
+{
+    if (!m_open)
+        throw VbError(VbErr::DbInvalidOperation);
+}
+
+void KeisuuCursor::requireRecord() const
+{
+    if (!m_hasRow)
+        noCurrentRecord();
+}
+
+void KeisuuCursor::Seek(const QString &comparison, std::span<const QVariant> keys)
+{
+    if (m_rs) {
+        m_rs->Seek(comparison, keys);
+        return;
+    }
+    requireOpen();
+    const size_t count = keys.size();
+    if (count == 0 || count > m_records->keyFields.size())
+        throw VbError(VbErr::InvalidProcedureCall);
+    Comparison op;
+    if (comparison == QLatin1String("="))
+        op = Comparison::Equal;
+    else if (comparison == QLatin1String(">="))
+        op = Comparison::AtOrAfter;
+    else if (comparison == QLatin1String(">"))
+        op = Comparison::After;
+    else if (comparison == QLatin1String("<="))
+        op = Comparison::AtOrBefore;
+    else if (comparison == QLatin1String("<"))
+        op = Comparison::Before;
+    else
+        throw VbError(VbErr::InvalidProcedureCall);
+    double converted[4];
+    std::vector<double> more;
+    double *order = converted;
+    if (count > 4) {
+        more.resize(count);
+        order = more.data();
+    }
+    for (size_t i = 0; i < count; ++i)
+        order[i] = keyOrder(dao::SeekKeyValue(m_records->keyFields[i], keys[i]));
+    seekRecords(op, order, count);
+}
+
+void KeisuuCursor::Seek(const QString &comparison, std::initializer_list<QVariant> keys)
+{
+    Seek(comparison, std::span<const QVariant>(keys.begin(), keys.size()));
+}
+
+void KeisuuCursor::Seek(Comparison comparison, const double *keys, size_t count)
+{
+    if (m_rs) {
+        std::vector<QVariant> values(keys, keys + count);
+        m_rs->Seek(comparisonText(comparison), std::span<const QVariant>(values));
+        return;
+    }
+    requireOpen();
+    if (count == 0 || count > m_records->keyFields.size())
+        throw VbError(VbErr::InvalidProcedureCall);
+    double converted[4];
+    std::vector<double> more;
+    double *order = converted;
+    if (count > 4) {
+        more.resize(count);
+        order = more.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const dao::FieldDef &field = m_records->keyFields[i];
+        // A Double key compares as given once it is known to be finite.
+        if (field.Type == dao::dbDouble && std::isfinite(keys[i]))
+            order[i] = keys[i];
+        else
+            order[i] = keyOrder(dao::SeekKeyValue(field, QVariant(keys[i])));
+    }
+    seekRecords(comparison, order, count);
+}
+
+void KeisuuCursor::seekRecords(Comparison comparison, const double *keys, size_t count)
+{
+    const Records &t = *m_records;
+    const size_t width = t.keyFields.size();
+    // -1, 0, 1: record r's first `count` keys against the sought ones.
+    const auto compare = [&](size_t r) {
+        const double *k = t.keys.data() + r * width;
+        for (size_t i = 0; i < count; ++i) {
+            if (k[i] < keys[i])
+                return -1;
+            if (k[i] > keys[i])
+                return 1;
+        }
+        return 0;
+    };
+    // The first record at or after the keys, and the first after them.
+    const auto firstWhere = [&](auto &&holds) {
+        size_t lo = 0;
+        size_t hi = t.count;
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (holds(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    const auto atOrAfter = [&] { return firstWhere([&](size_t r) { return compare(r) >= 0; }); };
+    const auto after = [&] { return firstWhere([&](size_t r) { return compare(r) > 0; }); };
+
+    size_t found = t.count;
+    switch (comparison) {
+    case Comparison::Equal: {
+        const size_t r = atOrAfter();
+        if (r < t.count && compare(r) == 0)
+            found = r;
+        break;
+    }
+    case Comparison::AtOrAfter:
+        found = atOrAfter();
+        break;
+    case Comparison::After:
+        found = after();
+        break;
+    case Comparison::AtOrBefore: {
+        const size_t r = after();
+        if (r > 0)
+            found = r - 1;
+        break;
+    }
+    case Comparison::Before: {
+        const size_t r = atOrAfter();
+        if (r > 0)
+            found = r - 1;
+        break;
+    }
+    }
+    m_noMatch = found == t.count;
+    if (m_noMatch) {
+        m_hasRow = false;
+        const bool forward = comparison == Comparison::Equal || comparison == Comparison::AtOrAfter ||
+                             comparison == Comparison::After;
+        m_eof = forward;
+        m_bof = !forward;
+    } else {
+        m_pos = found;
+        m_hasRow = true;
+        m_bof = m_eof = false;
+    }
+}
+
+bool KeisuuCursor::NoMatch() const
+{
+    return m_rs ? m_rs->NoMatch() : m_noMatch;
+}
+
+void KeisuuCursor::MoveFirst()
+{
+    if (m_rs) {
+        m_rs->MoveFirst();
+        return;
+    }
+    requireOpen();
+    if (m_records->count == 0) {
+        m_hasRow = false;
+        m_bof = m_eof = true;
+        noCurrentRecord();
+    }
+    m_pos = 0;
+    m_hasRow = true;
+    m_bof = m_eof = false;
+}
+
+void KeisuuCursor::MoveNext()
+{
+    if (m_rs) {
+        m_rs->MoveNext();
+        return;
+    }
+    requireOpen();
+    const size_t count = m_records->count;
+    if (!m_hasRow) {
+        if (m_eof)
+            noCurrentRecord();
+        if (count == 0) {
+            m_bof = m_eof = true;
+        } else {
+            m_pos = 0;
+            m_hasRow = true;
+            m_bof = m_eof = false;
+        }
+        return;
+    }
+    if (m_pos + 1 < count) {
+        ++m_pos;
+    } else {
+        m_hasRow = false;
+        m_eof = true;
+        m_bof = false;
+    }
+}
+
+void KeisuuCursor::MovePrevious()
+{
+    if (m_rs) {
+        m_rs->MovePrevious();
+        return;
+    }
+    requireOpen();
+    const size_t count = m_records->count;
+    if (!m_hasRow) {
+        if (m_bof)
+            noCurrentRecord();
+        if (count == 0) {
+            m_bof = m_eof = true;
+        } else {
+            m_pos = count - 1;
+            m_hasRow = true;
+            m_bof = m_eof = false;
+        }
+        return;
+    }
+    if (m_pos > 0) {
+        --m_pos;
+    } else {
+        m_hasRow = false;
+        m_bof = true;
+        m_eof = false;
+    }
+}
+
+bool KeisuuCursor::Bof() const
+{
+    return m_rs ? m_rs->Bof() : m_bof && !m_hasRow;
+}
+
+bool KeisuuCursor::Eof() const
+{
+    return m_rs ? m_rs->Eof() : m_eof && !m_hasRow;
+}
+
+QVariant KeisuuCursor::value(int ordinal) const
+{
+    if (m_rs)
+        return m_rs->value(ordinal);
+    requireOpen();
+    if (ordinal < 0 || size_t(ordinal) >= m_records->fieldCount)
+        throw VbError(VbErr::DbItemNotFound);
+    requireRecord();
+    return m_records->values[m_pos * m_records->fieldCount + size_t(ordinal)];
+}
+
+QVariant KeisuuCursor::value(const QString &name) const
+{
+    if (m_rs)
+        return m_rs->value(name);
+    const int at = m_records->byName.value(name, -1);
+    if (at < 0) {
+        requireOpen();
+        throw VbError(VbErr::DbItemNotFound, VbError::standardDescription(VbErr::DbItemNotFound) +
+                                                 QStringLiteral(" (") + name + QLatin1Char(')'));
+    }
+    return value(at);
+}
+
+double KeisuuCursor::number(int ordinal) const
+{
+    if (m_rs)
+        return m_rs->value(ordinal).toDouble();
+    requireOpen();
+    if (ordinal < 0 || size_t(ordinal) >= m_records->fieldCount)
+        throw VbError(VbErr::DbItemNotFound);
+    requireRecord();
+    return m_records->numbers[m_pos * m_records->fieldCount + size_t(ordinal)];
+}
+
+double KeisuuCursor::number(const QString &name) const
+{
+    if (m_rs)
+        return m_rs->value(name).toDouble();
+    const int at = m_records->byName.value(name, -1);
+    if (at < 0)
+        return value(name).toDouble(); // raises the field-not-found error
+    return number(at);
+}
+
+} // namespace modKeisan

@@ -1,0 +1,226 @@
+// The current table's cursor searches a copy of the table held in memory:
+// it must find what a Seek on the table finds, and a table changed in the
+// database must be read again.
+#include "FakeProject.h"
+
+#include "calc/modKeisan.h"
+#include "platform/VbError.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+
+using namespace modKeisan;
+using calctest::FakeProject;
+
+namespace {
+
+const QString Keisuu = QStringLiteral("Keisuu");
+const QString MainKey = QStringLiteral("MainKey");
+
+// What a reader can see of a cursor: the flags, and the current record's
+// fields or the error that reading them raises.
+template <typename Cursor> std::string stateOf(const Cursor &rs, int fields)
+{
+    QString s = QStringLiteral("nomatch=%1 bof=%2 eof=%3")
+                    .arg(int(rs.NoMatch()))
+                    .arg(int(rs.Bof()))
+                    .arg(int(rs.Eof()));
+    try {
+        for (int f = 0; f < fields; ++f) {
+            const QVariant v = rs.value(f);
+            s += QLatin1Char(' ') + (v.isValid() ? v.toString() : QStringLiteral("Null"));
+        }
+    } catch (const VbError &e) {
+        s += QStringLiteral(" error %1").arg(e.number());
+    }
+    return s.toStdString();
+}
+
+// Runs a step on a cursor; the error number it raises, or 0.
+int32_t errorOf(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const VbError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// A table with a Long and a Double key in a non-unique "MainKey": records
+// stored out of order, a duplicate key, a Null key.
+class KeisuuCursorVsTable : public ::testing::Test
+{
+protected:
+    FakeProject project;
+
+    void SetUp() override
+    {
+        dao::TableDef def;
+        def.Name = QStringLiteral("T");
+        for (const auto &[name, type] :
+             {std::pair{QStringLiteral("A"), dao::dbLong}, std::pair{QStringLiteral("B"), dao::dbDouble},
+              std::pair{Keisuu, dao::dbDouble}}) {
+            dao::FieldDef field;
+            field.Name = name;
+            field.Type = type;
+            def.Fields.push_back(field);
+        }
+        dao::IndexDef index;
+        index.Name = MainKey;
+        index.Fields = {{QStringLiteral("A"), false}, {QStringLiteral("B"), false}};
+        def.Indexes.push_back(index);
+        project.db->CreateTable(def);
+        auto rs = project.db->OpenTable(def.Name);
+        const std::vector<std::vector<QVariant>> records = {
+            {2, 3.0, 6.0}, {1, 0.5, 2.0},  {4, 0.0, 7.0}, {1, QVariant(), 1.0},
+            {1, 0.5, 3.0}, {2, -1.0, 5.0}, {1, 2.0, 4.0}, {-3, 1.0, 0.5},
+        };
+        for (const auto &record : records) {
+            rs->AddNew();
+            for (size_t f = 0; f < record.size(); ++f)
+                rs->setValue(int(f), record[f]);
+            rs->Update();
+        }
+    }
+};
+
+// Every comparison with one and two keys, keys between, on and outside the
+// tabulated values, halves that a Long key rounds to even, and Null: the
+// copy finds the record the table finds and stands where it stands, also
+// after a step on either side. Catches a copy that rounds keys its own way,
+// loses the stored order of equal keys or places Null elsewhere.
+TEST_F(KeisuuCursorVsTable, FindsWhatASeekOnTheTableFinds)
+{
+    KeisuuDatabase = project.db.get();
+    auto table = project.db->OpenTable(QStringLiteral("T"));
+    table->setIndex(MainKey);
+    auto copy = KeisuuCursor::Open(*project.db, QStringLiteral("T"));
+    EXPECT_EQ(stateOf(*copy, 3), stateOf(*table, 3)) << "a new cursor stands on the first record stored";
+
+    const QVariant firsts[] = {-4, -3, 0, 0.5, 1, 1.5, 2.5, 3.5, 3, 4, 9, QVariant()};
+    const QVariant seconds[] = {QVariant(), -2.0, -1.0, 0.0, 0.5, 0.7, 2.0, 3.0, 10.0};
+    const char *comparisons[] = {"=", ">=", ">", "<=", "<"};
+    for (const char *comparison : comparisons) {
+        const QString op = QString::fromLatin1(comparison);
+        for (const QVariant &a : firsts) {
+            for (int count = 1; count <= 2; ++count) {
+                for (const QVariant &b : seconds) {
+                    const std::vector<QVariant> keys =
+                        count == 1 ? std::vector<QVariant>{a} : std::vector<QVariant>{a, b};
+                    const QString what =
+                        QStringLiteral("%1 (%2, %3) keys %4").arg(op, a.toString(), b.toString()).arg(count);
+                    table->Seek(op, std::span<const QVariant>(keys));
+                    copy->Seek(op, std::span<const QVariant>(keys));
+                    ASSERT_EQ(stateOf(*copy, 3), stateOf(*table, 3)) << qPrintable(what);
+                    const int32_t tableNext = errorOf([&] { table->MoveNext(); });
+                    ASSERT_EQ(errorOf([&] { copy->MoveNext(); }), tableNext) << qPrintable(what);
+                    ASSERT_EQ(stateOf(*copy, 3), stateOf(*table, 3)) << qPrintable(what) << ", next";
+                    const int32_t tablePrevious = errorOf([&] { table->MovePrevious(); });
+                    ASSERT_EQ(errorOf([&] { copy->MovePrevious(); }), tablePrevious) << qPrintable(what);
+                    ASSERT_EQ(stateOf(*copy, 3), stateOf(*table, 3)) << qPrintable(what) << ", previous";
+                    if (count == 1)
+                        break;
+                }
+            }
+        }
+    }
+}
+
+// Keys the table refuses are refused alike: out of a Long's range, not a
+// number, too many keys, an unknown comparison; a field it lacks.
+TEST_F(KeisuuCursorVsTable, RaisesTheErrorsOfTheTable)
+{
+    auto table = project.db->OpenTable(QStringLiteral("T"));
+    table->setIndex(MainKey);
+    auto copy = KeisuuCursor::Open(*project.db, QStringLiteral("T"));
+    struct Case
+    {
+        const char *name;
+        const char *comparison;
+        std::vector<QVariant> keys;
+    };
+    const Case cases[] = {
+        {"a key beyond a Long", ">=", {3e9}},
+        {"an infinite key", ">=", {1, std::numeric_limits<double>::infinity()}},
+        {"a text that is no number", "=", {QStringLiteral("x")}},
+        {"a text that is a number", "=", {QStringLiteral(" 2 ")}},
+        {"more keys than the index has", "=", {1, 2, 3}},
+        {"no key", "=", {}},
+        {"an unknown comparison", "<>", {1}},
+    };
+    for (const Case &c : cases) {
+        const QString op = QString::fromLatin1(c.comparison);
+        const int32_t expected = errorOf([&] { table->Seek(op, std::span<const QVariant>(c.keys)); });
+        EXPECT_EQ(errorOf([&] { copy->Seek(op, std::span<const QVariant>(c.keys)); }), expected) << c.name;
+        EXPECT_EQ(stateOf(*copy, 3), stateOf(*table, 3)) << c.name;
+    }
+    EXPECT_EQ(errorOf([&] { copy->value(QStringLiteral("C")); }), VbErr::DbItemNotFound);
+    EXPECT_EQ(errorOf([&] { copy->value(3); }), VbErr::DbItemNotFound);
+    copy->Close();
+    EXPECT_EQ(errorOf([&] { copy->MoveFirst(); }), VbErr::DbInvalidOperation) << "a closed cursor";
+}
+
+// A lookup after the table changed reads the changed table: a record
+// written, a write rolled back, the table made anew under its name.
+TEST(KeisuuCursor, ReadsATableAgainOnceItChanged)
+{
+    FakeProject project;
+    project.addTable(QStringLiteral("T"), {QStringLiteral("K1")}, {Keisuu}, {{1.0, 10.0}, {2.0, 20.0}});
+    KeisuuDatabase = project.db.get();
+    const auto lookup = [] {
+        OpenKeisuuHyou(QStringLiteral("T"));
+        const double value = Hyou_Key1(2, 1, Keisuu, QStringLiteral("Near"));
+        CloseKeisuuHyou();
+        return value;
+    };
+    const auto write = [&](double value) {
+        auto rs = project.db->OpenTable(QStringLiteral("T"));
+        rs->setIndex(MainKey);
+        rs->Seek(QStringLiteral("="), {QVariant(2.0)});
+        rs->Edit();
+        rs->setValue(Keisuu, value);
+        rs->Update();
+    };
+    EXPECT_EQ(lookup(), 20);
+    EXPECT_EQ(lookup(), 20) << "the copy is used again";
+
+    write(25);
+    EXPECT_EQ(lookup(), 25) << "a record written";
+
+    project.db->BeginTrans();
+    write(30);
+    EXPECT_EQ(lookup(), 30) << "a write inside a transaction";
+    project.db->Rollback();
+    EXPECT_EQ(lookup(), 25) << "the write rolled back";
+
+    project.db->DeleteTable(QStringLiteral("T"));
+    project.addTable(QStringLiteral("T"), {QStringLiteral("K1")}, {Keisuu}, {{2.0, 40.0}});
+    EXPECT_EQ(lookup(), 40) << "a new table of the same name";
+
+    project.db->DeleteTable(QStringLiteral("T"));
+    EXPECT_NE(errorOf([&] { lookup(); }), 0) << "a table deleted since it was read";
+}
+
+// Tables of the same name in two projects are two tables.
+TEST(KeisuuCursor, KeepsTablesOfTwoDatabasesApart)
+{
+    FakeProject first;
+    first.addTable(QStringLiteral("T"), {QStringLiteral("K1")}, {Keisuu}, {{1.0, 10.0}});
+    FakeProject second;
+    second.addTable(QStringLiteral("T"), {QStringLiteral("K1")}, {Keisuu}, {{1.0, 20.0}});
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &[project, expected] : {std::pair{&first, 10.0}, std::pair{&second, 20.0}}) {
+            KeisuuDatabase = project->db.get();
+            OpenKeisuuHyou(QStringLiteral("T"));
+            EXPECT_EQ(Hyou_Key1(1, 1, Keisuu, QStringLiteral("Near")), expected) << "round " << round;
+            CloseKeisuuHyou();
+        }
+    }
+    KeisuuDatabase = nullptr;
+}
+
+} // namespace
