@@ -4,7 +4,9 @@
 #include "calc/modKeisan_p.h"
 
 #include "platform/Vb.h"
+#include "platform/VbDecimal.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace modKeisan {
@@ -42,6 +44,44 @@ KeisanProject &project()
     return *gProject;
 }
 
+namespace {
+
+// The value formatted with `pattern` ("###0.00" or "##0.00") and read back.
+// Both patterns write at least one whole digit, no grouping and two
+// decimals, so the text is "[-]W.FF" from the value's 15 significant digits
+// rounded half away from zero; below 10^15 it is made here without the
+// pattern machinery and read exactly as Val reads it (a "-0.00" reads as 0).
+// Larger values go the long way, which also raises Val's overflow.
+double formatted00(double value, const QString &pattern)
+{
+    if (std::fabs(value) >= 1e15)
+        return vb::Val(vb::Format(value, pattern));
+    vb::detail::Decimal d = vb::detail::toDecimal(value, 15);
+    vb::detail::roundHalfAwayFromZero(d, 2);
+    if (d.isZero())
+        return 0;
+    // Digits "ddd" at point position p: the value is 0.ddd x 10^p, with at
+    // most p + 2 digits after rounding.
+    char text[40];
+    char *out = text;
+    if (d.negative)
+        *out++ = '-';
+    const int count = int(d.digits.size());
+    const auto digit = [&](int i) { return i >= 0 && i < count ? d.digits[size_t(i)] : '0'; };
+    if (d.pointPos <= 0)
+        *out++ = '0';
+    for (int i = 0; i < d.pointPos; ++i)
+        *out++ = digit(i);
+    *out++ = '.';
+    *out++ = digit(d.pointPos);
+    *out++ = digit(d.pointPos + 1);
+    double result = 0;
+    std::from_chars(text, out, result, std::chars_format::general);
+    return result == 0 ? 0.0 : result;
+}
+
+} // namespace
+
 // A value that cannot be computed (an overflow, or a root of a negative
 // number from inputs outside their range) is stored as -1, like any other
 // value that is not computable, never as inf or NaN.
@@ -49,14 +89,14 @@ double Round00(double value)
 {
     if (!std::isfinite(value))
         return -1;
-    return vb::Val(vb::Format(value, QStringLiteral("###0.00")));
+    return formatted00(value, QStringLiteral("###0.00"));
 }
 
 double RoundFuusoku(double value)
 {
     if (!std::isfinite(value))
         return -1;
-    return vb::Val(vb::Format(value, QStringLiteral("##0.00")));
+    return formatted00(value, QStringLiteral("##0.00"));
 }
 
 int32_t Whole(double value)
