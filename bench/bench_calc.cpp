@@ -170,7 +170,7 @@ BENCHMARK(BM_OneRowAndItsTotals)->Unit(benchmark::kMicrosecond);
 // The two halves of the above: the row alone and the totals alone.
 void BM_OneRow(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    fixture();
     int32_t M = 0;
     for (auto _ : state) {
         M = M % RowsPerSystem + 1;

@@ -6,8 +6,11 @@
 #include "platform/Vb.h"
 #include "platform/VbDecimal.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace modKeisan {
 
@@ -102,6 +105,68 @@ double RoundFuusoku(double value)
 int32_t Whole(double value)
 {
     return vb::CLng(value);
+}
+
+namespace {
+
+struct LabelMemo
+{
+    struct Type
+    {
+        int32_t No = 0;
+        std::array<QString, 16> labels;
+        uint32_t known = 0; // bit 4j + i: labels[4j + i] was read
+    };
+    int depth = 0;
+    KeisanProject *project = nullptr;
+    std::vector<Type> types;
+};
+
+LabelMemo &labelMemo()
+{
+    static LabelMemo memo;
+    return memo;
+}
+
+} // namespace
+
+CalculationScope::CalculationScope()
+{
+    ++labelMemo().depth;
+}
+
+CalculationScope::~CalculationScope()
+{
+    LabelMemo &memo = labelMemo();
+    if (--memo.depth == 0) {
+        memo.types.clear();
+        memo.project = nullptr;
+    }
+}
+
+QString Label(KeisanProject &p, int32_t No, int32_t j, int32_t i)
+{
+    LabelMemo &memo = labelMemo();
+    if (memo.depth == 0 || j < 0 || j > 3 || i < 0 || i > 3)
+        return p.NyuuryokuKoumoku(No, j, i);
+    if (memo.project != &p) {
+        memo.types.clear();
+        memo.project = &p;
+    }
+    auto type = std::find_if(memo.types.begin(), memo.types.end(),
+                             [No](const LabelMemo::Type &t) { return t.No == No; });
+    if (type == memo.types.end()) {
+        memo.types.emplace_back().No = No;
+        type = memo.types.end() - 1;
+    }
+    const uint32_t bit = 1u << (4 * j + i);
+    QString &label = type->labels[size_t(4 * j + i)];
+    // A read that fails is not remembered: the next one fails the same way.
+    if (!(type->known & bit)) {
+        label = p.NyuuryokuKoumoku(No, j, i);
+        type->known |= bit;
+    }
+    return label;
 }
 
 Row::Row(int32_t K, int32_t M) : m_p(project()), m_K(K), m_M(M), m_No(m_p.KyokubuTeikouBangou(K, M)) {}

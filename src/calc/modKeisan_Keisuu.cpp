@@ -21,7 +21,7 @@ void Get_NyuuryokuKoumokuIchi(int32_t No, const QString &Kigou, int32_t &r, int3
     const QChar list(u';');
     for (int32_t j = 0; j <= 3; ++j) {
         for (int32_t i = 0; i <= 3; ++i) {
-            const QString label = p.NyuuryokuKoumoku(No, j, i);
+            const QString label = Label(p, No, j, i);
             bool found;
             if (symbol == list)
                 found = label.contains(list);
@@ -137,6 +137,7 @@ double keisuuBySymbol(int32_t K, int32_t M, const QString &symbol, bool kensetus
 
 double Get_KyokubuTeikouKeisuu(int32_t K, int32_t M)
 {
+    const CalculationScope scope;
     KeisanProject &p = project();
     double zeta;
     if (p.TeikouKeisuuEditFlag(K, M)) {

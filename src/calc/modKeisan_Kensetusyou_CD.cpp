@@ -172,7 +172,7 @@ double Keisuu_Kensetusyou_D1(int32_t K, int32_t M)
     int32_t r = -1;
     int32_t c = -1;
     Get_NyuuryokuKoumokuIchi(row.No(), S(u";"), r, c);
-    const double D = choiceDiameter(row.p().NyuuryokuKoumoku(row.No(), r, c), n);
+    const double D = choiceDiameter(Label(row.p(), row.No(), r, c), n);
 
     const QString equal = QStringLiteral("=");
     const double Ka = seekKeisuu(equal, n, S(u"a"), -1);

@@ -64,6 +64,7 @@ double Get_MasatuKeisuu(int32_t K, int32_t M, double D)
 
 double Get_Teikou(int32_t K, int32_t M, int32_t L)
 {
+    const CalculationScope scope;
     KeisanProject &p = project();
     const int32_t t = p.KyokubuTeikouBangou(K, M);
     const QString id = p.KeisanKigou_Kensetusyou(t);
@@ -121,7 +122,7 @@ bool isStraightDuct(KeisanProject &p, int32_t t)
 {
     for (int32_t j = 0; j <= 3; ++j) {
         for (int32_t i = 0; i <= 3; ++i) {
-            if (p.NyuuryokuKoumoku(t, j, i) == QStringLiteral("管"))
+            if (Label(p, t, j, i) == QStringLiteral("管"))
                 return true;
         }
     }
@@ -132,6 +133,7 @@ bool isStraightDuct(KeisanProject &p, int32_t t)
 
 void Keisan_Meisai(int32_t K, int32_t M)
 {
+    const CalculationScope scope;
     KeisanProject &p = project();
     const int32_t t = p.KyokubuTeikouBangou(K, M);
     if (t == 0 || t >= 201) {

@@ -30,6 +30,21 @@ double RoundFuusoku(double value);
 // To a whole number, halves to the even neighbour.
 int32_t Whole(double value);
 
+// While a calculation runs (from the first CalculationScope to the end of
+// the last), the input-item labels of the types it reads come from the
+// project once each: a row calculation looks them up by symbol many times,
+// and nothing it does changes them.
+class CalculationScope
+{
+public:
+    CalculationScope();
+    ~CalculationScope();
+    CalculationScope(const CalculationScope &) = delete;
+    CalculationScope &operator=(const CalculationScope &) = delete;
+};
+// The label of input item (j, i) of type No (KeisanProject::NyuuryokuKoumoku).
+QString Label(KeisanProject &p, int32_t No, int32_t j, int32_t i);
+
 // The row a coefficient or resistance procedure works on, with its inputs
 // found by symbol among the labels of the row's type.
 class Row
