@@ -276,6 +276,15 @@ TableAppender::TableAppender(Database &db, const QString &table) : m_conn(detail
     for (const FieldDef &f : m_fields)
         columns.append(detail::quoteName(f.Name));
     m_columns = columns.join(QLatin1Char(','));
+    for (const char *name : {"rowid", "_rowid_", "oid"}) {
+        const QString rowid = QString::fromLatin1(name);
+        if (std::none_of(m_fields.begin(), m_fields.end(), [&](const FieldDef &f) {
+                return f.Name.compare(rowid, Qt::CaseInsensitive) == 0;
+            })) {
+            m_rowid = rowid;
+            break;
+        }
+    }
     // A group as large as the statement's parameters allow, up to 32 records:
     // larger groups save little more.
     const int parameters = sqlite3_limit(m_conn->db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
@@ -285,29 +294,28 @@ TableAppender::TableAppender(Database &db, const QString &table) : m_conn(detail
 
 TableAppender::~TableAppender()
 {
-    if (m_one)
-        m_conn->release(m_oneSql, m_one);
-    if (m_group)
-        m_conn->release(m_groupSql, m_group);
+    for (int k = 0; k < KindCount; ++k)
+        if (m_stmt[k])
+            m_conn->release(m_sql[k], m_stmt[k]);
 }
 
-sqlite3_stmt *TableAppender::statementFor(int rows)
+sqlite3_stmt *TableAppender::statement(Kind kind)
 {
-    QString &sql = rows == 1 ? m_oneSql : m_groupSql;
-    sqlite3_stmt *&stmt = rows == 1 ? m_one : m_group;
+    sqlite3_stmt *&stmt = m_stmt[kind];
     if (!stmt) {
         QString marks = QStringLiteral("(?");
         for (size_t i = 1; i < m_fields.size(); ++i)
             marks += QStringLiteral(",?");
         marks += QLatin1Char(')');
         QStringList groups;
-        for (int r = 0; r < rows; ++r)
+        for (int r = 0; r < (kind == One ? 1 : m_groupRows); ++r)
             groups.append(marks);
         // For one record the same text as a recordset's insert, so that both
         // share one prepared statement from the pool.
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                  .arg(m_table, m_columns, groups.join(QLatin1Char(',')));
-        stmt = m_conn->acquire(sql);
+        m_sql[kind] = QStringLiteral("INSERT %1INTO %2 (%3) VALUES %4")
+                          .arg(kind == GroupFailing ? QStringLiteral("OR FAIL ") : QString(), m_table,
+                               m_columns, groups.join(QLatin1Char(',')));
+        stmt = m_conn->acquire(m_sql[kind]);
     }
     return stmt;
 }
@@ -372,7 +380,16 @@ void TableAppender::Flush()
 
 void TableAppender::store(int firstRow, int rows)
 {
-    sqlite3_stmt *s = statementFor(rows);
+    // A statement that stores several records and may stop at a refused one
+    // makes the engine keep an undo copy of every page it changes, to take
+    // back the records stored before. Inside a transaction (where nearly
+    // every page has been changed before, so that each needs its copy) the
+    // group goes in with the failing form instead, which keeps no copies,
+    // and the records stored before a refused one are deleted here: they
+    // are the table's last ones by rowid. Outside a transaction the engine
+    // needs no copies, and a failure must not leave records committed.
+    const Kind kind = rows == 1 ? One : m_conn->transDepth > 0 && !m_rowid.isEmpty() ? GroupFailing : Group;
+    sqlite3_stmt *s = statement(kind);
     const size_t count = size_t(rows) * m_fields.size();
     const QVariant *values = m_pending.data() + size_t(firstRow) * m_fields.size();
 
@@ -409,9 +426,31 @@ void TableAppender::store(int firstRow, int rows)
         }
     }
     detail::ResetGuard guard(s);
-    detail::step(m_conn->db, s);
+    try {
+        detail::step(m_conn->db, s);
+    } catch (...) {
+        // A disk that is full or fails ends the whole transaction instead,
+        // taking the stored records with it.
+        if (kind == GroupFailing && !sqlite3_get_autocommit(m_conn->db))
+            undoLast(sqlite3_changes(m_conn->db));
+        throw;
+    }
     // Cursors and read-through copies of the table see the new records.
     *m_version = detail::nextTableVersion();
+}
+
+void TableAppender::undoLast(int records)
+{
+    if (records <= 0)
+        return;
+    // New records get rowids above every one before, in the order stored.
+    detail::Stmt s(m_conn->db,
+                   QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %2 FROM %1 ORDER BY %2 DESC "
+                                  "LIMIT ?)")
+                       .arg(m_table, m_rowid));
+    sqlite3_bind_int(s.get(), 1, records);
+    detail::ResetGuard guard(s.get());
+    detail::step(m_conn->db, s.get());
 }
 
 } // namespace dao

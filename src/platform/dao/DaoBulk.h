@@ -93,8 +93,12 @@ public:
     void Flush();
 
 private:
+    // The statements: one record, a group, and a group that keeps the
+    // records stored before a refused one (inside a transaction).
+    enum Kind { One, Group, GroupFailing, KindCount };
     void store(int firstRow, int rows);
-    sqlite3_stmt *statementFor(int rows);
+    sqlite3_stmt *statement(Kind kind);
+    void undoLast(int records);
 
     std::shared_ptr<detail::Connection> m_conn;
     uint64_t *m_version = nullptr; // the table's version (Connection::versionOf)
@@ -109,10 +113,10 @@ private:
     std::vector<QVariant> m_pending;
     int m_pendingRows = 0;
     QByteArray m_utf8; // the texts of the group being stored
-    // Insert statements for one record and for a whole group.
-    QString m_oneSql, m_groupSql;
-    sqlite3_stmt *m_one = nullptr;
-    sqlite3_stmt *m_group = nullptr;
+    // A name of the rowid that no field hides ("" when all three are fields).
+    QString m_rowid;
+    QString m_sql[KindCount];
+    sqlite3_stmt *m_stmt[KindCount] = {};
 };
 
 // Prepares a database for one large load inside one transaction (begun

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <optional>
+
 using namespace dao;
 using daotest::errorOf;
 using daotest::field;
@@ -315,26 +317,47 @@ TEST(TableAppender, refusesAWrongValueCountAndAReadOnlyDatabase)
     EXPECT_EQ(errorOf([&] { TableAppender(*db, QStringLiteral("T")); }), VbErr::DbReadOnly);
 }
 
-// Inside a load the undo copies of a group's statement are kept in memory.
-// Catches a group refused halfway that leaves its first records stored, or
-// whose undo also takes back the groups stored before it: records large
-// enough that each group changes several pages.
-TEST(BulkLoad, aRefusedGroupIsUndoneAloneAndTheLoadGoesOn)
+struct RefusedGroupCase
 {
-    const QString path = daotest::newDatabasePath();
-    auto db = Database::Create(path);
+    const char *name;
+    const char *extraField; // a field that may hide a name of the rowid
+    bool bulkLoad;
+    bool transaction;
+};
+
+class RefusedGroup : public ::testing::TestWithParam<RefusedGroupCase>
+{
+};
+
+// A group refused halfway must leave none of its records, whether the
+// engine undoes the statement (outside a transaction) or the appender
+// deletes what the statement stored before the refused record (inside one).
+// Catches records of the refused group left behind, an undo that also takes
+// records of the groups before, and an undo that orders by a field named
+// like the rowid (the field's values run against the stored order). Records
+// are large enough that each group changes several pages.
+TEST_P(RefusedGroup, leavesNoneOfItsRecordsAndKeepsTheOthers)
+{
+    const RefusedGroupCase &c = GetParam();
+    auto db = Database::Create(daotest::newDatabasePath());
     TableDef t;
     t.Name = QStringLiteral("T");
-    t.Fields = {field(QStringLiteral("k"), dbLong), field(QStringLiteral("m"), dbMemo)};
+    t.Fields = {field(QStringLiteral("k"), dbLong), field(QStringLiteral("m"), dbMemo),
+                field(QString::fromLatin1(c.extraField), dbLong)};
     t.Indexes = {index(QStringLiteral("MainKey"), {{QStringLiteral("k"), false}}, true)};
     db->CreateTable(t);
-    auto record = [](int k) { return std::vector<QVariant>{k, QString(3000, QChar(0x3042 + k % 80))}; };
+    auto record = [](int k) {
+        return std::vector<QVariant>{k, QString(3000, QChar(0x3042 + k % 80)), 1000 - k};
+    };
     std::vector<int> expected;
     {
-        BulkLoad load(*db);
-        db->BeginTrans();
+        std::optional<BulkLoad> load;
+        if (c.bulkLoad)
+            load.emplace(*db);
+        if (c.transaction)
+            db->BeginTrans();
         TableAppender appender(*db, QStringLiteral("T"));
-        // Groups of 32: keys 1..32 and 65..96 are stored, the group 33..64
+        // Groups of 32: keys 1..32 and 65..100 are stored, the group 33..64
         // repeats key 40 in its 20th record.
         for (int k = 1; k <= 32; ++k) {
             appender.Append(record(k));
@@ -348,16 +371,26 @@ TEST(BulkLoad, aRefusedGroupIsUndoneAloneAndTheLoadGoesOn)
             expected.push_back(k);
         }
         appender.Flush();
-        db->CommitTrans();
+        if (c.transaction)
+            db->CommitTrans();
     }
     std::vector<int> stored;
     TableReader reader(*db, QStringLiteral("T"), QStringLiteral("MainKey"));
     while (reader.Next()) {
         stored.push_back(reader.Whole(0));
         EXPECT_EQ(reader.Text(1).size(), 3000);
+        EXPECT_EQ(reader.Whole(2), 1000 - reader.Whole(0));
     }
     EXPECT_EQ(stored, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, RefusedGroup,
+                         ::testing::Values(RefusedGroupCase{"inABulkLoad", "n", true, true},
+                                           RefusedGroupCase{"inATransaction", "n", false, true},
+                                           RefusedGroupCase{"withoutATransaction", "n", false, false},
+                                           RefusedGroupCase{"besideAFieldNamedRowid", "RowID", true, true},
+                                           RefusedGroupCase{"besideAFieldNamedOid", "oid", false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Catches a load mode that loses committed records at closing, cannot roll
 // back, or leaves the database in the wrong mode for the edits that follow
