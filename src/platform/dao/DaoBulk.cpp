@@ -69,40 +69,6 @@ bool inFieldForm(const FieldDef &f, const QVariant &v)
     }
 }
 
-// Binds the forms that inFieldForm accepts for numbers and Booleans without
-// the QVariant conversions: what bindFieldValue binds for them, read in place.
-bool bindInFieldForm(sqlite3_stmt *s, int param, int16_t type, const QVariant &v)
-{
-    const int id = v.metaType().id();
-    const void *p = v.constData();
-    switch (type) {
-    case dbBoolean:
-        if (id != QMetaType::Bool)
-            return false;
-        sqlite3_bind_int(s, param, *static_cast<const bool *>(p) ? -1 : 0);
-        return true;
-    case dbByte:
-    case dbInteger:
-    case dbLong:
-        if (id != QMetaType::Int)
-            return false;
-        sqlite3_bind_int(s, param, *static_cast<const int *>(p));
-        return true;
-    case dbSingle:
-        if (id != QMetaType::Float)
-            return false;
-        sqlite3_bind_double(s, param, double(*static_cast<const float *>(p)));
-        return true;
-    case dbDouble:
-        if (id != QMetaType::Double)
-            return false;
-        sqlite3_bind_double(s, param, *static_cast<const double *>(p));
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- reading
@@ -325,47 +291,123 @@ void TableAppender::Append(std::span<const QVariant> values)
     m_conn->requireWritable();
     if (values.size() != m_fields.size())
         throw VbError(VbErr::InvalidProcedureCall);
-    QVariant *row = m_pending.data() + size_t(m_pendingRows) * m_fields.size();
-
-    // Conversions, field by field as the values would be set. A Null becomes
-    // False on a Boolean field and stays Null elsewhere.
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        const FieldDef &f = m_fields[i];
-        const QVariant &v = values[i];
-        if (inFieldForm(f, v))
-            row[i] = v;
-        else
-            row[i] = detail::toFieldValue(f, v);
-        const QVariant &c = row[i];
-        if (!c.isValid())
-            m_state[i] = Null;
-        else if ((f.Type == dbText || f.Type == dbMemo) &&
-                 static_cast<const QString *>(c.constData())->isEmpty())
-            m_state[i] = EmptyText;
-        else
+    const size_t fieldCount = m_fields.size();
+    Cell *row = m_pending.data() + size_t(m_pendingRows) * fieldCount;
+    // What a refused record added to the buffers is taken back.
+    const qsizetype textBytes = m_textBytes;
+    const size_t others = m_others.size();
+    try {
+        // Conversions, field by field as the values would be set. A Null
+        // becomes False on a Boolean field and stays Null elsewhere.
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        for (size_t i = 0; i < fieldCount; ++i) {
+            const FieldDef &f = m_fields[i];
+            QVariant converted;
+            const QVariant *v = &values[i];
+            if (!inFieldForm(f, *v)) {
+                converted = detail::toFieldValue(f, *v);
+                v = &converted;
+            }
+            Cell &cell = row[i];
             m_state[i] = Value;
-    }
-
-    // The checks of a stored record.
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        const FieldDef &f = m_fields[i];
-        if (m_state[i] == Null) {
-            if (f.Required)
-                throw VbError(VbErr::DbFieldRequired, VbError::standardDescription(VbErr::DbFieldRequired) +
-                                                          QStringLiteral(" (") + f.Name + QLatin1Char(')'));
-        } else if (m_state[i] == EmptyText && !f.AllowZeroLength) {
-            throw VbError(VbErr::DbZeroLengthNotAllowed);
+            if (!v->isValid()) {
+                m_state[i] = Null;
+                cell.kind = Cell::Null;
+                continue;
+            }
+            const int id = v->metaType().id();
+            const void *p = v->constData();
+            switch (f.Type) {
+            case dbBoolean:
+                cell.kind = Cell::Whole;
+                cell.whole = (id == QMetaType::Bool ? *static_cast<const bool *>(p) : v->toBool()) ? -1 : 0;
+                continue;
+            case dbByte:
+            case dbInteger:
+            case dbLong:
+                cell.kind = Cell::Whole;
+                cell.whole = id == QMetaType::Int ? *static_cast<const int *>(p) : v->toInt();
+                continue;
+            case dbSingle:
+                cell.kind = Cell::Real;
+                cell.real = double(id == QMetaType::Float ? *static_cast<const float *>(p) : v->toFloat());
+                continue;
+            case dbDouble:
+                cell.kind = Cell::Real;
+                cell.real = id == QMetaType::Double ? *static_cast<const double *>(p) : v->toDouble();
+                continue;
+            case dbDate:
+                cell.kind = Cell::Real;
+                cell.real = detail::toOleDate(v->toDateTime());
+                continue;
+            case dbText:
+            case dbMemo: {
+                // Texts go in as UTF-8, the database's own encoding, made
+                // here into one buffer for the whole group (a text takes at
+                // most three bytes per unit).
+                const QString *t = static_cast<const QString *>(p);
+                if (t->isEmpty())
+                    m_state[i] = EmptyText;
+                if (QStringView(*t).isValidUtf16()) {
+                    const qsizetype need = m_textBytes + t->size() * 3;
+                    if (m_texts.size() < need)
+                        m_texts.resize(std::max(need, m_texts.size() * 2));
+                    char *start = m_texts.data() + m_textBytes;
+                    const char *end = utf8.appendToBuffer(start, *t);
+                    cell.kind = Cell::Utf8;
+                    cell.at = m_textBytes;
+                    cell.bytes = int32_t(end - start);
+                    m_textBytes += cell.bytes;
+                    continue;
+                }
+                break;
+            }
+            default:
+                break;
+            }
+            cell.kind = Cell::Other;
+            cell.at = qsizetype(m_others.size());
+            m_others.push_back(*v);
         }
-    }
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        if (m_keyField[i] && m_state[i] == Null)
-            throw VbError(VbErr::DbKeyNull);
+
+        // The checks of a stored record.
+        for (size_t i = 0; i < fieldCount; ++i) {
+            const FieldDef &f = m_fields[i];
+            if (m_state[i] == Null) {
+                if (f.Required)
+                    throw VbError(VbErr::DbFieldRequired,
+                                  VbError::standardDescription(VbErr::DbFieldRequired) +
+                                      QStringLiteral(" (") + f.Name + QLatin1Char(')'));
+            } else if (m_state[i] == EmptyText && !f.AllowZeroLength) {
+                throw VbError(VbErr::DbZeroLengthNotAllowed);
+            }
+        }
+        for (size_t i = 0; i < fieldCount; ++i) {
+            if (m_keyField[i] && m_state[i] == Null)
+                throw VbError(VbErr::DbKeyNull);
+        }
+    } catch (...) {
+        m_textBytes = textBytes;
+        m_others.resize(others);
+        throw;
     }
 
     if (++m_pendingRows == m_groupRows) {
         m_pendingRows = 0; // a failed group is dropped
-        store(0, m_groupRows);
+        try {
+            store(0, m_groupRows);
+        } catch (...) {
+            clearPending();
+            throw;
+        }
+        clearPending();
     }
+}
+
+void TableAppender::clearPending()
+{
+    m_textBytes = 0;
+    m_others.clear();
 }
 
 void TableAppender::Flush()
@@ -374,8 +416,14 @@ void TableAppender::Flush()
     // The rest of a group, one record at a time.
     const int rows = m_pendingRows;
     m_pendingRows = 0;
-    for (int r = 0; r < rows; ++r)
-        store(r, 1);
+    try {
+        for (int r = 0; r < rows; ++r)
+            store(r, 1);
+    } catch (...) {
+        clearPending();
+        throw;
+    }
+    clearPending();
 }
 
 void TableAppender::store(int firstRow, int rows)
@@ -390,39 +438,28 @@ void TableAppender::store(int firstRow, int rows)
     // needs no copies, and a failure must not leave records committed.
     const Kind kind = rows == 1 ? One : m_conn->transDepth > 0 && !m_rowid.isEmpty() ? GroupFailing : Group;
     sqlite3_stmt *s = statement(kind);
-    const size_t count = size_t(rows) * m_fields.size();
-    const QVariant *values = m_pending.data() + size_t(firstRow) * m_fields.size();
-
-    // Texts go in as UTF-8, the database's own encoding, from one buffer
-    // made large enough first (a text takes at most three bytes per unit).
     const size_t fieldCount = m_fields.size();
-    qsizetype textUnits = 0;
-    for (size_t k = 0; k < count; ++k) {
-        const int16_t type = m_fields[k % fieldCount].Type;
-        if ((type == dbText || type == dbMemo) && values[k].isValid())
-            textUnits += static_cast<const QString *>(values[k].constData())->size();
-    }
-    if (m_utf8.size() < textUnits * 3)
-        m_utf8.resize(textUnits * 3);
-    char *out = m_utf8.data();
-    QStringEncoder utf8(QStringEncoder::Utf8);
-
+    const Cell *cells = m_pending.data() + size_t(firstRow) * fieldCount;
     int param = 1;
     for (int r = 0; r < rows; ++r) {
-        for (size_t i = 0; i < fieldCount; ++i, ++param) {
-            const int16_t type = m_fields[i].Type;
-            const QVariant &v = values[size_t(r) * fieldCount + i];
-            if ((type == dbText || type == dbMemo) && v.isValid()) {
-                const QString *t = static_cast<const QString *>(v.constData());
-                if (QStringView(*t).isValidUtf16()) {
-                    char *start = out;
-                    out = utf8.appendToBuffer(out, *t);
-                    sqlite3_bind_text(s, param, start, int(out - start), SQLITE_STATIC);
-                    continue;
-                }
+        for (size_t i = 0; i < fieldCount; ++i, ++param, ++cells) {
+            switch (cells->kind) {
+            case Cell::Null:
+                sqlite3_bind_null(s, param);
+                break;
+            case Cell::Whole:
+                sqlite3_bind_int(s, param, cells->whole);
+                break;
+            case Cell::Real:
+                sqlite3_bind_double(s, param, cells->real);
+                break;
+            case Cell::Utf8:
+                sqlite3_bind_text(s, param, m_texts.constData() + cells->at, cells->bytes, SQLITE_STATIC);
+                break;
+            case Cell::Other:
+                detail::bindFieldValue(s, param, m_fields[i].Type, m_others[size_t(cells->at)]);
+                break;
             }
-            if (!bindInFieldForm(s, param, type, v))
-                detail::bindFieldValue(s, param, type, v);
         }
     }
     detail::ResetGuard guard(s);

@@ -109,10 +109,25 @@ private:
     QString m_table;   // quoted
     QString m_columns; // quoted, comma-separated
     int m_groupRows = 1;
-    // Records taken and not yet stored, in field form, row after row.
-    std::vector<QVariant> m_pending;
+    // Records taken and not yet stored, row after row, each value as it is
+    // bound: Null, a whole number, a real number, a text already in UTF-8
+    // (in m_texts), or any other value in field form (in m_others).
+    struct Cell
+    {
+        enum Kind : char { Null, Whole, Real, Utf8, Other } kind = Null;
+        int32_t bytes = 0; // Utf8
+        union {
+            int32_t whole;
+            double real;
+            qsizetype at; // Utf8: offset in m_texts; Other: index in m_others
+        };
+    };
+    std::vector<Cell> m_pending;
     int m_pendingRows = 0;
-    QByteArray m_utf8; // the texts of the group being stored
+    QByteArray m_texts;
+    qsizetype m_textBytes = 0;
+    std::vector<QVariant> m_others;
+    void clearPending();
     // A name of the rowid that no field hides ("" when all three are fields).
     QString m_rowid;
     QString m_sql[KindCount];
