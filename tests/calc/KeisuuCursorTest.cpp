@@ -164,6 +164,38 @@ TEST_F(KeisuuCursorVsTable, RaisesTheErrorsOfTheTable)
     EXPECT_EQ(errorOf([&] { copy->MoveFirst(); }), VbErr::DbInvalidOperation) << "a closed cursor";
 }
 
+// The snapping lookup on a Long key converts each key to a whole number
+// (halves to even) before it searches, as a seek on the table does: 2.5
+// snaps to 2 where a Double key would take the upper value 4. Catches a
+// copy that compares the unconverted key.
+TEST_F(KeisuuCursorVsTable, LookupOnALongKeySearchesWithTheWholeNumber)
+{
+    KeisuuDatabase = project.db.get();
+    OpenKeisuuHyou(QStringLiteral("T"));
+    struct Case
+    {
+        const char *name;
+        double x;
+        const char *mode;
+        double expected;
+    };
+    // First-key values -3, 1, 2, 4; the first record of each group.
+    const Case cases[] = {
+        {"2.5 is 2", 2.5, "Near", 5},
+        {"1.5 is 2", 1.5, "Near", 5},
+        {"3.5 is 4", 3.5, "Near", 7},
+        {"3.4 is 3, nearer to 4", 3.4, "Near", 7},
+        {"2.6 is 3, following", 2.6, "Following", 7},
+        {"-0.4 is 0, near", -0.4, "Near", 1},
+        {"below the table", -9, "Following", 0.5},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Hyou_Key1(c.x, 1, Keisuu, QString::fromLatin1(c.mode)), c.expected) << c.name;
+    EXPECT_EQ(errorOf([] { Hyou_Key1(3e9, 1, Keisuu, QStringLiteral("Near")); }), VbErr::Overflow)
+        << "a key beyond a Long";
+    CloseKeisuuHyou();
+}
+
 // A lookup after the table changed reads the changed table: a record
 // written, a write rolled back, the table made anew under its name.
 TEST(KeisuuCursor, ReadsATableAgainOnceItChanged)
