@@ -108,7 +108,6 @@ double run(const Case &c)
 const char16_t *Own = u"";
 const char16_t *KensetusyouB1 = u"局部抵抗係数_建設省_B1";
 const char16_t *KensetusyouA1 = u"局部抵抗係数_建設省_A1";
-const char16_t *BinranA6 = u"局部抵抗係数_便覧_A6";
 const char16_t *BinranA6Theta = u"局部抵抗係数_便覧_A6_Ｋθ";
 const char16_t *BinranA6Re = u"局部抵抗係数_便覧_A6_ＫRe";
 
