@@ -99,49 +99,6 @@ void ContainerInput::readRaw(char *to, qint64 count)
     }
 }
 
-uint8_t ContainerInput::readByte()
-{
-    if (m_pos < m_buffer.size() && remaining() >= 1)
-        return uint8_t(m_buffer.at(m_pos++));
-    char c = 0;
-    readRaw(&c, 1);
-    return uint8_t(c);
-}
-
-int16_t ContainerInput::readInt16()
-{
-    char raw[2];
-    readRaw(raw, 2);
-    return qFromLittleEndian<qint16>(raw);
-}
-
-int32_t ContainerInput::readInt32()
-{
-    char raw[4];
-    readRaw(raw, 4);
-    return qFromLittleEndian<qint32>(raw);
-}
-
-float ContainerInput::readSingle()
-{
-    char raw[4];
-    readRaw(raw, 4);
-    const quint32 bits = qFromLittleEndian<quint32>(raw);
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
-double ContainerInput::readDouble()
-{
-    char raw[8];
-    readRaw(raw, 8);
-    const quint64 bits = qFromLittleEndian<quint64>(raw);
-    double value;
-    std::memcpy(&value, &bits, 8);
-    return value;
-}
-
 QByteArray ContainerInput::readShortBytes()
 {
     const uint8_t length = readByte();
@@ -167,6 +124,35 @@ QByteArray ContainerInput::readLongBytes()
         readRaw(bytes.data(), length);
     }
     return bytes;
+}
+
+QString ContainerInput::readText(qint64 length)
+{
+    if (length == 0)
+        return decodeText(QByteArray());
+    if (inBuffer(length)) {
+        const char *bytes = m_buffer.constData() + m_pos;
+        m_pos += length;
+        return cp932::decode(bytes, length);
+    }
+    require(length); // before allocating: the length must fit in what the file still holds
+    QByteArray bytes(length, Qt::Uninitialized);
+    readRaw(bytes.data(), length);
+    return decodeText(bytes);
+}
+
+QString ContainerInput::readShortText()
+{
+    return readText(readByte());
+}
+
+QString ContainerInput::readLongText()
+{
+    const int32_t length = readInt32();
+    if (length < 0)
+        throw VbError(VbErr::BadFileFormat,
+                      QStringLiteral("ファイルが壊れています。文字列の長さが負の値 (%1) です。").arg(length));
+    return readText(length);
 }
 
 void ContainerInput::skip(qint64 count)

@@ -7,7 +7,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -48,21 +50,51 @@ public:
     qint64 size() const { return m_size; }
     qint64 remaining() const { return m_size - position(); }
 
-    uint8_t readByte();
-    int16_t readInt16();
-    int32_t readInt32();
-    float readSingle();
-    double readDouble();
+    // Values that lie whole in the buffer are read in place; the others (and
+    // every read past the end) go the checked way through readRaw.
+    uint8_t readByte()
+    {
+        if (inBuffer(1))
+            return uint8_t(m_buffer.constData()[m_pos++]);
+        return uint8_t(readSlow<char>());
+    }
+    int16_t readInt16() { return readLittle<int16_t>(); }
+    int32_t readInt32() { return readLittle<int32_t>(); }
+    float readSingle() { return std::bit_cast<float>(readLittle<uint32_t>()); }
+    double readDouble() { return std::bit_cast<double>(readLittle<uint64_t>()); }
     // The bytes of a short text (length byte first) or of a long text (32-bit
     // length first), in code page 932.
     QByteArray readShortBytes();
     QByteArray readLongBytes();
+    // The same texts decoded (decodeText), without a copy of their bytes
+    // when they lie whole in the buffer.
+    QString readShortText();
+    QString readLongText();
     void skip(qint64 count);
 
     // Raises the truncation error unless count more bytes are left.
     void require(qint64 count);
 
 private:
+    // Whether count more bytes are both in the buffer and in the file as it
+    // was measured when reading began.
+    bool inBuffer(qint64 count) const { return m_buffer.size() - m_pos >= count && remaining() >= count; }
+    template <typename T> T readLittle()
+    {
+        if (inBuffer(sizeof(T))) {
+            const T value = qFromLittleEndian<T>(m_buffer.constData() + m_pos);
+            m_pos += sizeof(T);
+            return value;
+        }
+        return qFromLittleEndian(readSlow<T>());
+    }
+    template <typename T> T readSlow()
+    {
+        T raw;
+        readRaw(reinterpret_cast<char *>(&raw), sizeof(T));
+        return raw;
+    }
+    QString readText(qint64 length);
     void readRaw(char *to, qint64 count);
     void refill();
 

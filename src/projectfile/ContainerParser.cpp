@@ -181,9 +181,9 @@ QVariant readValue(ContainerInput &in, const FieldDef &field)
         return v;
     }
     case TypeMemo:
-        return decodeText(in.readLongBytes());
+        return in.readLongText();
     default: // Text and Date: a short text
-        return decodeText(in.readShortBytes());
+        return in.readShortText();
     }
 }
 

@@ -135,6 +135,82 @@ TEST(ContainerParser, refusesEveryTruncationOfAValidFile)
 
 namespace {
 
+// A file of some hundred kilobytes: one table with a field of every number
+// type, a Text, a Memo and a Boolean, whose texts change length from record
+// to record, so that values of every type start at every offset of the
+// reader's buffer and many cross from one filling of it to the next.
+struct LargeFile
+{
+    static constexpr int Records = 3000;
+    QByteArray bytes;
+    LargeFile()
+    {
+        ContainerBytes b;
+        b.shortText("ZEL").shortText("3.20.0002").shortText("x").int16(1);
+        b.shortText("T").byte(0).int16(8);
+        b.field("B", 1, 2, 1).field("I", 1, 3, 2).field("L", 1, 4, 4).field("S", 1, 6, 4);
+        b.field("D", 1, 7, 8).field("Name", 2, 10, 255).field("Memo", 2, 12, 0).field("F", 1, 1, 1);
+        b.int32(Records);
+        for (int r = 0; r < Records; ++r) {
+            b.byte(1).byte(uint8_t(r % 250 + 1));
+            b.byte(1).int16(int16_t(-r - 1));
+            b.byte(1).int32(r * 100003 + 1);
+            b.byte(1).single(float(r) + 0.25f);
+            b.byte(1).dbl(r * 1.5 + 0.125);
+            b.byte(1).shortText(QByteArray(r % 37 + 1, char('a' + r % 26)));
+            b.byte(1).longText(QByteArray(r * 7 % 61 + 1, char('A' + r % 26)));
+            b.byte(1).byte(1);
+        }
+        bytes = b.data();
+    }
+};
+
+} // namespace
+
+// Catches a read that takes a value from the buffer while part of it is
+// still in the file (a number or text cut at a refill), or that skips or
+// repeats bytes there.
+TEST(ContainerParser, readsValuesThatCrossFromOneBufferFillToTheNext)
+{
+    const LargeFile file;
+    ASSERT_GT(file.bytes.size(), 3 * 65536);
+    RecordingSink sink;
+    parse(file.bytes, sink);
+    ASSERT_EQ(sink.records.size(), size_t(LargeFile::Records));
+    for (int r = 0; r < LargeFile::Records; ++r) {
+        const auto &v = sink.records[size_t(r)];
+        ASSERT_EQ(v[0], QVariant(r % 250 + 1)) << r;
+        ASSERT_EQ(v[1], QVariant(-r - 1)) << r;
+        ASSERT_EQ(v[2], QVariant(r * 100003 + 1)) << r;
+        ASSERT_EQ(v[3], QVariant(float(r) + 0.25f)) << r;
+        ASSERT_EQ(v[4], QVariant(r * 1.5 + 0.125)) << r;
+        ASSERT_EQ(v[5].toString(), QString(r % 37 + 1, QLatin1Char(char('a' + r % 26)))) << r;
+        ASSERT_EQ(v[6].toString(), QString(r * 7 % 61 + 1, QLatin1Char(char('A' + r % 26)))) << r;
+        ASSERT_EQ(v[7], QVariant(true)) << r;
+    }
+}
+
+// A large file cut just before, at and after a refill of the buffer, and in
+// the middle of later ones: catches a read in place that trusts the bytes
+// in the buffer without the file's end.
+TEST(ContainerParser, refusesALargeFileCutAroundTheBufferFills)
+{
+    const LargeFile file;
+    for (const qsizetype cut : {qsizetype(65535), qsizetype(65536), qsizetype(65537),
+                                qsizetype(65536 * 2 + 3), file.bytes.size() - 9, file.bytes.size() - 1}) {
+        RecordingSink sink;
+        try {
+            parse(file.bytes.left(cut), sink);
+            ADD_FAILURE() << "a file cut to " << cut << " bytes was accepted";
+        } catch (const VbError &e) {
+            EXPECT_TRUE(e.number() == VbErr::InputPastEndOfFile || e.number() == VbErr::BadFileFormat)
+                << cut << ": " << e.what();
+        }
+    }
+}
+
+namespace {
+
 // One table "T" with the given index and field definitions and record bytes.
 ContainerBytes oneTable(const std::function<void(ContainerBytes &)> &indexes,
                         const std::function<void(ContainerBytes &)> &fields, int32_t records,
