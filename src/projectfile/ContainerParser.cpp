@@ -135,55 +135,72 @@ TableDef readTableDef(ContainerInput &in, std::vector<QString> &tableNames)
     return table;
 }
 
-QVariant readValue(ContainerInput &in, const FieldDef &field)
+// Reads one value into out, in place: a field's value of the previous record
+// has the same type, so that the variant's storage is reused.
+void readValue(ContainerInput &in, const FieldDef &field, QVariant &out)
 {
     const uint8_t marker = in.readByte();
-    if (marker == MarkerNull)
-        return {};
+    if (marker == MarkerNull) {
+        out.clear();
+        return;
+    }
     if (marker == MarkerEmpty) {
         switch (field.type) {
         case TypeText:
         case TypeMemo:
         case TypeDate:
-            return QStringLiteral(""); // the empty text, not a null one
+            out.setValue(QString(QStringLiteral(""))); // the empty text, not a null one
+            return;
         case TypeBoolean:
-            return false;
+            out.setValue(false);
+            return;
         case TypeSingle:
-            return 0.0f;
+            out.setValue(0.0f);
+            return;
         case TypeDouble:
-            return 0.0;
+            out.setValue(0.0);
+            return;
         default:
-            return 0;
+            out.setValue(0);
+            return;
         }
     }
     // Any other marker announces a value.
     switch (field.type) {
     case TypeBoolean:
-        return in.readByte() != 0;
+        out.setValue(in.readByte() != 0);
+        return;
     case TypeByte:
-        return int(in.readByte());
+        out.setValue(int(in.readByte()));
+        return;
     case TypeInteger:
-        return int(in.readInt16());
+        out.setValue(int(in.readInt16()));
+        return;
     case TypeLong:
-        return int(in.readInt32());
+        out.setValue(int(in.readInt32()));
+        return;
     case TypeSingle: {
         const float v = in.readSingle();
         if (std::isnan(v))
             raiseDamaged(QStringLiteral("フィールド") + quoted(field.name) +
                          QStringLiteral("の数値が正しくありません。"));
-        return v;
+        out.setValue(v);
+        return;
     }
     case TypeDouble: {
         const double v = in.readDouble();
         if (std::isnan(v))
             raiseDamaged(QStringLiteral("フィールド") + quoted(field.name) +
                          QStringLiteral("の数値が正しくありません。"));
-        return v;
+        out.setValue(v);
+        return;
     }
     case TypeMemo:
-        return in.readLongText();
+        out.setValue(in.readLongText());
+        return;
     default: // Text and Date: a short text
-        return in.readShortText();
+        out.setValue(in.readShortText());
+        return;
     }
 }
 
@@ -218,7 +235,7 @@ void parseContainer(ContainerInput &in, ContainerSink &sink)
             values.resize(table.fields.size());
             for (int32_t r = 0; r < table.recordCount; ++r) {
                 for (size_t f = 0; f < table.fields.size(); ++f)
-                    values[f] = readValue(in, table.fields[f]);
+                    readValue(in, table.fields[f], values[f]);
                 sink.record(values);
             }
             sink.endTable(table);

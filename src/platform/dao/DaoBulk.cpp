@@ -300,9 +300,9 @@ void TableAppender::Append(std::span<const QVariant> values)
         // Conversions, field by field as the values would be set. A Null
         // becomes False on a Boolean field and stays Null elsewhere.
         QStringEncoder utf8(QStringEncoder::Utf8);
+        QVariant converted;
         for (size_t i = 0; i < fieldCount; ++i) {
             const FieldDef &f = m_fields[i];
-            QVariant converted;
             const QVariant *v = &values[i];
             if (!inFieldForm(f, *v)) {
                 converted = detail::toFieldValue(f, *v);
