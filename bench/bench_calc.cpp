@@ -6,6 +6,7 @@
 // ZelMaster.mdb), or of the small test master when that is all there is.
 // Each type's inputs are filled from its labels with plausible sizes; a type
 // whose calculation fails on them is left out of the mix (and counted).
+#include "BenchProject.h"
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
 #include "platform/VbError.h"
@@ -27,31 +28,9 @@ namespace {
 constexpr int32_t Systems = 100;
 constexpr int32_t RowsPerSystem = 300;
 
-// A plausible value for an input item by its label.
-double valueFor(const QString &label)
-{
-    if (label.contains(QLatin1Char(';')))
-        return 0;
-    struct Guess
-    {
-        char16_t symbol;
-        double value;
-    };
-    static const Guess guesses[] = {
-        {u'抵', 10},  {u'機', 150}, {u'管', 10000}, {u'長', 600}, {u'Q', 3600}, {u'W', 500},
-        {u'H', 250},  {u'D', 300},  {u'R', 300},    {u'r', 100},  {u's', 50},   {u'θ', 90},
-        {u'L', 1000}, {u'N', 4},    {u'F', 50},     {u'P', 50},   {u'a', 500},  {u't', 25},
-    };
-    for (const Guess &g : guesses) {
-        if (label.contains(QChar(g.symbol)))
-            return g.value;
-    }
-    return 0;
-}
-
 struct Fixture
 {
-    QTemporaryDir dir;
+    std::unique_ptr<WorkingCopy> work;
     std::unique_ptr<clsBukkenData> b;
     std::vector<int32_t> types;
     int32_t failedTypes = 0;
@@ -59,16 +38,13 @@ struct Fixture
 
     Fixture()
     {
-        const QString built =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../data/ZelMaster.mdb");
+        const QString built = builtMasterPath();
         const QString fixture =
             QCoreApplication::applicationDirPath() + QStringLiteral("/../data/fixture/ZelMaster.mdb");
         master = QFile::exists(built) ? built : fixture;
-        const QString path = dir.filePath(QStringLiteral("work.mdb"));
-        QFile::copy(master, path);
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        work = std::make_unique<WorkingCopy>(master);
         b = std::make_unique<clsBukkenData>();
-        b->OpenDatabase(path);
+        b->OpenDatabase(work->path);
         b->RebuildCaches();
         gBukkenData = b.get();
         modKeisan::InstallKeisan();
@@ -105,7 +81,7 @@ struct Fixture
             for (int32_t i = 0; i <= 3; ++i) {
                 const QString label = b->NyuuryokuKoumoku(No, j, i);
                 if (!label.isEmpty() && !label.contains(QChar(u'機')))
-                    b->setKyokubuTeikouNyuuryokuchi(K, M, j, i, valueFor(label));
+                    b->setKyokubuTeikouNyuuryokuchi(K, M, j, i, plausibleInputValue(label));
             }
         }
         b->setFuuryou(K, M, 3600);

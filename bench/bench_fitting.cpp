@@ -4,6 +4,7 @@
 //
 // The project is a copy of the master the build makes, with rows of the
 // master's straight ducts and bends filled from their labels.
+#include "BenchProject.h"
 #include "GuiBenchmarkMain.h"
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
@@ -22,42 +23,16 @@
 
 namespace {
 
-// The types of the rows: the master's first straight ducts and fittings,
-// whatever they are, filled with plausible sizes.
-double valueFor(const QString &label)
-{
-    if (label.contains(QLatin1Char(';')))
-        return 0;
-    struct Guess
-    {
-        char16_t symbol;
-        double value;
-    };
-    static const Guess guesses[] = {
-        {u'管', 10000}, {u'Q', 3600}, {u'W', 500}, {u'H', 250},
-        {u'D', 300},    {u'R', 300},  {u'θ', 90},  {u'L', 1000},
-    };
-    for (const Guess &g : guesses)
-        if (label.contains(QChar(g.symbol)))
-            return g.value;
-    return 0;
-}
-
 struct Fixture
 {
-    QTemporaryDir dir;
+    WorkingCopy work{builtMasterPath()};
     std::unique_ptr<clsBukkenData> b;
     modPublic::LabelProjectOf<clsBukkenData> labels{gBukkenData};
 
     Fixture()
     {
-        const QString master =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../data/ZelMaster.mdb");
-        const QString path = dir.filePath(QStringLiteral("work.mdb"));
-        QFile::copy(master, path);
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         b = std::make_unique<clsBukkenData>();
-        b->OpenDatabase(path);
+        b->OpenDatabase(work.path);
         b->RebuildCaches();
         gBukkenData = b.get();
         modPublic::setLabelProject(&labels);
@@ -70,7 +45,7 @@ struct Fixture
             for (int i = 0; i < 16; ++i) {
                 const QString label = b->NyuuryokuKoumoku(No, i / 4, i % 4);
                 if (!label.isEmpty())
-                    b->setKyokubuTeikouNyuuryokuchi(1, M, i / 4, i % 4, valueFor(label));
+                    b->setKyokubuTeikouNyuuryokuchi(1, M, i / 4, i % 4, plausibleInputValue(label));
             }
         }
     }

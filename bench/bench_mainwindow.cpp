@@ -7,6 +7,7 @@
 // The project is a copy of the master the build makes (build/data/
 // ZelMaster.mdb). Rows alternate rectangular ducts, round ducts and
 // straight-run fittings, each with a section mark every ten rows.
+#include "BenchProject.h"
 #include "GuiBenchmarkMain.h"
 #include "calc/modKeisan.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
@@ -31,7 +32,7 @@ constexpr int32_t Rows = 300;
 
 struct Fixture
 {
-    QTemporaryDir dir;
+    WorkingCopy work{builtMasterPath()};
     frmMain *window = nullptr;
     clsBukkenData *b = nullptr;
     bool ready = false;
@@ -45,18 +46,14 @@ struct Fixture
         win32::setHivePath(win32::HKEY_LOCAL_MACHINE, programFolder + QStringLiteral("machine.reg"));
         modStartup::Start(programFolder);
 
-        const QString master =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../data/ZelMaster.mdb");
-        const QString path = dir.filePath(QStringLiteral("work.mdb"));
-        if (!QFile::copy(master, path))
+        if (work.path.isEmpty())
             return;
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 
         window = frmMain::instance();
         window->resize(1200, 800);
         window->show();
         b = window->BukkenData();
-        b->OpenDatabase(path);
+        b->OpenDatabase(work.path);
         b->RebuildCaches();
         b->EnsureKeitou(1);
         b->setKeitouMei(1, QStringLiteral("系統1"));

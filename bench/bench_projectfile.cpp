@@ -5,6 +5,7 @@
 // The peak resident memory of the process is reported as "peak_rss_MB".
 //
 //   build/bench/bench_projectfile
+#include "BenchProject.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "projectfile/clsFileAccess.h"
@@ -264,7 +265,7 @@ void makeProjectFromMaster(const QString &master, const QString &path)
 // The installed master the build makes (build/data/ZelMaster.mdb), when present.
 QString realMaster()
 {
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/ZelMaster.mdb");
+    const QString path = builtMasterPath();
     return QFileInfo::exists(path) ? QFileInfo(path).absoluteFilePath() : QString();
 }
 
