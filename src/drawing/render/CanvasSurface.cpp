@@ -5,8 +5,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygon>
+#include <QStaticText>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -64,13 +66,40 @@ QPainter &CanvasSurface::painter() const
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(&m_image);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+        m_painterPenValid = false;
     }
     return *m_painter;
 }
 
+QPainter &CanvasSurface::figurePainter() const
+{
+    flushLines();
+    return painter();
+}
+
 void CanvasSurface::endPainting() const
 {
+    flushLines();
     m_painter.reset();
+}
+
+void CanvasSurface::flushLines() const
+{
+    if (m_pendingLines.empty())
+        return;
+    QPainter &painter = this->painter();
+    if (!m_painterPenValid || !(m_painterPen == m_pendingPen)) {
+        QPen pen(colorOf(m_pendingPen.color), m_pendingPen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_painterPen = m_pendingPen;
+        m_painterPenValid = true;
+    }
+    painter.drawLines(m_pendingLines.data(), int(m_pendingLines.size()));
+    m_pendingLines.clear();
 }
 
 const QImage &CanvasSurface::image() const
@@ -88,6 +117,8 @@ QImage &CanvasSurface::image()
 void CanvasSurface::resize(int widthPixels, int heightPixels)
 {
     endPainting();
+    m_textWidths.clear();
+    m_metrics.reset();
     const double px = PixelX(), py = PixelY();
     m_image = QImage(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32);
     m_image.fill(colorOf(m_backColor));
@@ -112,26 +143,41 @@ QPoint CanvasSurface::toDevice(QPointF p) const
 
 QPainter &CanvasSurface::preparePen() const
 {
-    QPainter &painter = this->painter();
+    QPainter &painter = figurePainter();
+    if (m_painterPenValid && m_painterPen == currentPen()) {
+        painter.setBrush(Qt::NoBrush);
+        return painter;
+    }
     QPen pen(colorOf(m_foreColor), m_penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.setCompositionMode(m_mode == Invert ? QPainter::RasterOp_NotDestination
                                                 : QPainter::CompositionMode_SourceOver);
+    m_painterPen = currentPen();
+    m_painterPenValid = true;
     return painter;
 }
 
 void CanvasSurface::Cls()
 {
-    endPainting();
+    m_pendingLines.clear();
     m_image.fill(colorOf(m_backColor));
 }
 
 void CanvasSurface::Line(double x1, double y1, double x2, double y2)
 {
-    QPainter &painter = preparePen();
     const QPoint a = toDevice({x1, y1}), b = toDevice({x2, y2});
+    if (a != b && m_mode == CopyPen) {
+        // Inverted lines are drawn at once: where two of them overlap the
+        // pixels are inverted twice, which drawing them together would not.
+        if (!m_pendingLines.empty() && !(m_pendingPen == currentPen()))
+            flushLines();
+        m_pendingPen = currentPen();
+        m_pendingLines.emplace_back(a, b);
+        return;
+    }
+    QPainter &painter = preparePen();
     if (a == b)
         painter.drawPoint(a);
     else
@@ -173,7 +219,8 @@ void CanvasSurface::FillRegion(const std::vector<QPointF> &points, int32_t color
     QPolygon device;
     for (const QPointF &p : points)
         device << toDevice(p);
-    QPainter &painter = this->painter();
+    QPainter &painter = figurePainter();
+    m_painterPenValid = false;
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colorOf(colorRef));
@@ -189,6 +236,8 @@ void CanvasSurface::setFont(const QString &name, double pointSize, bool bold, bo
     m_fontName = name;
     m_font = MapCanvasFont(name, pointSize, bold, italic);
     m_metrics.reset();
+    m_textWidths.clear();
+    m_staticTexts.clear();
 }
 
 const QFontMetricsF &CanvasSurface::metrics() const
@@ -200,7 +249,10 @@ const QFontMetricsF &CanvasSurface::metrics() const
 
 double CanvasSurface::TextWidth(const QString &text) const
 {
-    return metrics().horizontalAdvance(text) * PixelX();
+    auto found = m_textWidths.constFind(text);
+    if (found == m_textWidths.constEnd())
+        found = m_textWidths.insert(text, metrics().horizontalAdvance(text));
+    return *found * PixelX();
 }
 
 double CanvasSurface::TextHeight(const QString &text) const
@@ -213,55 +265,94 @@ void CanvasSurface::Print(double x, double y, const QString &text)
 {
     if (text.isEmpty())
         return;
-    QPainter &painter = this->painter();
+    QPainter &painter = figurePainter();
+    m_painterPenValid = false;
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setPen(colorOf(m_foreColor));
     painter.setFont(m_font);
     const QPoint topLeft = toDevice({x, y});
-    painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics().ascent()), text);
+    auto found = m_staticTexts.constFind(text);
+    if (found == m_staticTexts.constEnd()) {
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), m_font);
+        found = m_staticTexts.insert(text, laidOut);
+    }
+    painter.drawStaticText(QPointF(topLeft), *found);
 }
 
 void CanvasSurface::BltSymbol(double x, double y, const QImage &mask, const QImage &image, bool selected)
 {
     if (mask.isNull())
         return;
+    // The raster operations on whole pixel words, straight on the surface's
+    // pixels: a symbol is a few hundred pixels, and the painter's general
+    // raster-operation path costs more per symbol than the pixels do.
     const QImage m = mask.convertToFormat(QImage::Format_RGB32);
-    QImage fill = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+    const QImage fill = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+    flushLines();
+    const QPoint at = toDevice({x, y});
+    const QRect surfaceRect = m_image.rect();
+    auto rowOf = [](const QImage &picture, int row) {
+        return reinterpret_cast<const QRgb *>(picture.constScanLine(row));
+    };
+    // Surface pixels are written through the painter's own buffer: taking
+    // the image's bits with the painter open would not copy them.
+    uchar *bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
+    auto surfaceRow = [&](int row) { return reinterpret_cast<QRgb *>(bits + row * stride); };
+
+    // AND the mask: the symbol's pixels turn black, the rest stays.
+    const QRect maskRect = QRect(at, m.size()).intersected(surfaceRect);
+    for (int dy = maskRect.top(); dy <= maskRect.bottom(); ++dy) {
+        const QRgb *maskLine = rowOf(m, dy - at.y());
+        QRgb *out = surfaceRow(dy);
+        for (int dx = maskRect.left(); dx <= maskRect.right(); ++dx)
+            out[dx] = (out[dx] & maskLine[dx - at.x()]) | 0xFF000000;
+    }
     if (selected) {
         // The inverse of the mask (white symbol on black) XOR the image: the
-        // symbol's pixels get the image's inverse, the others stay black.
-        QImage inverse(m.size(), QImage::Format_RGB32);
-        for (int sy = 0; sy < m.height(); ++sy) {
-            const QRgb *maskLine = reinterpret_cast<const QRgb *>(m.constScanLine(sy));
-            const QRgb *imageLine =
-                fill.isNull() || sy >= fill.height() ? nullptr : reinterpret_cast<const QRgb *>(fill.constScanLine(sy));
-            QRgb *out = reinterpret_cast<QRgb *>(inverse.scanLine(sy));
-            for (int sx = 0; sx < m.width(); ++sx) {
+        // symbol's pixels get the image's inverse, ORed into the hole.
+        for (int dy = maskRect.top(); dy <= maskRect.bottom(); ++dy) {
+            const int sy = dy - at.y();
+            const QRgb *maskLine = rowOf(m, sy);
+            const QRgb *imageLine = fill.isNull() || sy >= fill.height() ? nullptr : rowOf(fill, sy);
+            QRgb *out = surfaceRow(dy);
+            for (int dx = maskRect.left(); dx <= maskRect.right(); ++dx) {
+                const int sx = dx - at.x();
                 const QRgb imagePixel = imageLine && sx < fill.width() ? imageLine[sx] & 0xFFFFFF : 0;
-                out[sx] = 0xFF000000 | ((~maskLine[sx] & 0xFFFFFF) ^ imagePixel);
+                out[dx] |= (~maskLine[sx] & 0xFFFFFF) ^ imagePixel;
             }
         }
-        fill = inverse;
+    } else if (!fill.isNull()) {
+        // OR the colours into the black pixels.
+        const QRect fillRect = QRect(at, fill.size()).intersected(surfaceRect);
+        for (int dy = fillRect.top(); dy <= fillRect.bottom(); ++dy) {
+            const QRgb *imageLine = rowOf(fill, dy - at.y());
+            QRgb *out = surfaceRow(dy);
+            for (int dx = fillRect.left(); dx <= fillRect.right(); ++dx)
+                out[dx] |= imageLine[dx - at.x()];
+        }
     }
-    QPainter &painter = this->painter();
-    const QPoint at = toDevice({x, y});
-    // AND the mask: the symbol's pixels turn black, the rest stays; then OR
-    // the colours into the black pixels.
-    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    painter.drawImage(at, m);
-    if (!fill.isNull()) {
-        painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-        painter.drawImage(at, fill);
-    }
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void CanvasSurface::setImage(const QImage &picture)
 {
-    endPainting();
-    if (picture.size() == m_image.size())
-        m_image = picture;
+    if (picture.size() != m_image.size())
+        return;
+    flushLines();
+    // Into the surface's own pixels: sharing the picture would make the next
+    // figure copy it into a freshly allocated image, which costs more than
+    // the copy itself.
+    const QImage source = picture.format() == m_image.format() ? picture : picture.convertToFormat(m_image.format());
+    uchar *bits = m_image.bits();
+    if (source.bytesPerLine() == m_image.bytesPerLine()) {
+        std::memcpy(bits, source.constBits(), size_t(m_image.sizeInBytes()));
+    } else {
+        for (int row = 0; row < m_image.height(); ++row)
+            std::memcpy(bits + row * m_image.bytesPerLine(), source.constScanLine(row),
+                        size_t(m_image.bytesPerLine()));
+    }
 }
 
 void CanvasSurface::Refresh()

@@ -15,9 +15,11 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
+#include <QStaticText>
 #include <QString>
 
 #include <cstdint>
@@ -106,7 +108,7 @@ public:
     const QImage &image() const;
     QImage &image();
     // Replaces the picture by one of the same size (a picture kept from an
-    // earlier repaint).
+    // earlier repaint), copied into the surface's own pixels.
     void setImage(const QImage &picture);
     // Makes what was drawn visible: calls the viewer that shows the image.
     void Refresh();
@@ -120,8 +122,31 @@ private:
     // The painter of the image, kept open between calls: opening one per
     // line would cost more than the line.
     QPainter &painter() const;
+    // The painter for any figure but a copy-mode line: the lines waiting
+    // to be drawn go first, so that the figures keep their order.
+    QPainter &figurePainter() const;
     void endPainting() const;
     QPainter &preparePen() const;
+    void flushLines() const;
+
+    // The pen as last given to the painter: a layer sets the same pen for
+    // thousands of objects one after another, and handing it to the painter
+    // again each time costs more than the line it draws.
+    struct PainterPen
+    {
+        int32_t color = 0;
+        int width = 0;
+        DrawMode mode = CopyPen;
+        bool operator==(const PainterPen &) const = default;
+    };
+    PainterPen currentPen() const { return {m_foreColor, m_penWidth, m_mode}; }
+    mutable PainterPen m_painterPen;
+    mutable bool m_painterPenValid = false;
+    // Copy-mode lines of one pen, drawn together by one call when the pen
+    // changes or another figure comes: opaque lines of one colour give the
+    // same pixels drawn together as one after another.
+    mutable std::vector<QLine> m_pendingLines;
+    mutable PainterPen m_pendingPen;
 
     mutable QImage m_image;
     mutable std::unique_ptr<QPainter> m_painter;
@@ -137,9 +162,12 @@ private:
     int32_t m_backColor = 0xFFFFFF;
     QFont m_font;
     QString m_fontName; // as asked for, before mapping
-    // The metrics of the font, made once per font.
+    // The metrics of the font, made once per font, and the widths of the
+    // texts measured in it (labels measure the same texts on every repaint).
     const QFontMetricsF &metrics() const;
     mutable std::unique_ptr<QFontMetricsF> m_metrics;
+    mutable QHash<QString, qreal> m_textWidths;
+    QHash<QString, QStaticText> m_staticTexts;
     std::function<void()> m_refresh;
 };
 

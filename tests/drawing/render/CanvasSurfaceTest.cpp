@@ -125,6 +125,79 @@ TEST(CanvasSurface, EveryFigureDrawnTwiceInInvertModeRestoresThePicture)
     }
 }
 
+// A symbol of 3 × 2 pixels: the mask's left two columns are the symbol; the
+// image puts red and green there.
+struct SymbolFixture
+{
+    QImage mask{3, 2, QImage::Format_RGB32};
+    QImage image{3, 2, QImage::Format_RGB32};
+    SymbolFixture()
+    {
+        mask.fill(qRgb(255, 255, 255));
+        image.fill(qRgb(0, 0, 0));
+        for (int y = 0; y < 2; ++y) {
+            mask.setPixel(0, y, qRgb(0, 0, 0));
+            mask.setPixel(1, y, qRgb(0, 0, 0));
+            image.setPixel(0, y, qRgb(255, 0, 0));
+            image.setPixel(1, y, qRgb(0, 255, 0));
+        }
+    }
+};
+
+// Lines of one pen are gathered and drawn together; a figure drawn after
+// them must still land on top, and nothing drawn may go missing.
+TEST(CanvasSurface, EveryFigureLandsOverTheLinesDrawnBeforeIt)
+{
+    const SymbolFixture symbol;
+    QImage blue(80, 60, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    const struct
+    {
+        const char *name;
+        std::function<void(CanvasSurface &)> draw;
+        QRgb expected; // at (20, 10), where the red line runs
+    } cases[] = {
+        {"nothing: the line itself", [](CanvasSurface &) {}, rgbOf(Red)},
+        {"a line of another colour", [](CanvasSurface &s) { s.setForeColor(Green); s.Line(20, 0, 20, 30); },
+         rgbOf(Green)},
+        {"a wider line of the same colour then a green dot",
+         [](CanvasSurface &s) {
+             s.setDrawWidth(3);
+             s.Line(0, 30, 70, 30);
+             s.setForeColor(Green);
+             s.setDrawWidth(1);
+             s.Line(20, 10, 20, 10);
+         },
+         rgbOf(Green)},
+        {"the same line inverted", [](CanvasSurface &s) { s.setDrawMode(CanvasSurface::Invert); s.Line(5, 10, 60, 10); },
+         rgb(0, 255, 255)},
+        {"a region fill", [](CanvasSurface &s) { s.FillRegion({{15, 5}, {25, 5}, {25, 15}, {15, 15}}, Blue); },
+         rgbOf(Blue)},
+        {"a filled polygon",
+         [](CanvasSurface &s) {
+             s.setFillSolid(true);
+             s.setFillColor(Green);
+             s.Polygon({{15, 5}, {25, 5}, {25, 15}, {15, 15}});
+         },
+         rgbOf(Green)},
+        {"a symbol", [&](CanvasSurface &s) { s.BltSymbol(19, 10, symbol.mask, symbol.image, false); },
+         rgb(0, 255, 0) /* the symbol's own green */},
+        {"a mask-only symbol", [&](CanvasSurface &s) { s.BltSymbol(20, 10, symbol.mask, QImage(), false); },
+         rgb(0, 0, 0)},
+        {"the picture replaced", [&](CanvasSurface &s) { s.setImage(blue); }, rgb(0, 0, 255)},
+        {"the surface cleared", [](CanvasSurface &s) { s.Cls(); }, rgbOf(White)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasSurface s = surface();
+        s.setForeColor(Red);
+        s.setDrawWidth(2);
+        s.Line(5, 10, 60, 10);
+        c.draw(s);
+        EXPECT_EQ(at(s, 20, 10), c.expected);
+    }
+}
+
 TEST(CanvasSurface, InvertModeInvertsWhateverIsUnderThePen)
 {
     CanvasSurface s = surface();
@@ -152,25 +225,6 @@ TEST(CanvasSurface, APolygonIsFilledWithTheFillAndOutlinedWithThePen)
     EXPECT_EQ(at(r, 10, 20), rgbOf(Blue));
     EXPECT_EQ(at(r, 30, 25), rgbOf(Blue));
 }
-
-// A symbol of 3 × 2 pixels: the mask's left two columns are the symbol; the
-// image puts red and green there.
-struct SymbolFixture
-{
-    QImage mask{3, 2, QImage::Format_RGB32};
-    QImage image{3, 2, QImage::Format_RGB32};
-    SymbolFixture()
-    {
-        mask.fill(qRgb(255, 255, 255));
-        image.fill(qRgb(0, 0, 0));
-        for (int y = 0; y < 2; ++y) {
-            mask.setPixel(0, y, qRgb(0, 0, 0));
-            mask.setPixel(1, y, qRgb(0, 0, 0));
-            image.setPixel(0, y, qRgb(255, 0, 0));
-            image.setPixel(1, y, qRgb(0, 255, 0));
-        }
-    }
-};
 
 TEST(CanvasSurface, ASymbolIsBlittedThroughItsMask)
 {
@@ -234,6 +288,14 @@ TEST(CanvasSurface, TextExtentsAreInDrawingUnits)
     z.setFont(QStringLiteral("ＭＳ ゴシック"), 9, false, false);
     EXPECT_DOUBLE_EQ(z.TextWidth(QStringLiteral("WW")), w1 / 2);
     EXPECT_DOUBLE_EQ(z.TextHeight(QStringLiteral("W")), h1 / 2);
+    // Widths measured once are measured again in a new font and at a new
+    // scale.
+    s.setFont(QStringLiteral("ＭＳ ゴシック"), 18, false, false);
+    EXPECT_GT(s.TextWidth(QStringLiteral("WW")), 1.5 * w1);
+    s.setFont(QStringLiteral("ＭＳ ゴシック"), 9, false, false);
+    EXPECT_DOUBLE_EQ(s.TextWidth(QStringLiteral("WW")), w1);
+    s.setScale(0, 0, 40, 30);
+    EXPECT_DOUBLE_EQ(s.TextWidth(QStringLiteral("WW")), w1 / 2);
     // The Windows Japanese fixed-pitch font maps to an installed Japanese font.
     EXPECT_TRUE(s.font().family().contains(QStringLiteral("CJK"))) << s.font().family().toStdString();
 }
