@@ -58,6 +58,26 @@ void CenterDuctSunpou(int16_t ductIndex);
 int16_t DeleteObjectSunpou(int16_t kind, int16_t ObjectID);
 bool CheckKeiroConnect(bool chamber, int16_t index);
 
+// ---- placing ducts --------------------------------------------------------------------
+
+// The chambers the last duct placement touched, by ObjectID from element 1 in
+// the order met. The duct tool brings their duct-end counts up to date
+// (GetChamberDuctCount, ResetChamberMeisai) and then empties the list.
+inline modCanvas::VbArray<int16_t> DuctChamberID;
+
+// Places a straight duct drawn from (X1, Y1) to (X2, Y2), two different
+// lattice points on one lattice direction, the point with the smaller X first
+// (the smaller Y when the X are equal). It lengthens a duct it continues from
+// a free end, joins ducts ending where it ends with a bend or branch point,
+// cuts a duct on whose inside it ends (or which ends on its inside) with a
+// branch point there, and marks the ducts it crosses. It refuses, with a
+// warning, to run into a terminal, end mark, fitting, crossing mark, a bend
+// carrying something other than a box, a point where two ducts meet already,
+// along an existing duct, or into the unit or a chamber other than with an
+// end on an accepted face; what was laid before a refusal stays. The route is
+// not cleared here: the duct tool asks first when the duct touches it.
+void HaichiDuct(float X1, float Y1, float X2, float Y2);
+
 // ---- placing terminals and end marks (one lattice point as X1, Y1 = X2, Y2) -------
 
 void HaichiSuikomiguchi(float X1, float Y1, float X2, float Y2);

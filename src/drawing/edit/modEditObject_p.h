@@ -26,5 +26,12 @@ int32_t FirstDecidingHit(const modCanvas::VbArray<modCanvas::HitObject> &hits);
 void Refuse(const QString &reason, const QString &hint);
 // Makes `tool` the editor's current tool.
 void SelectTool(int16_t tool);
+// The drawing coordinates of a lattice point, clamped to the paper.
+ZahyouPoint GridCoord(GridPoint P);
+// Cuts duct `ductIndex` in two at lattice point H on its inside: the duct
+// keeps its first end, id, row and label (moved back onto it); the part from
+// H on is a new duct with a new duct row. False when the new duct could not
+// be added (the caller makes sure there is room first).
+bool SplitDuctAt(int16_t ductIndex, GridPoint H);
 
 } // namespace modEditObject::detail

@@ -520,6 +520,9 @@ QString GetKigouStr(int16_t number);
 // ---- adding --------------------------------------------------------------------------
 
 bool AddObject(int16_t kind);
+// Whether `objects` more objects owning `rows` more rows fit into the drawing;
+// when not, the reason is shown as AddObject shows it and nothing changes.
+bool RoomForObjects(int32_t objects, int32_t rows);
 
 // ---- geometry -------------------------------------------------------------------------
 

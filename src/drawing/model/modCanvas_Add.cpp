@@ -36,22 +36,30 @@ int16_t newRow(int16_t K)
 
 } // namespace
 
-bool AddObject(int16_t kind)
+bool RoomForObjects(int32_t objects, int32_t rows)
 {
-    if (GetObjectCount() >= MaxObjectCount) {
+    if (GetObjectCount() + objects > MaxObjectCount) {
         ui::MsgBox(QStringLiteral("これ以上オブジェクトの追加はできません。"), ui::vbOKOnly | ui::vbExclamation);
         return false;
     }
-    const int16_t K = Host().CurrentKeitou();
-    if (kind < Syurui::First || kind > Syurui::Last)
-        return true;
-    // Every row the object needs must have a number before anything changes:
-    // a row stored under the number 0 would belong to no object.
-    if (detail::freeParkedCount() < newRowCount(kind)) {
+    // Every row must have a number before anything changes: a row stored
+    // under the number 0 would belong to no object.
+    if (detail::freeParkedCount() < rows) {
         ui::MsgBox(QStringLiteral("空いている明細番号がないため、これ以上オブジェクトの追加はできません。"),
                    ui::vbOKOnly | ui::vbExclamation);
         return false;
     }
+    return true;
+}
+
+bool AddObject(int16_t kind)
+{
+    const bool known = kind >= Syurui::First && kind <= Syurui::Last;
+    if (!RoomForObjects(1, known ? newRowCount(kind) : 0))
+        return false;
+    const int16_t K = Host().CurrentKeitou();
+    if (!known)
+        return true;
 
     const int16_t id = GetNewObjectID(kind);
     switch (kind) {
