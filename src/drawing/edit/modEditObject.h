@@ -85,4 +85,32 @@ void HaichiFukidashiguchi(float X1, float Y1, float X2, float Y2);
 void HaichiFlange(float X1, float Y1, float X2, float Y2);
 void HaichiSyouryaku(float X1, float Y1, float X2, float Y2);
 
+// ---- placing what carries a resistance (one lattice point as X1, Y1 = X2, Y2) -----
+
+// The system's one fan: on the inside of a duct (cut there, a fan fitting at
+// the point) or on a plain bend touching two ducts (its legs written).
+void HaichiFan(float X1, float Y1, float X2, float Y2);
+// A fitting of KyokubuTeikouSyurui `syurui` on the inside of a duct (cut
+// there); an expansion or contraction clicked with either of their tools is
+// turned round after a question.
+void HaichiKyokubuTeikou(int16_t syurui, float X1, float Y1, float X2, float Y2);
+// A silencer elbow on a plain bend touching one or two ducts.
+void HaichiSyouonElbow(float X1, float Y1, float X2, float Y2);
+// An inlet chamber (three rows) on a plain bend touching two ducts.
+void HaichiSuikomiguchiChamber(float X1, float Y1, float X2, float Y2);
+// A silencer box (three rows, the project's box method) on a plain bend
+// touching two ducts or on a branch point.
+void HaichiSyouonBox(float X1, float Y1, float X2, float Y2);
+
+// ---- placing boxes ----------------------------------------------------------------------
+
+// The air-handling unit, a box with its front corner at lattice point
+// (GridX, GridY). Refused with a warning, the drawing unchanged, where it
+// would overlap a box, cover an object or meet a duct other than with an end
+// on its outline. The route is cleared when it is placed.
+void HaichiKuuchouki(int16_t GridX, int16_t GridY);
+// A chamber placed like the unit, with the project's chamber method and the
+// duct ends already on its outline counted.
+void HaichiChamber(int16_t GridX, int16_t GridY);
+
 } // namespace modEditObject

@@ -43,6 +43,16 @@ bool SplitDuctAt(int16_t ductIndex, GridPoint H)
     return true;
 }
 
+void AssignBoxRows(std::array<int16_t, 3> &box, int16_t own)
+{
+    const int16_t K = Host().CurrentKeitou();
+    box[0] = own;
+    for (size_t slot = 1; slot <= 2; ++slot) {
+        box[slot] = GetFreeMeisaiBangou();
+        AddMeisaiBangou(K, box[slot], true);
+    }
+}
+
 } // namespace detail
 
 namespace {
@@ -69,23 +79,6 @@ GridPoint pointOf(const HitObject &h)
 void warn(const QString &text)
 {
     detail::Refuse(text, {});
-}
-
-// Whether lattice point H lies on the outline or inside the unit or a chamber.
-bool onBox(GridPoint H)
-{
-    VbArray<HitObject> hits;
-    if (!gKuuchouki.empty()) {
-        GetHitObjects(Syurui::Kuuchouki, H.X, H.Y, H.X, H.Y, hits);
-        if (!hits.empty())
-            return true;
-    }
-    if (!gChamber.empty()) {
-        GetHitObjects(Syurui::Chamber, H.X, H.Y, H.X, H.Y, hits);
-        if (!hits.empty())
-            return true;
-    }
-    return false;
 }
 
 class DuctPlacement
@@ -225,7 +218,7 @@ bool DuctPlacement::endOfExisting(const VbArray<HitObject> &hits, int32_t i)
     for (int32_t j = i + 1; j <= hits.UBound(); ++j)
         if (hits[j].ObjectSyurui == Syurui::Duct && pointOf(hits[j]) == H && hits[j].HeikouFlg == h.HeikouFlg)
             another = true;
-    if (onBox(H) || another) {
+    if (SegmentInBox(H, H) || another) {
         warn(R2);
         return false;
     }
@@ -242,7 +235,7 @@ bool DuctPlacement::endOfNew(const VbArray<HitObject> &hits, int32_t i)
 {
     const HitObject &h = hits[i];
     const GridPoint H = pointOf(h);
-    if (onBox(H)) {
+    if (SegmentInBox(H, H)) {
         warn(R2);
         return false;
     }
@@ -336,13 +329,8 @@ bool DuctPlacement::AddBunkiPoint(GridPoint H, bool SplitBranch, bool box)
     ObjBunki &o = gBunki.Last();
     placeAt(o, H);
     if (box) {
-        const int16_t K = Host().CurrentKeitou();
         o.BunkiSyurui = BunkiSyuruiBox;
-        o.BoxMeisaiBangou[0] = o.MeisaiBangou;
-        for (size_t slot = 1; slot <= 2; ++slot) {
-            o.BoxMeisaiBangou[slot] = GetFreeMeisaiBangou();
-            AddMeisaiBangou(K, o.BoxMeisaiBangou[slot], true);
-        }
+        detail::AssignBoxRows(o.BoxMeisaiBangou, o.MeisaiBangou);
     } else {
         o.BunkiSyurui = 0;
     }

@@ -36,6 +36,29 @@ void Refuse(const QString &reason, const QString &hint)
     ui::MsgBox(hint.isEmpty() ? reason : reason + QStringLiteral("\r\n") + hint, ui::vbOKOnly | ui::vbExclamation);
 }
 
+Extent SymbolExtent(GridPoint P, int16_t LD)
+{
+    const float x = GetGridZahyou(QStringLiteral("X"), P.X, false);
+    const float y = GetGridZahyou(QStringLiteral("Y"), P.Y, false);
+    const float h = GridPitchY / 2;
+    switch (LD) {
+    case 1: return {x - 7, y - h, x + 7, y + h};
+    case 2: return {x - 7, y + h, x + 7, y - h};
+    case 3: return {x - 7, y, x + 7, y};
+    default: return {x, y - h, x, y + h};
+    }
+}
+
+int16_t SymbolDirection(int16_t LD)
+{
+    switch (LD) {
+    case 1: return 1;
+    case 2: return 3;
+    case 3: return 5;
+    default: return 0;
+    }
+}
+
 void SelectTool(int16_t tool)
 {
     CurrentToolType = tool;
@@ -84,14 +107,9 @@ int16_t freeDuctEnd(GridPoint P)
     return 0;
 }
 
-struct Extent
-{
-    float X1, Y1, X2, Y2;
-};
-
 // Writes the symbol extent and the lattice point of a mark at a duct end.
 template <class Mark>
-void setPlace(Mark &m, GridPoint P, const Extent &e)
+void setPlace(Mark &m, GridPoint P, const detail::Extent &e)
 {
     m.X1 = e.X1;
     m.Y1 = e.Y1;
@@ -99,19 +117,6 @@ void setPlace(Mark &m, GridPoint P, const Extent &e)
     m.Y2 = e.Y2;
     m.GridX = P.X;
     m.GridY = P.Y;
-}
-
-Extent symbolExtent(GridPoint P, int16_t LD)
-{
-    const float x = GetGridZahyou(QStringLiteral("X"), P.X, false);
-    const float y = GetGridZahyou(QStringLiteral("Y"), P.Y, false);
-    const float h = GridPitchY / 2;
-    switch (LD) {
-    case 1: return {x - 7, y - h, x + 7, y + h};
-    case 2: return {x - 7, y + h, x + 7, y - h};
-    case 3: return {x - 7, y, x + 7, y};
-    default: return {x, y - h, x, y + h};
-    }
 }
 
 // The direction in which an inlet or outlet at P points away from the duct.
@@ -127,16 +132,6 @@ int16_t terminalDirection(const ObjDuct &d, GridPoint P, int16_t LD)
     }
 }
 
-int16_t markDirection(int16_t LD)
-{
-    switch (LD) {
-    case 1: return 1;
-    case 2: return 3;
-    case 3: return 5;
-    default: return 0;
-    }
-}
-
 void placeTerminal(int16_t kind, float X, float Y)
 {
     const GridPoint P = detail::ClickedPoint(X, Y);
@@ -147,7 +142,7 @@ void placeTerminal(int16_t kind, float X, float Y)
     const int16_t LD = GetDirection(ToGridPoint(d.X1, d.Y1), ToGridPoint(d.X2, d.Y2));
     auto &array = kind == Syurui::Suikomiguchi ? gSuikomiguchi : gFukidashiguchi;
     ObjTerminal &t = array.Last();
-    setPlace(t, P, symbolExtent(P, LD));
+    setPlace(t, P, detail::SymbolExtent(P, LD));
     t.Direction = terminalDirection(d, P, LD);
     t.RoundFlg = d.RoundFlg;
     SetObjectMeisaiSyurui(kind, array.UBound());
@@ -162,8 +157,8 @@ void placeEndMark(int16_t kind, float X, float Y)
         return;
     const int16_t LD = GetDuctDirection(di, 0);
     ObjEndMark &m = (kind == Syurui::Flange ? gFlange : gSyouryaku).Last();
-    setPlace(m, P, symbolExtent(P, LD));
-    m.Direction = kind == Syurui::Syouryaku ? markDirection(LD) : int16_t(0);
+    setPlace(m, P, detail::SymbolExtent(P, LD));
+    m.Direction = kind == Syurui::Syouryaku ? detail::SymbolDirection(LD) : int16_t(0);
 }
 
 } // namespace

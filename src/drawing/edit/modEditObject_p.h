@@ -24,6 +24,17 @@ GridPoint ClickedPoint(float X, float Y);
 int32_t FirstDecidingHit(const modCanvas::VbArray<modCanvas::HitObject> &hits);
 // A refusal: the reason, and on its own line where the object may go.
 void Refuse(const QString &reason, const QString &hint);
+// The extent of a symbol at lattice point P on a duct of direction LD.
+struct Extent
+{
+    float X1, Y1, X2, Y2;
+};
+Extent SymbolExtent(GridPoint P, int16_t LD);
+// The direction of a mark or fitting symbol on a duct of direction LD.
+int16_t SymbolDirection(int16_t LD);
+// Gives a box its three rows: the point's own row first, then two free
+// parked numbers, registered cleared (the caller has made sure of room).
+void AssignBoxRows(std::array<int16_t, 3> &box, int16_t own);
 // Makes `tool` the editor's current tool.
 void SelectTool(int16_t tool);
 // The drawing coordinates of a lattice point, clamped to the paper.

@@ -555,6 +555,9 @@ bool IsKeiroCrossed(GridPoint P1, GridPoint P2);
 
 // ---- boxes -----------------------------------------------------------------------------
 
+// Whether a lattice segment (a point when its ends are equal) meets the
+// unit or a chamber: on its outline or inside it.
+bool SegmentInBox(GridPoint S, GridPoint E);
 bool IsPointOnBoxFace(GridPoint P, int16_t face, bool chamber, int16_t boxIndex);
 int16_t GetDuctBoxRelation(GridPoint &P1, GridPoint &P2, bool chamber, int16_t boxIndex, GridPoint &endPoint);
 bool CheckDuctBoxConnection(GridPoint &P1, GridPoint &P2, bool &touchesChamber);

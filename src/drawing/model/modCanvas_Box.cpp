@@ -88,9 +88,11 @@ bool overlaps(const std::vector<GridPoint> &H1, const std::vector<GridPoint> &H2
     return false;
 }
 
+} // namespace
+
 // Whether a lattice segment (a point when its ends are equal) meets a box:
 // the air-handling unit first, then the chambers.
-bool segmentInBox(GridPoint S, GridPoint E)
+bool SegmentInBox(GridPoint S, GridPoint E)
 {
     VbArray<HitObject> hits;
     if (!gKuuchouki.empty()) {
@@ -105,8 +107,6 @@ bool segmentInBox(GridPoint S, GridPoint E)
     }
     return false;
 }
-
-} // namespace
 
 bool IsPointOnBoxFace(GridPoint P, int16_t face, bool chamber, int16_t boxIndex)
 {
@@ -253,7 +253,7 @@ bool CheckBoxPlace()
     // No equipment may stand on or in a box.
     auto pointInBox = [](auto &array) {
         for (const auto &o : array)
-            if (segmentInBox({o.GridX, o.GridY}, {o.GridX, o.GridY}))
+            if (SegmentInBox({o.GridX, o.GridY}, {o.GridX, o.GridY}))
                 return true;
         return false;
     };
@@ -270,7 +270,7 @@ bool CheckBoxPlace()
     for (int16_t i = 1; i <= gDuct.UBound(); ++i) {
         const ObjDuct &d = gDuct[i];
         const GridPoint old1 = ToGridPoint(d.X1, d.Y1), old2 = ToGridPoint(d.X2, d.Y2);
-        if (!segmentInBox(old1, old2))
+        if (!SegmentInBox(old1, old2))
             continue;
         GridPoint P1 = old1, P2 = old2;
         bool touches = false;

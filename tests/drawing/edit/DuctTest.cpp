@@ -18,12 +18,6 @@ const QString R2 = QStringLiteral("ダクトの設定に誤りがあります。
 const QString R3 = QStringLiteral("既にダクトが設定されています。");
 const QString Full = QStringLiteral("これ以上オブジェクトの追加はできません。");
 
-QString at(float x, float y)
-{
-    const GridPoint P = ToGridPoint(x, y);
-    return QStringLiteral("%1,%2").arg(P.X).arg(P.Y);
-}
-
 // The ducts, bends, branches and crossings of the drawing, each kind sorted:
 // "D 10,20-12,18", "M 12,18/0" (bend and kind), "B 14,16/4" (branch and
 // kind), "X 14,16/1,3" (crossing and its two directions).
@@ -31,7 +25,7 @@ QString drawing()
 {
     QStringList ducts, others;
     for (const ObjDuct &d : gDuct)
-        ducts << QStringLiteral("D %1-%2").arg(at(d.X1, d.Y1), at(d.X2, d.Y2));
+        ducts << QStringLiteral("D %1-%2").arg(gridAt(d.X1, d.Y1), gridAt(d.X2, d.Y2));
     for (const ObjMagari &m : gMagari)
         others << QStringLiteral("M %1,%2/%3").arg(m.GridX).arg(m.GridY).arg(m.MagariSyurui);
     for (const ObjBunki &b : gBunki)
@@ -293,9 +287,9 @@ TEST_F(DuctPlacementTest, ASplitDuctKeepsItsRowAndItsLabelMovesOntoIt)
     label(14, 19, id); // in the part that is cut off
     draw(12, 18, 14, 16);
     const int16_t kept = GetObjectIndex(Syurui::Duct, id);
-    EXPECT_EQ(at(gDuct[kept].X2, gDuct[kept].Y2), QStringLiteral("14,16"));
+    EXPECT_EQ(gridAt(gDuct[kept].X2, gDuct[kept].Y2), QStringLiteral("14,16"));
     EXPECT_EQ(gDuct[kept].MeisaiBangou, row);
-    EXPECT_EQ(at(gSunpou[1].X1, gSunpou[1].Y1), QStringLiteral("14,14"));
+    EXPECT_EQ(gridAt(gSunpou[1].X1, gSunpou[1].Y1), QStringLiteral("14,14"));
 }
 
 TEST_F(DuctPlacementTest, ADuctBetweenTwoChambersRecordsBoth)

@@ -176,6 +176,19 @@ inline void outlet(int16_t c, int16_t r)
     modEditObject::HaichiFukidashiguchi(gx(c), gy(r), gx(c), gy(r));
 }
 
+// The category of row M's type in system 1.
+inline int32_t categoryOf(clsBukkenData &b, int32_t M)
+{
+    return b.Bunrui_ID2(b.KyokubuTeikouBangou(1, M));
+}
+
+// "column,row" of the lattice point at drawing coordinates.
+inline QString gridAt(float x, float y)
+{
+    const modCanvas::GridPoint P = modCanvas::ToGridPoint(x, y);
+    return QStringLiteral("%1,%2").arg(P.X).arg(P.Y);
+}
+
 // The route as "kind:id" items.
 inline QString route()
 {
@@ -184,5 +197,24 @@ inline QString route()
         parts << QStringLiteral("%1:%2").arg(item.ObjectSyurui).arg(item.ObjectID);
     return parts.join(QLatin1Char(' '));
 }
+
+// Inlet, duct, branch, duct into the left face of the air-handling unit,
+// duct out of its right face, outlet; and a stub hanging from the branch.
+class SystemDrawing : public EditTest
+{
+protected:
+    void SetUp() override
+    {
+        EditTest::SetUp();
+        unit(20, 20);                 // top vertex (20, 16)
+        duct(13, 27, 16, 24);         // 1: inlet to branch
+        branch(16, 24);               //
+        duct(16, 24, 19, 21);         // 2: branch to the unit's left face
+        duct(21, 21, 24, 24);         // 3: the unit's right face to the outlet
+        duct(16, 24, 16, 28);         // 4: the stub
+        inlet(13, 27);
+        outlet(24, 24);
+    }
+};
 
 } // namespace edittest

@@ -9,12 +9,6 @@ using namespace edittest;
 
 namespace {
 
-// The category of row M's type in system 1.
-int32_t categoryOf(clsBukkenData &b, int32_t M)
-{
-    return b.Bunrui_ID2(b.KyokubuTeikouBangou(1, M));
-}
-
 bool allRowsParked()
 {
     for (int16_t n : MeisaiBangouList)
@@ -22,25 +16,6 @@ bool allRowsParked()
             return false;
     return true;
 }
-
-// Inlet, duct, branch, duct into the left face of the air-handling unit,
-// duct out of its right face, outlet; and a stub hanging from the branch.
-class SystemDrawing : public EditTest
-{
-protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        unit(20, 20);                 // top vertex (20, 16)
-        duct(13, 27, 16, 24);         // 1: inlet to branch
-        branch(16, 24);               //
-        duct(16, 24, 19, 21);         // 2: branch to the unit's left face
-        duct(21, 21, 24, 24);         // 3: the unit's right face to the outlet
-        duct(16, 24, 16, 28);         // 4: the stub
-        inlet(13, 27);
-        outlet(24, 24);
-    }
-};
 
 } // namespace
 
