@@ -3,6 +3,7 @@
 
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/clsINIFile.h"
+#include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
 #include "platform/VbConvert.h"
 #include "platform/VbError.h"
@@ -131,6 +132,7 @@ frmCanvasChamberDataEdit::frmCanvasChamberDataEdit(QWidget *parent) : QDialog(pa
     setObjectName(QStringLiteral("frmCanvasChamberDataEdit"));
     setWindowTitle(QStringLiteral("チャンバー・ボックスの設定"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    modHelp::SetHelpContextID(this, 14);
 
     pctKyokubuTeikouSettei = new QWidget(this);
     pctKyokubuTeikouSettei->setObjectName(QStringLiteral("pctKyokubuTeikouSettei"));

@@ -7,6 +7,7 @@
 #include "fitting/frmKyokubuTeikouSettei.h"
 
 #include "calc/modKeisan.h"
+#include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
 #include "platform/VbConvert.h"
 #include "platform/VbError.h"
@@ -458,6 +459,7 @@ void frmKyokubuTeikouSettei::DataCheck()
             return;
         }
         selectGridRow(M);
+        modHelp::SetHelpContextID(this, 18);
         exec();
         // 中止 leaves the row selected; after the last row or the end of the
         // walk inside the dialog there is nothing more to do.

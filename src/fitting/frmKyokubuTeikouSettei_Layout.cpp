@@ -6,6 +6,7 @@
 
 #include "calc/modKeisan.h"
 #include "fitting/InputPanel.h"
+#include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
@@ -137,6 +138,8 @@ void frmKyokubuTeikouSettei::SetNyuuryokuKoumoku()
     txt抵抗->clear();
 
     int32_t a = SelectedSyurui();
+    if (a >= 1)
+        modHelp::SetHelpContextID(this, a >= 201 ? 15 : 14);
     if (a >= 201) {
         const QString fmtQ = modPublic::GetKoumokuFormat(QStringLiteral("Q"), true);
         const QString fmtR = QStringLiteral("###0.00");

@@ -4,6 +4,7 @@
 
 #include "fitting/InputPanel.h"
 #include "fitting/MainWindowLink.h"
+#include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/VbConvert.h"
@@ -127,6 +128,7 @@ void frmKyokubuTeikouSettei::SetSyuruiList()
         showEntry(i, false);
         showList(i, false);
     }
+    modHelp::SetHelpContextID(this, DataCheckMode() ? 32 : 11);
 }
 
 void frmKyokubuTeikouSettei::SetUserSyuruiList()
@@ -149,6 +151,7 @@ void frmKyokubuTeikouSettei::SetUserSyuruiList()
     const int p = cmbMeisyou->currentIndex();
     cmdMaeMeisyou->setEnabled(p > 0);
     cmdTugiMeisyou->setEnabled(p < cmbMeisyou->count() - 1);
+    modHelp::SetHelpContextID(this, DataCheckMode() ? 32 : 12);
 }
 
 void frmKyokubuTeikouSettei::cmbBunruiSentaku_Click()

@@ -6,6 +6,7 @@
 #include "fitting/MainWindowLink.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "fitting/frmKyokubuTeikouSettei_DataCheck.h"
+#include "foundation/modHelp.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
@@ -441,6 +442,7 @@ struct Shown
     QString message;
     int32_t selectedRow = 0;
     QString closeCaption;
+    int32_t helpTopic = 0;
 };
 
 class DataCheckWalk : public RowChecks
@@ -481,7 +483,8 @@ protected:
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (!d->isVisible())
                 return;
-            shown.push_back({d->MeisaiNum(), d->lblMessage->text(), main.selectedRow(), d->cmdClose->text()});
+            shown.push_back({d->MeisaiNum(), d->lblMessage->text(), main.selectedRow(), d->cmdClose->text(),
+                             modHelp::HelpContextID(d)});
             if (next < actions.size())
                 actions[next++]();
             else
@@ -539,6 +542,7 @@ TEST_F(DataCheckWalk, StopsAtTheFirstBadRowAndStopLeavesItAsStored)
     EXPECT_EQ(shown[0].message, QStringLiteral("幅  Ｗが 0 になっています。"));
     EXPECT_EQ(shown[0].selectedRow, 2);
     EXPECT_EQ(shown[0].closeCaption, QStringLiteral("次を検査"));
+    EXPECT_EQ(shown[0].helpTopic, 18) << "the data check's own help topic";
 
     EXPECT_EQ(d->DataCheckMeisaiSuu, 1);
     EXPECT_TRUE(d->DataCheckMode());

@@ -2,6 +2,8 @@
 // category and a type, typing inputs (and having out-of-range ones refused),
 // 閉じる, キャンセル, and moving to the previous and next row.
 #include "fitting/FittingProject.h"
+#include "fitting/frmCanvasChamberDataEdit.h"
+#include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/ui/MsgBox.h"
@@ -146,6 +148,36 @@ TEST_F(FittingWindowTest, EnterOnAFocusedButtonPressesIt)
         EXPECT_FALSE(d.isVisible());
         EXPECT_FALSE(d.ReturnValue());
     }
+}
+
+// F1 opens the topic of what the dialog shows: without this every state
+// of the dialog opened the same topic (or none).
+TEST_F(FittingWindowTest, TheHelpTopicFollowsTheListAndTheChosenType)
+{
+    frmKyokubuTeikouSettei &d = open(1, 0);
+    const auto topic = [&d] { return modHelp::HelpContextID(&d); };
+    pick(d.cmbBunruiSentaku, 1);
+    EXPECT_EQ(topic(), 14) << "a standard type is chosen";
+    d.cmbMeisyou->setCurrentIndex(-1);
+    d.SetSyuruiList();
+    EXPECT_EQ(topic(), 11) << "standard types listed, none chosen";
+    d.SetUserSyuruiList();
+    EXPECT_EQ(topic(), 12) << "user kinds listed";
+    gBukkenData->setKikiMeisyou(201, QStringLiteral("送風機"));
+    pick(d.cmbBunruiSentaku, 22);
+    pick(d.cmbMeisyou, 201);
+    EXPECT_EQ(topic(), 15) << "a user kind is chosen";
+    d.setDataCheckMode(true);
+    d.SetSyuruiList();
+    EXPECT_EQ(topic(), 32) << "types listed in the data check";
+    d.SetUserSyuruiList();
+    EXPECT_EQ(topic(), 32) << "user kinds listed in the data check";
+    d.setDataCheckMode(false);
+    d.hide();
+
+    frmCanvasChamberDataEdit::unload();
+    EXPECT_EQ(modHelp::HelpContextID(frmCanvasChamberDataEdit::instance()), 14);
+    frmCanvasChamberDataEdit::unload();
 }
 
 // Without this, the option buttons sat on the frame's lower edge in the
