@@ -1,5 +1,7 @@
 #include "dialogs/DialogControls.h"
 
+#include "platform/ui/ButtonKeys.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QGridLayout>
@@ -72,6 +74,7 @@ QBoxLayout *MasterButtonRow(QDialog *dialog, QPushButton *&cmdMasterUpdate, QPus
     row->addWidget(cmdCancel);
     QObject::connect(cmdClose, &QPushButton::clicked, dialog, [dialog] { dialog->close(); });
     QObject::connect(cmdCancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+    ui::EnterPressesFocusedButton(dialog);
     return row;
 }
 

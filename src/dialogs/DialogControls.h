@@ -32,7 +32,8 @@ QGroupBox *UnitsGroup(QWidget *parent, std::array<QRadioButton *, 2> &optAturyok
 
 // The button row of the dialogs that edit the master's defaults:
 // "マスターデータを更新..." on the left, "閉じる" and "キャンセル" on the right,
-// none of them a default button (Enter belongs to the grids). 閉じる closes
+// none of them a default button (Enter belongs to the grids), but Enter on
+// a focused one presses it. 閉じる closes
 // the dialog and キャンセル rejects it; the caller connects the master update.
 QBoxLayout *MasterButtonRow(QDialog *dialog, QPushButton *&cmdMasterUpdate, QPushButton *&cmdClose,
                             QPushButton *&cmdCancel);

@@ -54,7 +54,8 @@ frmKeitou::frmKeitou(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmKeitou"));
     setWindowTitle(QStringLiteral("系統の登録"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
     modHelp::SetHelpContextID(this, 40);
 
     auto *layout = new QVBoxLayout(this);

@@ -26,8 +26,8 @@ frmKikiEdit::frmKikiEdit(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmKikiEdit"));
     setWindowTitle(QStringLiteral("ユーザー種類名の登録"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     modHelp::SetHelpContextID(this, 16);
 
     auto *layout = new QVBoxLayout(this);

@@ -103,8 +103,8 @@ frmオプション::frmオプション(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmオプション"));
     setWindowTitle(QStringLiteral("オプション"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     createControls();
     Hyouji_Settei();
     showTab(0);

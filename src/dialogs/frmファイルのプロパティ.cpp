@@ -6,9 +6,11 @@
 #include "foundation/clsINIFile.h"
 #include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
+#include "platform/ui/TextEntry.h"
 #include "project/clsBukkenData.h"
 
 #include <QCloseEvent>
+#include <iterator>
 #include <QDate>
 #include <QEvent>
 #include <QGridLayout>
@@ -26,15 +28,6 @@ namespace {
 
 // The file format version a new project gets.
 const QString kNewVersion = QStringLiteral("3.20.0002");
-
-// Keeps a text box's text within a number of code page 932 bytes.
-void limitBytes(QLineEdit *box, int32_t bytes)
-{
-    QObject::connect(box, &QLineEdit::textEdited, box, [box, bytes](const QString &text) {
-        if (modPublic::AnsiLenB(text) > bytes)
-            box->setText(modPublic::AnsiLeftB(text, bytes));
-    });
-}
 
 // Selects the whole text when the box gets the focus.
 class SelectAllOnFocus : public QObject
@@ -62,8 +55,8 @@ void setCode(const std::array<QRadioButton *, 2> &group, int32_t code)
 frmファイルのプロパティ::frmファイルのプロパティ(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmファイルのプロパティ"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     tabMain = new QTabBar(this);
@@ -77,10 +70,10 @@ frmファイルのプロパティ::frmファイルのプロパティ(QWidget *ow
 
     txtTitle = new QLineEdit(frame);
     txtTitle->setObjectName(QStringLiteral("txtTitle"));
-    limitBytes(txtTitle, 40);
+    ui::attachTextEntry(txtTitle, 40);
     txtMaker = new QLineEdit(frame);
     txtMaker->setObjectName(QStringLiteral("txtMaker"));
-    limitBytes(txtMaker, 100);
+    ui::attachTextEntry(txtMaker, 100);
     for (QLineEdit *box : {txtTitle, txtMaker}) {
         box->setMinimumWidth(320);
         box->installEventFilter(new SelectAllOnFocus(box));
@@ -130,6 +123,28 @@ frmファイルのプロパティ::frmファイルのプロパティ(QWidget *ow
     layout->addLayout(buttons);
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    // The reading order of the fields; the one-tab strip takes no focus, so
+    // the dialog opens with the caret in 件名 and the first typed text lands
+    // there.
+    tabMain->setFocusPolicy(Qt::NoFocus);
+    QWidget *order[] = {txtTitle,
+                        txtMaker,
+                        optFuusokuSansyutuHouhou[0],
+                        optFuusokuSansyutuHouhou[1],
+                        optAturyokuTani[0],
+                        optAturyokuTani[1],
+                        optKancyouTani[0],
+                        optKancyouTani[1],
+                        optSyukusyouFuusoku[0],
+                        optSyukusyouFuusoku[1],
+                        cmdClose,
+                        cmdCancel,
+                        optEditType[0],
+                        optEditType[1]};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    txtTitle->setFocus();
 }
 
 frmファイルのプロパティ::~frmファイルのプロパティ() = default;

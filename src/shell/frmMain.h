@@ -257,8 +257,8 @@ public:
     void ssKeitouMeisai_ColWidthChange(int32_t Col1, int32_t Col2);
     void ssKeitouMeisai_GotFocus();
     void ShowKyokubuTeikouSettei();
-    // The user kind names dialog over owner (the fitting dialog, hidden or
-    // shown); rows of system SaibyougaKeitouBangou are redisplayed when
+    // The user kind names dialog over owner (the fitting dialog when it is
+    // shown, else the main window); rows of system SaibyougaKeitouBangou are redisplayed when
     // their kinds were renumbered.
     static void ShowKikiEdit(QWidget *owner, int32_t SaibyougaKeitouBangou);
     void DeleteMeisaiRows(bool Cut, int32_t ActiveRow, bool NoCheckFlg);

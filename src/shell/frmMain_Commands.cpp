@@ -388,6 +388,10 @@ void frmMain::mnuToolReCalc_Click()
 
 void frmMain::ShowKikiEdit(QWidget *owner, int32_t SaibyougaKeitouBangou)
 {
+    // From the Tool menu the owner is the hidden fitting dialog, which stands
+    // nowhere on the screen: the dialog then belongs to the main window.
+    if ((!owner || !owner->isVisible()) && instance())
+        owner = instance();
     frmKikiEdit dialog(owner);
     dialog.SaibyougaKeitouBangou = SaibyougaKeitouBangou;
     placeDialog(&dialog, owner);

@@ -18,9 +18,13 @@ QScreen *screenOf(const QWidget *frm)
 }
 
 // The outer frame's size; a window never shown has no frame yet, and then
-// its inner size stands for it.
-QSize outerSize(const QWidget *frm)
+// its inner size stands for it. A window not yet shown is first given the
+// size its layout asks for, as showing it would: before that it has a
+// placeholder size, and centring on that put dialogs low and right.
+QSize outerSize(QWidget *frm)
 {
+    if (!frm->isVisible() && !frm->testAttribute(Qt::WA_Resized))
+        frm->adjustSize();
     const QRect frame = frm->frameGeometry();
     return frame.isValid() ? frame.size() : frm->size();
 }

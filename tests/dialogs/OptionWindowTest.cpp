@@ -133,4 +133,22 @@ TEST_F(OptionWindow, aChangedUnitIsStored)
     EXPECT_EQ(b->AturyokuTaniBangou(), 1);
 }
 
+// Enter on a focused button presses it, as on any Windows dialog: without
+// this a user who tabbed to 閉じる or キャンセル could not close with the
+// keyboard.
+TEST_F(OptionWindow, enterOnAFocusedButtonPressesIt)
+{
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancel" : "close");
+        openDialog();
+        form->optAturyokuTani[1]->setChecked(true);
+        QPushButton *button = cancel ? form->cmdCancel : form->cmdClose;
+        button->setFocus();
+        ui::ScriptGuard script(failOnUnexpected());
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(b->AturyokuTaniBangou(), cancel ? 0 : 1);
+    }
+}
+
 } // namespace

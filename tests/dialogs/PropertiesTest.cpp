@@ -7,11 +7,13 @@
 #include "foundation/clsINIFile.h"
 #include "foundation/modHelp.h"
 #include "platform/ui/ScriptGuard.h"
+#include "platform/ui/TextEntry.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using dialogstest::DialogProject;
 
@@ -91,6 +93,29 @@ TEST_F(Properties, cancelStoresNothingAndTheCloseBoxConfirms)
     EXPECT_TRUE(form->ReturnValue());
     EXPECT_EQ(clsINIFile().MakerName(), QStringLiteral("新しい人"));
     EXPECT_EQ(clsINIFile().BukkenEditTypeID(), 2);
+}
+
+// The user types the name at once: without the caret in 件名 at opening the
+// first typed text was lost. Enter goes on to the next field and never
+// presses a button; the two names take no more bytes than the file holds.
+TEST_F(Properties, theNewProjectDialogTakesTypedTextInItsNameAtOnce)
+{
+    openDialog(2);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->txtTitle);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bldg"));
+    EXPECT_EQ(form->txtTitle->text(), QStringLiteral("Bldg"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->txtMaker);
+    EXPECT_EQ(ui::textEntryByteLimit(form->txtTitle), 40);
+    EXPECT_EQ(ui::textEntryByteLimit(form->txtMaker), 100);
+
+    form->cmdClose->setFocus();
+    QTest::keyClick(form->cmdClose, Qt::Key_Return);
+    EXPECT_TRUE(form->isVisible()) << "Enter moves on and leaves the dialog open";
+    EXPECT_FALSE(form->ReturnValue());
+    form->cmdCancel->click();
 }
 
 } // namespace

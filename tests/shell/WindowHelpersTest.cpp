@@ -3,7 +3,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +66,28 @@ TEST(WindowHelpers, CenterFormCentresOnTheOwnerAndFitsWhenAsked)
     owner.move(work.left() - 300, work.top() - 250);
     modUtilityForm::CenterForm(&dialog, &owner, true);
     EXPECT_EQ(dialog.frameGeometry().topLeft(), work.topLeft());
+}
+
+// A dialog laid out by its layout and never shown has a placeholder size
+// until it is shown: without taking the size its layout asks for, the
+// centring put such a dialog low and right of the main window.
+TEST(WindowHelpers, CenterFormCentresADialogNeverShownAtItsLaidOutSize)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(work.left() + 50, work.top() + 50, 900, 700);
+    owner.show();
+    QDialog dialog(&owner);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto *body = new QWidget(&dialog);
+    body->setFixedSize(450, 520);
+    layout->addWidget(body);
+    modUtilityForm::CenterForm(&dialog, &owner, true);
+    dialog.show();
+    const QPoint off = dialog.frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 2);
+    EXPECT_LE(std::abs(off.y()), 2);
 }
 
 } // namespace
