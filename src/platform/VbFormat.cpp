@@ -57,7 +57,8 @@ bool isDateSection(const QString &section)
             return false;
         } else {
             const char16_t l = c.toLower().unicode();
-            if (l == u'y' || l == u'm' || l == u'd' || l == u'h' || l == u'n' || l == u's')
+            if (l == u'y' || l == u'm' || l == u'd' || l == u'h' || l == u'n' || l == u's' || l == u'g'
+                || l == u'e')
                 dateLetters = true;
         }
     }
@@ -302,6 +303,11 @@ struct DateItem
         APUpper,
         APLower,
         AmPmLocale,
+        EraLetter,
+        EraFirst,
+        EraName,
+        EraYear,
+        EraYear2,
         Literal
     } kind;
     QString text;
@@ -373,6 +379,15 @@ std::vector<DateItem> parseDateSection(const QString &s)
                 add(kinds[n - 1]);
                 i += n;
             }
+        } else if (l == u'g') {
+            const int n = std::min(runLength(s, i, u'g'), 3);
+            static const DateItem::Kind kinds[] = {DateItem::EraLetter, DateItem::EraFirst, DateItem::EraName};
+            add(kinds[n - 1]);
+            i += n;
+        } else if (l == u'e') {
+            const int n = std::min(runLength(s, i, u'e'), 2);
+            add(n == 2 ? DateItem::EraYear2 : DateItem::EraYear);
+            i += n;
         } else if (l == u'h' || l == u'n' || l == u's') {
             const int n = std::min(runLength(s, i, l), 2);
             if (l == u'h')
@@ -423,6 +438,31 @@ std::vector<DateItem> parseDateSection(const QString &s)
     return items;
 }
 
+// The Japanese era of a date: its name, its letter and its first year. A
+// date before the first era has no era and counts the years of the
+// Western calendar.
+struct Era
+{
+    QString name, letter;
+    int firstYear = 0;
+};
+
+Era eraOf(const QDate &date)
+{
+    static const struct
+    {
+        int year, month, day;
+        const char16_t *name, *letter;
+    } eras[] = {
+        {2019, 5, 1, u"令和", u"R"},  {1989, 1, 8, u"平成", u"H"}, {1926, 12, 25, u"昭和", u"S"},
+        {1912, 7, 30, u"大正", u"T"}, {1868, 1, 1, u"明治", u"M"},
+    };
+    for (const auto &era : eras)
+        if (date >= QDate(era.year, era.month, era.day))
+            return {QString::fromUtf16(era.name), QString::fromUtf16(era.letter), era.year};
+    return {{}, {}, 1};
+}
+
 QString formatDateSection(const QDateTime &value, const QString &section)
 {
     if (!value.isValid())
@@ -443,9 +483,25 @@ QString formatDateSection(const QDateTime &value, const QString &section)
     static const char16_t *const weekdays[] = {u"月", u"火", u"水", u"木", u"金", u"土", u"日"};
     auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
 
+    const Era era = eraOf(date);
     QString out;
     for (const DateItem &item : items) {
         switch (item.kind) {
+        case DateItem::EraLetter:
+            out += era.letter;
+            break;
+        case DateItem::EraFirst:
+            out += era.name.left(1);
+            break;
+        case DateItem::EraName:
+            out += era.name;
+            break;
+        case DateItem::EraYear:
+            out += QString::number(date.year() - era.firstYear + 1);
+            break;
+        case DateItem::EraYear2:
+            out += two(date.year() - era.firstYear + 1);
+            break;
         case DateItem::Year4:
             out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
             break;

@@ -17,7 +17,9 @@
 //
 // Date patterns: yyyy, yy, m, mm, d, dd, h, hh, n, nn, s, ss (any case), "/"
 // and ":" and other literals; "m" right after an hour or right before a
-// second means minutes ("YYYY/MM/DD HH:MM"). A date given a number pattern is
+// second means minutes ("YYYY/MM/DD HH:MM"). The Japanese era: ggg its name
+// ("令和"), gg its first character, g its letter ("R"), e and ee the year of
+// the era. A date given a number pattern is
 // formatted as its number of days, a number given a date pattern as the date
 // of that number.
 //

@@ -16,6 +16,7 @@
 #include "platform/ui/StatusBar.h"
 #include "project/clsBukkenData.h"
 #include "dialogs/frmファイルのプロパティ.h"
+#include "output/workbook/WorkbookPrinter.h"
 #include "shell/LaterWindows.h"
 #include "shell/modHelp.h"
 #include "shell/modMain.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -243,7 +243,7 @@ void frmMain::BukkenData_GetNewFullPath(bool &Cancel, QString &NewFullPath)
 
 void frmMain::mnuFilePrint_Click()
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    if (xlsx::availablePrinters().isEmpty()) {
         ui::MsgBox(QStringLiteral("プリンタが設定されていません。"), ui::vbOKOnly | ui::vbCritical);
         return;
     }

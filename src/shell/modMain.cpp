@@ -3,14 +3,18 @@
 #include "calc/KeisanBukkenData.h"
 #include "drawing/render/RenderCanvasHost.h"
 #include "foundation/LabelProject.h"
+#include "foundation/clsINIFile.h"
 #include "foundation/modStartup.h"
+#include "output/frmInsatu.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Shell.h"
 #include "project/clsBukkenData.h"
 #include "projectfile/InstallDocumentServices.h"
 #include "shell/frmCredit.h"
+#include "shell/LaterWindows.h"
 #include "shell/frmMain.h"
 #include "shell/modHelp.h"
+#include "shell/modUtilityForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -137,6 +141,15 @@ void InstallProjectServices()
     projectfile::InstallDocumentServices();
     // The drawing model asks the renderer for its label texts.
     InstallRenderCanvasHost();
+    // File > Print: the print dialog centred on the main window, then where
+    // it was last, inside the screen.
+    LaterWindows::Insatu = [](QWidget *owner) {
+        frmInsatu::ShowModal(owner, [owner](QWidget *dialog) {
+            modUtilityForm::CenterForm(dialog, owner, true);
+            clsINIFile().LoadWindowPosition(dialog, false);
+            modUtilityForm::FitFormToScreen(dialog);
+        });
+    };
 }
 
 bool InstallQtTranslations()

@@ -144,6 +144,30 @@ TEST(VbFormat, DatePatterns)
     EXPECT_EQ(vb::Format(late, QStringLiteral("hh:mm")), QStringLiteral("10:59"));
 }
 
+// The cover's date: every era a stored date can fall in, the first day of an
+// era, the last day of the one before, and a date before the first era.
+TEST(VbFormat, JapaneseEraDates)
+{
+    const QString pattern = QStringLiteral("ggg e 年 m 月 d 日");
+    const DateCase cases[] = {
+        {"Heisei 24", vb::MakeDate(2012, 4, 3), u"", u"平成 24 年 4 月 3 日"},
+        {"the last day of Heisei", vb::MakeDate(2019, 4, 30), u"", u"平成 31 年 4 月 30 日"},
+        {"the first day of Reiwa", vb::MakeDate(2019, 5, 1), u"", u"令和 1 年 5 月 1 日"},
+        {"Reiwa 8", vb::MakeDate(2026, 12, 14), u"", u"令和 8 年 12 月 14 日"},
+        {"the last day of Showa", vb::MakeDate(1989, 1, 7), u"", u"昭和 64 年 1 月 7 日"},
+        {"the first day of Heisei", vb::MakeDate(1989, 1, 8), u"", u"平成 1 年 1 月 8 日"},
+        {"Taisho", vb::MakeDate(1920, 6, 1), u"", u"大正 9 年 6 月 1 日"},
+        {"Meiji", vb::MakeDate(1900, 1, 1), u"", u"明治 33 年 1 月 1 日"},
+        {"before the first era", vb::MakeDate(1800, 1, 1), u"", u" 1800 年 1 月 1 日"},
+        {"far ahead", vb::MakeDate(2100, 1, 1), u"", u"令和 82 年 1 月 1 日"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(vb::Format(c.value, pattern), QString::fromUtf16(c.expected));
+    }
+    EXPECT_EQ(vb::Format(vb::MakeDate(2026, 12, 14), QStringLiteral("gg ee/g")), QStringLiteral("令 08/R"));
+}
+
 // Values reach Format from database fields as variants and from text boxes
 // as texts; each must be formatted by what it holds.
 TEST(VbFormat, VariantsAndTextsAreFormattedByWhatTheyHold)

@@ -1,0 +1,292 @@
+#include "output/PrintItemCalcSheet.h"
+
+#include "calc/modKeisan.h"
+#include "foundation/modPublic.h"
+#include "output/clsPelmoExBook.h"
+#include "output/clsPrintItems.h"
+#include "platform/Vb.h"
+#include "project/clsBukkenData.h"
+
+#include <array>
+
+namespace {
+
+// Marker numbers of the sheet.
+enum : int32_t {
+    mProcess = 1, mName = 2,
+    mUnitDouatu = 11, mUnitTani = 12, mUnitLength = 13, mUnitTeikou = 14, mUnitKukan = 15,
+    mKukan = 21, mMeisyou = 23, mFuuryou = 24, mFuusoku = 25, mCyokkei = 26, mHaba = 27, mTimes = 28,
+    mTakasa = 29, mDouatu = 30, mKeisuu = 31, mTaniTeikou = 32, mKancyou = 33, mTeikou = 34,
+    mKukanKei = 35, mBikou = 36, mLastLine = 90,
+    mTotalUnits1 = 101, mTotalUnits2 = 102, mTotalUnits3 = 103, mTotalUnits6 = 106, mTotalUnits7 = 107,
+    mKukanGoukei = 111, mDuctTeikou = 113, mKuuchouki = 116, mSouTeikou = 117,
+};
+
+const QString kInt = QStringLiteral("#####0");
+const QString kMetres = QStringLiteral("##0.000");
+
+bool isBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// Types whose width column shows the input item L in place of a size.
+bool showsLengthAsWidth(const QString &symbol)
+{
+    static const std::array<const char16_t *, 17> symbols = {
+        u"平成10年H2_43a_BL_S", u"平成10年H2_43a_BL_D", u"平成10年H2_43a_BL_T", u"平成10年H2_43a_BL_K",
+        u"平成10年H2_45_BL_S",  u"平成10年H2_45_BL_D",  u"平成18年H2_41b_CL1",  u"平成18年H2_41b_CL2",
+        u"平成18年H2_41b_CL3",  u"平成18年H2_41b_CL4",  u"平成18年H2_41b_CL5",  u"平成18年H2_41b_CL6",
+        u"平成18年H2_41b_CL8",  u"平成18年H2_41b_CL10", u"平成18年H2_41c_TL13", u"平成18年H2_41c_TL19",
+        u"平成18年H2_41c_TL25"};
+    for (const char16_t *s : symbols)
+        if (symbol == QString::fromUtf16(s))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void clsPrintItem抵抗計算書::SetData()
+{
+    clsBukkenData &b = project();
+    clsPelmoExBookSheets &sheets = *book().Sheets();
+    clsPelmoExBookSheet &model = sheet(TemplateName);
+    sheets.RemoveByName(QStringLiteral("抵抗計算書"));
+    const int32_t FirstRow = model.MarkerRow(mKukan);
+    const int32_t LastRow = model.MarkerRow(mLastLine);
+
+    int32_t OnSheet = 0, Done = 0;
+    clsPelmoExBookSheet *current = nullptr;
+    for (int32_t K : mItems->Systems()) {
+        if (b.MeisaiSuu(K) == 0)
+            continue;
+        KeitouMeisyou = b.KeitouMei(K);
+        int32_t Pages = 1, Page = 1, Line = 0;
+        KukanTeikouGoukei = 0;
+        SetData_Meisai(nullptr, K, Line, FirstRow, LastRow, Page, Pages, false);
+
+        Page = 1;
+        Line = 0;
+        KukanTeikouGoukei = 0;
+        if (Done > 0 && OnSheet <= 4) {
+            current->NewPage();
+            current->setName(QStringLiteral("抵抗計算書 %1-%2").arg(Done - OnSheet + 1).arg(Done + 1));
+        } else {
+            OnSheet = 0;
+            current = sheets.CopySheet(model.Key(), model.Key());
+            current->setName(QStringLiteral("抵抗計算書 %1").arg(Done + 1));
+        }
+        SetData_Header(*current, K, Page, Pages, true);
+        SetData_Meisai(current, K, Line, FirstRow, LastRow, Page, Pages, true);
+        SetData_Goukei(*current, K);
+        ++OnSheet;
+        ++Done;
+    }
+    sheets.Remove(model.Key());
+}
+
+void clsPrintItem抵抗計算書::SetData_Header(clsPelmoExBookSheet &sheet, int32_t K, int32_t Page, int32_t Pages,
+                                       bool Output)
+{
+    if (!Output)
+        return;
+    clsBukkenData &b = project();
+    text(sheet, mProcess, 0, processName(b.KeitouProcess(K), QString()));
+    text(sheet, mName, 0, pagedName(b.KeitouMei(K), Page, Pages));
+    for (int32_t marker : {mUnitDouatu, mUnitTeikou, mUnitKukan})
+        text(sheet, marker, 0, pressureUnit());
+    text(sheet, mUnitTani, 0, pressurePerMetreUnit());
+    text(sheet, mUnitLength, 0, lengthInMetres() ? QStringLiteral("[ｍ]") : QStringLiteral("[mm]"));
+}
+
+void clsPrintItem抵抗計算書::SetData_Meisai(clsPelmoExBookSheet *sheet, int32_t K, int32_t &Line, int32_t FirstRow,
+                                       int32_t LastRow, int32_t &Page, int32_t &Pages, bool Output)
+{
+    clsBukkenData &b = project();
+    QString PrevStart, PrevEnd;
+    bool firstRow = true;
+    const auto pageTest = [&] {
+        if (FirstRow + Line > LastRow)
+            nextPage(sheet, Line, Page, Pages, Output, [&] { SetData_Header(*sheet, K, Page, Pages, true); });
+    };
+    const int32_t count = b.MeisaiSuu(K);
+    for (int32_t Index = 0; Index < count; ++Index) {
+        const int32_t M = b.MeisaiBangouByIndex(K, Index);
+        if (M == 0)
+            continue;
+        const QString Start = b.KukanStart(K, M);
+        const QString End = b.KukanEnd(K, M);
+        const bool newSection = Start != PrevStart || End != PrevEnd;
+        if (!newSection) {
+            pageTest();
+        } else {
+            if (!PrevStart.isEmpty() || !PrevEnd.isEmpty())
+                ++Line;
+            pageTest();
+            if (Output && (!Start.isEmpty() || !End.isEmpty()))
+                text(*sheet, mKukan, Line, Start + QStringLiteral("～") + End);
+            PrevStart = Start;
+            PrevEnd = End;
+        }
+        if (Output)
+            writeRow(*sheet, K, M, Line);
+        // A section's subtotal stands on its first row. Its start is judged
+        // from the row listed before it, so a gap in the row numbers never
+        // makes a row count as a second start of the same section.
+        if (firstRow || newSection) {
+            const double kei = b.TeikouKei(K, M);
+            if (Output)
+                number(*sheet, mKukanKei, Line, pressure(kei));
+            KukanTeikouGoukei += kei;
+        }
+        firstRow = false;
+        ++Line;
+    }
+}
+
+void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line)
+{
+    clsBukkenData &b = project();
+    text(sheet, mMeisyou, Line, b.KyokubuTeikouMeisyou(K, M));
+
+    const int32_t Q = b.Fuuryou(K, M);
+    if (Q == -1) {
+        empty(sheet, mFuuryou, Line);
+    } else {
+        QString T = modPublic::FormatRightZeroBlank(Q * b.KeitouFuuryouHiritu(K), kInt);
+        if (isBlank(T) && modPublic::HasLinkedItem(K, M, QStringLiteral("Q")))
+            T = modPublic::FormatRight(0.0, kInt);
+        numberText(sheet, mFuuryou, Line, isBlank(T) ? QString() : T);
+    }
+
+    const double V = b.Fuusoku(K, M);
+    if (V == -1 || V == 0)
+        empty(sheet, mFuusoku, Line);
+    else
+        number(sheet, mFuusoku, Line, V);
+
+    const double P = b.Douatu(K, M);
+    if (P == -1 || P == 0)
+        empty(sheet, mDouatu, Line);
+    else
+        number(sheet, mDouatu, Line, pressure(P));
+
+    const int32_t D = b.DakutoSunpou_Cyokkei(K, M);
+    const bool linkedD = modPublic::HasLinkedItem(K, M, QStringLiteral("D"));
+    if (D == -1) {
+        if (linkedD)
+            empty(sheet, mCyokkei, Line);
+    } else {
+        QString T = modPublic::FormatRightZeroBlank(double(D), kInt);
+        if (isBlank(T))
+            T = linkedD ? modPublic::FormatRight(0.0, kInt) : QString();
+        if (!T.isEmpty())
+            numberText(sheet, mCyokkei, Line, T);
+    }
+
+    writeSize(sheet, K, M, Line);
+
+    const int32_t No = b.KyokubuTeikouBangou(K, M);
+    QString symbol;
+    bool kensetusyou = false;
+    if (!b.KeisuuTableName(No, symbol, kensetusyou).isEmpty()) {
+        const double C = b.TeikouKeisuu(K, M);
+        if (C == -1)
+            empty(sheet, mKeisuu, Line);
+        else
+            number(sheet, mKeisuu, Line, C);
+    }
+
+    const int32_t L = b.Kancyou(K, M);
+    const bool linkedL = modPublic::HasLinkedItem(K, M, QStringLiteral("管"));
+    QString lengthText;
+    if (L == -1) {
+        if (linkedL) {
+            lengthText = QString(7, QLatin1Char(' '));
+            empty(sheet, mKancyou, Line);
+        }
+    } else {
+        lengthText = lengthInMetres() ? modPublic::FormatRightZeroBlank(L / 1000.0, kMetres)
+                                      : modPublic::FormatRightZeroBlank(double(L), kInt);
+        if (isBlank(lengthText))
+            lengthText = linkedL ? modPublic::FormatRight(0.0, kMetres) : QString();
+        if (!lengthText.isEmpty())
+            numberText(sheet, mKancyou, Line, lengthText);
+    }
+    if (!lengthText.isEmpty()) {
+        const double R = b.TaniTeikou(K, M);
+        if (R == -1)
+            empty(sheet, mTaniTeikou, Line);
+        else
+            number(sheet, mTaniTeikou, Line, pressure(R));
+    }
+
+    const double E = b.Teikou(K, M);
+    if (E == -1)
+        empty(sheet, mTeikou, Line);
+    else
+        number(sheet, mTeikou, Line, pressure(E));
+
+    text(sheet, mBikou, Line, b.Bikou(K, M));
+}
+
+void clsPrintItem抵抗計算書::writeSize(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line)
+{
+    clsBukkenData &b = project();
+    const int32_t No = b.KyokubuTeikouBangou(K, M);
+    int32_t W = b.DakutoSunpou_Haba(K, M);
+    int32_t H = b.DakutoSunpou_Takasa(K, M);
+    const auto input = [&](const QString &item) {
+        int32_t j = -1, i = -1;
+        modKeisan::Get_NyuuryokuKoumokuIchi(No, item, j, i);
+        return j < 0 || i < 0 ? -1.0 : b.KyokubuTeikouNyuuryokuchi(K, M, j, i);
+    };
+    if (No >= 1 && No <= 200) {
+        const QString symbol = b.KeisanKigou_Kensetusyou(No);
+        if (b.TableExists(QStringLiteral("抵抗_建設省_") + symbol)) {
+            if (symbol == QStringLiteral("Z3_49")) {
+                W = vb::CLng(input(QStringLiteral("W")));
+                H = vb::CLng(input(QStringLiteral("H")));
+            } else if (showsLengthAsWidth(symbol)) {
+                const double L = input(QStringLiteral("L"));
+                if (L == -1)
+                    empty(sheet, mHaba, Line);
+                else
+                    numberText(sheet, mHaba, Line, modPublic::FormatRight(L, kInt));
+                return;
+            }
+        }
+    }
+    const auto side = [&](int32_t value, const QString &item, int32_t marker) {
+        const bool linked = modPublic::HasLinkedItem(K, M, item);
+        if (value == -1) {
+            if (!linked)
+                return QString();
+            empty(sheet, marker, Line);
+            return QString(6, QLatin1Char(' '));
+        }
+        QString T = modPublic::FormatRightZeroBlank(double(value), kInt);
+        if (isBlank(T))
+            T = linked ? modPublic::FormatRight(0.0, kInt) : QString();
+        if (!T.isEmpty())
+            numberText(sheet, marker, Line, T);
+        return T;
+    };
+    const QString TW = side(W, QStringLiteral("W"), mHaba);
+    const QString TH = side(H, QStringLiteral("H"), mTakasa);
+    if (!TW.isEmpty() && !TH.isEmpty())
+        text(sheet, mTimes, Line, QStringLiteral("×"));
+}
+
+void clsPrintItem抵抗計算書::SetData_Goukei(clsPelmoExBookSheet &sheet, int32_t K)
+{
+    for (int32_t marker : {mTotalUnits1, mTotalUnits2, mTotalUnits3, mTotalUnits6, mTotalUnits7})
+        text(sheet, marker, 0, pressureUnit());
+    const double ducts = pressure(KukanTeikouGoukei);
+    const double unit = pressure(project().KuuchoukiTeikou(K));
+    number(sheet, mKukanGoukei, 0, ducts);
+    number(sheet, mDuctTeikou, 0, ducts);
+    number(sheet, mKuuchouki, 0, unit);
+    number(sheet, mSouTeikou, 0, ducts + unit);
+}

@@ -1,0 +1,313 @@
+#include "output/PrintItemCheckList.h"
+
+#include "foundation/modPublic.h"
+#include "output/clsPelmoExBook.h"
+#include "output/clsPrintItems.h"
+#include "platform/Vb.h"
+#include "project/clsBukkenData.h"
+
+namespace {
+
+enum : int32_t {
+    mKukan = 11, mMeisyou = 12, mInput = 13, mZaishitu = 14, mSodo = 15, mFuuryouMinus = 16, mFuuryouPlus = 17,
+    mFuusoku = 18, mDouatu = 31, mKeisuu = 32, mTaniTeikou = 33, mKancyou = 34, mTeikou = 35, mKukanKei = 36,
+    mBikou = 37, mLastLine = 90,
+    mName = 200, mProcess = 201, mOndo = 202, mKuuchouki = 203, mUnitKuuchouki = 204, mUnitDouatu = 210,
+    mUnitTani = 211, mUnitLength = 212, mUnitTeikou = 213, mUnitKukan = 214,
+};
+
+bool has(const QString &label, const char16_t *characters)
+{
+    for (const char16_t *c = characters; *c; ++c)
+        if (label.contains(QChar(*c)))
+            return true;
+    return false;
+}
+
+// A gap of n blanks in the collected input text.
+QString spacer(int n)
+{
+    return QLatin1Char('\n') + QString::number(n) + QLatin1Char('\v');
+}
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace
+
+void clsPrintItem入力チェック::SetData()
+{
+    clsBukkenData &b = project();
+    clsPelmoExBookSheet &list = sheet(QStringLiteral("入力チェックリスト"));
+    const int32_t FirstRow = list.MarkerRow(mKukan);
+    const int32_t LastRow = list.MarkerRow(mLastLine);
+    int32_t PrevK = 0;
+    for (int32_t K : mItems->Systems()) {
+        if (b.MeisaiSuu(K) == 0)
+            continue;
+        KeitouMeisyou = b.KeitouMei(K);
+        int32_t Pages = 1, Page = 1, Line = 0;
+        SetData_Meisai(nullptr, K, Line, FirstRow, LastRow, Page, Pages, false);
+        Page = 1;
+        Line = 0;
+        if (K != PrevK && PrevK != 0)
+            list.NewPage();
+        PrevK = K;
+        SetData_Header(list, K, Page, Pages, true);
+        SetData_Meisai(&list, K, Line, FirstRow, LastRow, Page, Pages, true);
+    }
+}
+
+void clsPrintItem入力チェック::SetData_Header(clsPelmoExBookSheet &sheet, int32_t K, int32_t Page, int32_t Pages,
+                                        bool Output)
+{
+    if (!Output)
+        return;
+    clsBukkenData &b = project();
+    text(sheet, mName, 0, pagedName(b.KeitouMei(K), Page, Pages));
+    text(sheet, mProcess, 0, processName(b.KeitouProcess(K), QStringLiteral("－")));
+    number(sheet, mOndo, 0, b.KazeOndo(K));
+    number(sheet, mKuuchouki, 0, pressure(b.KuuchoukiTeikou(K)));
+    for (int32_t marker : {mUnitKuuchouki, mUnitDouatu, mUnitTeikou, mUnitKukan})
+        text(sheet, marker, 0, pressureUnit());
+    text(sheet, mUnitTani, 0, pressurePerMetreUnit());
+    text(sheet, mUnitLength, 0,
+         QLatin1Char('[') + modPublic::GetTani(QStringLiteral("管"), !lengthInMetres(), false) + QLatin1Char(']'));
+}
+
+void clsPrintItem入力チェック::SetData_Kukan(clsPelmoExBookSheet *sheet, int32_t K, int32_t M, int32_t Line,
+                                       int32_t Pages, bool Output)
+{
+    if (!Output)
+        return;
+    clsBukkenData &b = project();
+    text(*sheet, mKukan, Line, b.KukanStart(K, M) + QStringLiteral("～") + b.KukanEnd(K, M));
+    number(*sheet, mKukanKei, Line, pressure(b.TeikouKei(K, M)));
+}
+
+void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, int32_t K, int32_t &Line, int32_t FirstRow,
+                                        int32_t LastRow, int32_t &Page, int32_t &Pages, bool Output)
+{
+    clsBukkenData &b = project();
+    QString PrevStart, PrevEnd;
+    int32_t PrevMaterial = 0;
+    const auto pageBreak = [&] {
+        nextPage(sheet, Line, Page, Pages, Output, [&] { SetData_Header(*sheet, K, Page, Pages, true); });
+    };
+    const int32_t count = b.MeisaiSuu(K);
+    for (int32_t Index = 0; Index < count; ++Index) {
+        const int32_t M = b.MeisaiBangouByIndex(K, Index);
+        if (M == 0)
+            continue;
+        const QString Start = b.KukanStart(K, M);
+        const QString End = b.KukanEnd(K, M);
+        if (Start != PrevStart || End != PrevEnd) {
+            if (FirstRow + Line + 1 > LastRow)
+                pageBreak();
+            else if (Line > 0)
+                ++Line;
+            SetData_Kukan(sheet, K, M, Line, Pages, Output);
+            PrevStart = Start;
+            PrevEnd = End;
+            PrevMaterial = 0;
+        } else if (FirstRow + Line > LastRow) {
+            // Also for the system's last row: a row below the last detail
+            // line would stand outside the page block.
+            pageBreak();
+            PrevMaterial = 0;
+        }
+        if (Output)
+            text(*sheet, mMeisyou, Line, b.KyokubuTeikouMeisyou(K, M));
+
+        const int32_t Mat = b.DakutoZaishituBangou(K, M);
+        if (Output && Mat != 0) {
+            if (Mat == PrevMaterial) {
+                text(*sheet, mZaishitu, Line, QStringLiteral("        〃"));
+                text(*sheet, mSodo, Line, QStringLiteral("〃  "));
+            } else {
+                text(*sheet, mZaishitu, Line, b.DakutoZaishituMeisyou(K, M));
+                number(*sheet, mSodo, Line, b.ZettaiSodo(Mat));
+            }
+        }
+        PrevMaterial = Mat;
+
+        const int32_t No = b.KyokubuTeikouBangou(K, M);
+        QString InputText;
+        if (No >= 1 && No <= 200) {
+            for (int32_t j = 0; j <= 3; ++j) {
+                for (int32_t i = 0; i <= 3; ++i) {
+                    const QString Label = b.NyuuryokuKoumoku(No, j, i, K, M);
+                    if (Label.isEmpty())
+                        continue;
+                    if (Output && !has(Label, u"抵機;長管θ"))
+                        inputColumns(*sheet, K, M, j, i, Label, Line);
+                    InputText += inputText(K, M, No, j, i, Label);
+                }
+            }
+        } else if (Output) {
+            const int32_t Q = b.Fuuryou(K, M);
+            for (int32_t marker : {mFuuryouMinus, mFuuryouPlus}) {
+                if (Q == -1)
+                    empty(*sheet, marker, Line);
+                else
+                    number(*sheet, marker, Line, Q);
+            }
+        }
+        if (Output) {
+            computedColumns(*sheet, K, M, Line);
+            if (!InputText.isEmpty())
+                text(*sheet, mInput, Line, InputColumnText(InputText));
+        }
+        ++Line;
+    }
+}
+
+void clsPrintItem入力チェック::inputColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t j, int32_t i,
+                                      const QString &label, int32_t Line)
+{
+    const double Value = project().KyokubuTeikouNyuuryokuchi(K, M, j, i);
+    const auto write = [&](int32_t marker) {
+        if (Value == -1)
+            empty(sheet, marker, Line);
+        else
+            number(sheet, marker, Line, Value);
+    };
+    const bool plus = label.contains(u'+'), minus = label.contains(u'-'), equals = label.contains(u'='),
+               backslash = label.contains(u'\\');
+    const QString symbol = modPublic::GetKigou(label);
+    if (symbol == u"Q") {
+        if (equals || backslash)
+            return;
+        if (plus)
+            write(mFuuryouPlus);
+        if (minus)
+            write(mFuuryouMinus);
+        return;
+    }
+    int32_t size = 0;
+    if (symbol == u"D")
+        size = 1;
+    else if (symbol == u"W")
+        size = 2;
+    else if (symbol == u"H")
+        size = 4;
+    else
+        return;
+    const int32_t group = minus ? 1 : plus ? 2 : 3;
+    if (group == 3 && backslash && !equals)
+        return;
+    static const int32_t base[] = {0, 18, 22, 26};
+    static const int32_t times[] = {0, 21, 25, 29};
+    write(base[group] + size);
+    text(sheet, times[group], Line, QStringLiteral("×"));
+}
+
+QString clsPrintItem入力チェック::inputText(int32_t K, int32_t M, int32_t No, int32_t j, int32_t i, const QString &label)
+{
+    if (has(label, u"抵機管θ"))
+        return {};
+    const bool selection = label.contains(u';');
+    const bool length = label.contains(u'長');
+    bool shown = selection || length;
+    if (!shown) {
+        const QString symbol = modPublic::GetKigou(label);
+        if (symbol == u"D" || symbol == u"W" || symbol == u"H")
+            shown = label.contains(u'\\') && !has(label, u"*-=+");
+        else if (symbol == u"N")
+            shown = modPublic::Check_Kakudo(K, M, No);
+        else
+            shown = symbol != u"Q";
+    }
+    if (!shown)
+        return {};
+    QString out = QLatin1Char(' ') + modPublic::GetKoumokuMei(label) + QStringLiteral(": ");
+    if (selection) {
+        const QString chosen = modPublic::GetSentakuText(K, M, j, i, label);
+        return out + (chosen == u"\n" ? spacer(3) : chosen);
+    }
+    const double Value = project().KyokubuTeikouNyuuryokuchi(K, M, j, i);
+    if (Value == -1)
+        out += spacer(7);
+    else if (length && lengthInMetres())
+        out += vb::Format(Value / 1000, QStringLiteral("##0.000"));
+    else
+        out += vb::Format(Value, QStringLiteral("###,##0"));
+    return out + modPublic::GetTani(label, !lengthInMetres(), false);
+}
+
+void clsPrintItem入力チェック::computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line)
+{
+    clsBukkenData &b = project();
+    const double V = b.Fuusoku(K, M);
+    if (V > 0)
+        number(sheet, mFuusoku, Line, V);
+    else
+        empty(sheet, mFuusoku, Line);
+    // Dynamic pressure and unit resistance stand in the pressure unit their
+    // column headings name.
+    const double P = b.Douatu(K, M);
+    if (P > 0)
+        number(sheet, mDouatu, Line, pressure(P));
+    else
+        empty(sheet, mDouatu, Line);
+
+    QString symbol;
+    bool kensetusyou = false;
+    const double C = b.TeikouKeisuu(K, M);
+    if (!b.KeisuuTableName(b.KyokubuTeikouBangou(K, M), symbol, kensetusyou).isEmpty() && C != -1)
+        number(sheet, mKeisuu, Line, C);
+    else
+        empty(sheet, mKeisuu, Line);
+
+    const int32_t L = b.Kancyou(K, M);
+    bool lengthShown = false;
+    if (L == -1) {
+        empty(sheet, mKancyou, Line);
+    } else {
+        QString T = lengthInMetres() ? modPublic::FormatRightZeroBlank(L / 1000.0, QStringLiteral("##0.000"))
+                                     : modPublic::FormatRightZeroBlank(double(L), QStringLiteral("#####0"));
+        if (T.trimmed().isEmpty())
+            T = modPublic::HasLinkedItem(K, M, QStringLiteral("管")) ? modPublic::FormatRight(0.0, QStringLiteral("##0.000"))
+                                                                     : QString();
+        lengthShown = !T.isEmpty();
+        numberText(sheet, mKancyou, Line, T);
+    }
+    const double R = b.TaniTeikou(K, M);
+    if (R == -1 || !lengthShown)
+        empty(sheet, mTaniTeikou, Line);
+    else
+        number(sheet, mTaniTeikou, Line, pressure(R));
+
+    const double E = b.Teikou(K, M);
+    if (E == -1)
+        empty(sheet, mTeikou, Line);
+    else
+        number(sheet, mTeikou, Line, pressure(E));
+    text(sheet, mBikou, Line, b.Bikou(K, M));
+}
+
+QString clsPrintItem入力チェック::InputColumnText(const QString &items)
+{
+    QString out = QStringLiteral("( ");
+    QString T = trimBlanks(items);
+    while (!T.isEmpty()) {
+        const qsizetype lf = T.indexOf(u'\n');
+        if (lf < 0) {
+            out += T;
+            break;
+        }
+        out += T.left(lf);
+        const qsizetype vt = T.indexOf(u'\v', lf);
+        const int n = vb::CLng(vb::Val(T.mid(lf + 1, (vt < 0 ? T.size() : vt) - lf - 1)));
+        out += QString(n, QLatin1Char(' '));
+        T = vt < 0 ? QString() : T.mid(vt + 1);
+    }
+    return out + QStringLiteral(" )");
+}

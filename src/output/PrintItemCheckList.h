@@ -1,0 +1,36 @@
+// The input check list: every detail row of the chosen systems with what was
+// entered for it (type, duct material, air volumes and sizes from the type's
+// input items, the other input items as one text) and what was computed. All
+// systems share one sheet; each begins on a page block of its own, and, as on
+// the calculation sheet, a first walk over a system counts its pages.
+#pragma once
+
+#include "output/PrintItemBase.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class clsPrintItem入力チェック : public PrintItemBase
+{
+public:
+    // The name of the system being written.
+    QString KeitouMeisyou;
+
+    void SetData() override;
+    void SetData_Header(clsPelmoExBookSheet &sheet, int32_t K, int32_t Page, int32_t Pages, bool Output);
+    void SetData_Kukan(clsPelmoExBookSheet *sheet, int32_t K, int32_t M, int32_t Line, int32_t Pages, bool Output);
+    void SetData_Meisai(clsPelmoExBookSheet *sheet, int32_t K, int32_t &Line, int32_t FirstRow, int32_t LastRow,
+                        int32_t &Page, int32_t &Pages, bool Output);
+
+    // The text of the input-items column from the collected items: spacer
+    // marks (a line feed, a number of blanks and a vertical tab) become that
+    // many blanks, and the whole stands in "( " and " )".
+    static QString InputColumnText(const QString &items);
+
+private:
+    void inputColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t j, int32_t i, const QString &label,
+                      int32_t Line);
+    QString inputText(int32_t K, int32_t M, int32_t No, int32_t j, int32_t i, const QString &label);
+    void computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line);
+};

@@ -1,0 +1,42 @@
+#include "output/PrintItemDiagram.h"
+
+#include "output/SystemDiagram.h"
+#include "output/clsPrintItems.h"
+#include "project/clsBukkenData.h"
+
+QString clsPrintItem系統図::Title(const QString &systemName)
+{
+    return systemName + QStringLiteral("  ダ  ク  ト  系  統  図");
+}
+
+void clsPrintItem系統図::SetData()
+{
+    clsBukkenData &b = project();
+    clsPelmoExBookSheet &diagram = sheet(QStringLiteral("系統図"));
+    int32_t Count = 0;
+    for (int32_t K : mItems->Systems()) {
+        if (b.AisomeZuObjectSuu(K) < 1)
+            continue;
+        KeitouMeisyou = b.KeitouMei(K);
+        if (Count > 0)
+            diagram.NewPage();
+        SetData_Title(diagram, K);
+        SetData_Picture(diagram, K, 0);
+        ++Count;
+    }
+}
+
+void clsPrintItem系統図::SetData_Title(clsPelmoExBookSheet &sheet, int32_t K)
+{
+    text(sheet, 1, 0, Title(project().KeitouMei(K)));
+}
+
+void clsPrintItem系統図::SetData_Picture(clsPelmoExBookSheet &sheet, int32_t K, int32_t RowOffset)
+{
+    bool cancel = false;
+    mItems->RaiseCancelStatus(cancel);
+    if (cancel)
+        return;
+    const QImage picture = SystemDiagram::Picture(K, project().Grid());
+    sheet.Shapes()->AddPictureAtMarkers(11, 12, picture, RowOffset, 0);
+}

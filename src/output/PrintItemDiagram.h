@@ -1,0 +1,23 @@
+// The system diagram: one page block per chosen system that has an isometric
+// drawing, with its title and the picture of the drawing fitted into the
+// page's picture frame.
+#pragma once
+
+#include "output/PrintItemBase.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class clsPrintItem系統図 : public PrintItemBase
+{
+public:
+    // The name of the system being drawn.
+    QString KeitouMeisyou;
+
+    void SetData() override;
+    void SetData_Title(clsPelmoExBookSheet &sheet, int32_t K);
+    void SetData_Picture(clsPelmoExBookSheet &sheet, int32_t K, int32_t RowOffset);
+
+    static QString Title(const QString &systemName);
+};

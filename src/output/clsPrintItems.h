@@ -1,0 +1,97 @@
+// The print items of one output run: the cover, the system diagram, the
+// resistance calculation sheet and the input check list. The print dialog
+// adds one item per ticked output box; SetData then deletes the template
+// sheets of the kinds not chosen and runs the items in order, with a
+// progress report and a cancel point before each. An item that fails is
+// reported and the next one still runs.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class clsBukkenData;
+class clsPelmoExBook;
+class clsPrintItems;
+
+enum PrintItemKind : int32_t {
+    PrintItemKind表紙 = 1,
+    PrintItemKind系統図 = 2,
+    PrintItemKind抵抗計算書 = 3,
+    PrintItemKind入力チェック = 4,
+};
+
+class clsPrintItem
+{
+public:
+    void Init(clsPrintItems *parent, int32_t kind);
+    void Term();
+
+    clsPrintItems *Parent() const { return mParent; }
+    int32_t Kind() const { return mKind; }
+    int32_t Index() const;
+    // The kind's display name; empty for a kind without a class.
+    QString Name() const;
+    static QString NameOf(int32_t kind);
+    // Runs the kind's class; its errors (VbError) reach the caller.
+    void SetData(clsPelmoExBook &book);
+
+private:
+    clsPrintItems *mParent = nullptr;
+    int32_t mKind = 0;
+};
+
+class clsPrintItems : public QObject
+{
+    Q_OBJECT
+
+public:
+    clsPrintItems();
+    ~clsPrintItems() override;
+
+    // The project the items read and the systems they print, in the order of
+    // the print dialog's list (only the rows selected there).
+    void Init(clsBukkenData *project = nullptr, std::vector<int32_t> systems = {});
+    void Term();
+    clsBukkenData &Project() const;
+    const std::vector<int32_t> &Systems() const { return mSystems; }
+    void setSystems(std::vector<int32_t> systems) { mSystems = std::move(systems); }
+
+    std::vector<clsPrintItem *> ItemEnum() const;
+    // Error 5 when there is no item of that kind.
+    clsPrintItem *Item(int32_t kind) const;
+    void Clear();
+    int32_t Count() const { return int32_t(mItems.size()); }
+    // Error 9 outside 1..Count.
+    clsPrintItem *ItemByIndex(int32_t index) const;
+    bool Exists(int32_t kind) const { return IndexOfKey(kind) != 0; }
+    // Error 457 when the kind is present already.
+    clsPrintItem *Add(int32_t kind);
+    int32_t IndexOfKey(int32_t kind) const;
+    void MoveItem(int32_t kind, int32_t position);
+    void Remove(int32_t kind);
+    void RemoveAt(int32_t index);
+    void RaiseCancelStatus(bool &cancel);
+
+    // True when every item was run (also when some failed); false when the
+    // run was cancelled or failed outside the items.
+    bool SetData(clsPelmoExBook &book);
+    // The number of items of the last SetData that ended with an error.
+    int32_t FailedCount() const { return mFailed; }
+    void DeleteUnusedSheets(clsPelmoExBook &book);
+
+Q_SIGNALS:
+    void CancelStatus(bool &cancel);
+    void ProgressStart(const QString &title, int32_t max);
+    void Progress(const QString &message, int32_t value);
+    void ProgressEnd();
+
+private:
+    clsBukkenData *mProject = nullptr;
+    std::vector<int32_t> mSystems;
+    std::vector<std::unique_ptr<clsPrintItem>> mItems;
+    int32_t mFailed = 0;
+};

@@ -1,0 +1,171 @@
+// The print and workbook output dialog "印刷・Excelファイル出力": what to print
+// (the items and the systems), the cover texts, the printed date, the
+// printer, the margins and two print options. While it is open every system
+// is calculated with its stored air-volume ratio; closing takes the ratios
+// back. Its four output buttons run one pipeline (frmInsatu_Output.cpp):
+// print, preview, save a workbook, or save and print.
+#pragma once
+
+#include "output/clsPelmoExBook.h"
+#include "output/clsPrintItems.h"
+#include "output/frmPrinting.h"
+#include "output/workbook/XlsCreator.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabBar;
+class clsEditSpread;
+class clsTemporaryFile;
+class clsTemporaryFiles;
+
+
+namespace spread {
+class Spread;
+}
+
+class frmInsatu : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmInsatu(QWidget *owner = nullptr);
+    ~frmInsatu() override;
+
+    // Loads the dialog over the owner, places it (by default where it was
+    // last) and shows it modally until it is closed; after a preview it is
+    // shown again.
+    static void ShowModal(QWidget *owner, const std::function<void(QWidget *dialog)> &place = {});
+
+    // ---- controls ----------------------------------------------------------
+    QTabBar *tabSheet = nullptr;
+    QStackedWidget *fraSheets = nullptr;
+    std::array<QCheckBox *, 4> chkPrintItem{};
+    QGroupBox *framInsatuHani = nullptr;
+    spread::Spread *ss系統リスト = nullptr;
+    QLabel *lblTitle = nullptr;
+    QPushButton *cmdPrintItemAllSelect = nullptr;
+    QPushButton *cmdPrintItemAllDeSelect = nullptr;
+    QComboBox *cboPrinter = nullptr;
+    QLineEdit *txt件名 = nullptr;
+    QLineEdit *txt提出先 = nullptr;
+    QLineEdit *txt自社名 = nullptr;
+    QComboBox *cboDateClass = nullptr;
+    std::array<QLineEdit *, 3> txtDate{};
+    QCheckBox *chkGrid = nullptr;
+    QCheckBox *chkBukkenNameOutput = nullptr;
+    QCheckBox *chkPrintPage = nullptr;
+    // The margin boxes with their up-down arrows, 0..99 mm.
+    std::array<QSpinBox *, 4> txtMargin{};
+    QPushButton *cmdSavePage = nullptr;
+    QPushButton *cmdPreview = nullptr;
+    QPushButton *cmdPrintAndExcelOut = nullptr;
+    QPushButton *cmdExcelOut = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    clsEditSpread *clses系統リスト = nullptr;
+
+    // ---- operations ----------------------------------------------------------
+    void SetKeitouList();
+    void UpdateButtons();
+    void LoadInsatuSettings();
+    void SaveInsatuSettings();
+    void SaveDefaultSettings();
+    void SetDateClassList();
+    void SetPrinterList();
+    void SetPrinter();
+    // The printer output goes to (the one chosen in the printer box).
+    PrinterChoice CurrentPrinter() const { return {mCurrentPrinter, QString()}; }
+    // The systems of the rows selected as whole rows, top to bottom.
+    std::vector<int32_t> SelectedSystems() const;
+    // Takes the ratios back, stores the settings and the placement, and
+    // closes the dialog; once.
+    void Unload();
+    bool Unloaded() const { return mUnloaded; }
+
+    void cmdPrintItemAllSelect_Click();
+    void cmdPrintItemAllDeSelect_Click();
+    void cmdSavePage_Click();
+
+    // ---- output (frmInsatu_Output.cpp) ------------------------------------------
+    void cmdPrint_Click();
+    void cmdPreview_Click();
+    void cmdExcelOut_Click();
+    void cmdPrintAndExcelOut_Click();
+    // Runs one output: 1 print, 2 save, 3 save and print, 4 preview. True when
+    // the workbook's output step succeeded and a destination got its copy.
+    bool PrintAndExcelOut(int32_t mode, const QString &templatePath, QString destination);
+    QString GetOutputPath();
+    QString ShowSaveDialog();
+    QString GetTemplatePath();
+    QString GetWorkCopyName();
+    static bool IsFileFree(const QString &path);
+    static void OpenDocument(const QString &path);
+    void SetPrintItems(clsPrintItems &items);
+    void SetPageSettings(clsPelmoExBook &book);
+    // The items of the last run (kept until the next run).
+    clsPrintItems *PrintItems() const { return mPrintItems.get(); }
+    // The progress window while a run is under way.
+    frmPrinting *Printing() const { return mPrinting; }
+    // Set after a preview: the dialog is to be shown again.
+    bool ReshowAfterRun() const { return mReshow; }
+
+    // The folder the template is looked for in; empty: the program's folder.
+    static inline QString TemplateFolder;
+    static inline const QString TemplateFileName = QStringLiteral("Zel PrintBook.xlsx");
+
+Q_SIGNALS:
+    // A run has made its items, before they fill the workbook.
+    void RunStarted();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildItemsPage();
+    QWidget *buildOptionsPage();
+    void buildList();
+    void applyRatios();
+    void takeRatiosBack();
+    void selectTab(int index);
+    void dateClassChanged();
+    bool wholeRowsSelected() const;
+    void listKeyDown(int16_t &KeyCode, int16_t Shift);
+    void commitListCell(int32_t Col, int32_t Row);
+    void runOutput(int32_t mode);
+    void cleanUp(std::unique_ptr<clsTemporaryFiles> &files, clsTemporaryFile *&workCopy);
+
+    QWidget *mOwner = nullptr;
+    bool mFirstActivation = true;
+    int mCurrentTab = -1;
+    QString mTabFocusMarker;
+    QString mHenkouMaeText;
+    QString mCurrentPrinter;
+    bool mUnloaded = false;
+    bool mReshow = false;
+    bool mItemFailed = false;
+
+    XlsCreator xlscGeneral;
+    std::unique_ptr<clsPelmoExBook> mExBook;
+    std::unique_ptr<clsPrintItems> mPrintItems;
+    QPointer<frmPrinting> mPrinting;
+};

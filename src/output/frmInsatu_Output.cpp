@@ -1,0 +1,291 @@
+// The output pipeline of the print dialog: a working copy of the template in
+// the output runs' temporary folder, filled by the chosen print items, given
+// the page settings and handed to the workbook's output step (print,
+// preview, save, or save and print), with the progress window, every failure
+// reported and every file of the run removed at its end.
+#include "output/frmInsatu.h"
+
+#include "foundation/clsRegistry.h"
+#include "foundation/clsTemporaryFiles.h"
+#include "foundation/modPublic.h"
+#include "output/OutputRunFiles.h"
+#include "output/frmPrinting.h"
+#include "platform/VbError.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/win32/Shell.h"
+#include "project/clsBukkenData.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+void showRunError(const VbError &error, const QString &place)
+{
+    ui::MsgBox(error.description() + QStringLiteral(" (") + QString::number(error.number())
+                   + QStringLiteral(")\n\n発生場所: ") + place,
+               ui::vbOKOnly | ui::vbCritical);
+}
+
+// Copies a file over the target, which may exist (the working copy was made
+// empty; a chosen destination is overwritten after the save dialog asked).
+void copyOver(const QString &source, const QString &target)
+{
+    if (QFile::exists(target) && !QFile::remove(target))
+        throw VbError(VbErr::PermissionDenied, QStringLiteral("'%1' に書き込めません。").arg(target));
+    if (!QFile::copy(source, target))
+        throw VbError(VbErr::PathFileAccessError, QStringLiteral("'%1' を '%2' にコピーできません。").arg(source, target));
+}
+
+QString baseNameOf(const QString &displayName)
+{
+    return QFileInfo(displayName).completeBaseName();
+}
+
+} // namespace
+
+// ---- buttons -------------------------------------------------------------------
+
+void frmInsatu::cmdPrint_Click()
+{
+    runOutput(1);
+}
+
+void frmInsatu::cmdExcelOut_Click()
+{
+    runOutput(2);
+}
+
+void frmInsatu::cmdPrintAndExcelOut_Click()
+{
+    runOutput(3);
+}
+
+void frmInsatu::cmdPreview_Click()
+{
+    runOutput(4);
+}
+
+void frmInsatu::runOutput(int32_t mode)
+{
+    SaveInsatuSettings();
+    QString destination;
+    if (mode == 2 || mode == 3) {
+        destination = GetOutputPath();
+        if (destination.isEmpty())
+            return;
+    }
+    const QString templatePath = GetTemplatePath();
+    if (templatePath.isEmpty())
+        return;
+    const bool result = PrintAndExcelOut(mode, templatePath, destination);
+    // After an item failed the file is kept, but not offered as a finished
+    // output.
+    if ((mode == 2 || mode == 3) && result && !mItemFailed
+        && ui::MsgBox(QStringLiteral("出力したExcelファイルを表示しますか?"), ui::vbYesNo | ui::vbInformation)
+               == ui::vbYes)
+        OpenDocument(destination);
+    if (mode == 4) {
+        mReshow = true;
+        return;
+    }
+    Unload();
+}
+
+// ---- paths -----------------------------------------------------------------------
+
+QString frmInsatu::ShowSaveDialog()
+{
+    ui::FileDialogOptions options;
+    options.title = QStringLiteral("Excelファイルの保存");
+    options.fileName = baseNameOf(gBukkenData->HyoujiFileName(false)) + QStringLiteral(" 抵抗計算書");
+    options.defaultExt = QStringLiteral(".xlsx");
+    options.initialFolder = modPublic::DocumentFolder;
+    options.filter = QApplication::applicationDisplayName() + QStringLiteral("ファイル (*.xlsx)|*.xlsx");
+    options.filterIndex = 0;
+    options.flags = ui::cdlOFNOverwritePrompt | ui::cdlOFNHideReadOnly | ui::cdlOFNPathMustExist;
+    return ui::ShowSave(options).value_or(QString());
+}
+
+QString frmInsatu::GetOutputPath()
+{
+    const QString path = ShowSaveDialog();
+    if (path.isEmpty() || !QFile::exists(path) || IsFileFree(path))
+        return path;
+    ui::MsgBox(QStringLiteral("'") + path + QStringLiteral("' は既に開いていますので出力できません。"),
+               ui::vbOKOnly | ui::vbExclamation);
+    return {};
+}
+
+QString frmInsatu::GetTemplatePath()
+{
+    const QString folder = TemplateFolder.isEmpty() ? win32::ProgramFolder() : TemplateFolder;
+    const QString path = clsRegistry::AddBackslash(folder) + TemplateFileName;
+    if (!QFile::exists(path)) {
+        ui::MsgBox(QStringLiteral("'") + path + QStringLiteral("' が存在しません。\n\nファイルを確認して下さい。"),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return {};
+    }
+    if (!IsFileFree(path)) {
+        ui::MsgBox(QStringLiteral("'") + path + QStringLiteral("' は既に開いていますので出力できません。"),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return {};
+    }
+    return path;
+}
+
+QString frmInsatu::GetWorkCopyName()
+{
+    return clsRegistry::AddBackslash(modPublic::TempFolder) + baseNameOf(gBukkenData->HyoujiFileName(false))
+           + QStringLiteral(" 抵抗計算書.xlsx");
+}
+
+bool frmInsatu::IsFileFree(const QString &path)
+{
+    // No other program holds a lock on the files we read; a file counts as
+    // free when it can be opened for reading.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.close();
+    return true;
+}
+
+void frmInsatu::OpenDocument(const QString &path)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    win32::ShellOpenDocument(path);
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- the run ---------------------------------------------------------------------
+
+void frmInsatu::SetPrintItems(clsPrintItems &items)
+{
+    items.Clear();
+    const int32_t kinds[4] = {PrintItemKind表紙, PrintItemKind抵抗計算書, PrintItemKind系統図, PrintItemKind入力チェック};
+    for (int i = 0; i < 4; ++i)
+        if (chkPrintItem[size_t(i)]->isChecked())
+            items.Add(kinds[i]);
+}
+
+void frmInsatu::SetPageSettings(clsPelmoExBook &book)
+{
+    clsBukkenData &b = *gBukkenData;
+    for (clsPelmoExBookSheet *sheet : book.Sheets()->ItemEnum()) {
+        if (chkBukkenNameOutput->isChecked() && sheet->Name() != u"表紙")
+            sheet->SetHeader(2, QStringLiteral("&08 ") + b.BukkenName());
+        sheet->SetMargin(0, b.Margin(3));
+        sheet->SetMargin(1, b.Margin(4));
+        sheet->SetMargin(2, b.Margin(1));
+        sheet->SetMargin(3, b.Margin(2));
+    }
+}
+
+bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QString destination)
+{
+    if (mode == 1 || mode == 4)
+        destination.clear();
+    const bool save = mode == 2 || mode == 3, print = mode == 1 || mode == 3, preview = mode == 4;
+    bool result = false;
+    mItemFailed = false;
+    mExBook.reset();
+    std::unique_ptr<clsTemporaryFiles> files;
+    clsTemporaryFile *workCopy = nullptr;
+    try {
+        hide();
+        if (mOwner) {
+            mOwner->show();
+            mOwner->raise();
+        }
+        mPrinting = new frmPrinting(mOwner);
+        mPrinting->setAttribute(Qt::WA_DeleteOnClose, false);
+        mPrinting->SetPrintTitle(QStringLiteral("処理中..."));
+        mPrinting->SetPrintPage(QString());
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = mPrinting->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            mPrinting->move(frame.topLeft());
+        }
+        mPrinting->show();
+        mPrinting->repaint();
+
+        if (!mPrinting->CancelFlg()) {
+            files = std::make_unique<clsTemporaryFiles>();
+            OutputRunFiles::Init(*files, AppRegistry.get());
+            mExBook = std::make_unique<clsPelmoExBook>();
+            mExBook->Init(&xlscGeneral, files.get());
+            mPrintItems = std::make_unique<clsPrintItems>();
+            mPrintItems->Init(gBukkenData, SelectedSystems());
+            connect(mPrintItems.get(), &clsPrintItems::CancelStatus, this, [this](bool &cancel) {
+                if (!mPrinting)
+                    return;
+                QApplication::processEvents();
+                cancel = mPrinting->CancelFlg();
+            });
+            connect(mPrintItems.get(), &clsPrintItems::ProgressStart, this, [this](const QString &title, int32_t) {
+                if (!mPrinting)
+                    return;
+                mPrinting->SetPrintTitle(title);
+                mPrinting->SetPrintPage(QString());
+            });
+            connect(mPrintItems.get(), &clsPrintItems::Progress, this, [this](const QString &message, int32_t) {
+                if (mPrinting)
+                    mPrinting->SetPrintPage(message);
+            });
+
+            workCopy = files->Add(QString(), GetWorkCopyName(), QString(), 0);
+            copyOver(templatePath, workCopy->Name());
+            if (!mExBook->OpenBook(workCopy->Name())) {
+                ui::MsgBox(QStringLiteral("'") + workCopy->Name() + QStringLiteral("' が開けませんでした。"),
+                           ui::vbOKOnly | ui::vbCritical);
+            } else {
+                SetPrintItems(*mPrintItems);
+                Q_EMIT RunStarted();
+                if (mPrintItems->SetData(*mExBook)) {
+                    mItemFailed = mPrintItems->FailedCount() > 0;
+                    SetPageSettings(*mExBook);
+                    result = mExBook->OutputBook(CurrentPrinter(), save, print, preview);
+                }
+                mExBook->CloseBook();
+                if (result && !destination.isEmpty())
+                    copyOver(workCopy->Name(), destination);
+            }
+        }
+    } catch (const VbError &error) {
+        showRunError(error, QStringLiteral("frm印刷.PrintAndExcelOut(1)"));
+        result = false;
+    }
+    try {
+        cleanUp(files, workCopy);
+    } catch (const VbError &error) {
+        showRunError(error, QStringLiteral("frm印刷.PrintAndExcelOut(2)"));
+        result = false;
+    }
+    return result;
+}
+
+void frmInsatu::cleanUp(std::unique_ptr<clsTemporaryFiles> &files, clsTemporaryFile *&workCopy)
+{
+    if (mPrinting) {
+        delete mPrinting.data();
+        mPrinting = nullptr;
+    }
+    if (workCopy && files) {
+        files->Remove(workCopy->Key());
+        workCopy = nullptr;
+    }
+    if (files) {
+        files->Term();
+        files.reset();
+    }
+    if (mExBook) {
+        mExBook->Term();
+        mExBook.reset();
+    }
+}

@@ -1,0 +1,219 @@
+// The resistance calculation sheet: its pages, headers, detail columns, units
+// and totals, written into the build's template.
+#include "PrintProject.h"
+
+#include "output/PrintItemCalcSheet.h"
+
+using namespace outputtest;
+
+namespace {
+
+const QString kSheet1 = QStringLiteral("抵抗計算書 1");
+
+class CalcSheet : public PrintProject
+{
+protected:
+    ItemRun run;
+    bool print(std::vector<int32_t> systems) { return run.run({PrintItemKind抵抗計算書}, std::move(systems)); }
+    QVariant at(int32_t marker, int32_t line = 0, const QString &sheet = kSheet1)
+    {
+        return run.at(sheet, marker, line);
+    }
+};
+
+// One system that fits a page: the header, one detail line with every
+// column, the totals on the same page, and no template sheet left.
+TEST_F(CalcSheet, aSystemOnOnePageShowsItsRowsAndTotals)
+{
+    std::vector<Row> list = rows(2);
+    list[1].teikouKei = 10.0; // the same section's subtotal, written once
+    list[1].bikou = QStringLiteral("備考2");
+    makeSystem(1, QStringLiteral("系統A"), list);
+    b->setKuuchoukiTeikou(1, 50);
+    ASSERT_TRUE(print({1}));
+
+    EXPECT_EQ(run.sheetNames(), QStringList{kSheet1});
+    EXPECT_EQ(at(2).toString(), QStringLiteral("系統A"));
+    EXPECT_EQ(at(1).toString(), QStringLiteral("定圧法"));
+    EXPECT_EQ(at(21).toString(), QStringLiteral("A～B"));
+    EXPECT_EQ(at(23).toString(), QStringLiteral("行1"));
+    EXPECT_EQ(at(24).toDouble(), 1000);
+    EXPECT_EQ(at(25).toDouble(), 5);
+    EXPECT_EQ(at(30).toDouble(), 15);
+    EXPECT_EQ(at(26).toDouble(), 300);
+    // A round duct leaves width, sign and height alone.
+    for (int32_t marker : {27, 28, 29})
+        EXPECT_FALSE(at(marker).isValid()) << marker;
+    EXPECT_EQ(at(33).toDouble(), 1.5);
+    EXPECT_EQ(at(32).toDouble(), 1.2);
+    EXPECT_EQ(at(34).toDouble(), 1.8);
+    EXPECT_EQ(at(35).toDouble(), 10);
+    EXPECT_FALSE(at(35, 1).isValid()) << "the subtotal stands on the section's first row only";
+    EXPECT_FALSE(at(21, 1).isValid());
+    EXPECT_EQ(at(36, 1).toString(), QStringLiteral("備考2"));
+    EXPECT_EQ(at(111).toDouble(), 10);
+    EXPECT_EQ(at(113).toDouble(), 10);
+    EXPECT_EQ(at(116).toDouble(), 50);
+    EXPECT_EQ(at(117).toDouble(), 60);
+}
+
+// 30 rows need two page blocks of 26 lines: page numbers in both headers,
+// the section label not repeated, the totals only on the last page.
+TEST_F(CalcSheet, aSystemOverTwoPagesIsNumberedAndTotalledOnItsLastPage)
+{
+    makeSystem(1, QStringLiteral("系統A"), rows(30));
+    ASSERT_TRUE(print({1}));
+    const int32_t page = run.pageRows(kSheet1);
+    EXPECT_EQ(page, 37);
+    EXPECT_EQ(at(2).toString(), QStringLiteral("系統A [1/2]"));
+    EXPECT_EQ(at(2, page).toString(), QStringLiteral("系統A [2/2]"));
+    EXPECT_EQ(at(23, 25).toString(), QStringLiteral("行26"));
+    EXPECT_EQ(at(23, page).toString(), QStringLiteral("行27"));
+    EXPECT_EQ(at(21, page).toString(), QString());
+    EXPECT_FALSE(at(111).isValid());
+    EXPECT_EQ(at(111, page).toDouble(), 10);
+    EXPECT_EQ(at(117, page).toDouble(), 10);
+    // Nothing beyond the second page block.
+    const xlsx::Sheet &sheet = run.open.creator.book().sheets[0];
+    EXPECT_EQ(sheet.page.rowBreaks, std::set<int>{page});
+}
+
+// Pressures and lengths in the project's units, with the unit labels to
+// match.
+TEST_F(CalcSheet, pressuresAndLengthsFollowTheProjectsUnits)
+{
+    struct Case
+    {
+        const char *name;
+        int32_t pressureUnit, lengthUnit;
+        double resistance, length, subtotal;
+        QString pa, perMetre, metres;
+    } cases[] = {
+        {"Pa and m", 0, 0, 98.1, 1.5, 98.1, QStringLiteral("[Pa]"), QStringLiteral("[Pa/ｍ]"), QStringLiteral("[ｍ]")},
+        {"mmH2O and mm", 1, 1, 10, 1500, 10, QStringLiteral("[mmH2O]"), QStringLiteral("[mmH2O/ｍ]"),
+         QStringLiteral("[mm]")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        b->setAturyokuTaniBangou(c.pressureUnit);
+        b->setKancyouTaniBangou(c.lengthUnit);
+        std::vector<Row> list = rows(1);
+        list[0].teikou = 98.1;
+        list[0].douatu = 98.1;
+        list[0].taniTeikou = 98.1;
+        list[0].teikouKei = 98.1;
+        makeSystem(1, QStringLiteral("系統A"), list);
+        ItemRun one;
+        ASSERT_TRUE(one.run({PrintItemKind抵抗計算書}, {1}));
+        EXPECT_DOUBLE_EQ(one.at(kSheet1, 34).toDouble(), c.resistance);
+        EXPECT_DOUBLE_EQ(one.at(kSheet1, 30).toDouble(), c.resistance);
+        EXPECT_DOUBLE_EQ(one.at(kSheet1, 32).toDouble(), c.resistance);
+        EXPECT_DOUBLE_EQ(one.at(kSheet1, 33).toDouble(), c.length);
+        EXPECT_DOUBLE_EQ(one.at(kSheet1, 111).toDouble(), c.subtotal);
+        for (int32_t marker : {11, 14, 15, 101, 102, 103, 106, 107})
+            EXPECT_EQ(one.at(kSheet1, marker).toString(), c.pa) << marker;
+        EXPECT_EQ(one.at(kSheet1, 12).toString(), c.perMetre);
+        EXPECT_EQ(one.at(kSheet1, 13).toString(), c.metres);
+    }
+}
+
+// Sections: a blank line between them, a label on the first row of each,
+// the subtotal of each counted once, also where the row numbers have a gap,
+// and a grand total equal to the sum of its parts.
+TEST_F(CalcSheet, sectionsAreSeparatedAndEachSubtotalIsCountedOnce)
+{
+    std::vector<Row> list;
+    const struct
+    {
+        int32_t M;
+        const char *start, *end;
+        double kei;
+    } def[] = {{1, "A", "B", 10}, {2, "A", "B", 10}, {4, "A", "B", 10}, {5, "C", "D", 20}, {7, "C", "D", 20}};
+    for (const auto &d : def) {
+        Row r;
+        r.M = d.M;
+        r.start = QString::fromUtf8(d.start);
+        r.end = QString::fromUtf8(d.end);
+        r.teikouKei = d.kei;
+        list.push_back(r);
+    }
+    makeSystem(1, QStringLiteral("系統A"), list);
+    b->setKuuchoukiTeikou(1, 100);
+    ASSERT_TRUE(print({1}));
+    EXPECT_EQ(at(21, 0).toString(), QStringLiteral("A～B"));
+    EXPECT_FALSE(at(23, 3).isValid()) << "a blank line between the sections";
+    EXPECT_EQ(at(21, 4).toString(), QStringLiteral("C～D"));
+    EXPECT_EQ(at(35, 0).toDouble(), 10);
+    EXPECT_FALSE(at(35, 2).isValid()) << "row 4 follows a gap but continues its section";
+    EXPECT_EQ(at(35, 4).toDouble(), 20);
+    EXPECT_FALSE(at(35, 5).isValid());
+    EXPECT_EQ(at(111).toDouble(), 30);
+    EXPECT_EQ(at(117).toDouble(), at(113).toDouble() + at(116).toDouble());
+    EXPECT_EQ(at(117).toDouble(), 130);
+}
+
+// Five systems to a sheet, each beginning on a page block of its own, the
+// sheets named after the ordinals of their first and last system.
+TEST_F(CalcSheet, sixAndSevenSystemsMakeTwoSheetsNamedByTheirSystems)
+{
+    for (int32_t K = 1; K <= 7; ++K)
+        makeSystem(K, QStringLiteral("系統%1").arg(K), rows(2));
+    {
+        ItemRun six;
+        ASSERT_TRUE(six.run({PrintItemKind抵抗計算書}, {1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(six.sheetNames(), (QStringList{QStringLiteral("抵抗計算書 1-5"), QStringLiteral("抵抗計算書 6")}));
+        const int32_t page = six.pageRows(QStringLiteral("抵抗計算書 1-5"));
+        EXPECT_EQ(six.at(QStringLiteral("抵抗計算書 1-5"), 2, 4 * page).toString(), QStringLiteral("系統5"));
+        EXPECT_EQ(six.at(QStringLiteral("抵抗計算書 6"), 2).toString(), QStringLiteral("系統6"));
+    }
+    ItemRun seven;
+    ASSERT_TRUE(seven.run({PrintItemKind抵抗計算書}, {1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(seven.sheetNames(), (QStringList{QStringLiteral("抵抗計算書 1-5"), QStringLiteral("抵抗計算書 6-7")}));
+}
+
+// The air volume with the system's factor; rectangular sizes with their
+// sign; empty and not-computed values as empty cells.
+TEST_F(CalcSheet, detailColumnsByCase)
+{
+    struct Case
+    {
+        const char *name;
+        Row row;
+        double factor;
+        int32_t marker;
+        QVariant expected;
+    };
+    Row base;
+    Row rect = base;
+    rect.type = 1;
+    rect.width = 400;
+    rect.height = 300;
+    rect.diameter = -1;
+    Row still = base;
+    still.fuusoku = 0;
+    still.douatu = 0;
+    Row unknown = base;
+    unknown.teikou = -1;
+    unknown.fuuryou = -1;
+    const Case cases[] = {
+        {"1000 m3/h with the factor 1.2", base, 1.2, 24, 1200.0},
+        {"width of a rectangular duct", rect, 1.0, 27, 400.0},
+        {"the sign between width and height", rect, 1.0, 28, QStringLiteral("×")},
+        {"height of a rectangular duct", rect, 1.0, 29, 300.0},
+        {"velocity 0 is empty", still, 1.0, 25, QString()},
+        {"dynamic pressure 0 is empty", still, 1.0, 30, QString()},
+        {"a resistance not computed is empty", unknown, 1.0, 34, QString()},
+        {"an air volume not entered is empty", unknown, 1.0, 24, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeSystem(1, QStringLiteral("系統A"), {c.row});
+        b->setKeitouFuuryouHiritu(1, c.factor);
+        ItemRun one;
+        ASSERT_TRUE(one.run({PrintItemKind抵抗計算書}, {1}));
+        EXPECT_EQ(one.at(kSheet1, c.marker), c.expected);
+        b->setKeitouFuuryouHiritu(1, 1.0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+// The print dialog and its output pipeline: the typical request end to end,
+// the ratios applied while the dialog is open, the list's edits, the item
+// boxes, cancelling, failed items, the working copy's name and the run's
+// temporary files.
+#include "PrintProject.h"
+
+#include "common/GridUser.h"
+
+#include "output/OutputRunFiles.h"
+#include "output/frmPrinting.h"
+#include "output/workbook/WorkbookPrinter.h"
+#include "platform/spread/Spread.h"
+#include "platform/ui/MsgBox.h"
+#include "output/workbook/SheetLayout.h"
+#include "platform/win32/Shell.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPrinter>
+#include <QPushButton>
+
+using namespace outputtest;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("出力したExcelファイルを表示しますか?");
+
+class PrintDialog : public PrintProject, public gridtest::GridUser
+{
+protected:
+    std::unique_ptr<frmInsatu> form;
+    QString destination;
+    QStringList opened;
+
+    void SetUp() override
+    {
+        PrintProject::SetUp();
+        destination = modPublic::DocumentFolder + QStringLiteral("出力.xlsx");
+        xlsx::printing::printerList = [] { return QStringList{QStringLiteral("PDF")}; };
+        win32::setShellOpenHook([this](const QUrl &url) {
+            opened << url.toLocalFile();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        xlsx::printing::printerList = nullptr;
+        xlsx::printing::printJob = nullptr;
+        xlsx::printing::previewShow = nullptr;
+        win32::setShellOpenHook(nullptr);
+        PrintProject::TearDown();
+    }
+    void openDialog()
+    {
+        form = std::make_unique<frmInsatu>();
+        form->show();
+        form->activateWindow();
+        QApplication::processEvents();
+        grid = form->ss系統リスト;
+    }
+    void makeSystems(int32_t count, int32_t rowsEach = 3)
+    {
+        for (int32_t K = 1; K <= count; ++K)
+            makeSystem(K, QStringLiteral("系統%1").arg(K), rows(rowsEach));
+    }
+    static QStringList sheetsOf(const QString &path)
+    {
+        QStringList names;
+        for (const xlsx::Sheet &s : xlsx::readWorkbook(path).sheets)
+            names << s.name;
+        return names;
+    }
+    // The project's display name without its extension.
+    QString workName() const { return QFileInfo(b->HyoujiFileName(false)).completeBaseName(); }
+    static QStringList runFilesLeft()
+    {
+        return QDir(OutputRunFiles::Folder()).entryList(QDir::Files);
+    }
+    // Types the text into a cell of the list as the user would.
+    void typeIntoList(int32_t col, int32_t row, const QString &text)
+    {
+        clickCell(col, row);
+        type(text);
+        key(Qt::Key_Return);
+    }
+};
+
+// The typical request: six systems, every item, "Excel出力..." writes one
+// workbook with the cover, two calculation sheets and the check list; the
+// template sheets of the items not chosen are gone, the file is offered for
+// viewing and the run leaves no file behind.
+TEST_F(PrintDialog, sixSystemsAndEveryItemGiveOneWorkbookWithTheRightSheets)
+{
+    makeSystems(6);
+    openDialog();
+    form->cmdPrintItemAllSelect_Click();
+    EXPECT_FALSE(form->chkPrintItem[2]->isEnabled()) << "a table-type project has no diagrams";
+    EXPECT_EQ(form->SelectedSystems(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(form->cmdExcelOut->isEnabled());
+    {
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(destination, QStringLiteral("Excelファイルの保存")));
+        script.expect(ui::Answer::msgBox(ui::vbYes, kQuestion));
+        form->cmdExcelOut->click();
+        const ui::Shown &save = ui::script::shown().front();
+        EXPECT_EQ(save.file.fileName, workName() + QStringLiteral(" 抵抗計算書"));
+    }
+    EXPECT_EQ(sheetsOf(destination),
+              (QStringList{QStringLiteral("表紙"), QStringLiteral("抵抗計算書 1-5"), QStringLiteral("抵抗計算書 6"),
+                           QStringLiteral("入力チェックリスト")}));
+    EXPECT_EQ(opened, QStringList{destination});
+    EXPECT_TRUE(form->Unloaded());
+    EXPECT_EQ(runFilesLeft(), QStringList());
+}
+
+// A system's stored ratio is applied while the dialog is open and taken back
+// when it closes, without touching the modified flag; the sheet shows the
+// air volume with it.
+TEST_F(PrintDialog, theStoredRatioAppliesOnlyWhileTheDialogIsOpen)
+{
+    makeSystems(1);
+    b->setFuuryouHi(1, 1.2);
+    // What the dialog stores when it closes, so that only the ratios could
+    // change the flag.
+    b->setOrientationID(0);
+    b->setFontName(QString());
+    b->setChanged(false);
+    openDialog();
+    EXPECT_DOUBLE_EQ(b->KeitouFuuryouHiritu(1), 1.2);
+    EXPECT_FALSE(b->Changed());
+    form->chkPrintItem[1]->setChecked(true);
+    form->ss系統リスト->SetSelection(-1, 1, -1, 1);
+    form->UpdateButtons();
+    {
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(destination));
+        script.expect(ui::Answer::msgBox(ui::vbNo, kQuestion));
+        form->cmdExcelOut->click();
+    }
+    const xlsx::Workbook written = xlsx::readWorkbook(destination);
+    ASSERT_EQ(written.sheets.size(), 1u);
+    // #24 stands in column C of the first detail row.
+    EXPECT_EQ(written.sheets[0].value(5, 2).toDouble(), 1200);
+    EXPECT_DOUBLE_EQ(b->KeitouFuuryouHiritu(1), 1.0);
+    EXPECT_FALSE(b->Changed());
+}
+
+// Typing into the list: a ratio asks before recalculating, a value out of
+// range restores the old text, the safety factor is stored as typed and
+// shown as stored.
+TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
+{
+    makeSystems(1);
+    b->setChanged(false);
+    openDialog();
+    ui::ScriptGuard script(failOnUnexpected());
+    typeIntoList(4, 1, QStringLiteral("10"));
+    EXPECT_EQ(form->ss系統リスト->GetText(4, 1).trimmed(), QStringLiteral("1.00"));
+
+    script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("この系統に対して、再計算処理を行ないます。")));
+    typeIntoList(4, 1, QStringLiteral("1.2"));
+    EXPECT_EQ(form->ss系統リスト->GetText(4, 1).trimmed(), QStringLiteral("1.00"));
+    EXPECT_FALSE(b->Changed());
+
+    script.expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("この系統に対して、再計算処理を行ないます。")));
+    typeIntoList(4, 1, QStringLiteral("1.2"));
+    EXPECT_DOUBLE_EQ(b->FuuryouHi(1), 1.2);
+    EXPECT_DOUBLE_EQ(b->KeitouFuuryouHiritu(1), 1.2);
+    EXPECT_TRUE(b->Changed());
+    EXPECT_EQ(form->ss系統リスト->GetText(4, 1).trimmed(), QStringLiteral("1.20"));
+
+    typeIntoList(3, 1, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 2.0);
+    EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("2.0"));
+    typeIntoList(3, 1, QStringLiteral("12"));
+    EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("2.0"));
+}
+
+// The drawing item is offered for drawing-based projects only, also by
+// "全て選択"; the output buttons need the cover or an item and systems.
+TEST_F(PrintDialog, itemBoxesAndOutputButtonsFollowTheListAndTheProjectKind)
+{
+    openDialog();
+    EXPECT_FALSE(form->ss系統リスト->isEnabled());
+    EXPECT_TRUE(form->chkPrintItem[0]->isEnabled());
+    for (int i : {1, 2, 3})
+        EXPECT_FALSE(form->chkPrintItem[size_t(i)]->isEnabled()) << i;
+    EXPECT_FALSE(form->cmdPrint->isEnabled());
+    form->chkPrintItem[0]->click();
+    EXPECT_TRUE(form->cmdPrint->isEnabled());
+    form->Unload();
+
+    makeSystems(2);
+    openDialog();
+    form->cmdPrintItemAllSelect_Click();
+    EXPECT_FALSE(form->chkPrintItem[2]->isChecked());
+    EXPECT_FALSE(form->cmdPrintItemAllSelect->isEnabled());
+    form->cmdPrintItemAllDeSelect_Click();
+    form->chkPrintItem[1]->click();
+    EXPECT_FALSE(form->cmdExcelOut->isEnabled()) << "no system chosen";
+    form->ss系統リスト->SetSelection(-1, 2, -1, 2);
+    form->UpdateButtons();
+    EXPECT_TRUE(form->cmdExcelOut->isEnabled());
+    EXPECT_EQ(form->SelectedSystems(), std::vector<int32_t>{2});
+}
+
+// Cancelling the save dialog leaves the dialog open with no file and no
+// question; cancelling in the progress window stops before the next item and
+// produces nothing.
+TEST_F(PrintDialog, cancelLeavesNoFileAndAsksNothing)
+{
+    makeSystems(2);
+    openDialog();
+    form->cmdPrintItemAllSelect_Click();
+    {
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::cancel(ui::DialogKind::Save));
+        form->cmdExcelOut->click();
+    }
+    EXPECT_FALSE(form->Unloaded());
+    EXPECT_FALSE(QFile::exists(destination));
+
+    QStringList ran;
+    QObject::connect(form.get(), &frmInsatu::RunStarted, form.get(), [&] {
+        QObject::connect(form->PrintItems(), &clsPrintItems::Progress, form.get(), [&](const QString &name, int32_t) {
+            ran << name;
+            if (name == u"抵抗計算書")
+                form->Printing()->cmdCancel->click();
+        });
+    });
+    {
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(destination));
+        form->cmdExcelOut->click();
+    }
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("表紙"), QStringLiteral("抵抗計算書")}));
+    EXPECT_FALSE(QFile::exists(destination));
+    EXPECT_TRUE(form->Unloaded());
+    EXPECT_EQ(runFilesLeft(), QStringList());
+}
+
+// An item that fails is reported and the others still run; the workbook is
+// saved for the user to look at, but not offered as a finished output.
+TEST_F(PrintDialog, aFailedItemIsReportedAndTheRestIsKeptWithoutTheQuestion)
+{
+    makeSystems(1);
+    // A template whose cover sheet is missing.
+    xlsx::Workbook design = xlsx::readWorkbook(QString::fromUtf8(ZEL_TEMPLATE_FILE));
+    design.sheets.erase(design.sheets.begin());
+    frmInsatu::TemplateFolder = testsupport::makeTempFolder(QStringLiteral("template"));
+    xlsx::writeWorkbook(design, frmInsatu::TemplateFolder + frmInsatu::TemplateFileName);
+    openDialog();
+    form->cmdPrintItemAllSelect_Click();
+    {
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(destination));
+        script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("発生場所: [表紙].SetData()")));
+        form->cmdExcelOut->click();
+    }
+    EXPECT_EQ(sheetsOf(destination),
+              (QStringList{QStringLiteral("抵抗計算書 1"), QStringLiteral("入力チェックリスト")}));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(runFilesLeft(), QStringList());
+}
+
+// The working copy takes the next free name when its name is taken, and is
+// gone after the run; a missing template is reported before anything runs.
+TEST_F(PrintDialog, theWorkingCopyAvoidsATakenNameAndAMissingTemplateIsReported)
+{
+    makeSystems(1);
+    QDir().mkpath(OutputRunFiles::Folder());
+    const QString taken = OutputRunFiles::Folder() + workName() + QStringLiteral(" 抵抗計算書.xlsx");
+    QFile file(taken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    openDialog();
+    form->cmdPrintItemAllSelect_Click();
+    QStringList during;
+    QObject::connect(form.get(), &frmInsatu::RunStarted, form.get(), [&] { during = runFilesLeft(); });
+    {
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(destination));
+        script.expect(ui::Answer::msgBox(ui::vbNo, kQuestion));
+        form->cmdExcelOut->click();
+    }
+    EXPECT_TRUE(during.contains(workName() + QStringLiteral(" 抵抗計算書(2).xlsx"))) << during.join(u',').toStdString();
+    EXPECT_EQ(runFilesLeft(), QStringList{workName() + QStringLiteral(" 抵抗計算書.xlsx")});
+
+    frmInsatu::TemplateFolder = testsupport::makeTempFolder(QStringLiteral("empty"));
+    openDialog();
+    form->cmdPrintItemAllSelect_Click();
+    ui::ScriptGuard script(failOnUnexpected());
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("が存在しません。\n\nファイルを確認して下さい。")));
+    form->cmdPrint->click();
+    EXPECT_FALSE(form->Unloaded());
+}
+
+// The preview shows the pages and brings the dialog back; printing sends
+// them to the chosen printer; neither writes a destination.
+TEST_F(PrintDialog, previewComesBackAndPrintGoesToThePrinter)
+{
+    makeSystems(6);
+    int previewPages = 0;
+    xlsx::printing::previewShow = [&](const xlsx::Workbook &book, QPrinter &) {
+        for (const xlsx::Sheet &sheet : book.sheets)
+            previewPages += xlsx::SheetLayout(book, sheet).pageCount();
+    };
+    int printed = 0;
+    xlsx::printing::printJob = [&](const xlsx::Workbook &book, QPrinter &printer) {
+        ++printed;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(modPublic::DocumentFolder + QStringLiteral("printed.pdf"));
+        return xlsx::paintWorkbook(book, printer);
+    };
+    openDialog();
+    form->cmdPrintItemAllSelect_Click();
+    ui::ScriptGuard script(failOnUnexpected());
+    form->cmdPreview->click();
+    EXPECT_EQ(previewPages, 1 + 5 + 1 + 6);
+    EXPECT_TRUE(form->ReshowAfterRun());
+    EXPECT_FALSE(form->Unloaded());
+    EXPECT_EQ(runFilesLeft(), QStringList());
+
+    form->cmdPrint->click();
+    EXPECT_EQ(printed, 1);
+    EXPECT_TRUE(QFile::exists(modPublic::DocumentFolder + QStringLiteral("printed.pdf")));
+    EXPECT_TRUE(form->Unloaded());
+    EXPECT_EQ(runFilesLeft(), QStringList());
+    EXPECT_EQ(QDir(modPublic::DocumentFolder).entryList(QDir::Files), QStringList{QStringLiteral("printed.pdf")});
+}
+
+} // namespace
