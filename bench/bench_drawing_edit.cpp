@@ -2,7 +2,9 @@
 // previous route's rows parked, the walk from the inlet and the outlet over a
 // route of 300 elements in a drawing that holds 2,000 more ducts off the
 // route, the rows numbered along the route and the system's totals
-// recalculated.
+// recalculated. And of two edits on such a drawing: a duct drawn so that it
+// cuts a duct, and a box near the route's start changing its method, which
+// re-lays the 300 rows behind it.
 //
 //   build/bench/bench_drawing_edit
 #include "BenchProject.h"
@@ -73,9 +75,9 @@ void placeBox(Box &box, int16_t c, int16_t r)
 }
 
 // Inlet, 148 ducts with 146 bends zigzagging to the air-handling unit, and on
-// the supply side duct, damper, duct, outlet: 300 route elements. Below it
-// 2,000 short ducts that the route does not use.
-void drawSystem()
+// the supply side duct, damper, duct, outlet: 300 route elements (298 with
+// one duct in place of the three). Below it 2,000 short ducts that the route does not use.
+void drawSystem(bool damper)
 {
     GridLineCnt = 130;
     SetPaperLayout();
@@ -93,9 +95,13 @@ void drawSystem()
         if (i >= 2 && i + 1 < points.size())
             addPoint(Syurui::Magari, gMagari, points[i]);
     }
-    addDuct({95, 37}, {98, 40}); // out of the unit's right face
-    addPoint(Syurui::KyokubuTeikou, gKyokubuTeikou, {98, 40}).KyokubuTeikouSyurui = 4;
-    addDuct({98, 40}, {101, 43});
+    if (damper) {
+        addDuct({95, 37}, {98, 40}); // out of the unit's right face
+        addPoint(Syurui::KyokubuTeikou, gKyokubuTeikou, {98, 40}).KyokubuTeikouSyurui = 4;
+        addDuct({98, 40}, {101, 43});
+    } else {
+        addDuct({95, 37}, {101, 43});
+    }
     for (int16_t c = 2; c < 102; ++c)
         for (int16_t k = 0; k < 20; ++k) {
             const int16_t r = int16_t(60 + 4 * k + ((c + 60) % 2));
@@ -105,31 +111,97 @@ void drawSystem()
     HaichiFukidashiguchi(X(101), Y(43), X(101), Y(43));
 }
 
+// The project, the editing host and the calculation for one benchmark.
+struct Session
+{
+    Session() : project(std::make_unique<clsBukkenData>())
+    {
+        project->OpenDatabase(copy.path);
+        project->RebuildCaches();
+        project->EnsureKeitou(K);
+        host.Project = project.get();
+        host.Keitou = K;
+        SetHost(&host);
+        keisan = std::make_unique<modKeisan::KeisanBukkenData>(*project);
+        scope = std::make_unique<modKeisan::ProjectScope>(keisan.get());
+        ResetCanvasState();
+    }
+    ~Session()
+    {
+        ResetCanvasState();
+        scope.reset();
+        SetHost(nullptr);
+    }
+
+    WorkingCopy copy{builtMasterPath()};
+    std::unique_ptr<clsBukkenData> project;
+    BenchHost host;
+    std::unique_ptr<modKeisan::KeisanBukkenData> keisan;
+    std::unique_ptr<modKeisan::ProjectScope> scope;
+};
+
 void BM_SearchKeiro(benchmark::State &state)
 {
-    WorkingCopy copy{builtMasterPath()};
-    auto project = std::make_unique<clsBukkenData>();
-    project->OpenDatabase(copy.path);
-    project->RebuildCaches();
-    project->EnsureKeitou(K);
-    BenchHost host;
-    host.Project = project.get();
-    host.Keitou = K;
-    SetHost(&host);
-    modKeisan::KeisanBukkenData keisan(*project);
-    modKeisan::ProjectScope scope(&keisan);
-    ResetCanvasState();
-    drawSystem();
+    Session session;
+    drawSystem(true);
     SearchKeiro(1);
     if (Keiro.UBound() != 300)
         state.SkipWithError("the drawing's route does not have 300 elements");
     for (auto _ : state)
         SearchKeiro(1);
     state.counters["route"] = Keiro.UBound();
-    ResetCanvasState();
-    SetHost(nullptr);
 }
 BENCHMARK(BM_SearchKeiro)->Unit(benchmark::kMillisecond);
+
+// A duct drawn from an empty place to the inside of a duct off the route: the
+// duct is cut, the new duct laid and a branch point made. The drawing is put
+// back between iterations.
+void BM_HaichiDuctSplit(benchmark::State &state)
+{
+    Session session;
+    drawSystem(true);
+    SearchKeiro(1);
+    const CanvasState before = State;
+    for (auto _ : state) {
+        // The duct (101, 61)-(101, 63) is cut at (101, 62).
+        HaichiDuct(X(101), Y(62), X(103), Y(60));
+        state.PauseTiming();
+        if (gBunki.UBound() != 1 || gDuct.UBound() != before.gDuct.UBound() + 2)
+            state.SkipWithError("the duct was not cut");
+        State = before;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HaichiDuctSplit)->Unit(benchmark::kMillisecond);
+
+// A silencer box of two rows on the route's first bend, 296 rows behind it:
+// the box changes to three rows (the rows behind move up, its third row is
+// taken into the route, which then has 300 rows) and back (the third row
+// parked, the rows behind move down), each as the data-edit tool does it.
+void BM_RelayoutBoxMeisai(benchmark::State &state)
+{
+    Session session;
+    session.project->setBoxCalcProcessSilentBox(1);
+    drawSystem(false);
+    const GridPoint bendPoint{gMagari[1].GridX, gMagari[1].GridY};
+    HaichiSyouonBox(X(bendPoint.X), Y(bendPoint.Y), X(bendPoint.X), Y(bendPoint.Y));
+    SearchKeiro(1);
+    ObjMagari &box = gMagari[1];
+    if (box.MagariSyurui != MagariSyurui::Box || gFukidashiguchi[1].MeisaiBangou != 299)
+        state.SkipWithError("the route does not have 299 rows with a box at its start");
+    int16_t most = 0;
+    for (auto _ : state) {
+        RelayoutBoxMeisai(Syurui::Magari, box.ObjectID, 1);
+        box.BoxCalcProcessID = 2;
+        most = gFukidashiguchi[1].MeisaiBangou;
+        RelayoutBoxMeisai(Syurui::Magari, box.ObjectID, -1);
+        box.BoxCalcProcessID = 1;
+    }
+    if (most != 300 || gFukidashiguchi[1].MeisaiBangou != 299)
+        state.SkipWithError("the rows were not re-laid");
+    state.counters["rows"] = most;
+}
+BENCHMARK(BM_RelayoutBoxMeisai)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -34,6 +34,14 @@ void SetObjectMeisaiSyurui(int16_t kind, int16_t index);
 // Numbers the rows of the route's objects 1, 2, … in flow order (at most 300),
 // then recalculates the system's totals and the label texts.
 void OptimizeMeisaiHaichi();
+// Keeps the route's rows numbered 1..n when the chamber or box (kind 2, 8
+// or 9) with ObjectID changes its method by Diff (new minus old; the object
+// still holds the old method): the rows behind it move by Diff and its slots
+// that change use are parked or numbered after its first row. A row that
+// would pass the 300th is not moved and the warning ends the walk. Then the
+// system's totals and label texts are recomputed. Nothing happens without a
+// route.
+void RelayoutBoxMeisai(int16_t kind, int16_t ObjectID, int16_t Diff);
 // Parks every owned row that holds a visible number at a free number above
 // 300, then recalculates the system's totals and the label texts.
 void ChangeMeisaiHaichi();

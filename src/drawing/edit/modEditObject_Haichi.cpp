@@ -33,6 +33,14 @@ void Recalculate(int16_t K)
     Host().MakeSunpouText(0, 0);
 }
 
+void WarnMaxKeiroMeisai()
+{
+    ui::MsgBox(QStringLiteral("経路明細数が最大明細登録数(%1行)を超えました。\r\n"
+                              "正しく計算できなくなってしまうので最大明細登録数以内になるように作図して下さい。")
+                   .arg(MaxKeiroMeisai),
+               ui::vbOKOnly | ui::vbExclamation);
+}
+
 void EndProgress()
 {
     Host().ProgressStep();
@@ -153,10 +161,7 @@ void OptimizeMeisaiHaichi()
         if (s.boxFirst)
             *s.boxFirst = (*s.box)[0];
         if (n > MaxKeiroMeisai) {
-            ui::MsgBox(QStringLiteral("経路明細数が最大明細登録数(%1行)を超えました。\r\n"
-                                      "正しく計算できなくなってしまうので最大明細登録数以内になるように作図して下さい。")
-                           .arg(MaxKeiroMeisai),
-                       ui::vbOKOnly | ui::vbExclamation);
+            detail::WarnMaxKeiroMeisai();
             break;
         }
     }

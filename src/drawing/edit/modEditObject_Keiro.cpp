@@ -4,6 +4,7 @@
 // settles what only the direction of flow decides: the type of each branch
 // point, the direction of each fitting and the order of a fan's legs.
 #include "drawing/edit/modEditObject.h"
+#include "drawing/edit/modEditObject_p.h"
 
 #include "platform/dao/Database.h"
 #include "platform/ui/MsgBox.h"
@@ -415,33 +416,11 @@ void warn(const QString &text)
     ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation);
 }
 
-// The row moves of parking the old route and numbering the new one commit
-// once, not once per index entry. What was written before a failure stays.
-class RowTransaction
-{
-public:
-    explicit RowTransaction(dao::Database *db) : m_db(db && !db->ReadOnly() ? db : nullptr)
-    {
-        if (m_db)
-            m_db->BeginTrans();
-    }
-    ~RowTransaction()
-    {
-        if (m_db)
-            m_db->CommitTrans();
-    }
-    RowTransaction(const RowTransaction &) = delete;
-    RowTransaction &operator=(const RowTransaction &) = delete;
-
-private:
-    dao::Database *m_db;
-};
-
 } // namespace
 
 void SearchKeiro(int16_t Report)
 {
-    RowTransaction transaction(Host().Bukken().Database());
+    detail::RowTransaction transaction(Host().Bukken().Database());
     ClearKeiro();
     if (gKuuchouki.empty() && FanCount == 0) {
         if (Report != 0)
