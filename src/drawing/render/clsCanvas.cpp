@@ -3,11 +3,13 @@
 #include "drawing/render/clsCanvas.h"
 
 #include "drawing/model/modCanvas.h"
+#include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 
 #include <QCursor>
 #include <QSize>
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImageReader>
 
@@ -31,6 +33,16 @@ void clsCanvas::pen(CanvasSurface &picture, CanvasSurface::DrawMode mode, int wi
 void clsCanvas::setTextFont(CanvasSurface &picture) const
 {
     picture.setFont(Font.Name, Font.Size * std::pow(2.0, ZoomLevel), Font.Bold, Font.Italic);
+}
+
+void clsCanvas::LoadFont(const clsINIFile &ini)
+{
+    QFont font;
+    ini.LoadCanvasFont(font);
+    Font.Name = font.family();
+    Font.Size = font.pointSizeF();
+    Font.Bold = font.bold();
+    Font.Italic = font.italic();
 }
 
 void clsCanvas::Redraw(CanvasSurface &picture, bool gridFlag, bool hourglassFlag)

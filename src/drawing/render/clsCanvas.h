@@ -41,6 +41,11 @@ public:
     // The drawing font of labels, section marks and texts (the editor and
     // the option dialog set it).
     CanvasFont Font;
+    // Takes the drawing font from the settings file, as the drawing option
+    // dialog stored it (its defaults when nothing was stored). The main
+    // window calls it at start-up beside modCanvas::LoadCanvasOption, which
+    // takes the column count and the colours.
+    void LoadFont(const clsINIFile &ini);
 
     // Repaints the whole drawing; the grid when asked; the hourglass pointer
     // while painting when asked.

@@ -2,6 +2,7 @@
 
 #include "drawing/render/CanvasSurface.h"
 #include "foundation/clsINIFile.h"
+#include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadColor.h"
@@ -75,6 +76,7 @@ frmCanvasDuctSizeDspOption::frmCanvasDuctSizeDspOption(QWidget *parent) : QDialo
 {
     setObjectName(QStringLiteral("frmCanvasDuctSizeDspOption"));
     setWindowTitle(QStringLiteral("寸法表示設定"));
+    modHelp::SetHelpContextID(this, 38);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 

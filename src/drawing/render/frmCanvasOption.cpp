@@ -4,6 +4,7 @@
 #include "drawing/render/clsCanvas.h"
 #include "foundation/CanvasLimits.h"
 #include "foundation/clsINIFile.h"
+#include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
 #include "platform/VbConvert.h"
 #include "platform/VbString.h"
@@ -81,6 +82,7 @@ frmCanvasOption::frmCanvasOption(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCanvasOption"));
     setWindowTitle(QStringLiteral("アイソメ図オプション"));
+    modHelp::SetHelpContextID(this, 39);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 

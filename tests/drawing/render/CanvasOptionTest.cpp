@@ -8,6 +8,7 @@
 #include "drawing/render/clsCanvas.h"
 #include "drawing/render/frmCanvasOption.h"
 #include "foundation/clsINIFile.h"
+#include "foundation/modHelp.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 
@@ -65,6 +66,11 @@ protected:
         }
     }
 };
+
+TEST_F(CanvasOption, F1OpensTheTopicOfTheDialog)
+{
+    EXPECT_EQ(modHelp::HelpContextID(dialog()), 39);
+}
 
 TEST_F(CanvasOption, SwitchingToPortraitBringsTheCountIntoItsRange)
 {
@@ -133,16 +139,30 @@ TEST_F(CanvasOption, CloseAppliesEverythingAndStoresTheDefaults)
     EXPECT_TRUE(gCanvas().Font.Bold);
     EXPECT_GT(PaperHeight, PaperWidth) << "the page was laid out for portrait paper";
 
+    // The next start-up of the program reads back what closing stored
+    // (landscape paper, as every start-up begins).
+    ResetCanvasState();
+    gCanvas().Font = CanvasFont();
     const clsINIFile ini;
-    EXPECT_EQ(ini.GridLineCnt(), 100);
-    LineColorArray stored{};
-    ini.LoadLineColor(stored);
-    EXPECT_EQ(stored[1], 0x123456);
-    EXPECT_EQ(stored[3], ductBefore);
-    QFont storedFont;
-    ini.LoadCanvasFont(storedFont);
-    EXPECT_EQ(storedFont.family(), QStringLiteral("ＭＳ Ｐゴシック"));
-    EXPECT_TRUE(storedFont.bold());
+    LoadCanvasOption(ini);
+    gCanvas().LoadFont(ini);
+    EXPECT_EQ(GridLineCnt, 100);
+    EXPECT_EQ(LineColor[1], 0x123456);
+    EXPECT_EQ(LineColor[3], ductBefore);
+    EXPECT_EQ(gCanvas().Font.Name, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_DOUBLE_EQ(gCanvas().Font.Size, 12);
+    EXPECT_TRUE(gCanvas().Font.Bold);
+    EXPECT_FALSE(gCanvas().Font.Italic);
+}
+
+TEST_F(CanvasOption, AStartUpWithoutStoredSettingsTakesTheDefaultFont)
+{
+    gCanvas().Font = {QStringLiteral("Other"), 20, true, true};
+    gCanvas().LoadFont(clsINIFile());
+    EXPECT_EQ(gCanvas().Font.Name, QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_DOUBLE_EQ(gCanvas().Font.Size, 9);
+    EXPECT_FALSE(gCanvas().Font.Bold);
+    EXPECT_FALSE(gCanvas().Font.Italic);
 }
 
 TEST_F(CanvasOption, CancelLeavesTheDrawingAndTheSettingsFileAlone)

@@ -4,6 +4,7 @@
 
 #include "common/TestSupport.h"
 #include "drawing/render/frmCanvasDuctSizeDspOption.h"
+#include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/MsgBox.h"
@@ -105,6 +106,7 @@ TEST_F(DuctSizeDspOption, LoadsTheFourteenClassesAndShowsTheFirst)
     EXPECT_EQ(d->lvwList->topLevelItem(13)->text(0), QStringLiteral("ユーザー登録局部抵抗"));
     EXPECT_EQ(d->CurrentClass(), 1);
     EXPECT_TRUE(d->ReturnValue);
+    EXPECT_EQ(modHelp::HelpContextID(d), 38) << "the topic F1 opens";
     // Ordinal 3 is 寸法 of the upper line, ordinal 10 風量 of the lower one.
     EXPECT_EQ(d->ssDspItem->GetText(3, 1), QStringLiteral("1"));
     EXPECT_EQ(d->ssDspItem->GetText(5, 2), QStringLiteral("1"));
