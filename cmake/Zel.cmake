@@ -3,11 +3,20 @@
 
 include(GoogleTest)
 
+# Warnings stop the build on every machine, not only in CI, so that a local
+# build catches what CI would refuse. Turn it off only to look at a
+# warning-ridden experiment: cmake -DZEL_WARNINGS_AS_ERRORS=OFF.
+option(ZEL_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
+
 function(zel_target_defaults target)
   target_compile_definitions(${target} PRIVATE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_NO_KEYWORDS)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter
+    -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+  if(ZEL_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # zel_add_library(<name> [DEPENDS <targets>...])

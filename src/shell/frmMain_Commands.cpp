@@ -21,7 +21,7 @@
 #include "dialogs/frmオプション.h"
 #include "shell/LaterWindows.h"
 #include "shell/RowCalculator.h"
-#include "shell/frm風量_サイズ_ダクト材質の一括変更.h"
+#include "shell/BatchChangeDialog.h"
 #include "shell/modHelp.h"
 #include "shell/modUtilityForm.h"
 

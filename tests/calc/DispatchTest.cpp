@@ -1,6 +1,7 @@
 // The dispatcher's choices (symbol kind, trimming, missing tables, input
 // cells by symbol), the zero-angle rule, D1 with its choice-list diameters,
 // A20's handbook path, and values that must not divide by zero.
+#include "common/TestSupport.h"
 #include "FakeProject.h"
 
 #include "calc/modKeisan.h"
@@ -17,15 +18,7 @@ namespace {
 
 const QString Keisuu = QStringLiteral("Keisuu");
 
-int32_t errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 TEST(NyuuryokuKoumokuIchi, FindsTheFirstLabelHoldingTheSymbol)
 {

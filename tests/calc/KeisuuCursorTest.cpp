@@ -1,6 +1,7 @@
 // The current table's cursor searches a copy of the table held in memory:
 // it must find what a Seek on the table finds, and a table changed in the
 // database must be read again.
+#include "common/TestSupport.h"
 #include "FakeProject.h"
 
 #include "calc/modKeisan.h"
@@ -39,16 +40,7 @@ template <typename Cursor> std::string stateOf(const Cursor &rs, int fields)
     return s.toStdString();
 }
 
-// Runs a step on a cursor; the error number it raises, or 0.
-int32_t errorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 // A table with a Long and a Double key in a non-unique "MainKey": records
 // stored out of order, a duplicate key, a Null key.

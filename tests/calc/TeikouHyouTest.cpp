@@ -2,6 +2,7 @@
 // metre with the system's air-volume factor, "Following" snapping, choices,
 // the stored velocity, the fitted formula of Z3_49, and error 5 for an id
 // without a procedure.
+#include "common/TestSupport.h"
 #include "FakeProject.h"
 
 #include "calc/modKeisan.h"
@@ -22,15 +23,7 @@ QString table(const char16_t *id)
     return QStringLiteral("抵抗_建設省_") + QString::fromUtf16(id);
 }
 
-int32_t errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 // A linear outlet of id H2_41b_CL3: 300 m3/h over L = 1500 mm is 200 m3/h
 // per metre. Catches a key without the factor, a key rounded down, and

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "common/TestSupport.h"
+#include "platform/ZelAssert.h"
 #include "platform/ui/AnswerScript.h"
 #include "platform/ui/Application.h"
 
@@ -39,5 +41,8 @@ int main(int argc, char **argv)
     // A message box or dialog that no test scripted is a fault of the code
     // under test (an unexpected question), never something to click through.
     ui::script::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
+    // A soft assert marks a programmer error: in a test it is a failure, not
+    // a logged warning that the run would pass over.
+    zel::setAssertHandler(&testsupport::failTestOnSoftAssert);
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,14 @@
 #include "common/TestSupport.h"
 
+#include "platform/VbError.h"
+#include "platform/ZelAssert.h"
+
 #include <QDir>
 #include <QFile>
 #include <QUuid>
 
 #include <unistd.h>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -48,6 +52,49 @@ OccupiedTempFileNames::~OccupiedTempFileNames()
 {
     for (const QString &path : m_paths)
         QFile::remove(path);
+}
+
+int32_t errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const VbError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+void failTestOnSoftAssert(const char *condition, const char *file, int line)
+{
+    ADD_FAILURE_AT(file, line) << "soft assert failed: " << condition;
+}
+
+namespace {
+
+QStringList collected;
+
+void collect(const char *condition, const char *, int)
+{
+    collected.append(QString::fromUtf8(condition));
+}
+
+} // namespace
+
+SoftAsserts::SoftAsserts()
+{
+    collected.clear();
+    zel::setAssertHandler(&collect);
+}
+
+SoftAsserts::~SoftAsserts()
+{
+    zel::setAssertHandler(&failTestOnSoftAssert);
+    collected.clear();
+}
+
+const QStringList &SoftAsserts::conditions() const
+{
+    return collected;
 }
 
 } // namespace testsupport

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
+
 namespace testsupport {
 
 // The source tree's root (for shipped data files that a test reads).
@@ -26,6 +29,26 @@ public:
 
 private:
     QStringList m_paths;
+};
+
+// The number of the VbError a call raises, 0 when it raises none.
+int32_t errorOf(const std::function<void()> &call);
+
+// Fails the running test on every soft assert (the test main installs it).
+void failTestOnSoftAssert(const char *condition, const char *file, int line);
+
+// While it lives, soft asserts are collected instead of failing the test: for
+// the tests that show a programmer error is caught and recovered from.
+class SoftAsserts
+{
+public:
+    SoftAsserts();
+    ~SoftAsserts();
+    SoftAsserts(const SoftAsserts &) = delete;
+    SoftAsserts &operator=(const SoftAsserts &) = delete;
+
+    // The conditions that failed, in order.
+    const QStringList &conditions() const;
 };
 
 } // namespace testsupport

@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 #include "platform/VbConvert.h"
 #include "platform/VbError.h"
 
@@ -8,15 +9,7 @@
 
 namespace {
 
-int errorNumberOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 struct RoundCase
 {
@@ -55,14 +48,14 @@ TEST(VbConvert, CIntAndCLngRoundHalvesToTheEvenNeighbour)
 // wrong but plausible number.
 TEST(VbConvert, WholeNumberConversionsOutOfRangeRaiseOverflow)
 {
-    EXPECT_EQ(errorNumberOf([] { vb::CInt(32768); }), VbErr::Overflow);
-    EXPECT_EQ(errorNumberOf([] { vb::CInt(32767.5); }), VbErr::Overflow);
-    EXPECT_EQ(errorNumberOf([] { vb::CInt(-32769); }), VbErr::Overflow);
-    EXPECT_EQ(errorNumberOf([] { vb::CInt(std::nan("")); }), VbErr::Overflow);
-    EXPECT_EQ(errorNumberOf([] { vb::CLng(2147483647.5); }), VbErr::Overflow);
-    EXPECT_EQ(errorNumberOf([] { vb::CLng(-2147483649.0); }), VbErr::Overflow);
-    EXPECT_EQ(errorNumberOf([] { vb::CSng(1e39); }), VbErr::Overflow);
-    EXPECT_EQ(errorNumberOf([] { vb::CInt(QStringLiteral("40000")); }), VbErr::Overflow);
+    EXPECT_EQ(errorOf([] { vb::CInt(32768); }), VbErr::Overflow);
+    EXPECT_EQ(errorOf([] { vb::CInt(32767.5); }), VbErr::Overflow);
+    EXPECT_EQ(errorOf([] { vb::CInt(-32769); }), VbErr::Overflow);
+    EXPECT_EQ(errorOf([] { vb::CInt(std::nan("")); }), VbErr::Overflow);
+    EXPECT_EQ(errorOf([] { vb::CLng(2147483647.5); }), VbErr::Overflow);
+    EXPECT_EQ(errorOf([] { vb::CLng(-2147483649.0); }), VbErr::Overflow);
+    EXPECT_EQ(errorOf([] { vb::CSng(1e39); }), VbErr::Overflow);
+    EXPECT_EQ(errorOf([] { vb::CInt(QStringLiteral("40000")); }), VbErr::Overflow);
 }
 
 struct ValCase
@@ -116,8 +109,8 @@ TEST(VbConvert, ValReadsTheLeadingNumber)
 // A reading that overflows is an error, which the caller turns into 0.
 TEST(VbConvert, ValOfAHugeNumberRaisesOverflow)
 {
-    EXPECT_EQ(errorNumberOf([] { vb::Val(QStringLiteral("1E400")); }), VbErr::Overflow);
-    EXPECT_EQ(errorNumberOf([] { vb::Val(QString(400, QLatin1Char('9'))); }), VbErr::Overflow);
+    EXPECT_EQ(errorOf([] { vb::Val(QStringLiteral("1E400")); }), VbErr::Overflow);
+    EXPECT_EQ(errorOf([] { vb::Val(QString(400, QLatin1Char('9'))); }), VbErr::Overflow);
     EXPECT_EQ(vb::Val(QStringLiteral("1E-400")), 0);
 }
 
@@ -132,7 +125,7 @@ TEST(VbConvert, CDblReadsWholeNumericTextsOnly)
     for (const char16_t *bad : {u"", u"  ", u"12a", u"1.2.3", u"abc", u"1e", u"&H"}) {
         SCOPED_TRACE(QString::fromUtf16(bad).toStdString());
         EXPECT_FALSE(vb::IsNumeric(QString::fromUtf16(bad)));
-        EXPECT_EQ(errorNumberOf([bad] { vb::CDbl(QString::fromUtf16(bad)); }), VbErr::TypeMismatch);
+        EXPECT_EQ(errorOf([bad] { vb::CDbl(QString::fromUtf16(bad)); }), VbErr::TypeMismatch);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 #include "platform/VbString.h"
 #include "platform/VbError.h"
 
@@ -7,15 +8,7 @@
 
 namespace {
 
-int errorNumberOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 // Trim removes only the ASCII blank: the full-width space is a character of
 // the text (names padded with it must keep it).
@@ -48,12 +41,12 @@ TEST(VbString, LeftMidRightCountCharacters)
 // the text.
 TEST(VbString, InvalidPositionsRaiseInvalidProcedureCall)
 {
-    EXPECT_EQ(errorNumberOf([] { vb::Mid(QStringLiteral("abc"), 0); }), VbErr::InvalidProcedureCall);
-    EXPECT_EQ(errorNumberOf([] { vb::Mid(QStringLiteral("abc"), 1, -1); }), VbErr::InvalidProcedureCall);
-    EXPECT_EQ(errorNumberOf([] { vb::Left(QStringLiteral("abc"), -1); }), VbErr::InvalidProcedureCall);
-    EXPECT_EQ(errorNumberOf([] { vb::InStr(0, QStringLiteral("abc"), QStringLiteral("a")); }),
+    EXPECT_EQ(errorOf([] { vb::Mid(QStringLiteral("abc"), 0); }), VbErr::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { vb::Mid(QStringLiteral("abc"), 1, -1); }), VbErr::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { vb::Left(QStringLiteral("abc"), -1); }), VbErr::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { vb::InStr(0, QStringLiteral("abc"), QStringLiteral("a")); }),
               VbErr::InvalidProcedureCall);
-    EXPECT_EQ(errorNumberOf([] { vb::Space(-1); }), VbErr::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { vb::Space(-1); }), VbErr::InvalidProcedureCall);
 }
 
 struct InStrCase
@@ -112,8 +105,8 @@ TEST(VbString, AscAndChrUseCodePage932Codes)
     EXPECT_EQ(vb::Chr(13), QStringLiteral("\r"));
     EXPECT_EQ(vb::AscW(QStringLiteral("あ")), 0x3042);
     EXPECT_EQ(vb::ChrW(0x3042), QStringLiteral("あ"));
-    EXPECT_EQ(errorNumberOf([] { vb::Asc(QString()); }), VbErr::InvalidProcedureCall);
-    EXPECT_EQ(errorNumberOf([] { vb::Chr(70000); }), VbErr::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { vb::Asc(QString()); }), VbErr::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { vb::Chr(70000); }), VbErr::InvalidProcedureCall);
 }
 
 struct ConvCase

@@ -55,16 +55,7 @@ inline std::unique_ptr<clsBukkenData> newProject()
     return openProject(copyOfTestMaster());
 }
 
-// The error number a call raises, 0 when it raises none.
-inline int32_t errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 // Rows of system K, each marked with the remark "<K>.<n>" (n = the label).
 inline void fillRows(clsBukkenData &b, int32_t K, std::initializer_list<int32_t> rows)

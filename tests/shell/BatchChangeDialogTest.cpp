@@ -2,7 +2,7 @@
 // check and show what was typed or pasted, and what its material list's keys do.
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
-#include "shell/frm風量_サイズ_ダクト材質の一括変更.h"
+#include "shell/BatchChangeDialog.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

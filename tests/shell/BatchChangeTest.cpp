@@ -5,7 +5,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/ui/ProgressBar.h"
 #include "project/clsBukkenData.h"
-#include "shell/frm風量_サイズ_ダクト材質の一括変更.h"
+#include "shell/BatchChangeDialog.h"
 
 #include <QFile>
 #include <QStringList>

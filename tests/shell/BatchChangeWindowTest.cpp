@@ -4,7 +4,7 @@
 #include "shell/MainWindowFixture.h"
 
 #include "platform/VbString.h"
-#include "shell/frm風量_サイズ_ダクト材質の一括変更.h"
+#include "shell/BatchChangeDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>

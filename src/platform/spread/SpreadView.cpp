@@ -210,16 +210,16 @@ void SpreadHeader::setExtent(int pixels)
 int SpreadHeader::computedExtent() const
 {
     const QFontMetrics metrics(font());
-    const SpreadData &data = m_grid->data();
+    const SpreadData &grid = m_grid->data();
     if (orientation() == Qt::Horizontal) {
         int lines = 1;
-        for (int32_t c = 0; c <= data.maxCols(); ++c)
-            lines = std::max<int>(lines, linesOf(data.cell(c, 0).text).count(QLatin1Char('\n')) + 1);
+        for (int32_t c = 0; c <= grid.maxCols(); ++c)
+            lines = std::max<int>(lines, linesOf(grid.cell(c, 0).text).count(QLatin1Char('\n')) + 1);
         return lines * metrics.height() + 6;
     }
-    int width = metrics.horizontalAdvance(m_grid->m_model->displayText(0, data.maxRows())) + 12;
-    for (int32_t r = 0; r <= data.maxRows(); ++r) {
-        const QString &caption = data.cell(0, r).text;
+    int width = metrics.horizontalAdvance(m_grid->m_model->displayText(0, grid.maxRows())) + 12;
+    for (int32_t r = 0; r <= grid.maxRows(); ++r) {
+        const QString &caption = grid.cell(0, r).text;
         if (!caption.isEmpty())
             for (const QString &line : linesOf(caption).split(QLatin1Char('\n')))
                 width = std::max(width, metrics.horizontalAdvance(line) + 12);

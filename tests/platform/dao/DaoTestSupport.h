@@ -39,15 +39,6 @@ inline QString newDatabasePath(const QString &folderName = QStringLiteral("dao")
     return testsupport::makeTempFolder(folderName) + QStringLiteral("test.mdb");
 }
 
-// The error number a call raises, 0 when it raises none.
-inline int32_t errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 } // namespace daotest

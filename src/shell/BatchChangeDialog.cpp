@@ -1,6 +1,6 @@
 // The batch-change dialog: its controls, the checks of its entry boxes and
 // the change itself (see the header).
-#include "shell/frm風量_サイズ_ダクト材質の一括変更.h"
+#include "shell/BatchChangeDialog.h"
 
 #include "calc/modKeisan.h"
 #include "foundation/clsINIFile.h"
