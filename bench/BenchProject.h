@@ -6,6 +6,8 @@
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
 #include "foundation/LabelProject.h"
+#include "platform/VbError.h"
+#include "platform/dao/Dao.h"
 #include "project/clsBukkenData.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,8 @@
 #include <memory>
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 // The master database the build makes (build/data/ZelMaster.mdb).
 inline QString builtMasterPath()
@@ -108,3 +112,59 @@ inline void fillDuctSystem(clsBukkenData &b, int32_t K, int32_t material)
     }
 }
 
+
+// Row (K, M) of type No with plausible values in its input items (none in a
+// resistance item of the system) and plausible sizes, air volume, length,
+// velocity and material.
+inline void fillPlausibleRow(clsBukkenData &b, int32_t K, int32_t M, int32_t No)
+{
+    b.setKyokubuTeikouBangou(K, M, No);
+    for (int32_t j = 0; j <= 3; ++j) {
+        for (int32_t i = 0; i <= 3; ++i) {
+            const QString label = b.NyuuryokuKoumoku(No, j, i);
+            if (!label.isEmpty() && !label.contains(QChar(u'機')))
+                b.setKyokubuTeikouNyuuryokuchi(K, M, j, i, plausibleInputValue(label));
+        }
+    }
+    b.setFuuryou(K, M, 3600);
+    b.setDakutoSunpou_Cyokkei(K, M, 300);
+    b.setDakutoSunpou_Haba(K, M, 500);
+    b.setDakutoSunpou_Takasa(K, M, 250);
+    b.setKancyou(K, M, 10000);
+    b.setFuusoku(K, M, 8.0);
+    b.setDakutoZaishituBangou(K, M, 1);
+}
+
+// The types whose calculation succeeds on plausible values, tried one by one
+// on row 1 of system 1; `failed` counts the others.
+inline std::vector<int32_t> calculatingTypes(clsBukkenData &b, int32_t &failed)
+{
+    std::vector<int32_t> types;
+    b.setKeitouMei(1, QStringLiteral("試験"));
+    for (int32_t No = 1; No <= b.KyokubuTeikouSuu(); ++No) {
+        fillPlausibleRow(b, 1, 1, No);
+        try {
+            modKeisan::Keisan_Meisai(1, 1);
+            types.push_back(No);
+        } catch (const VbError &) {
+            ++failed;
+        }
+    }
+    return types;
+}
+
+// Systems 1..systems of `rows` rows each, the types taken in turn, a section
+// mark every ten rows; written in one transaction.
+inline void fillMixedProject(clsBukkenData &b, const std::vector<int32_t> &types, int32_t systems, int32_t rows)
+{
+    dao::Database &db = *b.Database();
+    db.BeginTrans();
+    for (int32_t K = 1; K <= systems; ++K) {
+        b.setKeitouMei(K, QStringLiteral("系統%1").arg(K));
+        for (int32_t M = 1; M <= rows; ++M) {
+            fillPlausibleRow(b, K, M, types[size_t((K * rows + M) % int32_t(types.size()))]);
+            b.setKukanStart(K, M, QString::number(M / 10));
+        }
+    }
+    db.CommitTrans();
+}

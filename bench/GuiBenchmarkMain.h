@@ -2,6 +2,11 @@
 // application around Google Benchmark's own run.
 #pragma once
 
+#include "foundation/modStartup.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/win32/Registry.h"
+#include "shell/modMain.h"
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -14,10 +19,21 @@ inline int runGuiBenchmarks(int argc, char **argv, const std::function<void()> &
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LANG", "ja_JP.UTF-8");
     QApplication app(argc, argv);
+    ui::installMsgBox();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (atEnd)
         atEnd();
     return 0;
+}
+
+// The program's own start-up, on the program folder the build makes, so that
+// the main window's first activation finds its folders.
+inline void startProgram()
+{
+    modMain::InstallProjectServices();
+    const QString programFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/");
+    win32::setHivePath(win32::HKEY_LOCAL_MACHINE, programFolder + QStringLiteral("machine.reg"));
+    modStartup::Start(programFolder);
 }

@@ -9,6 +9,7 @@
 #include "BenchProject.h"
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
+#include "foundation/LabelProject.h"
 #include "platform/VbError.h"
 #include "platform/dao/Dao.h"
 #include "project/clsBukkenData.h"
@@ -35,6 +36,7 @@ struct Fixture
     std::vector<int32_t> types;
     int32_t failedTypes = 0;
     QString master;
+    modPublic::LabelProjectOf<clsBukkenData> labels{gBukkenData};
 
     Fixture()
     {
@@ -47,50 +49,13 @@ struct Fixture
         b->OpenDatabase(work->path);
         b->RebuildCaches();
         gBukkenData = b.get();
+        modPublic::setLabelProject(&labels);
         modKeisan::InstallKeisan();
 
         // Each type once in system 1, row 1: keep those that calculate.
-        b->setKeitouMei(1, QStringLiteral("試験"));
-        for (int32_t No = 1; No <= b->KyokubuTeikouSuu(); ++No) {
-            fill(1, 1, No);
-            try {
-                modKeisan::Keisan_Meisai(1, 1);
-                types.push_back(No);
-            } catch (const VbError &) {
-                ++failedTypes;
-            }
-        }
-        if (types.empty())
-            return;
-        dao::Database &db = *b->Database();
-        db.BeginTrans();
-        for (int32_t K = 1; K <= Systems; ++K) {
-            b->setKeitouMei(K, QStringLiteral("系統%1").arg(K));
-            for (int32_t M = 1; M <= RowsPerSystem; ++M) {
-                fill(K, M, types[size_t((K * RowsPerSystem + M) % int32_t(types.size()))]);
-                b->setKukanStart(K, M, QString::number(M / 10));
-            }
-        }
-        db.CommitTrans();
-    }
-
-    void fill(int32_t K, int32_t M, int32_t No)
-    {
-        b->setKyokubuTeikouBangou(K, M, No);
-        for (int32_t j = 0; j <= 3; ++j) {
-            for (int32_t i = 0; i <= 3; ++i) {
-                const QString label = b->NyuuryokuKoumoku(No, j, i);
-                if (!label.isEmpty() && !label.contains(QChar(u'機')))
-                    b->setKyokubuTeikouNyuuryokuchi(K, M, j, i, plausibleInputValue(label));
-            }
-        }
-        b->setFuuryou(K, M, 3600);
-        b->setDakutoSunpou_Cyokkei(K, M, 300);
-        b->setDakutoSunpou_Haba(K, M, 500);
-        b->setDakutoSunpou_Takasa(K, M, 250);
-        b->setKancyou(K, M, 10000);
-        b->setFuusoku(K, M, 8.0);
-        b->setDakutoZaishituBangou(K, M, 1);
+        types = calculatingTypes(*b, failedTypes);
+        if (!types.empty())
+            fillMixedProject(*b, types, Systems, RowsPerSystem);
     }
 };
 

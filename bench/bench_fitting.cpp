@@ -8,6 +8,7 @@
 #include "GuiBenchmarkMain.h"
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
+#include "fitting/MainWindowLink.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "fitting/modPublic_Saikeisan.h"
 #include "foundation/LabelProject.h"
@@ -25,8 +26,11 @@ namespace {
 
 struct Fixture : OpenBenchProject
 {
+    fitting::MainWindowLink noWindow; // the hidden dialog, no main window
+
     Fixture()
     {
+        fitting::setMainWindowLink(&noWindow);
         b->setKeitouMei(1, QStringLiteral("試験"));
         fillDuctSystem(*b, 1, 1);
     }

@@ -39,12 +39,7 @@ struct Fixture
 
     Fixture()
     {
-        // The program's own start-up, on the program folder the build makes,
-        // so that the window's first activation finds its folders.
-        modMain::InstallProjectServices();
-        const QString programFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/");
-        win32::setHivePath(win32::HKEY_LOCAL_MACHINE, programFolder + QStringLiteral("machine.reg"));
-        modStartup::Start(programFolder);
+        startProgram();
 
         if (work.path.isEmpty())
             return;

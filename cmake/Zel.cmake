@@ -19,13 +19,18 @@ function(zel_target_defaults target)
   endif()
 endfunction()
 
-# zel_add_library(<name> [DEPENDS <targets>...])
-# Builds every .cpp of the calling folder and its subfolders into a static
-# library; headers are included by their path under src/ ("platform/VbError.h").
+# zel_add_library(<name> [SOURCES <files>...] [DEPENDS <targets>...])
+# Builds every .cpp of the calling folder and its subfolders (or the SOURCES
+# given) into a static library; headers are included by their path under src/
+# ("platform/VbError.h").
 function(zel_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+      "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  endif()
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
@@ -51,4 +56,28 @@ function(zel_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
+endfunction()
+
+# zel_check_no_widgets(<targets>...)
+# Stops the configuration when one of the libraries reaches Qt Widgets
+# through what it links: those layers must run with no window at all.
+function(zel_check_no_widgets)
+  foreach(target IN LISTS ARGN)
+    set(pending ${target})
+    set(seen "")
+    while(pending)
+      list(POP_FRONT pending current)
+      if(current IN_LIST seen OR NOT TARGET ${current})
+        continue()
+      endif()
+      list(APPEND seen ${current})
+      if(current STREQUAL "Qt6::Widgets")
+        message(FATAL_ERROR "${target} links Qt Widgets (through ${seen})")
+      endif()
+      get_target_property(linked ${current} INTERFACE_LINK_LIBRARIES)
+      if(linked)
+        list(APPEND pending ${linked})
+      endif()
+    endwhile()
+  endforeach()
 endfunction()

@@ -216,11 +216,11 @@ void InstallKeisan()
     // document: the row is calculated on the object that changed.
     // The foundation's label helpers find input items as the calculation does.
     modPublic::setNyuuryokuKoumokuIchiHook(Get_NyuuryokuKoumokuIchi);
-    clsBukkenData::Keisan_Meisai = [](clsBukkenData &b, int32_t K, int32_t M) {
+    clsBukkenData::Keisan_Meisai.install([](clsBukkenData &b, int32_t K, int32_t M) {
         KeisanBukkenData project(b);
         const ProjectScope scope(&project);
         Keisan_Meisai(K, M);
-    };
+    });
 }
 
 } // namespace modKeisan

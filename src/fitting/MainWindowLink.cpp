@@ -1,5 +1,7 @@
 #include "fitting/MainWindowLink.h"
 
+#include "platform/ZelAssert.h"
+
 namespace fitting {
 
 namespace {
@@ -10,9 +12,12 @@ MainWindowLink *installedLink = nullptr;
 
 MainWindowLink &mainWindow()
 {
-    // Stands in while no main window is installed: every call does nothing.
+    // A call before the main window (or, without one, a MainWindowLink that
+    // answers "no window") is installed is a programmer error; the link that
+    // does nothing stands in.
     static MainWindowLink none;
-    return installedLink ? *installedLink : none;
+    ZEL_ASSERT(installedLink, return none);
+    return *installedLink;
 }
 
 void setMainWindowLink(MainWindowLink *link)

@@ -1,10 +1,11 @@
 // What the fitting dialog and the recalculation driver ask of the main window.
 //
 // The main window lives in a library above this one. It derives from
-// MainWindowLink and installs itself with setMainWindowLink when it loads;
-// until then (and in tests that install nothing) every call goes to a link
-// that does nothing and answers "no window", so the row calculator works on
-// its own. The methods keep the names of the main window's procedures.
+// MainWindowLink and installs itself with setMainWindowLink when it loads.
+// The base class itself is the link of a run without a main window (tests,
+// benchmarks): every call does nothing and answers "no window". A call with
+// no link installed at all is a programmer error (soft assert). The methods
+// keep the names of the main window's procedures.
 #pragma once
 
 #include <QString>
@@ -80,8 +81,8 @@ public:
     virtual ui::ProgressBar *prgCanvasMain() { return nullptr; }
 };
 
-// The installed main window, or a link that does nothing when none is
-// installed; never null.
+// The installed link; never null (a link that does nothing stands in, after a
+// soft assert, when none is installed).
 MainWindowLink &mainWindow();
 // Installs the main window's link (nullptr removes it).
 void setMainWindowLink(MainWindowLink *link);

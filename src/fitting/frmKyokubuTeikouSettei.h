@@ -17,6 +17,8 @@
 // typed input, list choices, focus), _DataCheck.cpp (the data check).
 #pragma once
 
+#include "calc/RowCommit.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -58,6 +60,8 @@ public:
     // Commits the dialog's state into the loaded row and calculates the row
     // (not the totals). With no type selected the row is left unchanged.
     void Kakutei();
+    // What the controls hold for the loaded row, as the row commit takes it.
+    RowCommit::RowInput rowInput() const;
     // After SetMeisai: whether the inputs are complete; after the window
     // closed: true for 閉じる, false for キャンセル.
     bool ReturnValue() const { return m_ReturnValue; }

@@ -43,11 +43,33 @@ void showStatus(const ProgressPlace &place, const QString &text, bool withProgre
 
 } // namespace
 
+bool SaikeisanMeisai(int32_t K, ui::Progress *progress, int32_t &M)
+{
+    clsBukkenData &B = *gBukkenData;
+    frmKyokubuTeikouSettei &dialog = frmKyokubuTeikouSettei::instance();
+    // A system without a drawing leaves the category free.
+    const bool free = B.AisomeZuObjectSuu(K) == 0;
+    bool committed = false;
+    for (M = 1; M <= clsBukkenData::MaxMeisai; ++M) {
+        if (!B.MeisaiUmu(K, M))
+            continue;
+        if (progress)
+            progress->step();
+        const int32_t No = B.KyokubuTeikouBangou(K, M);
+        if (No == 0)
+            continue;
+        dialog.SetMeisai(K, M, No, free, QString());
+        dialog.Kakutei();
+        committed = true;
+    }
+    M = 0;
+    return committed;
+}
+
 void Saikeisan(bool Redraw, int32_t KeitouNum)
 {
     clsBukkenData &B = *gBukkenData;
     fitting::MainWindowLink &main = fitting::mainWindow();
-    frmKyokubuTeikouSettei &dialog = frmKyokubuTeikouSettei::instance();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ProgressPlace place = progressPlace();
 
@@ -71,24 +93,7 @@ void Saikeisan(bool Redraw, int32_t KeitouNum)
         for (K = first; K <= last; ++K) {
             if (B.MeisaiSuu(K) <= 0)
                 continue;
-            // Every position that holds a row, so that a gap in a typed
-            // system does not hide the rows after it.
-            const bool free = B.AisomeZuObjectSuu(K) == 0;
-            bool committed = false;
-            for (M = 1; M <= clsBukkenData::MaxMeisai; ++M) {
-                if (!B.MeisaiUmu(K, M))
-                    continue;
-                if (bar)
-                    bar->setValue(bar->Value() + 1);
-                const int32_t No = B.KyokubuTeikouBangou(K, M);
-                if (No == 0)
-                    continue;
-                dialog.SetMeisai(K, M, No, free, QString());
-                dialog.Kakutei();
-                committed = true;
-            }
-            M = 0;
-            if (committed)
+            if (SaikeisanMeisai(K, bar, M))
                 modKeisan::Keisan_TeikouKei(K);
         }
     } catch (const VbError &e) {

@@ -4,7 +4,18 @@
 
 #include <cstdint>
 
+namespace ui {
+class Progress;
+}
+
 namespace modPublic {
+
+// Recalculates, through the row calculator, every row of system K that has a
+// type (the rows in row order, wherever they stand), stepping the progress
+// (may be null) once per existing row. Returns whether a row was calculated;
+// the system's totals are the caller's. While it runs, M is the row in hand
+// and 0 after the last, so that a caller can name the row an error came from.
+bool SaikeisanMeisai(int32_t K, ui::Progress *progress, int32_t &M);
 
 // Recalculates the rows of system KeitouNum (0: every system) and their
 // totals; with Redraw the main grid is redisplayed afterwards. An error of

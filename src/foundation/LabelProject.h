@@ -2,8 +2,9 @@
 //
 // The project data object lives in a library above this one, so the helpers
 // reach it through this interface: start-up installs an adapter over the open
-// document (LabelProjectOf below), tests install a small fake. Without one,
-// the helpers behave as with no project open (units 0, no labels, no rows).
+// document (LabelProjectOf below), tests install a small fake. A helper
+// called with none installed is a programmer error (soft assert) and behaves
+// as with no project open (units 0, no labels, no rows).
 #pragma once
 
 #include <QString>
@@ -42,7 +43,7 @@ public:
     virtual bool TableExists(const QString &tableName) = 0;
 };
 
-// The project the helpers read; nullptr when none is installed.
+// The project the helpers read; nullptr (after a soft assert) when none is installed.
 LabelProject *labelProject();
 void setLabelProject(LabelProject *project);
 

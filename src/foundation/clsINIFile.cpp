@@ -8,7 +8,6 @@
 #include "platform/win32/Shell.h"
 
 #include <QFont>
-#include <QWidget>
 
 #include <cmath>
 
@@ -22,38 +21,6 @@ constexpr int32_t kBufferSize = 256;
 const QString defaultFontName()
 {
     return QStringLiteral("ＭＳ ゴシック");
-}
-
-// The section of a window's placement: its name without the "frm" prefix.
-QString windowSection(const QWidget *window)
-{
-    return window->objectName().mid(3);
-}
-
-bool isResizable(const QWidget *window)
-{
-    return window->minimumSize() != window->maximumSize();
-}
-
-int32_t windowState(const QWidget *window)
-{
-    if (window->isMinimized())
-        return 1;
-    if (window->isMaximized())
-        return 2;
-    return 0;
-}
-
-// The rectangle of the window's inside when neither minimised nor
-// maximised. A placement is stored and restored as this inside rectangle, so
-// the round trip does not depend on the frame, which the desktop may not
-// report while the window is hidden: restoring the inside corner as the
-// outer one moved a dialog by its frame at every opening.
-QRect normalRect(const QWidget *window)
-{
-    if ((window->isMaximized() || window->isMinimized()) && !window->normalGeometry().isEmpty())
-        return window->normalGeometry();
-    return window->geometry();
 }
 
 clsRegistry &registry()
@@ -163,46 +130,33 @@ QString clsINIFile::Picture2Folder() const
         win32::HKEY_LOCAL_MACHINE, clsRegistry::SetupKey(), QStringLiteral("Picture2Folder"), {}, 0));
 }
 
-void clsINIFile::LoadWindowPosition(QWidget *window, bool NoMinimize) const
+clsINIFile::WindowPlacement clsINIFile::ReadWindowPlacement(const QString &section,
+                                                            const WindowPlacement &present) const
 {
-    const QRect r = normalRect(window);
-    const QString present = QStringLiteral("%1,%2,%3,%4,%5")
-                                .arg(r.left())
-                                .arg(r.top())
-                                .arg(r.width())
-                                .arg(r.height())
-                                .arg(windowState(window));
-    const QString value = readText(windowSection(window), QStringLiteral("Window"), present);
+    const QString presentText = QStringLiteral("%1,%2,%3,%4,%5")
+                                    .arg(present.rect.left())
+                                    .arg(present.rect.top())
+                                    .arg(present.rect.width())
+                                    .arg(present.rect.height())
+                                    .arg(present.state);
+    const QString value = readText(section, QStringLiteral("Window"), presentText);
     const QStringList parts = value.split(QLatin1Char(','));
     const auto part = [&](int n) { return n < parts.size() ? vb::Val(parts[n]) : 0.0; };
-    const int left = vb::CLng(part(0));
-    const int top = vb::CLng(part(1));
-    if (!isResizable(window)) {
-        window->setGeometry(left, top, window->width(), window->height());
-        return;
-    }
-    window->setGeometry(left, top, vb::CLng(part(2)), vb::CLng(part(3)));
-    int32_t state = vb::CLng(part(4));
-    if (state == 1 && NoMinimize)
-        state = 0;
-    Qt::WindowStates flags = window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-    if (state == 1)
-        flags |= Qt::WindowMinimized;
-    else if (state == 2)
-        flags |= Qt::WindowMaximized;
-    window->setWindowState(flags);
+    WindowPlacement stored;
+    stored.rect = QRect(vb::CLng(part(0)), vb::CLng(part(1)), vb::CLng(part(2)), vb::CLng(part(3)));
+    stored.state = vb::CLng(part(4));
+    return stored;
 }
 
-void clsINIFile::SaveWindowPosition(const QWidget *window) const
+void clsINIFile::WriteWindowPlacement(const QString &section, const WindowPlacement &placement) const
 {
-    const QRect r = normalRect(window);
-    write(windowSection(window), QStringLiteral("Window"),
+    write(section, QStringLiteral("Window"),
           QStringLiteral("%1,%2,%3,%4,%5")
-              .arg(r.left())
-              .arg(r.top())
-              .arg(r.width())
-              .arg(r.height())
-              .arg(windowState(window)));
+              .arg(placement.rect.left())
+              .arg(placement.rect.top())
+              .arg(placement.rect.width())
+              .arg(placement.rect.height())
+              .arg(placement.state));
 }
 
 int32_t clsINIFile::GridLineCnt() const

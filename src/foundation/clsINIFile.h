@@ -10,13 +10,13 @@
 
 #include "foundation/CanvasLimits.h"
 
+#include <QRect>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
 class QFont;
-class QWidget;
 
 // The nine drawing colours by role, at indexes 1..9 (index 0 is unused), as
 // 0x00BBGGRR colour references.
@@ -49,8 +49,21 @@ public:
     // the window's object name without its three-letter prefix). Only a
     // resizable window takes the stored size and state; with NoMinimize a
     // stored minimised state restores it normal.
-    void LoadWindowPosition(QWidget *window, bool NoMinimize) const;
-    void SaveWindowPosition(const QWidget *window) const;
+    // (Templates over the window type, so that this library needs no
+    // widgets; the callers are windows.)
+    template <typename Window> void LoadWindowPosition(Window *window, bool NoMinimize) const;
+    template <typename Window> void SaveWindowPosition(const Window *window) const;
+
+    // A window's placement: the rectangle it has when neither minimised nor
+    // maximised, and its state (0 normal, 1 minimised, 2 maximised).
+    struct WindowPlacement
+    {
+        QRect rect;
+        int32_t state = 0;
+    };
+    // The stored placement of a section; `present` when none is stored.
+    WindowPlacement ReadWindowPlacement(const QString &section, const WindowPlacement &present) const;
+    void WriteWindowPlacement(const QString &section, const WindowPlacement &placement) const;
 
     int32_t GridLineCnt() const;
     void setGridLineCnt(int32_t value) const;
@@ -98,3 +111,48 @@ private:
 
     QString mIniFilePath;
 };
+
+// The rectangle of the window's inside when neither minimised nor maximised.
+// A placement is stored and restored as this inside rectangle, so the round
+// trip does not depend on the frame, which the desktop may not report while
+// the window is hidden: restoring the inside corner as the outer one moved a
+// dialog by its frame at every opening.
+template <typename Window> clsINIFile::WindowPlacement placementOfWindow(const Window *window)
+{
+    clsINIFile::WindowPlacement p;
+    p.rect = (window->isMaximized() || window->isMinimized()) && !window->normalGeometry().isEmpty()
+                 ? window->normalGeometry()
+                 : window->geometry();
+    p.state = window->isMinimized() ? 1 : window->isMaximized() ? 2 : 0;
+    return p;
+}
+
+// The section of a window's placement: its name without the "frm" prefix.
+template <typename Window> QString placementSectionOf(const Window *window)
+{
+    return window->objectName().mid(3);
+}
+
+template <typename Window> void clsINIFile::LoadWindowPosition(Window *window, bool NoMinimize) const
+{
+    const WindowPlacement p = ReadWindowPlacement(placementSectionOf(window), placementOfWindow(window));
+    if (window->minimumSize() == window->maximumSize()) {
+        window->setGeometry(p.rect.left(), p.rect.top(), window->width(), window->height());
+        return;
+    }
+    window->setGeometry(p.rect);
+    int32_t state = p.state;
+    if (state == 1 && NoMinimize)
+        state = 0;
+    Qt::WindowStates flags = window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == 1)
+        flags |= Qt::WindowMinimized;
+    else if (state == 2)
+        flags |= Qt::WindowMaximized;
+    window->setWindowState(flags);
+}
+
+template <typename Window> void clsINIFile::SaveWindowPosition(const Window *window) const
+{
+    WriteWindowPlacement(placementSectionOf(window), placementOfWindow(window));
+}

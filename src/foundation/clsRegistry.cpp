@@ -6,7 +6,7 @@
 #include "platform/win32/Shell.h"
 
 #include <QDir>
-#include <QWidget>
+#include <QObject>
 
 using namespace win32;
 
@@ -163,7 +163,7 @@ QString clsRegistry::GetSpecialFolderPath(int32_t Csidl) const
     return win32::GetSpecialFolderPath(Csidl);
 }
 
-QString clsRegistry::formKey(const QWidget *window, bool UseSection, const QString &KeyName) const
+QString clsRegistry::formKey(const QObject *window, bool UseSection, const QString &KeyName) const
 {
     QString key = KeyName;
     if (key.isEmpty() && window)
@@ -171,49 +171,49 @@ QString clsRegistry::formKey(const QWidget *window, bool UseSection, const QStri
     return UseSection ? mSection + QLatin1Char('\\') + key : key;
 }
 
-QString clsRegistry::GetFormSetting(const QWidget *window, const QString &ValueName, const QString &Default,
+QString clsRegistry::GetFormSetting(const QObject *window, const QString &ValueName, const QString &Default,
                                     bool UseSection, const QString &KeyName)
 {
     return GetRegString(HKEY_CURRENT_USER, formKey(window, UseSection, KeyName), ValueName, Default, 0);
 }
 
-int32_t clsRegistry::GetFormSettingLong(const QWidget *window, const QString &ValueName, int32_t Default,
+int32_t clsRegistry::GetFormSettingLong(const QObject *window, const QString &ValueName, int32_t Default,
                                         bool UseSection, const QString &KeyName)
 {
     return GetRegLong(HKEY_CURRENT_USER, formKey(window, UseSection, KeyName), ValueName, Default, 0);
 }
 
-bool clsRegistry::GetFormSettingBool(const QWidget *window, const QString &ValueName, bool Default,
+bool clsRegistry::GetFormSettingBool(const QObject *window, const QString &ValueName, bool Default,
                                      bool UseSection, const QString &KeyName)
 {
     return GetFormSettingLong(window, ValueName, Default ? 1 : 0, UseSection, KeyName) != 0;
 }
 
-QString clsRegistry::GetFormSettingBinary(const QWidget *window, const QString &ValueName,
+QString clsRegistry::GetFormSettingBinary(const QObject *window, const QString &ValueName,
                                           const QString &Default, bool UseSection, const QString &KeyName)
 {
     return GetRegBinary(HKEY_CURRENT_USER, formKey(window, UseSection, KeyName), ValueName, Default, 0);
 }
 
-void clsRegistry::SaveFormSetting(const QWidget *window, const QString &ValueName, const QString &Value,
+void clsRegistry::SaveFormSetting(const QObject *window, const QString &ValueName, const QString &Value,
                                   bool UseSection, const QString &KeyName)
 {
     SaveRegString(HKEY_CURRENT_USER, formKey(window, UseSection, KeyName), ValueName, Value, 0);
 }
 
-void clsRegistry::SaveFormSettingLong(const QWidget *window, const QString &ValueName, int32_t Value,
+void clsRegistry::SaveFormSettingLong(const QObject *window, const QString &ValueName, int32_t Value,
                                       bool UseSection, const QString &KeyName)
 {
     SaveRegLong(HKEY_CURRENT_USER, formKey(window, UseSection, KeyName), ValueName, Value, 0);
 }
 
-void clsRegistry::SaveFormSettingBool(const QWidget *window, const QString &ValueName, bool Value,
+void clsRegistry::SaveFormSettingBool(const QObject *window, const QString &ValueName, bool Value,
                                       bool UseSection, const QString &KeyName)
 {
     SaveFormSettingLong(window, ValueName, Value ? 1 : 0, UseSection, KeyName);
 }
 
-void clsRegistry::SaveFormSettingBinary(const QWidget *window, const QString &ValueName, const QString &Value,
+void clsRegistry::SaveFormSettingBinary(const QObject *window, const QString &ValueName, const QString &Value,
                                         bool UseSection, const QString &KeyName)
 {
     SaveRegBinary(HKEY_CURRENT_USER, formKey(window, UseSection, KeyName), ValueName, Value, 0);

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-class QWidget;
+class QObject;
 
 struct RegEnumState
 {
@@ -80,21 +80,21 @@ public:
 
     // Settings of a window, in "<Section>\<KeyName>" (or the window's name
     // without its three-letter prefix) below the version key.
-    QString GetFormSetting(const QWidget *window, const QString &ValueName, const QString &Default,
+    QString GetFormSetting(const QObject *window, const QString &ValueName, const QString &Default,
                            bool UseSection, const QString &KeyName);
-    int32_t GetFormSettingLong(const QWidget *window, const QString &ValueName, int32_t Default,
+    int32_t GetFormSettingLong(const QObject *window, const QString &ValueName, int32_t Default,
                                bool UseSection, const QString &KeyName);
-    bool GetFormSettingBool(const QWidget *window, const QString &ValueName, bool Default, bool UseSection,
+    bool GetFormSettingBool(const QObject *window, const QString &ValueName, bool Default, bool UseSection,
                             const QString &KeyName);
-    QString GetFormSettingBinary(const QWidget *window, const QString &ValueName, const QString &Default,
+    QString GetFormSettingBinary(const QObject *window, const QString &ValueName, const QString &Default,
                                  bool UseSection, const QString &KeyName);
-    void SaveFormSetting(const QWidget *window, const QString &ValueName, const QString &Value,
+    void SaveFormSetting(const QObject *window, const QString &ValueName, const QString &Value,
                          bool UseSection, const QString &KeyName);
-    void SaveFormSettingLong(const QWidget *window, const QString &ValueName, int32_t Value, bool UseSection,
+    void SaveFormSettingLong(const QObject *window, const QString &ValueName, int32_t Value, bool UseSection,
                              const QString &KeyName);
-    void SaveFormSettingBool(const QWidget *window, const QString &ValueName, bool Value, bool UseSection,
+    void SaveFormSettingBool(const QObject *window, const QString &ValueName, bool Value, bool UseSection,
                              const QString &KeyName);
-    void SaveFormSettingBinary(const QWidget *window, const QString &ValueName, const QString &Value,
+    void SaveFormSettingBinary(const QObject *window, const QString &ValueName, const QString &Value,
                                bool UseSection, const QString &KeyName);
 
     // The file history "FileHistry1", "FileHistry2" ... in "<Section>\Main".
@@ -114,7 +114,7 @@ public:
 
 private:
     void BuildBaseKey();
-    QString formKey(const QWidget *window, bool UseSection, const QString &KeyName) const;
+    QString formKey(const QObject *window, bool UseSection, const QString &KeyName) const;
 
     QString mVersionKey;
     QString mCurrentVersionKey;

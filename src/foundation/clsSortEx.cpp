@@ -2,8 +2,6 @@
 
 #include "platform/Vb.h"
 
-#include <QTreeWidget>
-
 #include <algorithm>
 #include <vector>
 
@@ -91,22 +89,14 @@ void clsSortEx::SortArray(QStringList &Items, bool Descending) const
     selectionSort(keys, Descending, [&](qsizetype a, qsizetype b) { Items.swapItemsAt(a, b); });
 }
 
-void clsSortEx::SortListView(QTreeWidget *listView, int32_t Column, bool Descending, bool Numeric) const
+std::vector<int> clsSortEx::SortOrder(const QStringList &texts, bool Descending, bool Numeric) const
 {
-    const int count = listView->topLevelItemCount();
-    if (count == 0)
-        return;
-    const int column = Column <= 1 ? 0 : Column - 1;
-    QStringList texts;
+    // The selection sort decides the order; the rows are then moved once.
+    const int count = int(texts.size());
+    std::vector<int> order(static_cast<size_t>(count));
     for (int r = 0; r < count; ++r)
-        texts.append(listView->topLevelItem(r)->text(column));
-
-    // Rows are taken out and put back in the new order once, with painting
-    // off meanwhile; the selection sort decides the order.
-    std::vector<int> order(count);
-    for (int r = 0; r < count; ++r)
-        order[r] = r;
-    const auto swapRows = [&](qsizetype a, qsizetype b) { std::swap(order[a], order[b]); };
+        order[size_t(r)] = r;
+    const auto swapRows = [&](qsizetype a, qsizetype b) { std::swap(order[size_t(a)], order[size_t(b)]); };
     if (Numeric) {
         std::vector<double> keys;
         for (const QString &t : texts)
@@ -121,16 +111,7 @@ void clsSortEx::SortListView(QTreeWidget *listView, int32_t Column, bool Descend
             keys.push_back(PadDigitRuns(t, width));
         selectionSort(keys, Descending, swapRows);
     }
-
-    listView->setUpdatesEnabled(false);
-    QList<QTreeWidgetItem *> items;
-    for (int r = 0; r < count; ++r)
-        items.append(listView->topLevelItem(r));
-    while (listView->topLevelItemCount() > 0)
-        listView->takeTopLevelItem(0);
-    for (int r = 0; r < count; ++r)
-        listView->addTopLevelItem(items[order[r]]);
-    listView->setUpdatesEnabled(true);
+    return order;
 }
 
 namespace modUtilityMath {

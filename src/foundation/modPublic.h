@@ -15,7 +15,6 @@
 #include <optional>
 #include <utility>
 
-class QLineEdit;
 
 namespace modPublic {
 
@@ -96,7 +95,21 @@ struct EntryState
     int32_t selLength = 0;
     QString selText() const { return text.mid(selStart, selLength); }
 };
-EntryState entryStateOf(const QLineEdit *box);
+// The state of a line edit (a template over the box's type, so that this
+// library needs no widgets).
+template <typename LineEdit> EntryState entryStateOf(const LineEdit *box)
+{
+    EntryState state;
+    state.text = box->text();
+    if (box->hasSelectedText()) {
+        state.selStart = box->selectionStart();
+        state.selLength = int32_t(box->selectedText().size());
+    } else {
+        state.selStart = box->cursorPosition();
+        state.selLength = 0;
+    }
+    return state;
+}
 
 // The key filter of numeric entry boxes, given the key code of the typed
 // character as vb::Asc gives it (a double-byte character negative): sets keyAscii to 0 when the key is
@@ -108,8 +121,12 @@ EntryState entryStateOf(const QLineEdit *box);
 // keys (backspace, the clipboard shortcuts) pass.
 void NumKeyPress(const EntryState &box, int16_t &keyAscii, const QString &format, double minimum,
                  double maximum, bool checkRange);
-void NumKeyPress(const QLineEdit *box, int16_t &keyAscii, const QString &format, double minimum,
-                 double maximum, bool checkRange);
+template <typename LineEdit>
+void NumKeyPress(const LineEdit *box, int16_t &keyAscii, const QString &format, double minimum, double maximum,
+                 bool checkRange)
+{
+    NumKeyPress(entryStateOf(box), keyAscii, format, minimum, maximum, checkRange);
+}
 
 // The leading number of a text typed with full-width or half-width digits,
 // minus sign and point; blanks (also the full-width blank) are ignored.

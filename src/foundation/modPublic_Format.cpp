@@ -6,7 +6,6 @@
 #include "platform/Cp932.h"
 #include "platform/Vb.h"
 
-#include <QLineEdit>
 
 #include <algorithm>
 
@@ -50,20 +49,6 @@ QString FormatRightZeroBlank(const QVariant &value, const QString &format)
 QString FormatRightZeroBlank(double value, const QString &format)
 {
     return FormatRightZeroBlank(QVariant(value), format);
-}
-
-EntryState entryStateOf(const QLineEdit *box)
-{
-    EntryState state;
-    state.text = box->text();
-    if (box->hasSelectedText()) {
-        state.selStart = box->selectionStart();
-        state.selLength = int32_t(box->selectedText().size());
-    } else {
-        state.selStart = box->cursorPosition();
-        state.selLength = 0;
-    }
-    return state;
 }
 
 void NumKeyPress(const EntryState &box, int16_t &keyAscii, const QString &format, double minimum,
@@ -112,12 +97,6 @@ void NumKeyPress(const EntryState &box, int16_t &keyAscii, const QString &format
     // Enter is swallowed so that the box does not beep; control keys pass.
     if (keyAscii >= 32 || keyAscii < 0 || keyAscii == 13)
         keyAscii = 0;
-}
-
-void NumKeyPress(const QLineEdit *box, int16_t &keyAscii, const QString &format, double minimum,
-                 double maximum, bool checkRange)
-{
-    NumKeyPress(entryStateOf(box), keyAscii, format, minimum, maximum, checkRange);
 }
 
 double ValZenkaku(const QString &text)

@@ -5,6 +5,7 @@
 #include "foundation/LabelProject.h"
 #include "foundation/modPublic.h"
 
+#include "platform/ZelAssert.h"
 #include "platform/Vb.h"
 #include "platform/dao/Dao.h"
 
@@ -165,7 +166,12 @@ bool angleRangeOfTable(dao::Database &db, const QString &table, double &minimum,
 
 LabelProject *labelProject()
 {
-    return installedProject();
+    // Start-up installs the adapter over the open document (which itself
+    // answers as "no project" while none is open); not having one is a
+    // programmer error, recovered as no project.
+    LabelProject *project = installedProject();
+    ZEL_ASSERT(project, return nullptr);
+    return project;
 }
 
 void setLabelProject(LabelProject *project)

@@ -23,11 +23,11 @@ void assertFailed(const char *condition, const char *file, int line);
 
 } // namespace zel
 
-#define ZEL_ASSERT(cond, action)                                                                   \
-    if (cond) {                                                                                    \
-    } else {                                                                                       \
-        ::zel::assertFailed(#cond, __FILE__, __LINE__);                                            \
-        action;                                                                                    \
-    }                                                                                              \
-    do {                                                                                           \
+#define ZEL_ASSERT(cond, action)                                                                             \
+    if (cond) {                                                                                              \
+    } else {                                                                                                 \
+        ::zel::assertFailed(#cond, __FILE__, __LINE__);                                                      \
+        action;                                                                                              \
+    }                                                                                                        \
+    do {                                                                                                     \
     } while (false)

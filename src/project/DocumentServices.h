@@ -5,31 +5,33 @@
 // in. The folders the documents live in are modPublic's.
 #pragma once
 
+#include "platform/Hook.h"
+
 #include <QString>
 
 #include <functional>
 
-class QProgressBar;
+namespace ui {
+class Progress;
+}
 
 namespace DocumentServices {
 
 // The container and version operations (see clsFileAccess and
-// clsBFileVersionUp). Empty until installed; the life cycle then refuses to
-// open or save a project file.
-inline std::function<bool(const QString &Path, QString &AppName, QString &Version, QString &Name,
-                          bool &ReadOnly)>
+// clsBFileVersionUp). A call before they are installed is a programmer error
+// and answers false, so the life cycle refuses to open or save a project file.
+inline zel::Hook<bool(const QString &Path, QString &AppName, QString &Version, QString &Name, bool &ReadOnly)>
     ReadHeader;
-inline std::function<bool(const QString &ContainerPath, const QString &DatabasePath,
-                          QProgressBar *ProgressBar)>
+inline zel::Hook<bool(const QString &ContainerPath, const QString &DatabasePath, ui::Progress *ProgressBar)>
     LoadContainer;
-inline std::function<bool(const QString &DatabasePath, const QString &TargetPath, QProgressBar *ProgressBar)>
+inline zel::Hook<bool(const QString &DatabasePath, const QString &TargetPath, ui::Progress *ProgressBar)>
     SaveContainer;
-inline std::function<bool(const QString &Version, const QString &FileName, bool IsMaster)> CheckVersion;
-inline std::function<bool(const QString &MasterPath, const QString &WorkPath, const QString &Version,
-                          QProgressBar *ProgressBar)>
+inline zel::Hook<bool(const QString &Version, const QString &FileName, bool IsMaster)> CheckVersion;
+inline zel::Hook<bool(const QString &MasterPath, const QString &WorkPath, const QString &Version,
+                      ui::Progress *ProgressBar)>
     UpgradeFile;
 
 // The progress bar that opening and saving advance (the main window's); may be null.
-inline QProgressBar *ProgressBar = nullptr;
+inline ui::Progress *ProgressBar = nullptr;
 
 } // namespace DocumentServices

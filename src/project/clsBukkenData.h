@@ -15,6 +15,7 @@
 // OpenDatabase / CloseDatabase / RebuildCaches.
 #pragma once
 
+#include "platform/Hook.h"
 #include "project/AisomeZuRecord.h"
 #include "project/RecNumMap.h"
 
@@ -41,9 +42,9 @@ class clsBukkenData : public QObject
 
 public:
     // Recalculation of one row (K, M) of a project, installed by the
-    // calculation at start-up; empty until then. The duct-material setter
-    // calls it after a changed material number.
-    static inline std::function<void(clsBukkenData &, int32_t K, int32_t M)> Keisan_Meisai;
+    // calculation at start-up. The duct-material setter calls it after a
+    // changed material number.
+    static inline zel::Hook<void(clsBukkenData &, int32_t K, int32_t M)> Keisan_Meisai;
 
     // Highest visible row number of a system, and the highest system number.
     static constexpr int32_t MaxKeitou = 100;

@@ -13,7 +13,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/dao/Dao.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/MsgBoxCall.h"
 #include "platform/win32/Files.h"
 #include "project/DocumentServices.h"
 #include "project/clsBukkenData.h"
@@ -264,8 +264,7 @@ bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QStrin
             }
             QString appName, version, name;
             bool readOnly = false;
-            if (!DocumentServices::ReadHeader ||
-                !DocumentServices::ReadHeader(filePath, appName, version, name, readOnly) ||
+            if (!DocumentServices::ReadHeader(filePath, appName, version, name, readOnly) ||
                 appName != QStringLiteral("ZEL")) {
                 notOurFile(documentName);
                 return fail();
@@ -317,8 +316,7 @@ bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QStrin
 
         if (!master) {
             setVersion(CurrentVersion);
-        } else if (!DocumentServices::CheckVersion ||
-                   !DocumentServices::CheckVersion(Version(), filePath, true)) {
+        } else if (!DocumentServices::CheckVersion(Version(), filePath, true)) {
             return fail();
         }
 
@@ -412,8 +410,7 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
             bool ok = false;
             QString description;
             try {
-                ok = DocumentServices::SaveContainer &&
-                     DocumentServices::SaveContainer(workPath, folder + name, DocumentServices::ProgressBar);
+                ok = DocumentServices::SaveContainer(workPath, folder + name, DocumentServices::ProgressBar);
             } catch (const VbError &e) {
                 description = e.description();
             }

@@ -254,7 +254,7 @@ int32_t clsBukkenData::DakutoZaishituBangou(int32_t K, int32_t M)
 }
 void clsBukkenData::setDakutoZaishituBangou(int32_t K, int32_t M, int32_t value)
 {
-    if (writeMeisai(K, M, f->mDakutoZaishituBangou, value) && Keisan_Meisai)
+    if (writeMeisai(K, M, f->mDakutoZaishituBangou, value))
         Keisan_Meisai(*this, K, M);
 }
 QString clsBukkenData::DakutoZaishituMeisyou(int32_t K, int32_t M)

@@ -9,24 +9,26 @@ namespace projectfile {
 void InstallDocumentServices()
 {
     // Each operation gets an object of its own, as the classes keep no state.
-    DocumentServices::ReadHeader = [](const QString &path, QString &app, QString &version, QString &name,
-                                      bool &readOnly) {
-        return clsFileAccess().ReadHeader(path, app, version, name, readOnly);
-    };
-    DocumentServices::LoadContainer = [](const QString &container, const QString &database,
-                                         QProgressBar *bar) {
-        return clsFileAccess().LoadContainer(container, database, bar);
-    };
-    DocumentServices::SaveContainer = [](const QString &database, const QString &target, QProgressBar *bar) {
-        return clsFileAccess().SaveContainer(database, target, bar);
-    };
-    DocumentServices::CheckVersion = [](const QString &version, const QString &fileName, bool isMaster) {
-        return clsBFileVersionUp().CheckVersion(version, fileName, isMaster);
-    };
-    DocumentServices::UpgradeFile = [](const QString &master, const QString &work, const QString &version,
-                                       QProgressBar *bar) {
-        return clsBFileVersionUp().UpgradeFile(master, work, version, bar);
-    };
+    DocumentServices::ReadHeader.install(
+        [](const QString &path, QString &app, QString &version, QString &name, bool &readOnly) {
+            return clsFileAccess().ReadHeader(path, app, version, name, readOnly);
+        });
+    DocumentServices::LoadContainer.install(
+        [](const QString &container, const QString &database, ui::Progress *bar) {
+            return clsFileAccess().LoadContainer(container, database, bar);
+        });
+    DocumentServices::SaveContainer.install(
+        [](const QString &database, const QString &target, ui::Progress *bar) {
+            return clsFileAccess().SaveContainer(database, target, bar);
+        });
+    DocumentServices::CheckVersion.install(
+        [](const QString &version, const QString &fileName, bool isMaster) {
+            return clsBFileVersionUp().CheckVersion(version, fileName, isMaster);
+        });
+    DocumentServices::UpgradeFile.install(
+        [](const QString &master, const QString &work, const QString &version, ui::Progress *bar) {
+            return clsBFileVersionUp().UpgradeFile(master, work, version, bar);
+        });
 }
 
 } // namespace projectfile

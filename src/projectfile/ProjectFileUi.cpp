@@ -1,6 +1,6 @@
 #include "projectfile/ProjectFileUi.h"
 
-#include "platform/ui/MsgBox.h"
+#include "platform/MsgBoxCall.h"
 
 namespace projectfile_ui {
 

@@ -66,7 +66,7 @@ private:
 
 // Imports tables of the same name; shows the failure message and gives False
 // when the import was cancelled or left records out.
-bool importTables(const QString &source, const QString &dest, const QStringList &tables, QProgressBar *bar)
+bool importTables(const QString &source, const QString &dest, const QStringList &tables, ui::Progress *bar)
 {
     clsImportDB import;
     for (const QString &table : tables)
@@ -173,7 +173,7 @@ bool clsBFileVersionUp::CheckVersion(const QString &Version, const QString &File
 }
 
 bool clsBFileVersionUp::UpgradeFile(const QString &MasterPath, const QString &WorkPath,
-                                    const QString &Version, QProgressBar *ProgressBar)
+                                    const QString &Version, ui::Progress *ProgressBar)
 {
     const QString v = vb::Trim(Version);
     if (below(v, V1001) && !RebuildOnMaster(MasterPath, WorkPath, ProgressBar))
@@ -194,7 +194,7 @@ bool clsBFileVersionUp::UpgradeFile(const QString &MasterPath, const QString &Wo
 }
 
 bool clsBFileVersionUp::RebuildOnMaster(const QString &MasterPath, const QString &WorkPath,
-                                        QProgressBar *ProgressBar)
+                                        ui::Progress *ProgressBar)
 {
     QStringList tables;
     {
@@ -225,14 +225,14 @@ bool clsBFileVersionUp::RebuildOnMaster(const QString &MasterPath, const QString
 }
 
 bool clsBFileVersionUp::ReimportKyokubuTeikou(const QString &MasterPath, const QString &WorkPath,
-                                              QProgressBar *ProgressBar)
+                                              ui::Progress *ProgressBar)
 {
     ScratchCopy scratch(MasterPath);
     return importTables(scratch.path(), WorkPath, {QStringLiteral("局部抵抗")}, ProgressBar);
 }
 
 bool clsBFileVersionUp::UpdateTeikouTables(const QString &MasterPath, const QString &WorkPath,
-                                           QProgressBar *ProgressBar)
+                                           ui::Progress *ProgressBar)
 {
     {
         auto master = dao::Database::Open(MasterPath, false, true);
@@ -278,7 +278,7 @@ bool clsBFileVersionUp::UpdateTeikouTables(const QString &MasterPath, const QStr
 }
 
 bool clsBFileVersionUp::RenewKeitouInsatu(const QString &MasterPath, const QString &WorkPath,
-                                          QProgressBar *ProgressBar)
+                                          ui::Progress *ProgressBar)
 {
     // The scratch copy keeps the records as the file had them.
     ScratchCopy scratch(WorkPath);
@@ -298,7 +298,7 @@ bool clsBFileVersionUp::RenewKeitouInsatu(const QString &MasterPath, const QStri
 }
 
 bool clsBFileVersionUp::RenewInformation(const QString &MasterPath, const QString &WorkPath,
-                                         QProgressBar *ProgressBar)
+                                         ui::Progress *ProgressBar)
 {
     ScratchCopy scratch(WorkPath);
     {
@@ -317,7 +317,7 @@ bool clsBFileVersionUp::RenewInformation(const QString &MasterPath, const QStrin
     return true;
 }
 
-bool clsBFileVersionUp::CleanupMeisai(const QString &WorkPath, QProgressBar *)
+bool clsBFileVersionUp::CleanupMeisai(const QString &WorkPath, ui::Progress *)
 {
     std::unique_ptr<dao::Database> db;
     try {
@@ -365,9 +365,9 @@ bool clsBFileVersionUp::CleanupMeisai(const QString &WorkPath, QProgressBar *)
                                 const QByteArray data =
                                     cp932::encode(zu->value(QStringLiteral("Data")).toString());
                                 for (int position : positions) {
-                                    const int32_t named = rowNumberAt(data, position);
-                                    if (named >= 300)
-                                        referenced.insert({system, named});
+                                    const int32_t linked = rowNumberAt(data, position);
+                                    if (linked >= 300)
+                                        referenced.insert({system, linked});
                                 }
                             }
                         }

@@ -7,7 +7,9 @@
 
 #include <QString>
 
-class QProgressBar;
+namespace ui {
+class Progress;
+}
 
 class clsBFileVersionUp
 {
@@ -25,13 +27,13 @@ public:
     // detail rows for every version. Stops at the first step that fails
     // (which has told the user) and returns False.
     bool UpgradeFile(const QString &MasterPath, const QString &WorkPath, const QString &Version,
-                     QProgressBar *ProgressBar);
+                     ui::Progress *ProgressBar);
 
     // The steps; each opens and closes the databases it needs.
-    bool RebuildOnMaster(const QString &MasterPath, const QString &WorkPath, QProgressBar *ProgressBar);
-    bool ReimportKyokubuTeikou(const QString &MasterPath, const QString &WorkPath, QProgressBar *ProgressBar);
-    bool UpdateTeikouTables(const QString &MasterPath, const QString &WorkPath, QProgressBar *ProgressBar);
-    bool RenewKeitouInsatu(const QString &MasterPath, const QString &WorkPath, QProgressBar *ProgressBar);
-    bool RenewInformation(const QString &MasterPath, const QString &WorkPath, QProgressBar *ProgressBar);
-    bool CleanupMeisai(const QString &WorkPath, QProgressBar *ProgressBar);
+    bool RebuildOnMaster(const QString &MasterPath, const QString &WorkPath, ui::Progress *ProgressBar);
+    bool ReimportKyokubuTeikou(const QString &MasterPath, const QString &WorkPath, ui::Progress *ProgressBar);
+    bool UpdateTeikouTables(const QString &MasterPath, const QString &WorkPath, ui::Progress *ProgressBar);
+    bool RenewKeitouInsatu(const QString &MasterPath, const QString &WorkPath, ui::Progress *ProgressBar);
+    bool RenewInformation(const QString &MasterPath, const QString &WorkPath, ui::Progress *ProgressBar);
+    bool CleanupMeisai(const QString &WorkPath, ui::Progress *ProgressBar);
 };

@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProgressBar>
+#include "platform/Progress.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -79,19 +79,17 @@ bool targetIsWritable(const QString &TargetPath)
     return ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0; // released when closed
 }
 
-void setProgress(QProgressBar *bar, int min, int max, int value)
+void setProgress(ui::Progress *bar, int min, int max, int value)
 {
     if (!bar)
         return;
-    bar->setMinimum(min);
-    bar->setMaximum(max);
-    bar->setValue(value);
+    bar->setProgress(min, max, value);
 }
 
-void stepProgress(QProgressBar *bar)
+void stepProgress(ui::Progress *bar)
 {
     if (bar)
-        bar->setValue(bar->value() + 1);
+        bar->step();
 }
 
 // Text of a date value as the general date conversion gives it.
@@ -267,7 +265,7 @@ private:
 class DatabaseSink : public ContainerSink
 {
 public:
-    DatabaseSink(dao::Database &db, QProgressBar *bar) : m_db(db), m_bar(bar) {}
+    DatabaseSink(dao::Database &db, ui::Progress *bar) : m_db(db), m_bar(bar) {}
 
     void tableCount(int16_t count) override { setProgress(m_bar, 0, count, 0); }
 
@@ -333,7 +331,7 @@ public:
 
 private:
     dao::Database &m_db;
-    QProgressBar *m_bar;
+    ui::Progress *m_bar;
     std::unique_ptr<dao::TableAppender> m_records;
 };
 
@@ -452,7 +450,7 @@ QString clsFileAccess::NewScratchFileName()
 }
 
 bool clsFileAccess::SaveContainer(const QString &DatabasePath, const QString &TargetPath,
-                                  QProgressBar *ProgressBar)
+                                  ui::Progress *ProgressBar)
 {
     if (!targetIsWritable(TargetPath))
         return false;
@@ -523,7 +521,7 @@ bool clsFileAccess::SaveContainer(const QString &DatabasePath, const QString &Ta
 }
 
 bool clsFileAccess::LoadContainer(const QString &ContainerPath, const QString &DatabasePath,
-                                  QProgressBar *ProgressBar)
+                                  ui::Progress *ProgressBar)
 {
     // Scratch files of saves into the project's folder that were killed
     // before they finished are cleared when a project there is opened.

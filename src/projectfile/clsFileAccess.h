@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-class QProgressBar;
+namespace ui {
+class Progress;
+}
 
 namespace container {
 class ContainerInput;
@@ -29,12 +31,12 @@ public:
     // or the complete new one. False (nothing touched) when the target cannot
     // be written or a field type is not supported; any other failure is
     // raised after the scratch file has been removed.
-    bool SaveContainer(const QString &DatabasePath, const QString &TargetPath, QProgressBar *ProgressBar);
+    bool SaveContainer(const QString &DatabasePath, const QString &TargetPath, ui::Progress *ProgressBar);
 
     // Creates a new database at DatabasePath (deleting a file of that name
     // first) and fills it from the container. False when the container cannot
     // be opened even through a copy; a damaged file raises VbError 62 or 321.
-    bool LoadContainer(const QString &ContainerPath, const QString &DatabasePath, QProgressBar *ProgressBar);
+    bool LoadContainer(const QString &ContainerPath, const QString &DatabasePath, ui::Progress *ProgressBar);
 
     // The three header texts, and whether the file cannot be written.
     bool ReadHeader(const QString &Path, QString &AppName, QString &Version, QString &Name, bool &ReadOnly);

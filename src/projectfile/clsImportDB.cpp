@@ -6,8 +6,9 @@
 #include "projectfile/ProjectFileUi.h"
 #include "projectfile/modUtilityDB.h"
 
+#include <QCursor>
 #include <QGuiApplication>
-#include <QProgressBar>
+#include "platform/Progress.h"
 
 #include <memory>
 
@@ -92,7 +93,7 @@ int32_t clsImportDB::FieldIndex(const dao::TableDef &Table, const QString &Field
 }
 
 bool clsImportDB::ImportTables(const QString &SourcePath, const QString &DestPath, const QString &EventDatas,
-                               QProgressBar *ProgressBar)
+                               ui::Progress *ProgressBar)
 {
     m_refused = 0;
     BusyPointer pointer;
@@ -143,14 +144,12 @@ bool clsImportDB::ImportTables(const QString &SourcePath, const QString &DestPat
         return cancel();
 
     if (ProgressBar) {
-        ProgressBar->setMinimum(0);
-        ProgressBar->setMaximum(int(m_items.size()));
-        ProgressBar->setValue(0);
+        ProgressBar->setProgress(0, int32_t(m_items.size()), 0);
     }
 
     for (const ImportTableItem &item : m_items) {
         if (ProgressBar)
-            ProgressBar->setValue(ProgressBar->value() + 1);
+            ProgressBar->step();
 
         bool bothExist = false;
         if (!attempt([&] {

@@ -13,7 +13,9 @@
 #include <optional>
 #include <vector>
 
-class QProgressBar;
+namespace ui {
+class Progress;
+}
 
 namespace dao {
 class Database;
@@ -40,7 +42,7 @@ public:
     // (the destination keeps what was done until then). Both databases are
     // opened exclusively by the import itself.
     bool ImportTables(const QString &SourcePath, const QString &DestPath, const QString &EventDatas,
-                      QProgressBar *ProgressBar);
+                      ui::Progress *ProgressBar);
 
     // The list index of the source table; a table already listed keeps its
     // index and its first destination name.
@@ -51,8 +53,8 @@ public:
     bool TableExists(dao::Database &Db, const QString &TableName) const;
     int32_t FieldIndex(const dao::TableDef &Table, const QString &FieldName) const;
 
-    QProgressBar *ProgressBar() const { return m_progressBar; }
-    void setProgressBar(QProgressBar *value) { m_progressBar = value; }
+    ui::Progress *ProgressBar() const { return m_progressBar; }
+    void setProgressBar(ui::Progress *value) { m_progressBar = value; }
 
     const std::vector<ImportTableItem> &Items() const { return m_items; }
 
@@ -69,6 +71,6 @@ Q_SIGNALS:
 private:
     std::vector<ImportTableItem> m_items;
     QHash<QString, int32_t> m_sourceNames;
-    QProgressBar *m_progressBar = nullptr;
+    ui::Progress *m_progressBar = nullptr;
     int32_t m_refused = 0;
 };

@@ -236,14 +236,14 @@ frm風量_サイズ_ダクト材質の一括変更::frm風量_サイズ_ダク�
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(7455), px(3555));
 
-    auto label = [](QWidget *parent, const QString &text, int left, int top) {
-        auto *l = new QLabel(text, parent);
+    auto label = [](QWidget *owner, const QString &text, int left, int top) {
+        auto *l = new QLabel(text, owner);
         l->move(px(left), px(top));
         l->adjustSize();
         return l;
     };
-    auto box = [this](QWidget *parent, int left, int top, int width) {
-        auto *b = new QLineEdit(parent);
+    auto box = [this](QWidget *owner, int left, int top, int width) {
+        auto *b = new QLineEdit(owner);
         b->setGeometry(px(left), px(top), px(width), px(kBoxHeight));
         b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         b->installEventFilter(this);

@@ -5,8 +5,12 @@
 #include "shell/frmMain.h"
 
 #include "calc/modKeisan.h"
+#include "dialogs/frmKeitou.h"
+#include "dialogs/frmKikiEdit.h"
+#include "dialogs/frmオプション.h"
 #include "fitting/InputPanel.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
+#include "fitting/modPublic_Saikeisan.h"
 #include "foundation/clsINIFile.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
@@ -16,12 +20,8 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
 #include "project/clsBukkenData.h"
-#include "dialogs/frmKeitou.h"
-#include "dialogs/frmKikiEdit.h"
-#include "dialogs/frmオプション.h"
-#include "shell/LaterWindows.h"
-#include "shell/RowCalculator.h"
 #include "shell/BatchChangeDialog.h"
+#include "shell/LaterWindows.h"
 #include "shell/modHelp.h"
 #include "shell/modUtilityForm.h"
 
@@ -350,17 +350,7 @@ void frmMain::mnuToolReCalc_Click()
     int32_t M = 0;
     try {
         for (K = 1; K <= systems; ++K) {
-            const bool free = b.AisomeZuObjectSuu(K) == 0;
-            // The existing rows in row order, wherever they stand.
-            for (M = 1; M <= clsBukkenData::MaxMeisai; ++M) {
-                if (!b.MeisaiUmu(K, M))
-                    continue;
-                prgMain->setValue(prgMain->Value() + 1);
-                const int32_t No = b.KyokubuTeikouBangou(K, M);
-                if (No != 0)
-                    RowCalculator::Kakutei(K, M, No, free);
-            }
-            M = 0;
+            modPublic::SaikeisanMeisai(K, prgMain, M);
             modKeisan::Keisan_TeikouKei(K);
         }
     } catch (const VbError &error) {

@@ -6,6 +6,7 @@
 #include "foundation/clsINIFile.h"
 #include "foundation/modStartup.h"
 #include "output/frmInsatu.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Shell.h"
 #include "project/clsBukkenData.h"
@@ -135,6 +136,7 @@ QLocalServer *StartHandOverServer(const QString &serverName)
 
 void InstallProjectServices()
 {
+    ui::installMsgBox();
     static modPublic::LabelProjectOf<clsBukkenData> labels(gBukkenData);
     modPublic::setLabelProject(&labels);
     modKeisan::InstallKeisan();

@@ -49,7 +49,8 @@ QLocalServer *StartHandOverServer(const QString &serverName);
 
 // Connects the lower libraries to the open document: the label helpers and
 // the calculation read the project through gBukkenData, the document life
-// cycle reaches the project file operations. Once per process.
+// cycle reaches the project file operations, and every layer's message
+// boxes are shown by the widgets. Once per process.
 void InstallProjectServices();
 
 // Loads Qt's own translations for the system locale (the file dialogs, their

@@ -40,7 +40,7 @@ protected:
     {
         CloseKeisuuHyou();
         gBukkenData = nullptr;
-        clsBukkenData::Keisan_Meisai = nullptr;
+        clsBukkenData::Keisan_Meisai.install(nullptr);
     }
 
     // A round duct of type 1 (Q, D, 管): 400 mm, 3600 m3/h, 10 m.

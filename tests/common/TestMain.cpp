@@ -10,6 +10,7 @@
 #include "platform/ZelAssert.h"
 #include "platform/ui/AnswerScript.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MsgBox.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     // A message box or dialog that no test scripted is a fault of the code
     // under test (an unexpected question), never something to click through.
+    ui::installMsgBox();
     ui::script::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
     // A soft assert marks a programmer error: in a test it is a failure, not
     // a logged warning that the run would pass over.

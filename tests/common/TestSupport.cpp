@@ -24,8 +24,8 @@ QString binaryDir()
 
 QString makeTempFolder(const QString &name)
 {
-    const QString path = QDir::homePath() + QStringLiteral("/work/") + name + QLatin1Char('-')
-        + QUuid::createUuid().toString(QUuid::Id128).left(8) + QLatin1Char('/');
+    const QString path = QDir::homePath() + QStringLiteral("/work/") + name + QLatin1Char('-') +
+                         QUuid::createUuid().toString(QUuid::Id128).left(8) + QLatin1Char('/');
     QDir().mkpath(path);
     return path;
 }

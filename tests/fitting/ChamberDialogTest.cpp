@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {2, 3, 1, 300},
                                   {3, 3, 2, 250},
                                   {2, 3, 2, 250}}}),
-    [](const ::testing::TestParamInfo<MethodCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MethodCase> &param) { return std::string(param.param.name); });
 
 struct ChangeCase
 {
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, 2, 0, 3000}, {2, 1, 0, 3000}, {2, 2, 1, 600}, {3, 0, 2, 1000}, {3, 3, 1, 300}}},
         ChangeCase{"BoxToTwoRows", 0, 1, {9, 11, 0}, {{2, 3, 0, 3000}, {2, 0, 1, 600}, {3, 1, 1, -1}}},
         ChangeCase{"SameMethod", 0, 0, {60, 0, 0}, {{3, 1, 1, 77}, {2, 1, 1, 600}}}),
-    [](const ::testing::TestParamInfo<ChangeCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChangeCase> &param) { return std::string(param.param.name); });
 
 // Catches 閉じる enabled with a missing or zero size, with a body no larger
 // than its lining, or held back by the computed Q2 or a hidden Q3.

@@ -220,6 +220,8 @@ protected:
     std::unique_ptr<clsBukkenData> b;
     clsBukkenData *B = nullptr;
     modPublic::LabelProjectOf<clsBukkenData> labels{gBukkenData};
+    // The dialog runs without a main window unless a test installs one.
+    fitting::MainWindowLink noWindow;
 
     void SetUp() override
     {
@@ -235,6 +237,7 @@ protected:
         gBukkenData = B;
         modPublic::setLabelProject(&labels);
         modKeisan::InstallKeisan();
+        fitting::setMainWindowLink(&noWindow);
         B->setKeitouMei(1, QStringLiteral("系統1"));
         B->setAturyokuTaniBangou(0); // Pa
         B->setKancyouTaniBangou(1);  // mm
@@ -247,7 +250,7 @@ protected:
         modKeisan::CloseKeisuuHyou();
         modPublic::setLabelProject(nullptr);
         gBukkenData = nullptr;
-        clsBukkenData::Keisan_Meisai = nullptr;
+        clsBukkenData::Keisan_Meisai.install(nullptr);
     }
 
     frmKyokubuTeikouSettei &dialog() { return frmKyokubuTeikouSettei::instance(); }

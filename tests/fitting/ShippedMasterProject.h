@@ -8,6 +8,7 @@
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
 #include "common/TestSupport.h"
+#include "fitting/MainWindowLink.h"
 #include "foundation/LabelProject.h"
 #include "foundation/modPublic.h"
 #include "platform/dao/Database.h"
@@ -51,6 +52,7 @@ protected:
         gBukkenData = b.get();
         modPublic::setLabelProject(&m_labels);
         modKeisan::InstallKeisan();
+        fitting::setMainWindowLink(&m_noWindow);
         modPublic::Picture1Folder = QString::fromUtf8(ZEL_FIGURE_FOLDER);
     }
 
@@ -58,7 +60,7 @@ protected:
     {
         modKeisan::CloseKeisuuHyou();
         modPublic::setLabelProject(nullptr);
-        clsBukkenData::Keisan_Meisai = nullptr;
+        clsBukkenData::Keisan_Meisai.install(nullptr);
         gBukkenData = nullptr;
     }
 
@@ -76,6 +78,8 @@ protected:
 
 private:
     modPublic::LabelProjectOf<clsBukkenData> m_labels{gBukkenData};
+    // The dialogs run without a main window.
+    fitting::MainWindowLink m_noWindow;
 };
 
 } // namespace fittingtest

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 true,
                                 {QStringLiteral("|||"), QStringLiteral("|||"), QStringLiteral("|||"),
                                  QStringLiteral("||A1|B1")}}),
-    [](const ::testing::TestParamInfo<BlockCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BlockCase> &param) { return std::string(param.param.name); });
 
 TEST_F(EditSpreadPaste, ABlockIsRefusedOntoWholeRowsOfAnotherWidth)
 {

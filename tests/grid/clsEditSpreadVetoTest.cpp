@@ -181,6 +181,6 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(t.grid->GetRowItemData(5), 0);
                      EXPECT_TRUE(t.events.contains(QStringLiteral("PasteExtData(5,ext1)")));
                  }}),
-    [](const ::testing::TestParamInfo<VetoCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<VetoCase> &param) { return std::string(param.param.name); });
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "common/TestSupport.h"
 #include "platform/ZelAssert.h"
+#include "common/TestSupport.h"
 
 #include <QtGlobal>
 
@@ -48,6 +48,7 @@ TEST(ZelAssert, TheDefaultHandlerWritesTheConditionToTheLog)
     zel::setAssertHandler(testHandler);
 
     EXPECT_EQ(result, -1);
-    EXPECT_TRUE(lastWarning.contains(QStringLiteral("index >= 0 && index < size"))) << lastWarning.toStdString();
+    EXPECT_TRUE(lastWarning.contains(QStringLiteral("index >= 0 && index < size")))
+        << lastWarning.toStdString();
     EXPECT_TRUE(lastWarning.contains(QStringLiteral("ZelAssertTest.cpp"))) << lastWarning.toStdString();
 }

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto &b) { b.setBuzaiHyoujiSettei(2, 3, true); }},
         WriteCase{"AirDensity", [](auto &b) { b.setMitudoBySubKey(2, 1.25); },
                   [](auto &b) { b.setMitudoBySubKey(2, 1.25); }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &param) { return std::string(param.param.name); });
 
 // The stored value really changes, and only then is the flag set.
 TEST(BukkenDataFrame, WritingAnotherValueStoresItAndMarksTheDocument)

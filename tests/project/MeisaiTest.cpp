@@ -120,19 +120,22 @@ TEST(Meisai, TheDuctMaterialWriteRecalculatesOnlyOnAChange)
 {
     auto b = newProject();
     std::vector<std::pair<int32_t, int32_t>> calls;
-    clsBukkenData::Keisan_Meisai = [&](clsBukkenData &, int32_t K, int32_t M) { calls.push_back({K, M}); };
+    clsBukkenData::Keisan_Meisai.install([&](clsBukkenData &, int32_t K, int32_t M) { calls.push_back({K, M}); });
     b->setDakutoZaishituBangou(3, 4, 1);
     b->setChanged(false);
     b->setDakutoZaishituBangou(3, 4, 1);
     EXPECT_FALSE(b->Changed());
     b->setDakutoZaishituBangou(3, 4, 2);
     EXPECT_TRUE(b->Changed());
-    clsBukkenData::Keisan_Meisai = nullptr;
+    clsBukkenData::Keisan_Meisai.install(nullptr);
     const std::vector<std::pair<int32_t, int32_t>> expected{{3, 4}, {3, 4}};
     EXPECT_EQ(calls, expected);
-    // Without an installed calculation the write still stores the number.
+    // Without an installed calculation the write still stores the number,
+    // and the missing calculation is reported as the programmer error it is.
+    testsupport::SoftAsserts asserts;
     b->setDakutoZaishituBangou(3, 4, 3);
     EXPECT_EQ(b->DakutoZaishituBangou(3, 4), 3);
+    EXPECT_EQ(asserts.conditions().size(), 1);
 }
 
 TEST(Meisai, EnsureKeepsAnExistingRowsMarks)

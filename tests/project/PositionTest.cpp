@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowOperation,
                                                    {298, 299},
                                                    [](auto &b) { b.InsertMeisai(2, 1); },
                                                    "299=2.298 300=2.299"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &param) { return std::string(param.param.name); });
 
 // Inserting with row 300 occupied would leave that row's record without an
 // entry; the insertion is refused and nothing changes.

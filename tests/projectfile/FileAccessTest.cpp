@@ -11,11 +11,11 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 #include "platform/win32/Files.h"
+#include "platform/Progress.h"
 #include "projectfile/clsFileAccess.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -446,14 +446,14 @@ TEST_F(FileAccess, advancesTheProgressBarOncePerTable)
         d.CreateTable(table(QStringLiteral("A"), {field(QStringLiteral("X"), dao::dbLong)}));
         d.CreateTable(table(QStringLiteral("B"), {field(QStringLiteral("X"), dao::dbLong)}));
     });
-    QProgressBar bar;
-    bar.setRange(5, 6);
+    ui::ProgressValues bar;
+    bar.setProgress(5, 6, 5);
     ASSERT_TRUE(access.SaveContainer(db, path(QStringLiteral("pr.zel")), &bar));
-    EXPECT_EQ(bar.minimum(), 0);
-    EXPECT_EQ(bar.maximum(), 3);
-    EXPECT_EQ(bar.value(), 3);
-    bar.setRange(5, 6);
+    EXPECT_EQ(bar.Min(), 0);
+    EXPECT_EQ(bar.Max(), 3);
+    EXPECT_EQ(bar.Value(), 3);
+    bar.setProgress(5, 6, 5);
     ASSERT_TRUE(access.LoadContainer(path(QStringLiteral("pr.zel")), path(QStringLiteral("pr2.db")), &bar));
-    EXPECT_EQ(bar.maximum(), 3);
-    EXPECT_EQ(bar.value(), 3);
+    EXPECT_EQ(bar.Max(), 3);
+    EXPECT_EQ(bar.Value(), 3);
 }

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"edit_form_length_mm_ungrouped", KancyouEditText(999999, 1), QStringLiteral("999999")},
         TextCase{"edit_form_resistance_mmh2o", TeikouEditText(98.1, 1), QStringLiteral("10.00")},
         TextCase{"edit_form_resistance_not_computable", TeikouEditText(-1, 0), QString()}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &param) { return std::string(param.param.name); });
 
 struct RangeCase
 {

@@ -123,40 +123,6 @@ int32_t showReal(const QString &prompt, int32_t buttons, const QString &title)
 
 } // namespace
 
-QList<int32_t> msgBoxResults(int32_t buttons)
-{
-    switch (buttons & MsgBoxButtonSetMask) {
-    case vbOKCancel:
-        return {vbOK, vbCancel};
-    case vbAbortRetryIgnore:
-        return {vbAbort, vbRetry, vbIgnore};
-    case vbYesNoCancel:
-        return {vbYes, vbNo, vbCancel};
-    case vbYesNo:
-        return {vbYes, vbNo};
-    case vbRetryCancel:
-        return {vbRetry, vbCancel};
-    }
-    return {vbOK};
-}
-
-int32_t msgBoxDefaultResult(int32_t buttons)
-{
-    const QList<int32_t> results = msgBoxResults(buttons);
-    const qsizetype index = (buttons & MsgBoxDefaultMask) >> 8;
-    return index < results.size() ? results.at(index) : results.first();
-}
-
-int32_t msgBoxEscapeResult(int32_t buttons)
-{
-    const QList<int32_t> results = msgBoxResults(buttons);
-    if (results.contains(vbCancel))
-        return vbCancel;
-    if (results == QList<int32_t>{vbOK})
-        return vbOK;
-    return 0;
-}
-
 QString msgBoxButtonText(int32_t result)
 {
     switch (result) {
@@ -183,7 +149,9 @@ QString msgBoxTitle(const QString &title)
     return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
 }
 
-int32_t MsgBox(const QString &prompt, int32_t buttons, const QString &title)
+namespace {
+
+int32_t present(const QString &prompt, int32_t buttons, const QString &title)
 {
     Shown shown;
     shown.kind = DialogKind::MsgBox;
@@ -206,13 +174,11 @@ int32_t MsgBox(const QString &prompt, int32_t buttons, const QString &title)
     return answer->result;
 }
 
-QString MessageList(const QStringList &items, const QString &lineBreak)
+} // namespace
+
+void installMsgBox()
 {
-    constexpr qsizetype shown = 20;
-    QStringList lines = items.mid(0, shown);
-    if (items.size() > shown)
-        lines << QStringLiteral("ほか %1 件").arg(items.size() - shown);
-    return lines.join(lineBreak);
+    setMsgBoxPresenter(&present);
 }
 
 } // namespace ui

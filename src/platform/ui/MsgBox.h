@@ -1,10 +1,11 @@
-// The message box of the program: the original's button, icon and
-// default-button constants and its results, shown with QMessageBox and
-// Japanese button captions. While a test answer script is installed
-// (ui/AnswerScript.h) the box is not shown; the script answers it.
+// The message box of the program shown with QMessageBox and Japanese button
+// captions. While a test answer script is installed (ui/AnswerScript.h) the
+// box is not shown; the script answers it. The constants and ui::MsgBox
+// itself are in platform/MsgBoxCall.h, so that layers without widgets can ask.
 #pragma once
 
-#include <QList>
+#include "platform/MsgBoxCall.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,70 +13,13 @@
 
 namespace ui {
 
-// Button sets (the low three bits of `buttons`).
-inline constexpr int32_t vbOKOnly = 0;
-inline constexpr int32_t vbOKCancel = 1;
-inline constexpr int32_t vbAbortRetryIgnore = 2;
-inline constexpr int32_t vbYesNoCancel = 3;
-inline constexpr int32_t vbYesNo = 4;
-inline constexpr int32_t vbRetryCancel = 5;
-
-// Icons.
-inline constexpr int32_t vbCritical = 16;
-inline constexpr int32_t vbQuestion = 32;
-inline constexpr int32_t vbExclamation = 48;
-inline constexpr int32_t vbInformation = 64;
-
-// Default button: the first, second or third button of the set. A number past
-// the set's last button makes the first one the default, as on Windows.
-inline constexpr int32_t vbDefaultButton1 = 0;
-inline constexpr int32_t vbDefaultButton2 = 256;
-inline constexpr int32_t vbDefaultButton3 = 512;
-
-// Modality. Every box is modal to the application; a system-modal box also
-// stays on top of other windows.
-inline constexpr int32_t vbApplicationModal = 0;
-inline constexpr int32_t vbSystemModal = 4096;
-
-// Results.
-inline constexpr int32_t vbOK = 1;
-inline constexpr int32_t vbCancel = 2;
-inline constexpr int32_t vbAbort = 3;
-inline constexpr int32_t vbRetry = 4;
-inline constexpr int32_t vbIgnore = 5;
-inline constexpr int32_t vbYes = 6;
-inline constexpr int32_t vbNo = 7;
-
-// Masks that take `buttons` apart.
-inline constexpr int32_t MsgBoxButtonSetMask = 7;
-inline constexpr int32_t MsgBoxIconMask = 0x70;
-inline constexpr int32_t MsgBoxDefaultMask = 0x300;
-
-// Shows `prompt` with the buttons, icon and default button that `buttons`
-// combines, and returns the result constant of the button chosen. An empty
-// `title` shows the application's title.
-//
-// Escape follows Windows: it answers Cancel when the set has a Cancel button,
-// OK for an OK-only box, and does nothing for Yes/No and Abort/Retry/Ignore
-// (which also cannot be closed from the title bar), so those boxes always end
-// with one of their own buttons.
-int32_t MsgBox(const QString &prompt, int32_t buttons = vbOKOnly, const QString &title = QString());
-
-// A list of items for a message, one a line: the first 20, then the number
-// of the others ("ほか n 件"), so that the box stays within the screen.
-QString MessageList(const QStringList &items, const QString &lineBreak = QStringLiteral("\n"));
-
-// The results of the buttons of a set, in the order they are shown
-// (OK; OK Cancel; Abort Retry Ignore; Yes No Cancel; Yes No; Retry Cancel).
-// An unknown set is treated as OK only.
-QList<int32_t> msgBoxResults(int32_t buttons);
-// The result of the default button of `buttons`.
-int32_t msgBoxDefaultResult(int32_t buttons);
-// The result Escape gives, or 0 when Escape does nothing.
-int32_t msgBoxEscapeResult(int32_t buttons);
 // The Japanese caption of the button that gives `result` ("はい(&Y)", "キャンセル" …).
 QString msgBoxButtonText(int32_t result);
 // The caption a box shows for `title`: the application's title when empty.
 QString msgBoxTitle(const QString &title);
+
+// Makes the box above (or the installed answer script) answer ui::MsgBox.
+// The program and the test and benchmark mains call it once at start.
+void installMsgBox();
 
 } // namespace ui

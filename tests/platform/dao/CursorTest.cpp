@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringList{QStringLiteral("2/b#1"), QStringLiteral("2/b#7"), QStringLiteral("2/a#5"),
                              QStringLiteral("1/c#6"), QStringLiteral("1/B#2"), QStringLiteral("1/a#8"),
                              QStringLiteral("1/Null#4"), QStringLiteral("Null/x#3")}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &param) { return std::string(param.param.name); });
 
 struct SeekCase
 {
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeekCase{"mixedPartialAtOrAfter", true, ">=", {1}, QStringLiteral("1/20"), QStringLiteral("1/10")},
         SeekCase{"mixedBeforeFirst", true, "<", {1, 20}, QStringLiteral("BOF"), QStringLiteral("1/20")},
         SeekCase{"mixedAfterLast", true, ">", {2, 30}, QStringLiteral("EOF"), QStringLiteral("2/30")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &param) { return std::string(param.param.name); });
 
 // Without this, switching from one index to another would lose the record
 // (or jump to the first), and the following move would not follow the new order.

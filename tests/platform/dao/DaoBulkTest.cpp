@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"textWithoutCaseAscending", {{QStringLiteral("t"), false}}},
         OrderCase{"compositeMixedDirections", {{QStringLiteral("k"), true}, {QStringLiteral("t"), false}}},
         OrderCase{"booleanThenDoubleDescending", {{QStringLiteral("b"), true}, {QStringLiteral("d"), true}}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &param) { return std::string(param.param.name); });
 
 // Catches cheap accessors that disagree with the values: a Boolean True read
 // as -1, a Byte or Integer read with the wrong sign, a Single not rounded to
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"duplicateKey",
                    {1, QStringLiteral("x"), QVariant(), false, 0, 0, 0.0f, 0.0, QVariant()},
                    VbErr::DbDuplicateKey}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &param) { return std::string(param.param.name); });
 
 // Records are stored in groups with one statement each and the rest by
 // Flush. Catches a rest that is never stored, values bound to the wrong
@@ -390,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, RefusedGroup,
                                            RefusedGroupCase{"withoutATransaction", "n", false, false},
                                            RefusedGroupCase{"besideAFieldNamedRowid", "RowID", true, true},
                                            RefusedGroupCase{"besideAFieldNamedOid", "oid", false, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &param) { return std::string(param.param.name); });
 
 // Catches a load mode that loses committed records at closing, cannot roll
 // back, or leaves the database in the wrong mode for the edits that follow

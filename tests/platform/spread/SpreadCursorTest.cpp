@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
     Actions, SpreadLineMoves,
     ::testing::Values(LineMoveCase{"DeleteRow", Action::DeleteRow, {"r1", "r3", "r4", "r5", ""}, 103},
                       LineMoveCase{"InsertRow", Action::InsertRow, {"r1", "", "r2", "r3", "r4"}, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &param) { return std::string(param.param.name); });
 
 TEST_F(SpreadCursor, ClipboardCopyWritesTheSelectedBlockAsTabAndCrLfText)
 {

@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{"ColumnsNotAllowed", 2, BlockOptions::Rows | BlockOptions::Blocks, 1, 1,
                                     1, 1},
                       SelectionCase{"BlocksNotAllowed", 0, BlockOptions::Rows, 2, 3, 2, 3}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &param) { return std::string(param.param.name); });
 
 TEST_F(SpreadEvents, RowHeaderSelectionIsReportedOnTheHeaderCell)
 {

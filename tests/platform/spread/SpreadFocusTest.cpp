@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"LowerCaseCell", CellType::Edit, 0, 10, "AbC", "abc"},
                       LimitCase{"FloatTakesDigitsPointAndSign", CellType::Float, 1, 10, "-1x2.5", "-12.5"},
                       LimitCase{"IntegerRefusesThePoint", CellType::Integer, 1, 10, "12.5", "125"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &param) { return std::string(param.param.name); });
 
 TEST_F(SpreadAmongControls, DraggingAColumnBorderReportsTheWidthChange)
 {

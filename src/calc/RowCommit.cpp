@@ -1,0 +1,286 @@
+#include "calc/RowCommit.h"
+
+#include "calc/KeisanBukkenData.h"
+#include "calc/modKeisan.h"
+#include "foundation/modPublic.h"
+#include "platform/VbConvert.h"
+#include "platform/VbFormat.h"
+#include "platform/VbString.h"
+#include "project/clsBukkenData.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace RowCommit {
+
+namespace {
+
+bool has(const QString &s, char16_t c)
+{
+    return s.contains(QChar(c));
+}
+
+// A value rounded by writing it with the format and reading it back.
+double rounded(double value, const QString &format)
+{
+    return vb::Val(vb::Format(value, format));
+}
+
+int decimalsOf(const QString &format)
+{
+    const int point = int(format.indexOf(u'.'));
+    return point < 0 ? 0 : int(format.size()) - point - 1;
+}
+
+// The government-standard tables whose diameter list gives tenths of a
+// size in its text ("25φ" → 250).
+bool isH2_38Table(const QString &kigou)
+{
+    return kigou == QStringLiteral("平成18年H2_38a_C2") || kigou == QStringLiteral("平成18年H2_38a_CA") ||
+           kigou == QStringLiteral("平成18年H2_38b_E2") || kigou == QStringLiteral("平成18年H2_38b_EA");
+}
+
+// The number that begins at the first digit of the text; 0 without one.
+double numberFromFirstDigit(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i)
+        if (text.at(i).isDigit())
+            return vb::Val(text.mid(i));
+    return 0;
+}
+
+// The number an entry box shows: digit grouping removed ("1,200" is 1200),
+// full-width digits read as the ordinary ones.
+double entryNumber(QString text)
+{
+    text.remove(u',');
+    return modPublic::ValZenkaku(text);
+}
+
+} // namespace
+
+void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
+{
+    // Without a chosen type there is nothing to commit; the row stays as
+    // it is rather than being written with empty inputs.
+    if (!input.typeChosen)
+        return;
+    const int32_t No = input.No;
+    // The label of cell i of a type, read without the row.
+    const auto typeLabel = [&B](int32_t type, int i) {
+        return type >= 1 && type <= 200 ? B.NyuuryokuKoumoku(type, i / 4, i % 4) : QString();
+    };
+
+    B.EnsureMeisai(K, M, QString(), QString());
+    const bool typeChanged = No != B.KyokubuTeikouBangou(K, M);
+    if (typeChanged) {
+        B.setKyokubuTeikouBangou(K, M, No);
+        B.setKyokubuTeikouMeisyou(K, M, input.Meisyou);
+    }
+
+    int32_t Qp = 0;
+    int32_t Qm = 0;
+    double velocity = 0;
+    int32_t Dp = -1, Wp = -1, Hp = -1;
+    int32_t Dm = -1, Wm = -1, Hm = -1;
+    int32_t L = 0;
+    int32_t length = 0;
+    double ratio = 1;
+    QStringList remark;
+    int passCell = -1;
+    int32_t passQ = 0;
+    bool UsePlus = false;
+    bool NoVelocity = false;
+    bool Contraction = false;
+    const bool mmH2O = B.AturyokuTaniBangou() != 0;
+    const bool userKind = vb::CLng(modPublic::ValZenkaku(input.BangouText)) >= 201;
+
+    if (userKind) {
+        for (int i = 0; i < 16; ++i)
+            B.setKyokubuTeikouNyuuryokuchi(K, M, i / 4, i % 4, 0);
+        Qp = input.FuuryouText.trimmed().isEmpty() ? -1 : vb::CLng(entryNumber(input.FuuryouText));
+        double r = entryNumber(input.TeikouText);
+        if (mmH2O)
+            r = rounded(r * 9.81, QStringLiteral("0.00"));
+        B.setTeikou(K, M, r);
+        B.setKikiTeikou(No, r);
+        NoVelocity = true;
+    } else {
+        // The lists first, so that the labels read with the row below see
+        // the chosen items ("!n" blanks the cells an item switches off).
+        for (int i = 0; i < 16; ++i)
+            if (has(typeLabel(No, i), u';'))
+                B.setKyokubuTeikouNyuuryokuchi(K, M, i / 4, i % 4, No, input.cells[size_t(i)].listIndex);
+        const int32_t c = B.Bunrui_ID2(No);
+        UsePlus = c >= 12 && c <= 13;
+        NoVelocity = c == 19;
+        Contraction = c == 8;
+        const QString kigou = vb::Trim(B.KeisanKigou_Kensetusyou(No));
+
+        for (int i = 0; i < 16; ++i) {
+            const int32_t b = i / 4;
+            const int32_t l = i % 4;
+            if (has(typeLabel(No, i), u';')) {
+                const Cell &list = input.cells[size_t(i)];
+                if (list.listIndex < 0)
+                    continue;
+                const QString &text = list.listText;
+                if (kigou == QStringLiteral("D1")) {
+                    Dp = Dm = vb::CLng(vb::Val(text));
+                } else if (isH2_38Table(kigou) && i == 9) {
+                    Dp = Dm = vb::CLng(10 * numberFromFirstDigit(text));
+                    remark.append(text);
+                }
+                continue;
+            }
+
+            const QString s = B.NyuuryokuKoumoku(No, b, l, K, M);
+            const QString &entry = input.cells[size_t(i)].text;
+            double v = s.isEmpty() ? 0 : entry.trimmed().isEmpty() ? -1 : entryNumber(entry);
+            if ((has(s, u'長') || has(s, u'管')) && v != -1)
+                v *= std::pow(10.0, decimalsOf(modPublic::GetKoumokuFormat(s, false)));
+            if ((has(s, u'抵') || has(s, u'機')) && v != -1 && mmH2O) {
+                const QString f = modPublic::GetKoumokuFormat(s, false);
+                v = rounded(v * 9.81, decimalsOf(f) == 1 ? QStringLiteral("0.0") : QStringLiteral("0.00"));
+            }
+            B.setKyokubuTeikouNyuuryokuchi(K, M, b, l, No, v);
+
+            if (s.isEmpty() || has(s, u'抵') || has(s, u'機'))
+                continue;
+            if (has(s, u'θ')) {
+                if (v != -1)
+                    remark.append(QStringLiteral("θ=") + vb::Format(v, QStringLiteral("##0")) +
+                                  QStringLiteral("ﾟ"));
+            } else if (has(s, u'R')) {
+                if (v != -1)
+                    remark.append(QStringLiteral("R=") + vb::Format(v, QStringLiteral("####0")) +
+                                  QStringLiteral("mm"));
+            } else if (has(s, u'r')) {
+                if (v != -1)
+                    remark.append(QStringLiteral("r=") + vb::Format(v, QStringLiteral("####0")) +
+                                  QStringLiteral("mm"));
+            } else if (has(s, u'管')) {
+                length = vb::CLng(v);
+            } else if (has(s, u'P') || has(s, u'F')) {
+                ratio = v / 100;
+            } else {
+                const QString sym = modPublic::GetKigou(s);
+                const int32_t iv = vb::CLng(v);
+                const bool Q = sym == QStringLiteral("Q");
+                if (has(s, u'+')) {
+                    if (Q)
+                        Qp = iv;
+                    else if (sym == QStringLiteral("D"))
+                        Dp = iv;
+                    else if (sym == QStringLiteral("W"))
+                        Wp = iv;
+                    else if (sym == QStringLiteral("H"))
+                        Hp = iv;
+                }
+                if (has(s, u'-') && !UsePlus) {
+                    if (sym == QStringLiteral("D"))
+                        Dm = iv;
+                    else if (sym == QStringLiteral("W"))
+                        Wm = iv;
+                    else if (sym == QStringLiteral("H"))
+                        Hm = iv;
+                }
+                if (!has(s, u'長') && Q && has(s, u'*') && has(s, u'+')) {
+                    passCell = i;
+                    passQ = iv;
+                }
+                if (has(s, u'\\') || has(s, u'-')) {
+                    if (Q) {
+                        Qm = iv;
+                        if (has(s, u'*')) {
+                            passCell = i;
+                            if (M > 1 && B.MeisaiUmu(K, M - 1)) {
+                                velocity = B.Fuusoku(K, M - 1);
+                                Qm = passQ = B.Fuuryou(K, M - 1);
+                            }
+                            NoVelocity = true;
+                        }
+                    }
+                    if (sym == QStringLiteral("L"))
+                        L = iv;
+                }
+            }
+        }
+    }
+
+    QString generated = remark.join(QStringLiteral(", "));
+    if (!NoVelocity) {
+        if (Dm == -1 && Wm == -1 && Hm == -1) {
+            Dm = Dp;
+            Wm = Wp;
+            Hm = Hp;
+        }
+        if (B.SyukusyouCalcFuusokuKubun() != 0 && Contraction) {
+            Dm = Dp;
+            Wm = Wp;
+            Hm = Hp;
+            generated = QStringLiteral("出口側風速") +
+                        (generated.isEmpty() ? QString() : QStringLiteral("、") + generated);
+        } else {
+            QString stored = B.Bikou(K, M);
+            stored.remove(QStringLiteral("出口側風速、"));
+            stored.remove(QStringLiteral("出口側風速"));
+            B.setBikou(K, M, stored);
+        }
+        double A = 0;
+        bool section = true;
+        if (Dm != -1) {
+            A = modKeisan::Pi * std::pow(Dm / 1000.0 / 2, 2);
+        } else if (Wm == -1 && Hm == -1) {
+            section = false;
+        } else {
+            const int32_t w = Wm < 0 && L != 0 ? L : Wm;
+            A = modKeisan::Get_DanmenSeki(Hm / 1000.0, w / 1000.0);
+        }
+        if (section) {
+            const double Q = UsePlus ? Qp : Qm;
+            const double k = B.KeitouFuuryouHiritu(K);
+            if (A == 0 || Qp == -1 || Qm == -1 || Q * k == 0)
+                velocity = -1;
+            else
+                velocity = rounded(Q * k / (ratio * A) / 3600, QStringLiteral("##0.00"));
+        }
+    }
+
+    B.setFuuryou(K, M, Qp);
+    if (passCell >= 0)
+        B.setKyokubuTeikouNyuuryokuchi(K, M, passCell / 4, passCell % 4, No, passQ);
+    B.setFuusoku(K, M, velocity);
+    B.setDakutoSunpou_Cyokkei(K, M, Dp);
+    B.setDakutoSunpou_Haba(K, M, Wp);
+    B.setDakutoSunpou_Takasa(K, M, Hp);
+    B.setKancyou(K, M, length);
+    // Words the user typed after the generated remark stay.
+    if (!generated.isEmpty() && !B.Bikou(K, M).startsWith(generated))
+        B.setBikou(K, M, generated);
+
+    if (typeChanged) {
+        if (B.DakutoZaishituBangou(K, M) == 0 && B.DakutoZaishituShiteiFlag(No)) {
+            int32_t material = 1;
+            for (int32_t m = M - 1; m >= 1; --m) {
+                if (!B.MeisaiUmu(K, m))
+                    continue;
+                const int32_t t = B.KyokubuTeikouBangou(K, m);
+                if (B.DakutoZaishituShiteiFlag(t) && B.DakutoZaishituBangou(K, m) != 0) {
+                    material = B.DakutoZaishituBangou(K, m);
+                    break;
+                }
+            }
+            B.setDakutoZaishituBangou(K, M, material);
+            B.setDakutoZaishituMeisyou(K, M, B.ZaishituMeisyou(material));
+        }
+        if (userKind)
+            B.setTeikou(K, M, B.KikiTeikou(No));
+    }
+    modKeisan::KeisanBukkenData project(B);
+    const modKeisan::ProjectScope scope(&project);
+    modKeisan::Keisan_Meisai(K, M);
+}
+
+} // namespace RowCommit
