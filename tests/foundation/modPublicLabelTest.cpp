@@ -1,8 +1,11 @@
 // Input-item labels: caption, unit, number format and input range of each
 // label form, the chosen option, the linked-item test and the angle and
 // aspect-ratio checks, on small fixture labels.
+#include "common/TestSupport.h"
+#include "foundation/LabelProject.h"
 #include "foundation/modPublic.h"
 #include "platform/VbError.h"
+#include "project/clsBukkenData.h"
 
 #include "FakeLabelProject.h"
 
@@ -193,12 +196,28 @@ TEST(Check_AspectHi, WarnsOnlyAboveThePermittedRatio)
     EXPECT_EQ(Check_AspectHi(100, 100), QString());
 }
 
+// Start-up installs the adapter over the open document; while no document
+// is open it answers as no project.
 TEST(LabelHelpers, WithoutAnOpenProjectUseThePascalAndMetreUnits)
 {
+    clsBukkenData *noDocument = nullptr;
+    LabelProjectOf<clsBukkenData> adapter(noDocument);
+    setLabelProject(&adapter);
     EXPECT_EQ(GetTani(QStringLiteral("抵"), false, false), QStringLiteral("Pa"));
     EXPECT_EQ(GetKoumokuFormat(QStringLiteral("管"), true), QStringLiteral("##0.000"));
     EXPECT_FALSE(HasLinkedItem(1, 1, QStringLiteral("Q")));
     EXPECT_EQ(GetSentakuText(1, 1, 0, 0, QStringLiteral("a;b;")), QStringLiteral("\n"));
+    setLabelProject(nullptr);
+}
+
+// Without this, a helper used before start-up installed the project would
+// answer quietly as with no project, hiding the missing start-up step.
+TEST(LabelHelpers, AHelperCalledBeforeAProjectIsInstalledIsAProgrammerError)
+{
+    testsupport::SoftAsserts asserts;
+    EXPECT_EQ(GetTani(QStringLiteral("抵"), false, false), QStringLiteral("Pa"));
+    ASSERT_FALSE(asserts.conditions().isEmpty());
+    EXPECT_EQ(asserts.conditions().first(), QStringLiteral("project"));
 }
 
 } // namespace

@@ -64,6 +64,10 @@ const QString A3 = QStringLiteral("A3|B3|C3|D3");
 const QString A4 = QStringLiteral("A4|B4|C4|D4");
 const QString Empty = QStringLiteral("|||");
 
+// GCC takes the parameters of the case lambdas below, all inside one
+// generated function, for shadowing each other.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 INSTANTIATE_TEST_SUITE_P(
     Cases, OwnerVeto,
     ::testing::Values(
@@ -182,5 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(t.events.contains(QStringLiteral("PasteExtData(5,ext1)")));
                  }}),
     [](const ::testing::TestParamInfo<VetoCase> &param) { return std::string(param.param.name); });
+#pragma GCC diagnostic pop
 
 } // namespace

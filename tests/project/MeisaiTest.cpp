@@ -158,7 +158,10 @@ TEST(Meisai, EnsureKeepsAnExistingRowsMarks)
 TEST(Meisai, CopyingARowMakesANewRecordWithAllItsValues)
 {
     auto b = newProject();
+    // The material write calculates the row; this layer has no calculation.
+    clsBukkenData::Keisan_Meisai.install([](clsBukkenData &, int32_t, int32_t) {});
     b->setDakutoZaishituBangou(1, 1, 2);
+    clsBukkenData::Keisan_Meisai.install(nullptr);
     b->setBikou(1, 1, QStringLiteral("元"));
     b->setTeikouKeisuuEditFlag(1, 1, true);
     b->CopyMeisai(1, 1, 2, 5);

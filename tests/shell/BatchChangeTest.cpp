@@ -159,6 +159,9 @@ TEST_F(BatchChange, GivesAUserKindRowTheAirVolumeAsAWholeNumber)
 // number and full name; the others keep theirs.
 TEST_F(BatchChange, GivesTheChosenMaterialOnlyToRowsWhoseTypeNeedsOne)
 {
+    // A material write calculates its row; the rows' results are not looked
+    // at here, so no calculation is installed.
+    clsBukkenData::Keisan_Meisai.install([](clsBukkenData &, int32_t, int32_t) {});
     for (int32_t M = 1; M <= 8; ++M) {
         b->setDakutoZaishituBangou(1, M, 1);
         b->setDakutoZaishituMeisyou(1, M, b->ZaishituMeisyou(1));
@@ -175,6 +178,7 @@ TEST_F(BatchChange, GivesTheChosenMaterialOnlyToRowsWhoseTypeNeedsOne)
         QStringLiteral("3:ステンレス鋼板ダクト 1:亜鉛鉄板ダクト 1:亜鉛鉄板ダクト 1:亜鉛鉄板ダクト "
                        "3:ステンレス鋼板ダクト 1:亜鉛鉄板ダクト 1:亜鉛鉄板ダクト 3:ステンレス鋼板ダクト"));
     EXPECT_EQ(changedItems(), QString());
+    clsBukkenData::Keisan_Meisai.install(nullptr);
 }
 
 // Every existing row of the range is committed once, in order, blank rows

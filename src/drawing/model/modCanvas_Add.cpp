@@ -4,7 +4,7 @@
 #include "drawing/model/modCanvas.h"
 #include "drawing/model/modCanvas_p.h"
 
-#include "platform/ui/MsgBox.h"
+#include "platform/MsgBoxCall.h"
 
 namespace modCanvas {
 

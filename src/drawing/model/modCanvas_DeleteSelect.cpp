@@ -6,8 +6,8 @@
 #include "drawing/model/modCanvas.h"
 #include "drawing/model/modCanvas_p.h"
 
+#include "platform/MsgBoxCall.h"
 #include "platform/dao/Database.h"
-#include "platform/ui/MsgBox.h"
 #include "project/clsBukkenData.h"
 
 namespace modCanvas {
@@ -17,7 +17,7 @@ namespace {
 class SelectionDeleter
 {
 public:
-    explicit SelectionDeleter(int16_t K) : K(K), host(Host()) {}
+    explicit SelectionDeleter(int16_t system) : K(system), host(Host()) {}
 
     void collect()
     {

@@ -44,7 +44,10 @@ bool sortsBefore(const HitObject &a, const HitObject &b)
 class Tester
 {
 public:
-    Tester(GridPoint S, GridPoint E, VbArray<HitObject> &list) : S(S), E(E), point(S == E), list(list) {}
+    Tester(GridPoint start, GridPoint end, VbArray<HitObject> &hits)
+        : S(start), E(end), point(start == end), list(hits)
+    {
+    }
 
     // A box outline C1..C6.
     void box(int16_t kind, int16_t id, const std::vector<GridPoint> &C)

@@ -139,7 +139,7 @@ struct Loader
         }
         records.clear();
 
-        std::stable_sort(route.begin(), route.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(route.begin(), route.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
         for (const auto &[position, item] : route)
             Keiro.Append(item);
 

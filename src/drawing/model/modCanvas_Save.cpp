@@ -7,7 +7,7 @@
 
 #include "platform/VbError.h"
 #include "platform/dao/Database.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/MsgBoxCall.h"
 #include "project/clsBukkenData.h"
 
 namespace modCanvas {
