@@ -8,6 +8,7 @@
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
 #include "common/TestSupport.h"
+#include "fitting/MainWindowLink.h"
 #include "foundation/LabelProject.h"
 #include "foundation/modPublic.h"
 #include "platform/ui/ScriptGuard.h"
@@ -55,13 +56,15 @@ protected:
         open(false);
         modPublic::setLabelProject(&m_labels);
         modKeisan::InstallKeisan();
+        fitting::setMainWindowLink(&m_noWindow);
     }
 
     void TearDown() override
     {
         modKeisan::CloseKeisuuHyou();
         modPublic::setLabelProject(nullptr);
-        clsBukkenData::Keisan_Meisai = nullptr;
+        clsBukkenData::Keisan_Meisai.install(nullptr);
+        fitting::setMainWindowLink(nullptr);
         gBukkenData = nullptr;
     }
 
@@ -105,6 +108,7 @@ protected:
 
 private:
     modPublic::LabelProjectOf<clsBukkenData> m_labels{gBukkenData};
+    fitting::MainWindowLink m_noWindow; // the dialogs without a main window
 };
 
 } // namespace dialogstest

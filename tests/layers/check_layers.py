@@ -3,7 +3,8 @@
 
 The folders of src/ form one order, lowest first; a folder may include its own
 headers and those of lower folders only. The platform's widget parts
-(platform/ui, platform/spread) stand above the rest of the platform, and the
+(platform/ui, then the grid control platform/spread, which uses ui's text
+entry) stand above the rest of the platform, and the
 folders that must work without Qt Widgets may include neither those parts nor
 a Qt Widgets header.
 
@@ -21,9 +22,8 @@ ORDER = [
     "drawing/model", "drawing/render", "drawing/edit", "drawing/editor",
     "output", "shell", "app",
 ]
-# The two widget parts of the platform are side by side, not one above the other.
 RANK = {folder: rank for rank, folder in enumerate(ORDER)}
-RANK["platform/spread"] = RANK["platform/ui"]
+WIDGET_PARTS = {"platform/ui", "platform/spread"}
 
 # Folders built without Qt Widgets (their libraries link the platform core alone).
 NO_WIDGETS = {"platform", "foundation", "project", "projectfile", "calc", "drawing/model"}
@@ -70,7 +70,7 @@ def main():
                     there = folder_of(target)
                     if there is None or there == here:
                         continue
-                    if here in NO_WIDGETS and RANK[there] == RANK["platform/ui"]:
+                    if here in NO_WIDGETS and there in WIDGET_PARTS:
                         faults.append(f"{where}  ({here} builds without Qt Widgets, {there} is widgets)")
                         continue
                     if RANK[there] > RANK[here]:

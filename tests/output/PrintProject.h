@@ -9,6 +9,7 @@
 
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
+#include "fitting/MainWindowLink.h"
 #include "foundation/LabelProject.h"
 #include "foundation/modPublic.h"
 #include "output/clsPrintItems.h"
@@ -85,13 +86,15 @@ protected:
         gBukkenData = b.get();
         modPublic::setLabelProject(&m_labels);
         modKeisan::InstallKeisan();
+        fitting::setMainWindowLink(&m_noWindow);
     }
 
     void TearDown() override
     {
         modKeisan::CloseKeisuuHyou();
         modPublic::setLabelProject(nullptr);
-        clsBukkenData::Keisan_Meisai = nullptr;
+        clsBukkenData::Keisan_Meisai.install(nullptr);
+        fitting::setMainWindowLink(nullptr);
         gBukkenData = nullptr;
         frmInsatu::TemplateFolder.clear();
     }
@@ -200,6 +203,7 @@ protected:
 
 private:
     modPublic::LabelProjectOf<clsBukkenData> m_labels{gBukkenData};
+    fitting::MainWindowLink m_noWindow; // printing without a main window
 };
 
 // The print items of one run into the build's template, opened as a run

@@ -19,7 +19,7 @@ namespace {
 // the anchor lands where the renderer's placement rule expects it. The mask
 // is the set of painted pixels, so it covers its image exactly.
 constexpr int Scratch = 160;
-constexpr int Centre = Scratch / 2;
+constexpr int ScratchCentre = Scratch / 2;
 constexpr double C30 = 0.86602540378443864676; // cos 30°
 
 // Symbol directions: 1 NE, 2 SE, 3 NW, 4 SW, 5 N, 6 S. Y grows downward.
@@ -125,7 +125,7 @@ public:
     {
         m_image.fill(Qt::transparent);
         m_p.begin(&m_image);
-        m_p.translate(Centre + 0.5, Centre + 0.5);
+        m_p.translate(ScratchCentre + 0.5, ScratchCentre + 0.5);
         outline();
     }
 
@@ -164,7 +164,7 @@ QRect paintedBox(const QImage &sheet)
                 y1 = std::max(y1, y);
             }
     if (x1 < 0)
-        return QRect(Centre, Centre, 1, 1);
+        return QRect(ScratchCentre, ScratchCentre, 1, 1);
     return QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
@@ -184,7 +184,7 @@ QRect centredOn(const QImage &sheet, QPoint q)
 QRect besideAnchor(const QImage &sheet, int direction, int mx, int my)
 {
     const QRect box = paintedBox(sheet);
-    const int c = Centre;
+    const int c = ScratchCentre;
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     const bool east = direction == 1 || direction == 2;
     const bool west = direction == 3 || direction == 4;
@@ -367,7 +367,7 @@ SymbolPair terminalSymbol(const TerminalDesign &t, int offset)
 {
     const int direction = DirectionOfOffset[offset];
     Sheet s;
-    const QPoint anchor(Centre, Centre);
+    const QPoint anchor(ScratchCentre, ScratchCentre);
     QPointF shift(0, 0);
     if (t.rule == Rule::D) {
         // A linear diffuser sits over the duct end, 3 pixels out.
@@ -424,7 +424,7 @@ SymbolPair omissionMark(int offset)
         s.p().drawPolyline(QPolygonF({o - x * 7, o - x * 2.5 + d * 2, o + x * 2.5 - d * 2, o + x * 7}));
     }
     const QImage sheet = s.finish();
-    return cut(sheet, centredOn(sheet, QPoint(Centre, Centre)), true);
+    return cut(sheet, centredOn(sheet, QPoint(ScratchCentre, ScratchCentre)), true);
 }
 
 // ---- Bends: silencer elbows and fans ----------------------------------------
@@ -450,7 +450,7 @@ SymbolPair elbowSymbol(int k)
     for (int leg : legs[k])
         s.line(p + unit(leg) * 3, p + unit(leg) * 8);
     const QImage sheet = s.finish();
-    return cut(sheet, centredOn(sheet, QPoint(Centre + n.dx, Centre + n.dy)), false);
+    return cut(sheet, centredOn(sheet, QPoint(ScratchCentre + n.dx, ScratchCentre + n.dy)), false);
 }
 
 SymbolPair fanSymbol(int k)
@@ -469,7 +469,7 @@ SymbolPair fanSymbol(int k)
     s.line(p - AxisV * 6, p + AxisV * 6);
     s.line(p - other * 6, p + other * 6);
     const QImage sheet = s.finish();
-    return cut(sheet, centredOn(sheet, QPoint(Centre + n.dx, Centre + n.dy)), false);
+    return cut(sheet, centredOn(sheet, QPoint(ScratchCentre + n.dx, ScratchCentre + n.dy)), false);
 }
 
 // ---- Boxes --------------------------------------------------------------------
@@ -493,7 +493,7 @@ SymbolPair boxSymbol(bool inletChamber)
             s.line(p + down * t, nw + down * t);
     }
     const QImage sheet = s.finish();
-    return cut(sheet, centredOn(sheet, QPoint(Centre, Centre)), false);
+    return cut(sheet, centredOn(sheet, QPoint(ScratchCentre, ScratchCentre)), false);
 }
 
 // ---- Fittings on a straight run ---------------------------------------------
@@ -549,7 +549,7 @@ SymbolPair fittingSymbol(int kind, int offset)
         break;
     }
     const QImage sheet = s.finish();
-    return cut(sheet, centredOn(sheet, QPoint(Centre, Centre)), false);
+    return cut(sheet, centredOn(sheet, QPoint(ScratchCentre, ScratchCentre)), false);
 }
 
 } // namespace

@@ -84,7 +84,7 @@ void warn(const QString &text)
 class DuctPlacement
 {
 public:
-    DuctPlacement(GridPoint P1, GridPoint P2) : P1(P1), P2(P2), W1(P1) {}
+    DuctPlacement(GridPoint from, GridPoint to) : P1(from), P2(to), W1(from) {}
 
     // False when the placement stopped.
     bool run();

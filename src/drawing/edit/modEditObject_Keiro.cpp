@@ -52,7 +52,7 @@ public:
     void run()
     {
         fanGoal = gKuuchouki.empty();
-        for (int16_t side = 1; side <= 2; ++side) {
+        for (side = 1; side <= 2; ++side) {
             stack.clear();
             for (ObjDuct &d : gDuct)
                 d.KeiroMark = -1;
@@ -60,7 +60,6 @@ public:
                 side = 2;
             if (side == 2 && (gFukidashiguchi.empty() || skipSupply))
                 break;
-            this->side = side;
             if (side == 1) {
                 const ObjTerminal &t = gSuikomiguchi.Last();
                 start({Syurui::Suikomiguchi, t.ObjectID}, {t.GridX, t.GridY});

@@ -73,7 +73,7 @@ int16_t *singleRowOf(int16_t kind, int16_t index)
 class Relayout
 {
 public:
-    Relayout(int16_t K, int16_t Diff) : K(K), Diff(Diff) {}
+    Relayout(int16_t keitou, int16_t diff) : K(keitou), Diff(diff) {}
 
     // False when the walk ends here.
     bool element(bool edited, int16_t kind, int16_t index)

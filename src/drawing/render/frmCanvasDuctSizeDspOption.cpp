@@ -215,11 +215,11 @@ void frmCanvasDuctSizeDspOption::GetHyoujiSettei(int buzai)
         mHyoujiSettei[buzai][j] = ssDspItem->GetText(cellCol(j), cellRow(j)) == QStringLiteral("1");
 }
 
-void frmCanvasDuctSizeDspOption::writeFlags(clsBukkenData &data) const
+void frmCanvasDuctSizeDspOption::writeFlags(clsBukkenData &project) const
 {
     for (int i = 1; i <= ClassCount; ++i)
         for (int j = 1; j <= FlagCount; ++j)
-            data.setBuzaiHyoujiSettei(i, j, mHyoujiSettei[i][j]);
+            project.setBuzaiHyoujiSettei(i, j, mHyoujiSettei[i][j]);
 }
 
 void frmCanvasDuctSizeDspOption::SaveHyoujiSettei()

@@ -78,7 +78,7 @@ private:
     void SaveHyoujiSettei();
     void UpdateMasterData();
     void DispImage();
-    void writeFlags(clsBukkenData &data) const;
+    void writeFlags(clsBukkenData &project) const;
 
     std::array<std::array<bool, FlagCount + 1>, ClassCount + 1> mHyoujiSettei{};
     int mCurBuzai = 0;

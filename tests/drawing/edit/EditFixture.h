@@ -75,9 +75,12 @@ protected:
         modCanvas::SetHost(&host);
         keisan = std::make_unique<modKeisan::KeisanBukkenData>(*project);
         keisanScope.emplace(keisan.get());
+        // A row whose type changes is calculated, as in the program.
+        modKeisan::InstallKeisan();
     }
     void TearDown() override
     {
+        clsBukkenData::Keisan_Meisai.install(nullptr);
         keisanScope.reset();
         modCanvas::SetHost(nullptr);
         modCanvas::ResetCanvasState();
