@@ -274,9 +274,10 @@ bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool pr
     FinishingApp &app = *mApp;
     try {
         Q_EMIT ProgressStart(QStringLiteral("改ページ処理中..."), SheetCount());
-        if (IsOpen())
-            mCreator->Close(true);
-        app.book = std::make_unique<xlsx::Workbook>(xlsx::readWorkbook(mFileName));
+        // The finishing steps work on a copy of what the writer holds (the
+        // stored file would read back the same), so the book is written at
+        // most once, and the writer keeps its book open.
+        app.book = std::make_unique<xlsx::Workbook>(IsOpen() ? mCreator->book() : xlsx::readWorkbook(mFileName));
         bool go = true;
         if (!TrySetActivePrinter(app, ActivePrinterNameOn(printer))
             && !TrySetActivePrinter(app, ActivePrinterNameNo(printer)) && (print || preview)) {
@@ -309,13 +310,6 @@ bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool pr
         showError(error, QStringLiteral("clsPelmoExBook.OutputBook(1)"));
         result = false;
     }
-    try {
-        app.book.reset();
-        if (IsOpen())
-            mCreator->Open(mFileName);
-    } catch (const VbError &error) {
-        showError(error, QStringLiteral("clsPelmoExBook.OutputBook(2)"));
-        result = false;
-    }
+    app.book.reset();
     return result;
 }

@@ -30,6 +30,7 @@ void clsPelmoExBookSheet::Init(clsPelmoExBookSheets *parent, int32_t key, const 
     mName = name;
     mShapes.Init(this);
     mPageRows = 0;
+    mCleanPage.reset();
     mPageColumns = 0;
     try {
         makeCurrent();
@@ -37,6 +38,11 @@ void clsPelmoExBookSheet::Init(clsPelmoExBookSheets *parent, int32_t key, const 
         creator().UsedRange(lastCol, lastRow);
         mPageRows = lastRow + 1;
         mPageColumns = lastCol + 1;
+        XlsCreator &c = creator();
+        const std::optional<XlsCreator::Clip> kept = c.clipboard();
+        c.CellRange(0, 0, lastCol, lastRow).Copy();
+        mCleanPage = c.clipboard();
+        c.setClipboard(kept);
     } catch (const VbError &) {
         mPageRows = 0;
         mPageColumns = 0;
@@ -185,15 +191,18 @@ void clsPelmoExBookSheet::NewPage()
     const int32_t p = mPageCount, r = mPageRows, cols = mPageColumns;
     if (r < 1 || cols < 1)
         throw VbError(VbErr::InvalidProcedureCall, QStringLiteral("シート '%1' にページがありません。").arg(mName));
-    c.CellRange(0, 0, cols - 1, r - 1).Copy();
+    // A clean copy of the page block: nothing written on the pages before
+    // comes with it.
+    const std::optional<XlsCreator::Clip> kept = c.clipboard();
+    c.setClipboard(mCleanPage);
     c.Cell(0, p * r).Paste();
+    c.setClipboard(kept);
     c.PrintArea(0, 0, cols - 1, (p + 1) * r - 1);
     for (int32_t i = 1; i <= r; ++i)
         c.Cell(0, p * r + i - 1).setRowHeight2(c.Cell(0, i - 1).RowHeight2());
     SetPageBreak(p * r + 1, 1);
     mPageRowOffset = p * r;
     mPageCount = p + 1;
-    ClearPage();
 }
 
 void clsPelmoExBookSheet::ClearPage()

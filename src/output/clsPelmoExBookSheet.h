@@ -10,16 +10,17 @@
 #pragma once
 
 #include "output/clsPelmoExBookShapes.h"
+#include "output/workbook/XlsCreator.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 
 class clsPelmoExBookSheets;
-class XlsCreator;
 
 class clsPelmoExBookSheet
 {
@@ -100,6 +101,9 @@ private:
     int32_t mPageRows = 0;
     int32_t mPageColumns = 0;
     int32_t mPageRowOffset = 0;
+    // The page block as it was before anything was written: what a new page
+    // starts from.
+    std::optional<XlsCreator::Clip> mCleanPage;
     std::set<std::pair<int32_t, int32_t>> mWrittenCells;   // row, col of page 1
     std::set<std::pair<int32_t, int32_t>> mUnderlinedCells;
     std::array<int32_t, 4> mMargins{};

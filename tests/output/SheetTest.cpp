@@ -90,11 +90,12 @@ TEST(OutputSheet, aNewPageIsCleanOfWhatPageOneReceived)
     sheet.SetMarkerUnderline(21, 2, 0, 1);
     sheet.NewPage();
     const xlsx::Sheet &model = open.model();
-    // Page 1 keeps its values; page 2 got the copy with them emptied.
+    // Page 1 keeps its values; page 2 is the page block as it was before.
     EXPECT_EQ(model.value(1, 1).toString(), QStringLiteral("系統1"));
     EXPECT_EQ(model.value(41, 1).toString(), QString());
     EXPECT_EQ(model.value(51, 1).toString(), QString());
-    EXPECT_EQ(open.creator.book().format(model.cell(51, 1)->format).underline, 0);
+    const xlsx::Cell *underlined = model.cell(51, 1);
+    EXPECT_TRUE(!underlined || open.creator.book().format(underlined->format).underline == 0);
     EXPECT_EQ(open.creator.book().format(model.cell(11, 1)->format).underline, 1);
     EXPECT_EQ(model.value(40, 0).toString(), QStringLiteral("抵抗計算"));
 

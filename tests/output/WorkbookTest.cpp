@@ -350,18 +350,22 @@ TEST(OutputBook, previewAndPrintBothSetPrintsOnly)
 TEST(OutputBook, aCancelledFittingSavesNothing)
 {
     // The page fitting would change the zoom and the pictures would be placed;
-    // after a cancel the file holds only what the writer stored.
+    // after a cancel the file is as it was before the output.
     FakePrinters printers({QStringLiteral("事務所")});
     OpenBook open;
+    const QByteArray before = [&] {
+        QFile file(open.path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
     open.sheet().SetMarkerValue(21, 0, 0, QStringLiteral("written"));
     QImage drawing(80, 40, QImage::Format_RGB32);
     drawing.fill(Qt::red);
     open.sheet().Shapes()->AddPictureAtMarkers(5, 30, drawing, 0, 0);
     QObject::connect(open.book.get(), &clsPelmoExBook::CancelStatus, open.book.get(), [](bool &cancel) { cancel = true; });
     EXPECT_FALSE(open.book->OutputBook({QStringLiteral("事務所"), {}}, true, false, false));
-    const xlsx::Workbook stored = xlsx::readWorkbook(open.path);
-    EXPECT_EQ(stored.sheets[0].value(9, 1).toString(), QStringLiteral("written"));
-    EXPECT_TRUE(stored.sheets[0].pictures.empty());
+    QFile file(open.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(printers.jobs, 0);
 }
 

@@ -114,6 +114,18 @@ public:
     // zoom in percent. An argument not given leaves its setting alone.
     void PageSetup(std::optional<int> orientation, std::optional<int> paper = {}, std::optional<int> zoom = {});
 
+    // What a Copy takes: the cells relative to its top left cell, its merges
+    // likewise, and its size. The last one taken is what Paste puts; a kept
+    // one can be made the one to paste again.
+    struct Clip
+    {
+        std::vector<std::pair<QPoint, xlsx::Cell>> cells; // x column, y row
+        std::vector<xlsx::Range> merges;
+        int rows = 0, cols = 0;
+    };
+    const std::optional<Clip> &clipboard() const { return mClipboard; }
+    void setClipboard(std::optional<Clip> clip) { mClipboard = std::move(clip); }
+
     // The open workbook, for the finishing steps and for tests.
     xlsx::Workbook &book() { return mBook; }
     const xlsx::Workbook &book() const { return mBook; }
@@ -134,13 +146,5 @@ private:
     // Markers of each sheet, in the order of the workbook's sheets.
     std::vector<QHash<QString, QPoint>> mMarkers; // x column, y row
     int mCurrent = 0;
-    // What the last Copy took: the cells relative to its top left cell, its
-    // merges likewise, and its size.
-    struct Clip
-    {
-        std::vector<std::pair<QPoint, xlsx::Cell>> cells; // x column, y row
-        std::vector<xlsx::Range> merges;
-        int rows = 0, cols = 0;
-    };
     std::optional<Clip> mClipboard;
 };

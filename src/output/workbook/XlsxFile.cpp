@@ -998,9 +998,79 @@ QByteArray drawingPart(const Sheet &sheet, int firstImage)
     return p.finish();
 }
 
+// Where the rows go in a sheet part.
+constexpr const char *kSheetDataMark = "sheetData";
+
+// The rows of a sheet: row heights, cells with their formats, numbers and
+// the indexes of their texts among the shared strings.
+QByteArray sheetDataText(const Sheet &sheet, QHash<QString, int> &stringIndex, std::vector<QString> &strings)
+{
+    QByteArray out;
+    out.reserve(qsizetype(sheet.cells.size()) * 24 + qsizetype(sheet.rowHeights.size()) * 40);
+    std::vector<QByteArray> columns;
+    const auto column = [&columns](int col) -> const QByteArray & {
+        if (size_t(col) >= columns.size())
+            columns.resize(size_t(col) + 1);
+        QByteArray &name = columns[size_t(col)];
+        if (name.isEmpty())
+            name = columnName(col).toLatin1();
+        return name;
+    };
+    auto height = sheet.rowHeights.begin();
+    auto cell = sheet.cells.begin();
+    while (height != sheet.rowHeights.end() || cell != sheet.cells.end()) {
+        const int cellRow = cell != sheet.cells.end() ? Sheet::keyRow(cell->first) : INT_MAX;
+        const int row = std::min(height != sheet.rowHeights.end() ? height->first : INT_MAX, cellRow);
+        const QByteArray rowNumber = QByteArray::number(row + 1);
+        out += "<row r=\"";
+        out += rowNumber;
+        out += '"';
+        if (height != sheet.rowHeights.end() && height->first == row) {
+            out += " ht=\"";
+            out += num(height->second).toLatin1();
+            out += "\" customHeight=\"1\"";
+            ++height;
+        }
+        out += '>';
+        for (; cell != sheet.cells.end() && Sheet::keyRow(cell->first) == row; ++cell) {
+            const Cell &c = cell->second;
+            out += "<c r=\"";
+            out += column(Sheet::keyCol(cell->first));
+            out += rowNumber;
+            out += '"';
+            if (c.format != 0) {
+                out += " s=\"";
+                out += QByteArray::number(c.format);
+                out += '"';
+            }
+            if (c.value.typeId() == QMetaType::QString) {
+                const QString text = c.value.toString();
+                int index = stringIndex.value(text, -1);
+                if (index < 0) {
+                    index = int(strings.size());
+                    strings.push_back(text);
+                    stringIndex.insert(text, index);
+                }
+                out += " t=\"s\"><v>";
+                out += QByteArray::number(index);
+                out += "</v></c>";
+            } else if (c.value.isValid()) {
+                out += "><v>";
+                out += QByteArray::number(c.value.toDouble(), 'g', 17);
+                out += "</v></c>";
+            } else {
+                out += "/>";
+            }
+        }
+        out += "</row>";
+    }
+    return out;
+}
+
 QByteArray sheetPart(const Sheet &sheet, QHash<QString, int> &stringIndex, std::vector<QString> &strings,
                      bool hasDrawing)
 {
+    QByteArray sheetData;
     XmlPart p;
     QXmlStreamWriter &x = p.xml;
     x.writeStartElement(QStringLiteral("worksheet"));
@@ -1042,43 +1112,14 @@ QByteArray sheetPart(const Sheet &sheet, QHash<QString, int> &stringIndex, std::
         }
         x.writeEndElement();
     }
+    // The rows are written as text of their own and put in place when the
+    // part is finished: a workbook of many pages holds a million cells or
+    // more, and the stream writer's calls per attribute cost most of the
+    // time of saving it.
     x.writeStartElement(QStringLiteral("sheetData"));
-    auto height = sheet.rowHeights.begin();
-    auto cell = sheet.cells.begin();
-    while (height != sheet.rowHeights.end() || cell != sheet.cells.end()) {
-        const int cellRow = cell != sheet.cells.end() ? Sheet::keyRow(cell->first) : INT_MAX;
-        const int row = std::min(height != sheet.rowHeights.end() ? height->first : INT_MAX, cellRow);
-        x.writeStartElement(QStringLiteral("row"));
-        x.writeAttribute(QStringLiteral("r"), QString::number(row + 1));
-        if (height != sheet.rowHeights.end() && height->first == row) {
-            x.writeAttribute(QStringLiteral("ht"), num(height->second));
-            x.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
-            ++height;
-        }
-        for (; cell != sheet.cells.end() && Sheet::keyRow(cell->first) == row; ++cell) {
-            const Cell &c = cell->second;
-            x.writeStartElement(QStringLiteral("c"));
-            x.writeAttribute(QStringLiteral("r"), cellName(row, Sheet::keyCol(cell->first)));
-            if (c.format != 0)
-                x.writeAttribute(QStringLiteral("s"), QString::number(c.format));
-            if (c.value.typeId() == QMetaType::QString) {
-                const QString text = c.value.toString();
-                int index = stringIndex.value(text, -1);
-                if (index < 0) {
-                    index = int(strings.size());
-                    strings.push_back(text);
-                    stringIndex.insert(text, index);
-                }
-                x.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
-                x.writeTextElement(QStringLiteral("v"), QString::number(index));
-            } else if (c.value.isValid()) {
-                x.writeTextElement(QStringLiteral("v"), QString::number(c.value.toDouble(), 'g', 17));
-            }
-            x.writeEndElement();
-        }
-        x.writeEndElement();
-    }
+    x.writeComment(QString::fromLatin1(kSheetDataMark));
     x.writeEndElement();
+    sheetData = sheetDataText(sheet, stringIndex, strings);
     if (!sheet.merges.empty()) {
         x.writeStartElement(QStringLiteral("mergeCells"));
         x.writeAttribute(QStringLiteral("count"), QString::number(sheet.merges.size()));
@@ -1128,7 +1169,10 @@ QByteArray sheetPart(const Sheet &sheet, QHash<QString, int> &stringIndex, std::
         x.writeAttribute(kRel, QStringLiteral("id"), QStringLiteral("rId1"));
     }
     x.writeEndElement();
-    return p.finish();
+    QByteArray data = p.finish();
+    const QByteArray mark = QByteArray("<!--") + kSheetDataMark + "-->";
+    const qsizetype at = data.indexOf(mark);
+    return at < 0 ? data : data.replace(at, mark.size(), sheetData);
 }
 
 } // namespace
