@@ -274,10 +274,12 @@ bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool pr
     FinishingApp &app = *mApp;
     try {
         Q_EMIT ProgressStart(QStringLiteral("改ページ処理中..."), SheetCount());
-        // The finishing steps work on a copy of what the writer holds (the
-        // stored file would read back the same), so the book is written at
-        // most once, and the writer keeps its book open.
-        app.book = std::make_unique<xlsx::Workbook>(IsOpen() ? mCreator->book() : xlsx::readWorkbook(mFileName));
+        // The finishing steps work on the book the writer holds (the stored
+        // file would read back the same), so that a book of many pages is
+        // neither read back nor copied, and written at most once.
+        if (!IsOpen())
+            app.book = std::make_unique<xlsx::Workbook>(xlsx::readWorkbook(mFileName));
+        xlsx::Workbook &book = IsOpen() ? mCreator->book() : *app.book;
         bool go = true;
         if (!TrySetActivePrinter(app, ActivePrinterNameOn(printer))
             && !TrySetActivePrinter(app, ActivePrinterNameNo(printer)) && (print || preview)) {
@@ -288,22 +290,22 @@ bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool pr
             go = false;
         }
         if (go) {
-            PlaceShapes(*app.book);
-            if (FitZoom(*app.book)) {
+            PlaceShapes(book);
+            if (FitZoom(book)) {
                 if (save)
-                    xlsx::writeWorkbook(*app.book, mFileName);
+                    xlsx::writeWorkbook(book, mFileName);
                 result = true;
             }
         }
         Q_EMIT ProgressEnd();
         if (result) {
             if (print) {
-                if (!xlsx::printWorkbook(*app.book, app.printerName))
+                if (!xlsx::printWorkbook(book, app.printerName))
                     throw VbError(VbErr::DeviceIOError,
                                   QStringLiteral("プリンタ '%1' に印刷できませんでした。").arg(app.printerName));
             } else if (preview) {
                 Q_EMIT PrintPreviewStart();
-                xlsx::previewWorkbook(*app.book, app.printerName);
+                xlsx::previewWorkbook(book, app.printerName);
             }
         }
     } catch (const VbError &error) {

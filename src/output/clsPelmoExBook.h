@@ -41,6 +41,8 @@ public:
         QString ActivePrinter;
         QString printerName; // the system's name of the active printer
         bool DisplayAlerts = true;
+        // The book read back from the stored file when the writer has none
+        // open (the writer's own book otherwise).
         std::unique_ptr<xlsx::Workbook> book;
     };
 
@@ -51,8 +53,6 @@ public:
     void Term();
     XlsCreator *Creator() const { return mCreator; }
     FinishingApp *ExcelApp() const { return mApp.get(); }
-    // The workbook of the finishing steps while an output runs, else none.
-    xlsx::Workbook *ExcelBook() const { return mApp ? mApp->book.get() : nullptr; }
     clsTemporaryFiles *TemporaryFiles() const { return mTemporaryFiles; }
     clsPelmoExBookSheets *Sheets() { return &mSheets; }
     QString FileName() const { return mFileName; }

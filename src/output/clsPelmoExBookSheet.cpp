@@ -193,10 +193,7 @@ void clsPelmoExBookSheet::NewPage()
         throw VbError(VbErr::InvalidProcedureCall, QStringLiteral("シート '%1' にページがありません。").arg(mName));
     // A clean copy of the page block: nothing written on the pages before
     // comes with it.
-    const std::optional<XlsCreator::Clip> kept = c.clipboard();
-    c.setClipboard(mCleanPage);
-    c.Cell(0, p * r).Paste();
-    c.setClipboard(kept);
+    c.Cell(0, p * r).PasteFrom(*mCleanPage);
     c.PrintArea(0, 0, cols - 1, (p + 1) * r - 1);
     for (int32_t i = 1; i <= r; ++i)
         c.Cell(0, p * r + i - 1).setRowHeight2(c.Cell(0, i - 1).RowHeight2());

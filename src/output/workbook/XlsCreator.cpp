@@ -130,7 +130,7 @@ void XlsRange::setBreak(bool on)
 void XlsRange::Copy()
 {
     const Sheet &s = sheet();
-    XlsCreator::Clip clip;
+    XlsClip clip;
     clip.rows = mRange.row2 - mRange.row1 + 1;
     clip.cols = mRange.col2 - mRange.col1 + 1;
     for (int row = mRange.row1; row <= mRange.row2; ++row) {
@@ -149,7 +149,11 @@ void XlsRange::Paste()
 {
     if (!mOwner->mClipboard)
         throw controlError(QStringLiteral("貼り付ける範囲がコピーされていません。"));
-    const XlsCreator::Clip &clip = *mOwner->mClipboard;
+    PasteFrom(*mOwner->mClipboard);
+}
+
+void XlsRange::PasteFrom(const XlsClip &clip)
+{
     Sheet &s = sheet();
     const Range target{mRange.row1, mRange.col1, mRange.row1 + clip.rows - 1, mRange.col1 + clip.cols - 1};
     for (int row = target.row1; row <= target.row2; ++row)

@@ -24,6 +24,15 @@
 
 class XlsCreator;
 
+// What a Copy takes: the cells relative to its top left cell, its merges
+// likewise, and its size.
+struct XlsClip
+{
+    std::vector<std::pair<QPoint, xlsx::Cell>> cells; // x column, y row
+    std::vector<xlsx::Range> merges;
+    int rows = 0, cols = 0;
+};
+
 // A cell or a rectangle of cells of one sheet, as the writer hands it out.
 class XlsRange
 {
@@ -51,6 +60,8 @@ public:
     // formats and merges, with this cell as its top left cell.
     void Copy();
     void Paste();
+    // Puts a kept copy as Paste puts the last one.
+    void PasteFrom(const XlsClip &clip);
 
     const xlsx::Range &range() const { return mRange; }
 
@@ -114,15 +125,8 @@ public:
     // zoom in percent. An argument not given leaves its setting alone.
     void PageSetup(std::optional<int> orientation, std::optional<int> paper = {}, std::optional<int> zoom = {});
 
-    // What a Copy takes: the cells relative to its top left cell, its merges
-    // likewise, and its size. The last one taken is what Paste puts; a kept
-    // one can be made the one to paste again.
-    struct Clip
-    {
-        std::vector<std::pair<QPoint, xlsx::Cell>> cells; // x column, y row
-        std::vector<xlsx::Range> merges;
-        int rows = 0, cols = 0;
-    };
+    // The last copied range; a kept one can be made the one to paste again.
+    using Clip = XlsClip;
     const std::optional<Clip> &clipboard() const { return mClipboard; }
     void setClipboard(std::optional<Clip> clip) { mClipboard = std::move(clip); }
 
