@@ -10,6 +10,8 @@ namespace SystemDiagram {
 QImage Picture(int32_t K, bool grid)
 {
     modCanvas::LoadAisomeZu(int16_t(K), false);
+    // The page and lattice of the drawing's own orientation and columns.
+    modCanvas::SetPaperLayout();
     // The page as a whole, whatever zoom the editor showed last.
     const int16_t zoom = modCanvas::ZoomLevel;
     modCanvas::ZoomLevel = 0;

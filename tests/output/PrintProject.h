@@ -73,6 +73,8 @@ protected:
         ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_MASTER_DATABASE), projectPath));
         QFile(projectPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         addTestType();
+        if (drawingProject())
+            setEditType(1);
         modPublic::IniFilePath = folder + QStringLiteral("Zel.ini");
         modPublic::TempFolder = testsupport::makeTempFolder(QStringLiteral("temp"));
         modPublic::DocumentFolder = testsupport::makeTempFolder(QStringLiteral("documents"));
@@ -97,6 +99,20 @@ protected:
         fitting::setMainWindowLink(nullptr);
         gBukkenData = nullptr;
         frmInsatu::TemplateFolder.clear();
+    }
+
+    // A project of the drawing kind (the systems drawn as isometric drawings).
+    virtual bool drawingProject() const { return false; }
+    void setEditType(int32_t type)
+    {
+        auto db = dao::Database::Open(projectPath, true, false);
+        auto rs = db->OpenTable(QStringLiteral("Information"));
+        rs->MoveFirst();
+        rs->Edit();
+        rs->setValue(QStringLiteral("EditTypeID"), type);
+        rs->Update();
+        rs->Close();
+        db->Close();
     }
 
     // A type of its own for the input-item texts: a selection item and a
@@ -210,7 +226,10 @@ private:
 // opens it.
 struct ItemRun
 {
-    OpenBook open{xlsx::readWorkbook(QString::fromUtf8(ZEL_TEMPLATE_FILE))};
+    ItemRun() : ItemRun(xlsx::readWorkbook(QString::fromUtf8(ZEL_TEMPLATE_FILE))) {}
+    explicit ItemRun(const xlsx::Workbook &design) : open(design) {}
+
+    OpenBook open;
     clsPrintItems items;
 
     bool run(std::initializer_list<int32_t> kinds, std::vector<int32_t> systems)

@@ -1,0 +1,153 @@
+// The system diagram: one page block per chosen system that has a drawing,
+// its title and its picture; a drawing that cannot be loaded is reported and
+// the items after it still run.
+#include "PrintProject.h"
+
+#include "drawing/model/modCanvas.h"
+#include "drawing/render/RenderCanvasHost.h"
+#include "output/PrintItemDiagram.h"
+#include "output/SystemDiagram.h"
+#include "platform/ui/MsgBox.h"
+#include "output/workbook/WorkbookPrinter.h"
+
+#include <QCheckBox>
+#include <QPrinter>
+#include <QPushButton>
+
+using namespace outputtest;
+using namespace modCanvas;
+
+namespace {
+
+const QString kSheet = QStringLiteral("系統図");
+
+class Diagram : public PrintProject
+{
+protected:
+    bool drawingProject() const override { return true; }
+    void SetUp() override
+    {
+        PrintProject::SetUp();
+        modPublic::Picture2Folder = QString::fromUtf8(ZEL_SYMBOL_FOLDER);
+        InstallRenderCanvasHost();
+        for (int32_t K = 1; K <= 3; ++K)
+            makeSystem(K, QStringLiteral("系統%1").arg(K), rows(2));
+    }
+    void TearDown() override
+    {
+        ResetCanvasState();
+        PrintProject::TearDown();
+    }
+    // Two ducts meeting at a bend, stored as system K's drawing.
+    void draw(int32_t K)
+    {
+        ResetCanvasState();
+        SetPaperLayout();
+        const auto x = [](int i) { return GetGridZahyou(QStringLiteral("X"), int16_t(i), true); };
+        const auto y = [](int j) { return GetGridZahyou(QStringLiteral("Y"), int16_t(j), true); };
+        const int ends[2][4] = {{4, 10, 10, 4}, {10, 4, 16, 10}};
+        for (int n = 0; n < 2; ++n) {
+            ObjDuct &d = gDuct.Append();
+            d.ObjectID = int16_t(n + 1);
+            d.X1 = x(ends[n][0]);
+            d.Y1 = y(ends[n][1]);
+            d.X2 = x(ends[n][2]);
+            d.Y2 = y(ends[n][3]);
+            d.CompleteFlg = true;
+        }
+        ASSERT_TRUE(SaveAisomeZu(int16_t(K), false));
+        ResetCanvasState();
+    }
+};
+
+// Systems without a drawing get no page; each drawn system gets its title
+// and its picture on a page block of its own.
+TEST_F(Diagram, eachChosenSystemWithADrawingGetsAPageWithItsTitleAndPicture)
+{
+    draw(1);
+    draw(3);
+    ItemRun run;
+    ASSERT_TRUE(run.run({PrintItemKind系統図}, {1, 2, 3}));
+    const int32_t page = run.pageRows(kSheet);
+    EXPECT_EQ(run.at(kSheet, 1).toString(), QStringLiteral("系統1  ダ  ク  ト  系  統  図"));
+    EXPECT_EQ(run.at(kSheet, 1, page).toString(), QStringLiteral("系統3  ダ  ク  ト  系  統  図"));
+    clsPelmoExBookSheet *sheet = run.open.book->Sheets()->FindByName(kSheet);
+    ASSERT_EQ(sheet->PageCount(), 2);
+    ASSERT_EQ(sheet->Shapes()->Count(), 2);
+    const clsPelmoExBookShape *second = sheet->Shapes()->ItemByIndex(2);
+    EXPECT_EQ(second->Row1(), sheet->MarkerRow(11) + page);
+    EXPECT_EQ(second->Row2(), sheet->MarkerRow(12) + page);
+}
+
+// The print setting decides whether the lattice shows; the picture covers
+// the whole page of the drawing.
+TEST_F(Diagram, theGridIsDrawnOnlyWhenThePrintSettingAsks)
+{
+    draw(1);
+    const QImage plain = SystemDiagram::Picture(1, false);
+    const QImage grid = SystemDiagram::Picture(1, true);
+    EXPECT_EQ(plain.size(), QSize(int(std::ceil(PaperWidth)), int(std::ceil(PaperHeight))));
+    EXPECT_NE(plain, grid);
+    EXPECT_EQ(plain, SystemDiagram::Picture(1, false));
+}
+
+// An error in the diagram item (here a template whose picture frame lost its
+// corner) is reported, and the items after it still run.
+TEST_F(Diagram, anErrorOfTheDiagramIsReportedAndTheNextItemRuns)
+{
+    draw(1);
+    xlsx::Workbook design = xlsx::readWorkbook(QString::fromUtf8(ZEL_TEMPLATE_FILE));
+    xlsx::Sheet &diagram = design.sheets[size_t(design.sheetIndex(kSheet))];
+    for (auto &[key, cell] : diagram.cells)
+        if (cell.value.toString() == u"#11")
+            cell.value = QVariant();
+    ui::ScriptGuard script(failOnUnexpected());
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("発生場所: [系統図].SetData()")));
+    ItemRun run(design);
+    ASSERT_TRUE(run.run({PrintItemKind系統図, PrintItemKind入力チェック}, {1}));
+    EXPECT_EQ(run.items.FailedCount(), 1);
+    EXPECT_EQ(run.at(QStringLiteral("入力チェックリスト"), 200).toString(), QStringLiteral("系統1"));
+}
+
+// The typical request of a drawing-based project through the print dialog:
+// every item for six systems gives the cover, two calculation sheets, the
+// diagrams and the check list; the same pages go to a PDF printer (kept in
+// the folder ZEL_SCREENSHOTS names, when it does, to be looked at).
+TEST_F(Diagram, theTypicalRequestOfADrawingProjectGivesEverySheetAndPrints)
+{
+    for (int32_t K = 1; K <= 6; ++K) {
+        makeSystem(K, QStringLiteral("系統%1").arg(K), rows(K == 2 ? 30 : 4));
+        draw(K);
+    }
+    xlsx::printing::printerList = [] { return QStringList{QStringLiteral("PDF")}; };
+    const QString shots = qEnvironmentVariable("ZEL_SCREENSHOTS");
+    const QString pdf = (shots.isEmpty() ? modPublic::DocumentFolder : shots + QLatin1Char('/'))
+                        + QStringLiteral("typical-request.pdf");
+    xlsx::printing::printJob = [&pdf](const xlsx::Workbook &book, QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return xlsx::paintWorkbook(book, printer);
+    };
+    const QString destination = modPublic::DocumentFolder + QStringLiteral("出力.xlsx");
+    {
+        frmInsatu form;
+        form.cmdPrintItemAllSelect_Click();
+        EXPECT_TRUE(form.chkPrintItem[2]->isChecked());
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(destination));
+        script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("出力したExcelファイルを表示しますか?")));
+        form.cmdPrintAndExcelOut->click();
+    }
+    xlsx::printing::printerList = nullptr;
+    xlsx::printing::printJob = nullptr;
+    const xlsx::Workbook written = xlsx::readWorkbook(destination);
+    QStringList names;
+    for (const xlsx::Sheet &sheet : written.sheets)
+        names << sheet.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("表紙"), QStringLiteral("抵抗計算書 1-5"), QStringLiteral("抵抗計算書 6"),
+                                  kSheet, QStringLiteral("入力チェックリスト")}));
+    EXPECT_EQ(written.sheets[3].pictures.size(), 6u);
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+} // namespace
