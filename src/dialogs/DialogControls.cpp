@@ -1,5 +1,9 @@
 #include "dialogs/DialogControls.h"
 
+#include "foundation/clsINIFile.h"
+#include "foundation/clsRegistry.h"
+#include "foundation/modStartup.h"
+#include "platform/spread/Spread.h"
 #include "platform/ui/ButtonKeys.h"
 
 #include <QBoxLayout>
@@ -12,6 +16,17 @@
 #include <QWidget>
 
 namespace dialogs {
+
+void RestoreColumnWidths(QDialog *dialog, spread::Spread *grid)
+{
+    modStartup::EnsureAppRegistry().LoadColumnWidths(dialog, grid->objectName(), grid, QString());
+}
+
+void SavePlacement(QDialog *dialog, const spread::Spread *grid)
+{
+    clsINIFile().SaveWindowPosition(dialog);
+    modStartup::EnsureAppRegistry().SaveColumnWidths(dialog, grid->objectName(), grid, QString());
+}
 
 QWidget *OptionPair(QWidget *parent, const QString &name, std::array<QRadioButton *, 2> &pair,
                     const QString &first, const QString &second, Qt::Orientation orientation)

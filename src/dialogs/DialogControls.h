@@ -12,8 +12,17 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+namespace spread {
+class Spread;
+}
 
 namespace dialogs {
+
+// The grid dialogs' column widths, which the user may change, are kept in the
+// registry under the dialog's name; the window's placement in the settings
+// file. Restore the widths once the grid is set up; store both on closing.
+void RestoreColumnWidths(QDialog *dialog, spread::Spread *grid);
+void SavePlacement(QDialog *dialog, const spread::Spread *grid);
 
 // Two option buttons in a widget of their own, so that they form one group,
 // named name(0) and name(1), side by side or one below the other.

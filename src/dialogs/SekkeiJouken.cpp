@@ -427,6 +427,9 @@ void SaikeisanZenKeitou(clsBukkenData &b, const OpeningCodes &opening, const Tab
             const int32_t T = b.KyokubuTeikouBangou(K, M);
             if (T == 0)
                 continue;
+            // A row whose material moved is calculated by the material's
+            // setter already.
+            bool calculated = false;
             if (renumber) {
                 int32_t n = b.DakutoZaishituBangou(K, M);
                 if (n > 0) {
@@ -434,6 +437,7 @@ void SaikeisanZenKeitou(clsBukkenData &b, const OpeningCodes &opening, const Tab
                         const int32_t moved = renumber->Shiyou.RowOf(n);
                         n = moved == 0 ? 1 : moved;
                         b.setDakutoZaishituBangou(K, M, n);
+                        calculated = true;
                         b.setDakutoZaishituMeisyou(K, M, renumber->Zaishitu[n - 1][1]);
                     }
                     if (n <= materials && b.DakutoZaishituMeisyou(K, M) != b.ZaishituMeisyou(n))
@@ -444,8 +448,10 @@ void SaikeisanZenKeitou(clsBukkenData &b, const OpeningCodes &opening, const Tab
             // their material right and are calculated when they come back.
             if (!visible)
                 continue;
-            if (alone)
-                modKeisan::Keisan_Meisai(K, M);
+            if (alone) {
+                if (!calculated)
+                    modKeisan::Keisan_Meisai(K, M);
+            }
             else
                 commit(K, M, T, free);
         }

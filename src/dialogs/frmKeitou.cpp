@@ -1,8 +1,8 @@
 #include "dialogs/frmKeitou.h"
 
+#include "dialogs/DialogControls.h"
 #include "dialogs/EditCommands.h"
 #include "dialogs/KeitouTouroku.h"
-#include "foundation/clsINIFile.h"
 #include "foundation/modHelp.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
@@ -142,6 +142,7 @@ frmKeitou::frmKeitou(QWidget *owner) : QDialog(owner)
     connect(clsesKeitou, &clsEditSpread::PasteItemData, this,
             [](int32_t, int32_t, bool &Cancel) { Cancel = true; });
 
+    dialogs::RestoreColumnWidths(this, ssKeitou);
     Hyouji_Keitou(0);
     UpdateCommandStates();
 }
@@ -411,7 +412,7 @@ void frmKeitou::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    clsINIFile().SaveWindowPosition(this);
+    dialogs::SavePlacement(this, ssKeitou);
     event->accept();
     done(QDialog::Accepted);
 }

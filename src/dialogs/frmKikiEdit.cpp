@@ -3,7 +3,6 @@
 #include "dialogs/DialogControls.h"
 #include "dialogs/EditCommands.h"
 #include "dialogs/MainRedisplay.h"
-#include "foundation/clsINIFile.h"
 #include "foundation/modHelp.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
@@ -55,6 +54,7 @@ frmKikiEdit::frmKikiEdit(QWidget *owner) : QDialog(owner)
     clsesKikiSeiatuSonshitu = new clsEditSpread(this);
     clsEditSpread *e = clsesKikiSeiatuSonshitu;
     edit->bindGrid(grid, e, QStringLiteral("No"), [this] { UpdateCommandStates(); }, true, true);
+    dialogs::RestoreColumnWidths(this, grid);
 
     layout->addLayout(dialogs::MasterButtonRow(this, cmdMasterUpdate, cmdClose, cmdCancel));
     connect(cmdMasterUpdate, &QPushButton::clicked, this, [this] { cmdMasterUpdate_Click(); });
@@ -252,7 +252,7 @@ void frmKikiEdit::closeEvent(QCloseEvent *event)
             dialogs::RedrawMainGrid();
     }
     if (!m_closed)
-        clsINIFile().SaveWindowPosition(this);
+        dialogs::SavePlacement(this, ssKikiSeiatuSonshitu);
     m_closed = true;
     event->accept();
     done(m_kakuteiFlg ? QDialog::Accepted : QDialog::Rejected);

@@ -1,5 +1,6 @@
 #include "foundation/clsINIFile.h"
 
+#include "foundation/FormPlacement.h"
 #include "foundation/clsRegistry.h"
 #include "foundation/modPublic.h"
 #include "foundation/modStartup.h"
@@ -133,30 +134,13 @@ QString clsINIFile::Picture2Folder() const
 clsINIFile::WindowPlacement clsINIFile::ReadWindowPlacement(const QString &section,
                                                             const WindowPlacement &present) const
 {
-    const QString presentText = QStringLiteral("%1,%2,%3,%4,%5")
-                                    .arg(present.rect.left())
-                                    .arg(present.rect.top())
-                                    .arg(present.rect.width())
-                                    .arg(present.rect.height())
-                                    .arg(present.state);
-    const QString value = readText(section, QStringLiteral("Window"), presentText);
-    const QStringList parts = value.split(QLatin1Char(','));
-    const auto part = [&](int n) { return n < parts.size() ? vb::Val(parts[n]) : 0.0; };
-    WindowPlacement stored;
-    stored.rect = QRect(vb::CLng(part(0)), vb::CLng(part(1)), vb::CLng(part(2)), vb::CLng(part(3)));
-    stored.state = vb::CLng(part(4));
-    return stored;
+    const QString value = readText(section, QStringLiteral("Window"), FormPlacement::ToText(present));
+    return FormPlacement::FromText(value);
 }
 
 void clsINIFile::WriteWindowPlacement(const QString &section, const WindowPlacement &placement) const
 {
-    write(section, QStringLiteral("Window"),
-          QStringLiteral("%1,%2,%3,%4,%5")
-              .arg(placement.rect.left())
-              .arg(placement.rect.top())
-              .arg(placement.rect.width())
-              .arg(placement.rect.height())
-              .arg(placement.state));
+    write(section, QStringLiteral("Window"), FormPlacement::ToText(placement));
 }
 
 int32_t clsINIFile::GridLineCnt() const

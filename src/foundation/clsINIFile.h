@@ -9,6 +9,7 @@
 #pragma once
 
 #include "foundation/CanvasLimits.h"
+#include "foundation/FormPlacement.h"
 
 #include <QRect>
 #include <QString>
@@ -54,13 +55,8 @@ public:
     template <typename Window> void LoadWindowPosition(Window *window, bool NoMinimize) const;
     template <typename Window> void SaveWindowPosition(const Window *window) const;
 
-    // A window's placement: the rectangle it has when neither minimised nor
-    // maximised, and its state (0 normal, 1 minimised, 2 maximised).
-    struct WindowPlacement
-    {
-        QRect rect;
-        int32_t state = 0;
-    };
+    // A window's placement (FormPlacement.h).
+    using WindowPlacement = FormPlacement::Placement;
     // The stored placement of a section; `present` when none is stored.
     WindowPlacement ReadWindowPlacement(const QString &section, const WindowPlacement &present) const;
     void WriteWindowPlacement(const QString &section, const WindowPlacement &placement) const;
@@ -112,21 +108,6 @@ private:
     QString mIniFilePath;
 };
 
-// The rectangle of the window's inside when neither minimised nor maximised.
-// A placement is stored and restored as this inside rectangle, so the round
-// trip does not depend on the frame, which the desktop may not report while
-// the window is hidden: restoring the inside corner as the outer one moved a
-// dialog by its frame at every opening.
-template <typename Window> clsINIFile::WindowPlacement placementOfWindow(const Window *window)
-{
-    clsINIFile::WindowPlacement p;
-    p.rect = (window->isMaximized() || window->isMinimized()) && !window->normalGeometry().isEmpty()
-                 ? window->normalGeometry()
-                 : window->geometry();
-    p.state = window->isMinimized() ? 1 : window->isMaximized() ? 2 : 0;
-    return p;
-}
-
 // The section of a window's placement: its name without the "frm" prefix.
 template <typename Window> QString placementSectionOf(const Window *window)
 {
@@ -135,24 +116,11 @@ template <typename Window> QString placementSectionOf(const Window *window)
 
 template <typename Window> void clsINIFile::LoadWindowPosition(Window *window, bool NoMinimize) const
 {
-    const WindowPlacement p = ReadWindowPlacement(placementSectionOf(window), placementOfWindow(window));
-    if (window->minimumSize() == window->maximumSize()) {
-        window->setGeometry(p.rect.left(), p.rect.top(), window->width(), window->height());
-        return;
-    }
-    window->setGeometry(p.rect);
-    int32_t state = p.state;
-    if (state == 1 && NoMinimize)
-        state = 0;
-    Qt::WindowStates flags = window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-    if (state == 1)
-        flags |= Qt::WindowMinimized;
-    else if (state == 2)
-        flags |= Qt::WindowMaximized;
-    window->setWindowState(flags);
+    const WindowPlacement p = ReadWindowPlacement(placementSectionOf(window), FormPlacement::Of(window));
+    FormPlacement::Apply(window, p, NoMinimize);
 }
 
 template <typename Window> void clsINIFile::SaveWindowPosition(const Window *window) const
 {
-    WriteWindowPlacement(placementSectionOf(window), placementOfWindow(window));
+    WriteWindowPlacement(placementSectionOf(window), FormPlacement::Of(window));
 }

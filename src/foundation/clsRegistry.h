@@ -7,6 +7,7 @@
 // The one error that reaches a caller is an overflow of GetRegLong.
 #pragma once
 
+#include "foundation/FormPlacement.h"
 #include "platform/win32/Registry.h"
 
 #include <QString>
@@ -112,6 +113,32 @@ public:
     // created is passed over.
     static void CreateFolderPath(const QString &path);
 
+    // A window's placement as the setting "Window" of its key (see
+    // GetFormSetting, with the section): restored, or, when none is stored,
+    // the window centred on Owner (the screen when null); then pulled into
+    // the work area. Only a sizable window takes the stored size and state;
+    // with NoMinimize a stored minimised state restores it normal.
+    template <typename Window, typename Owner>
+    void LoadFormPlacement(Window *window, const QString &KeyName, const Owner *owner, bool NoMinimize);
+    // Stores the placement; with Cascade shifted by a caption's height right
+    // and down, or to the far side of the work area where that would leave it.
+    template <typename Window> void SaveFormPlacement(const Window *window, const QString &KeyName, bool Cascade);
+    template <typename Window, typename Owner>
+    void CenterFormOn(Window *window, const Owner *owner, bool KeepInWorkArea)
+    {
+        FormPlacement::CenterOn(window, owner, KeepInWorkArea);
+    }
+    template <typename Window> void KeepFormInWorkArea(Window *window) { FormPlacement::KeepInWorkArea(window); }
+
+    // The widths (twips) of a grid's columns 1..MaxCols as the setting
+    // ValueName: "width,position" per column, joined by commas. A grid's
+    // columns keep their order, so the positions are written but not applied.
+    template <typename Window, typename Grid>
+    void LoadColumnWidths(const Window *window, const QString &ValueName, Grid *grid, const QString &KeyName);
+    template <typename Window, typename Grid>
+    void SaveColumnWidths(const Window *window, const QString &ValueName, const Grid *grid,
+                          const QString &KeyName);
+
 private:
     void BuildBaseKey();
     QString formKey(const QObject *window, bool UseSection, const QString &KeyName) const;
@@ -126,6 +153,63 @@ private:
     QString mTempPath;
     RegEnumState mEnum;
 };
+
+template <typename Window, typename Owner>
+void clsRegistry::LoadFormPlacement(Window *window, const QString &KeyName, const Owner *owner, bool NoMinimize)
+{
+    const QString stored = GetFormSetting(window, QStringLiteral("Window"), QString(), true, KeyName);
+    FormPlacement::Placement p;
+    if (stored.isEmpty()) {
+        FormPlacement::CenterOn(window, owner, false);
+        p = FormPlacement::Of(window);
+    } else {
+        p = FormPlacement::FromText(stored);
+    }
+    FormPlacement::Apply(window, p, NoMinimize);
+    FormPlacement::KeepInWorkArea(window);
+}
+
+template <typename Window>
+void clsRegistry::SaveFormPlacement(const Window *window, const QString &KeyName, bool Cascade)
+{
+    FormPlacement::Placement p = FormPlacement::Of(window);
+    if (Cascade) {
+        const int d = window->geometry().top() - window->frameGeometry().top();
+        const QRect work = FormPlacement::ScreenFor(p.rect)->availableGeometry();
+        if (p.rect.right() + d < work.right())
+            p.rect.translate(d, 0);
+        else
+            p.rect.moveLeft(work.right() - p.rect.right());
+        if (p.rect.bottom() + d < work.bottom())
+            p.rect.translate(0, d);
+        else
+            p.rect.moveTop(work.bottom() - p.rect.bottom());
+    }
+    SaveFormSetting(window, QStringLiteral("Window"), FormPlacement::ToText(p), true, KeyName);
+}
+
+template <typename Window, typename Grid>
+void clsRegistry::LoadColumnWidths(const Window *window, const QString &ValueName, Grid *grid,
+                                   const QString &KeyName)
+{
+    const QStringList fields =
+        GetFormSetting(window, ValueName, QString(), true, KeyName).trimmed().split(QLatin1Char(','));
+    for (int col = 1; col <= grid->MaxCols() && 2 * col <= fields.size(); ++col) {
+        const int32_t width = int32_t(fields[2 * (col - 1)].trimmed().toDouble());
+        if (width > 0)
+            grid->setColWidth(col, width);
+    }
+}
+
+template <typename Window, typename Grid>
+void clsRegistry::SaveColumnWidths(const Window *window, const QString &ValueName, const Grid *grid,
+                                   const QString &KeyName)
+{
+    QStringList fields;
+    for (int col = 1; col <= grid->MaxCols(); ++col)
+        fields << QString::number(grid->ColWidth(col)) << QString::number(col);
+    SaveFormSetting(window, ValueName, fields.join(QLatin1Char(',')), true, KeyName);
+}
 
 // The program's one registry object, made at start-up (modStartup).
 inline std::unique_ptr<clsRegistry> AppRegistry;

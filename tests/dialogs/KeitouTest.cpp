@@ -6,6 +6,7 @@
 #include "dialogs/EditCommands.h"
 #include "dialogs/KeitouTouroku.h"
 #include "dialogs/frmKeitou.h"
+#include "foundation/clsINIFile.h"
 #include "grid/clsEditSpread.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
@@ -194,6 +195,21 @@ TEST_F(KeitouWindow, closingRemovesBlankRowsAndAsksAboutIncompleteSystems)
     EXPECT_TRUE(form->CloseCheck());
     EXPECT_EQ(b->KeitouSuu(), 1);
     EXPECT_EQ(b->MeisaiSuu(2), 0);
+}
+
+// The dialog comes back where the user left it, as large as it was, and
+// with the columns as wide as the user made them.
+TEST_F(KeitouWindow, placementAndColumnWidthsAreKeptBetweenOpenings)
+{
+    openDialog();
+    form->setGeometry(60, 70, 700, 480);
+    grid->setColWidth(1, 4200);
+    form->close();
+    openDialog();
+    EXPECT_EQ(grid->ColWidth(1), 4200);
+    EXPECT_EQ(grid->ColWidth(2), 1300) << "a column the user left alone";
+    clsINIFile().LoadWindowPosition(form.get(), false);
+    EXPECT_EQ(form->geometry(), QRect(60, 70, 700, 480));
 }
 
 } // namespace

@@ -6,7 +6,15 @@
 
 #include "common/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+
+#include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +154,107 @@ TEST_F(RegistryTest, FileHistryIsKeptWithoutGaps)
     EXPECT_EQ(list, (QStringList{QStringLiteral("/a.zel"), QStringLiteral("/b.zel")}));
     reg.SaveFileHistry({QStringLiteral("/z.zel")}, 1);
     EXPECT_EQ(reg.LoadFileHistry(list), 1);
+}
+
+// A window's placement in the registry under the window's name.
+class RegistryPlacement : public RegistryTest
+{
+protected:
+    QString stored(const QString &key, const QString &value)
+    {
+        return reg.GetRegString(HKEY_CURRENT_USER, QStringLiteral("System\\") + key, value);
+    }
+};
+
+// Without this, a dialog crept by its frame at every opening, or a
+// placement stored on a screen that has gone kept the window out of reach.
+TEST_F(RegistryPlacement, APlacementRoundTripsWithoutDriftAndComesBackOntoTheScreen)
+{
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("frmKeitou"));
+    dialog.resize(400, 300);
+    dialog.move(130, 100);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QRect start(dialog.pos(), dialog.size());
+    for (int opening = 0; opening < 10; ++opening) {
+        reg.SaveFormPlacement(&dialog, QString(), false);
+        dialog.hide();
+        dialog.setGeometry(0, 0, 100, 100);
+        reg.LoadFormPlacement(&dialog, QString(), static_cast<QWidget *>(nullptr), false);
+        dialog.show();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(QRect(dialog.pos(), dialog.size()), start);
+    EXPECT_FALSE(stored(QStringLiteral("Keitou"), QStringLiteral("Window")).isEmpty());
+
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    reg.SaveFormSetting(&dialog, QStringLiteral("Window"), QStringLiteral("-5000,-4000,400,300,0"), true, {});
+    reg.LoadFormPlacement(&dialog, QString(), static_cast<QWidget *>(nullptr), false);
+    EXPECT_TRUE(work.contains(dialog.frameGeometry())) << "off every screen";
+    reg.SaveFormSetting(&dialog, QStringLiteral("Window"), QStringLiteral("90000,70000,400,300,0"), true, {});
+    reg.LoadFormPlacement(&dialog, QString(), static_cast<QWidget *>(nullptr), false);
+    EXPECT_TRUE(work.contains(dialog.frameGeometry())) << "beyond the right and bottom";
+}
+
+// With nothing stored the window opens centred on its owner; a fixed-size
+// window takes only the stored position; the key name wins over the
+// window's name; a stored minimised state restores normal where asked.
+TEST_F(RegistryPlacement, NothingStoredCentresOnTheOwnerAndFixedWindowsAreOnlyMoved)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(work.left() + 100, work.top() + 80, 600, 500);
+    owner.show();
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("frmKikiEdit"));
+    dialog.setFixedSize(300, 200);
+    reg.LoadFormPlacement(&dialog, QString(), &owner, false);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QPoint off = dialog.frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 2);
+    EXPECT_LE(std::abs(off.y()), 2);
+
+    reg.SaveFormSetting(&dialog, QStringLiteral("Window"), QStringLiteral("150,120,900,700,2"), true,
+                        QStringLiteral("Other"));
+    reg.LoadFormPlacement(&dialog, QStringLiteral("Other"), &owner, false);
+    EXPECT_EQ(dialog.geometry(), QRect(150, 120, 300, 200));
+    EXPECT_FALSE(dialog.isMaximized());
+
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("frmMain"));
+    reg.SaveFormSetting(&main, QStringLiteral("Window"), QStringLiteral("150,120,500,400,1"), true, {});
+    reg.LoadFormPlacement(&main, QString(), static_cast<QWidget *>(nullptr), true);
+    EXPECT_EQ(main.geometry().size(), QSize(500, 400));
+    EXPECT_FALSE(main.windowState() & Qt::WindowMinimized);
+}
+
+// A grid's column widths come back as stored; a shorter stored list leaves
+// the later columns as they are.
+TEST_F(RegistryPlacement, ColumnWidthsRoundTripInTheirOrder)
+{
+    struct Grid
+    {
+        std::vector<int32_t> widths{0, 1000, 2000, 3000};
+        int32_t MaxCols() const { return 3; }
+        int32_t ColWidth(int32_t col) const { return widths[size_t(col)]; }
+        void setColWidth(int32_t col, int32_t twips) { widths[size_t(col)] = twips; }
+    };
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("frmKeitou"));
+    Grid grid;
+    grid.widths = {0, 1500, 2500, 700};
+    reg.SaveColumnWidths(&dialog, QStringLiteral("ssKeitou"), &grid, QString());
+    EXPECT_EQ(stored(QStringLiteral("Keitou"), QStringLiteral("ssKeitou")), QStringLiteral("1500,1,2500,2,700,3"));
+    Grid fresh;
+    reg.LoadColumnWidths(&dialog, QStringLiteral("ssKeitou"), &fresh, QString());
+    EXPECT_EQ(fresh.widths, grid.widths);
+
+    reg.SaveFormSetting(&dialog, QStringLiteral("ssKeitou"), QStringLiteral(" 1200,1 "), true, {});
+    Grid partial;
+    reg.LoadColumnWidths(&dialog, QStringLiteral("ssKeitou"), &partial, QString());
+    EXPECT_EQ(partial.widths, (std::vector<int32_t>{0, 1200, 2000, 3000}));
 }
 
 TEST(RegistryFolders, AddBackslashAndCreateFolderPath)
