@@ -1,7 +1,7 @@
 #include "dialogs/MainRedisplay.h"
 
 #include "fitting/MainWindowLink.h"
-#include "fitting/frmKyokubuTeikouSettei.h"
+#include "fitting/modPublic_Saikeisan.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/spread/Spread.h"
@@ -11,12 +11,11 @@
 
 namespace dialogs {
 
-SekkeiJouken::RowCommit RowCalculatorCommit()
+SekkeiJouken::SystemCommit RowCalculatorCommit()
 {
-    return [](int32_t K, int32_t M, int32_t T, bool ZenBunruiFlg) {
-        frmKyokubuTeikouSettei &calculator = frmKyokubuTeikouSettei::instance();
-        calculator.SetMeisai(K, M, T, ZenBunruiFlg, QString());
-        calculator.Kakutei();
+    return [](int32_t K, ui::Progress *progress) {
+        int32_t M = 0;
+        modPublic::SaikeisanMeisai(K, progress, M);
     };
 }
 

@@ -11,9 +11,9 @@
 
 namespace dialogs {
 
-// The row calculator of the program: the hidden fitting dialog loads the
-// row and commits it.
-SekkeiJouken::RowCommit RowCalculatorCommit();
+// The row calculator of the program over a whole system: every row
+// committed again as the fitting dialog commits it.
+SekkeiJouken::SystemCommit RowCalculatorCommit();
 
 // Unit headings from the project and the selected system's conditions; with
 // lengthUnitChanged also the selected system's rows in the new unit.

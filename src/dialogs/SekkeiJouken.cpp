@@ -404,26 +404,26 @@ bool SaveSettei(clsBukkenData &b, const NyuuryokuSettei &s, const Tables &t, boo
 }
 
 void SaikeisanZenKeitou(clsBukkenData &b, const OpeningCodes &opening, const Tables *renumber,
-                        const RowCommit &commit, ui::Progress *progress)
+                        const SystemCommit &commit, ui::Progress *progress)
 {
     if (progress) {
         int32_t total = 1;
         for (int32_t K = 1; K <= b.KeitouSuu(); ++K)
             total += b.MeisaiSuu(K);
-        progress->setMin(0);
-        progress->setMax(total);
-        progress->setValue(0);
+        progress->setProgress(0, total, 0);
     }
     const bool alone = b.SyukusyouCalcFuusokuKubun() == opening.SyukusyouFuusoku &&
                        b.FuusokuSansyutuHouhouBangou() == opening.FuusokuSansyutuHouhou;
     const int32_t materials = b.DakutoZaishituSuu();
+    std::vector<QString> names(size_t(materials) + 1);
+    for (int32_t n = 1; n <= materials; ++n)
+        names[size_t(n)] = b.ZaishituMeisyou(n);
 
     for (int32_t K = 1; K <= b.KeitouSuu(); ++K) {
-        const bool free = b.AisomeZuObjectSuu(K) == 0;
         for (int32_t M : b.AllMeisaiBangou(K)) {
             const bool visible = M <= clsBukkenData::MaxMeisai;
-            if (visible && progress)
-                progress->setValue(progress->Value() + 1);
+            if (visible && alone && progress)
+                progress->step();
             const int32_t T = b.KyokubuTeikouBangou(K, M);
             if (T == 0)
                 continue;
@@ -440,21 +440,19 @@ void SaikeisanZenKeitou(clsBukkenData &b, const OpeningCodes &opening, const Tab
                         calculated = true;
                         b.setDakutoZaishituMeisyou(K, M, renumber->Zaishitu[n - 1][1]);
                     }
-                    if (n <= materials && b.DakutoZaishituMeisyou(K, M) != b.ZaishituMeisyou(n))
-                        b.setDakutoZaishituMeisyou(K, M, b.ZaishituMeisyou(n));
+                    if (n <= materials && b.DakutoZaishituMeisyou(K, M) != names[size_t(n)])
+                        b.setDakutoZaishituMeisyou(K, M, names[size_t(n)]);
                 }
             }
             // Rows parked by a drawing are off the flow path: they keep
             // their material right and are calculated when they come back.
-            if (!visible)
-                continue;
-            if (alone) {
-                if (!calculated)
-                    modKeisan::Keisan_Meisai(K, M);
-            }
-            else
-                commit(K, M, T, free);
+            if (visible && alone && !calculated)
+                modKeisan::Keisan_Meisai(K, M);
         }
+        // With a velocity option changed every row is committed again, as
+        // the row calculator commits it.
+        if (!alone)
+            commit(K, progress);
         modKeisan::Keisan_TeikouKei(K);
     }
     if (progress)
@@ -462,7 +460,7 @@ void SaikeisanZenKeitou(clsBukkenData &b, const OpeningCodes &opening, const Tab
 }
 
 bool Store(clsBukkenData &b, const NyuuryokuSettei &s, const Tables &t, bool kuukiSave,
-           const OpeningCodes &opening, const RowCommit &commit, ui::Progress *progress)
+           const OpeningCodes &opening, const SystemCommit &commit, ui::Progress *progress)
 {
     if (b.ReadOnly()) {
         ui::MsgBox(ReadOnlyMessage(), ui::vbOKOnly | ui::vbExclamation);

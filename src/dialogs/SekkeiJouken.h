@@ -168,24 +168,26 @@ QString ReadOnlyMessage();
 // message). Errors of the database pass to the caller.
 bool SaveSettei(clsBukkenData &b, const NyuuryokuSettei &s, const Tables &t, bool kuukiSave);
 
-// Commits row (K, M) with type T through the row calculator.
-using RowCommit = std::function<void(int32_t K, int32_t M, int32_t T, bool ZenBunruiFlg)>;
+// Commits every row of system K through the row calculator, stepping
+// progress (may be null) once per row it passes.
+using SystemCommit = std::function<void(int32_t K, ui::Progress *progress)>;
 
 // Recalculates every row of every system and the systems' totals. A row is
 // calculated alone while the contraction velocity and the velocity method
-// are as they were at opening, and re-committed through commit otherwise.
+// are as they were at opening, and re-committed through commit otherwise
+// (after the renumbering of the system's rows).
 // With renumber (the design conditions dialog) the rows' materials first
 // follow their table rows: a moved material gets its new number and name.
 // progress, when given, runs from 0 to 1 + the number of rows.
 void SaikeisanZenKeitou(clsBukkenData &b, const OpeningCodes &opening, const Tables *renumber,
-                        const RowCommit &commit, ui::Progress *progress);
+                        const SystemCommit &commit, ui::Progress *progress);
 
 // Closing with 閉じる: stores the dialog into b and recalculates every
 // system with the materials renumbered, as one transaction. A read-only
 // project is refused before anything is written (the message shown); an
 // error rolls everything back and is reported. True when stored.
 bool Store(clsBukkenData &b, const NyuuryokuSettei &s, const Tables &t, bool kuukiSave,
-           const OpeningCodes &opening, const RowCommit &commit, ui::Progress *progress);
+           const OpeningCodes &opening, const SystemCommit &commit, ui::Progress *progress);
 
 // Runs work on b as one transaction: committed when it returns, rolled back
 // (with the project's caches and modified flag as before) when it throws,

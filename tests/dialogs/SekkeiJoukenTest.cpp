@@ -20,9 +20,9 @@ class SekkeiJoukenTest : public DialogProject
 protected:
     // A commit through the row calculator that must not happen: the options
     // that need it are unchanged in these tests.
-    static RowCommit noCommit()
+    static SystemCommit noCommit()
     {
-        return [](int32_t K, int32_t M, int32_t, bool) { ADD_FAILURE() << "row committed: " << K << "," << M; };
+        return [](int32_t K, ui::Progress *) { ADD_FAILURE() << "rows committed: " << K; };
     }
 
     OpeningCodes openingOf() const
@@ -241,14 +241,14 @@ TEST_F(SekkeiJoukenTest, anErrorWhileStoringRollsEverythingBack)
     NyuuryokuSettei s = NyuuryokuSettei::Read(*b);
     s.FuusokuSansyutuHouhou = 1 - s.FuusokuSansyutuHouhou; // every row goes through the commit
     int commits = 0;
-    const RowCommit failing = [&](int32_t, int32_t, int32_t, bool) {
-        if (++commits == 4)
+    const SystemCommit failing = [&](int32_t, ui::Progress *) {
+        if (++commits == 2)
             throw VbError(3022, QStringLiteral("書き込みに失敗しました。"));
     };
     ui::ScriptGuard script(failOnUnexpected());
     script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("設計条件の保存中にエラーが発生しました。")));
     EXPECT_FALSE(Store(*b, s, t, true, openingOf(), failing, nullptr));
-    EXPECT_EQ(commits, 4);
+    EXPECT_EQ(commits, 2);
     EXPECT_EQ(b->DakutoZaishituSuu(), 10);
     EXPECT_EQ(b->ZaishituMeisyou(1), ReadTables(*b).Zaishitu[0][1]);
     EXPECT_NE(b->ZaishituMeisyou(1), QStringLiteral("新材質"));
