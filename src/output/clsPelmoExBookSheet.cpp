@@ -49,6 +49,7 @@ void clsPelmoExBookSheet::Init(clsPelmoExBookSheets *parent, int32_t key, const 
     }
     mWrittenCells.clear();
     mUnderlinedCells.clear();
+    mMarkerPlaces.clear();
     mPageCount = 1;
     mPageRowOffset = 0;
     mOrientation = -1;
@@ -117,24 +118,43 @@ QVariant clsPelmoExBookSheet::MarkerValue(int32_t number, int32_t rowOffset, int
     return creator().MarkerCell(marker, colOffset, rowOffset + mPageRowOffset).ValueV();
 }
 
+bool clsPelmoExBookSheet::markerPlace(int32_t number, int &col, int &row)
+{
+    // Markers keep their page-1 place while the book is open: each is looked
+    // up once, for the many writes of a long output.
+    auto found = mMarkerPlaces.find(number);
+    if (found == mMarkerPlaces.end()) {
+        std::optional<QPoint> place;
+        int c = 0, r = 0;
+        const QString marker = MarkerName(number);
+        if (MarkerExists(marker)) {
+            creator().FindMarker(marker, &c, &r);
+            place = QPoint(c, r);
+        }
+        found = mMarkerPlaces.emplace(number, place).first;
+    }
+    if (!found->second)
+        return false;
+    col = found->second->x();
+    row = found->second->y();
+    return true;
+}
+
 void clsPelmoExBookSheet::SetMarkerValue(int32_t number, int32_t rowOffset, int32_t colOffset, const QVariant &value)
 {
     makeCurrent();
-    const QString marker = MarkerName(number);
-    if (!MarkerExists(marker))
+    int col = 0, row = 0;
+    if (!markerPlace(number, col, row))
         return;
-    XlsRange cell = creator().MarkerCell(marker, colOffset, rowOffset + mPageRowOffset);
+    XlsRange cell = creator().Cell(col + colOffset, row + rowOffset + mPageRowOffset);
     switch (value.typeId()) {
     case QMetaType::Int: cell.Long(value.toInt()); break;
     case QMetaType::Double: cell.Double(value.toDouble()); break;
     case QMetaType::QString: cell.Str(value.toString()); break;
     default: cell.setValueV(value); break;
     }
-    if (mPageCount == 1) {
-        int col = 0, row = 0;
-        creator().FindMarker(marker, &col, &row);
+    if (mPageCount == 1)
         mWrittenCells.insert({row + rowOffset + 1, col + colOffset + 1});
-    }
 }
 
 void clsPelmoExBookSheet::SetMarkerDouble(int32_t number, int32_t rowOffset, int32_t colOffset, double value)

@@ -12,6 +12,7 @@
 #include "output/clsPelmoExBookShapes.h"
 #include "output/workbook/XlsCreator.h"
 
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 class clsPelmoExBookSheets;
 
@@ -91,6 +93,8 @@ public:
 private:
     XlsCreator &creator() const;
     void makeCurrent() const;
+    // The page-1 cell of a marker; false when the sheet has none.
+    bool markerPlace(int32_t number, int &col, int &row);
     void applySections(const std::array<QString, 3> &sections, int32_t index, bool header);
 
     clsPelmoExBookSheets *mParent = nullptr;
@@ -104,6 +108,7 @@ private:
     // The page block as it was before anything was written: what a new page
     // starts from.
     std::optional<XlsCreator::Clip> mCleanPage;
+    std::unordered_map<int32_t, std::optional<QPoint>> mMarkerPlaces;
     std::set<std::pair<int32_t, int32_t>> mWrittenCells;   // row, col of page 1
     std::set<std::pair<int32_t, int32_t>> mUnderlinedCells;
     std::array<int32_t, 4> mMargins{};

@@ -2,6 +2,7 @@
 
 #include "platform/VbError.h"
 
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -1056,7 +1057,7 @@ QByteArray sheetDataText(const Sheet &sheet, QHash<QString, int> &stringIndex, s
                 out += "</v></c>";
             } else if (c.value.isValid()) {
                 out += "><v>";
-                out += QByteArray::number(c.value.toDouble(), 'g', 17);
+                out += QByteArray::number(c.value.toDouble(), 'g', QLocale::FloatingPointShortest);
                 out += "</v></c>";
             } else {
                 out += "/>";
