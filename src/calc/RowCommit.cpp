@@ -50,15 +50,229 @@ double numberFromFirstDigit(const QString &text)
     return 0;
 }
 
-// The number an entry box shows: digit grouping removed ("1,200" is 1200),
-// full-width digits read as the ordinary ones.
-double entryNumber(QString text)
+// The number written right after the marker character in a label ("#2" → 2).
+double numberAfter(const QString &label, char16_t marker)
+{
+    const int at = int(label.indexOf(QChar(marker)));
+    return at < 0 ? 0 : vb::Val(label.mid(at + 1));
+}
+
+// The label of cell i of a type, read without the row.
+QString typeLabel(clsBukkenData &B, int32_t No, int i)
+{
+    return No >= 1 && No <= 200 ? B.NyuuryokuKoumoku(No, i / 4, i % 4) : QString();
+}
+
+bool isEmptyEntry(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The entry boxes hold at most 8 characters, the user-kind boxes 7: a
+// longer text set into them is cut there.
+constexpr int EntryLength = 8;
+constexpr int UserBoxLength = 7;
+
+// What a read-only cell shows once drawn: its number whole, without grouping.
+void asReadOnly(QString &text, const QString &typeLabelOfCell)
+{
+    if (isEmptyEntry(text))
+        return;
+    const int32_t e = vb::CLng(EntryNumber(text));
+    text = modPublic::FormatRight(double(e), modPublic::GetKoumokuFormat(typeLabelOfCell, false))
+               .left(EntryLength);
+}
+
+} // namespace
+
+double EntryNumber(QString text)
 {
     text.remove(u',');
     return modPublic::ValZenkaku(text);
 }
 
-} // namespace
+double PreviousRowValue(clsBukkenData &B, int32_t K, int32_t M, const QString &label)
+{
+    if (M <= 1 || !B.MeisaiUmu(K, M - 1))
+        return -1;
+    const int32_t p = B.KyokubuTeikouBangou(K, M - 1);
+    if (p == 0)
+        return -1;
+    if (p >= 201)
+        return has(label, u'Q') ? double(B.Fuuryou(K, M - 1)) : -1;
+    for (int i = 0; i < 16; ++i) {
+        const QString s = B.NyuuryokuKoumoku(p, i / 4, i % 4);
+        if (s.isEmpty() || has(s, u';') || !has(s, u'+'))
+            continue;
+        if (label.contains(modPublic::GetKigou(s)))
+            return B.KyokubuTeikouNyuuryokuchi(K, M - 1, i / 4, i % 4, p);
+    }
+    return -1;
+}
+
+double DerivedValue(clsBukkenData &B, int32_t No, int index, const QString &label,
+                    const std::array<QString, 16> &texts)
+{
+    double T = 0; // items marked "-" or "="
+    double S = 0; // the others
+    for (int i = 0; i < 16; ++i) {
+        if (i == index)
+            continue;
+        const QString s = typeLabel(B, No, i);
+        if (s.isEmpty() || has(s, u';'))
+            continue;
+        if (!label.contains(modPublic::GetKigou(s)))
+            continue;
+        if (isEmptyEntry(texts[size_t(i)]))
+            return -1;
+        if (has(s, u'-') || has(s, u'='))
+            T += EntryNumber(texts[size_t(i)]);
+        else
+            S += EntryNumber(texts[size_t(i)]);
+    }
+    double d = T - S;
+    if (has(label, u'-') || has(label, u'='))
+        d = -d;
+    double minimum = 0;
+    double maximum = 0;
+    modPublic::Get_NyuuryokuHani(label, No, minimum, maximum);
+    if (d < minimum)
+        d = minimum;
+    if (d > maximum)
+        d = maximum;
+    return d;
+}
+
+double StartingValue(clsBukkenData &B, int32_t K, int32_t M, const QString &label,
+                     const std::array<QString, 16> &texts, bool &carried)
+{
+    carried = false;
+    if (has(label, u'#'))
+        return numberAfter(label, u'#');
+    if (has(label, u'$')) {
+        const int n = int(numberAfter(label, u'$'));
+        return n >= 0 && n < 16 && !isEmptyEntry(texts[size_t(n)]) ? EntryNumber(texts[size_t(n)]) : -1;
+    }
+    if (has(label, u'-') && M > 1) {
+        carried = true;
+        return PreviousRowValue(B, K, M, label);
+    }
+    return -1;
+}
+
+QString ShownText(clsBukkenData &B, const QString &label, double v)
+{
+    const QString f = modPublic::GetKoumokuFormat(label, true);
+    double shown = v;
+    if (has(label, u'抵') || has(label, u'機')) {
+        if (B.AturyokuTaniBangou() != 0)
+            shown = v / 9.81;
+    } else if (has(label, u'長') || has(label, u'管')) {
+        shown = v / std::pow(10.0, decimalsOf(f));
+    }
+    return modPublic::FormatRight(shown, f);
+}
+
+RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
+{
+    RowInput in;
+    if (!B.MeisaiUmu(K, M))
+        return in;
+    const int32_t No = B.KyokubuTeikouBangou(K, M);
+    // The lists offer every type the project holds (a type has a category)
+    // and its user kinds 201 on.
+    const bool listed = No >= 1 && (No <= 200 ? B.Bunrui_ID2(No) != 0 : No <= 200 + B.KikiSuu());
+    if (!listed)
+        return in;
+    in.typeChosen = true;
+    in.No = No;
+    in.Meisyou = No <= 200 ? B.SyuruiMeisyou(No) : B.KikiMeisyou(No);
+    in.BangouText = QString::number(No);
+    const bool mmH2O = B.AturyokuTaniBangou() != 0;
+
+    if (No >= 201) {
+        const int32_t q = B.Fuuryou(K, M);
+        const double r = B.Teikou(K, M);
+        if (q != -1)
+            in.FuuryouText =
+                modPublic::FormatRight(double(q), modPublic::GetKoumokuFormat(QStringLiteral("Q"), true))
+                    .left(UserBoxLength);
+        in.TeikouText =
+            modPublic::FormatRight(mmH2O ? r / 9.81 : r, QStringLiteral("###0.00")).left(UserBoxLength);
+        return in;
+    }
+
+    // The cells in order, each seeing the texts of the cells before it, as
+    // the dialog lays them out; then the derived and carried-over cells once
+    // more with every cell filled.
+    std::array<QString, 16> texts;
+    std::array<int, 16> kind{}; // 1 derived from other cells, 2 carried over from the row before
+    for (int i = 0; i < 16; ++i) {
+        const int32_t b = i / 4;
+        const int32_t l = i % 4;
+        const QString s = B.NyuuryokuKoumoku(No, b, l, K, M);
+        if (s.isEmpty())
+            continue;
+        const bool ro = has(s, u'*');
+        const QString plain = typeLabel(B, No, i);
+        if (has(s, u';')) {
+            const QStringList parts = s.split(u';');
+            const int count = int(parts.size()) - 2;
+            Cell &cell = in.cells[size_t(i)];
+            if (has(plain, u';')) {
+                const double v = B.KyokubuTeikouNyuuryokuchi(K, M, b, l, No);
+                if (v >= 0 && v <= count - 1)
+                    cell.listIndex = int(v);
+            }
+            if (cell.listIndex >= 0)
+                cell.listText = parts[cell.listIndex + 1].section(u'!', 0, 0);
+            continue;
+        }
+        if (has(s, u'N') && !modPublic::Check_Kakudo(K, M, No))
+            continue;
+
+        double v = -1;
+        if (has(plain, u';')) {
+            // The stored number is a list index.
+        } else if (ro) {
+            if (has(s, u'-')) {
+                v = PreviousRowValue(B, K, M, s);
+                kind[size_t(i)] = 2;
+            } else {
+                v = DerivedValue(B, No, i, s, texts);
+                kind[size_t(i)] = 1;
+            }
+        } else {
+            v = B.KyokubuTeikouNyuuryokuchi(K, M, b, l, No);
+            bool carried = false;
+            if (v == -1)
+                v = StartingValue(B, K, M, s, texts, carried);
+            if (carried)
+                kind[size_t(i)] = 2;
+        }
+        if (v != -1)
+            texts[size_t(i)] = ShownText(B, s, v).left(EntryLength);
+        if (ro)
+            asReadOnly(texts[size_t(i)], plain);
+    }
+    for (int i = 0; i < 16; ++i) {
+        if (kind[size_t(i)] == 0)
+            continue;
+        const QString s = typeLabel(B, No, i);
+        const double v = kind[size_t(i)] == 1              ? DerivedValue(B, No, i, s, texts)
+                         : !isEmptyEntry(texts[size_t(i)]) ? EntryNumber(texts[size_t(i)])
+                                                           : PreviousRowValue(B, K, M, s);
+        QString text;
+        if (v >= 0 && v <= 999999)
+            text = modPublic::FormatRight(v, modPublic::GetKoumokuFormat(s, true)).left(EntryLength);
+        texts[size_t(i)] = text;
+        if (kind[size_t(i)] == 1)
+            asReadOnly(texts[size_t(i)], s);
+    }
+    for (int i = 0; i < 16; ++i)
+        in.cells[size_t(i)].text = texts[size_t(i)];
+    return in;
+}
 
 void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
 {
@@ -99,8 +313,8 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
     if (userKind) {
         for (int i = 0; i < 16; ++i)
             B.setKyokubuTeikouNyuuryokuchi(K, M, i / 4, i % 4, 0);
-        Qp = input.FuuryouText.trimmed().isEmpty() ? -1 : vb::CLng(entryNumber(input.FuuryouText));
-        double r = entryNumber(input.TeikouText);
+        Qp = input.FuuryouText.trimmed().isEmpty() ? -1 : vb::CLng(EntryNumber(input.FuuryouText));
+        double r = EntryNumber(input.TeikouText);
         if (mmH2O)
             r = rounded(r * 9.81, QStringLiteral("0.00"));
         B.setTeikou(K, M, r);
@@ -137,7 +351,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
 
             const QString s = B.NyuuryokuKoumoku(No, b, l, K, M);
             const QString &entry = input.cells[size_t(i)].text;
-            double v = s.isEmpty() ? 0 : entry.trimmed().isEmpty() ? -1 : entryNumber(entry);
+            double v = s.isEmpty() ? 0 : entry.trimmed().isEmpty() ? -1 : EntryNumber(entry);
             if ((has(s, u'長') || has(s, u'管')) && v != -1)
                 v *= std::pow(10.0, decimalsOf(modPublic::GetKoumokuFormat(s, false)));
             if ((has(s, u'抵') || has(s, u'機')) && v != -1 && mmH2O) {

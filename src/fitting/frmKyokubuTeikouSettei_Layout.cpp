@@ -4,6 +4,7 @@
 // the read-only boxes, and the cells' events.
 #include "fitting/frmKyokubuTeikouSettei.h"
 
+#include "calc/RowCommit.h"
 #include "calc/modKeisan.h"
 #include "fitting/InputPanel.h"
 #include "foundation/modHelp.h"
@@ -19,8 +20,6 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include <cmath>
-
 namespace {
 
 bool has(const QString &s, char16_t c)
@@ -28,18 +27,20 @@ bool has(const QString &s, char16_t c)
     return s.contains(QChar(c));
 }
 
-// The number of digits after the point of a number format.
-int decimalsOf(const QString &format)
-{
-    const int point = int(format.indexOf(u'.'));
-    return point < 0 ? 0 : int(format.size()) - point - 1;
-}
-
 // The number written right after the marker character in a label ("#2" → 2).
 double numberAfter(const QString &label, char16_t marker)
 {
     const int at = int(label.indexOf(QChar(marker)));
     return at < 0 ? 0 : vb::Val(label.mid(at + 1));
+}
+
+// The texts of the 16 entry boxes.
+std::array<QString, 16> entryTexts(const std::array<QLineEdit *, 16> &entries)
+{
+    std::array<QString, 16> texts;
+    for (size_t i = 0; i < 16; ++i)
+        texts[i] = entries[i]->text();
+    return texts;
 }
 
 // &HB3FFFF (read-only) or white.
@@ -101,10 +102,7 @@ bool frmKyokubuTeikouSettei::readOnlyDrawn(int i) const
 
 double frmKyokubuTeikouSettei::entryValue(int i) const
 {
-    // Digit grouping is removed first: "1,200" is 1200.
-    QString text = txtNyuuryokuchi[size_t(i)]->text();
-    text.remove(u',');
-    return modPublic::ValZenkaku(text);
+    return RowCommit::EntryNumber(txtNyuuryokuchi[size_t(i)]->text());
 }
 
 bool frmKyokubuTeikouSettei::entryEmpty(int i) const
@@ -229,31 +227,15 @@ void frmKyokubuTeikouSettei::SetNyuuryokuKoumoku()
         } else {
             if (has(s, u'機') || (out != 0 && out == a))
                 v = B.KyokubuTeikouNyuuryokuchi(K, M, b, l, a);
-            if (v == -1) {
-                if (has(s, u'#')) {
-                    v = numberAfter(s, u'#');
-                } else if (has(s, u'$')) {
-                    const int n = int(numberAfter(s, u'$'));
-                    if (n >= 0 && n < 16 && !entryEmpty(n))
-                        v = entryValue(n);
-                } else if (has(s, u'-') && M > 1) {
-                    v = GetMaeMeisaiValue(s);
-                    KoumokuKubun[size_t(i)] = 2;
-                }
-            }
+            bool carried = false;
+            if (v == -1)
+                v = RowCommit::StartingValue(B, K, M, s, entryTexts(txtNyuuryokuchi), carried);
+            if (carried)
+                KoumokuKubun[size_t(i)] = 2;
         }
 
-        if (v != -1) {
-            const QString f = modPublic::GetKoumokuFormat(s, true);
-            double shown = v;
-            if (has(s, u'抵') || has(s, u'機')) {
-                if (mmH2O)
-                    shown = v / 9.81;
-            } else if (has(s, u'長') || has(s, u'管')) {
-                shown = v / std::pow(10.0, decimalsOf(f));
-            }
-            txtNyuuryokuchi[size_t(i)]->setText(modPublic::FormatRight(shown, f));
-        }
+        if (v != -1)
+            txtNyuuryokuchi[size_t(i)]->setText(RowCommit::ShownText(B, s, v));
         if (ro)
             DrawReadOnlyCell(b, l);
     }
@@ -295,56 +277,12 @@ void frmKyokubuTeikouSettei::DrawReadOnlyCell(int32_t b, int32_t l)
 
 double frmKyokubuTeikouSettei::GetMaeMeisaiValue(const QString &Label)
 {
-    clsBukkenData &B = *gBukkenData;
-    const int32_t K = m_KeitouNum;
-    const int32_t M = m_MeisaiNum;
-    if (M <= 1 || !B.MeisaiUmu(K, M - 1))
-        return -1;
-    const int32_t p = B.KyokubuTeikouBangou(K, M - 1);
-    if (p == 0)
-        return -1;
-    if (p >= 201)
-        return has(Label, u'Q') ? double(B.Fuuryou(K, M - 1)) : -1;
-    for (int i = 0; i < 16; ++i) {
-        const QString s = B.NyuuryokuKoumoku(p, i / 4, i % 4);
-        if (s.isEmpty() || has(s, u';') || !has(s, u'+'))
-            continue;
-        if (Label.contains(modPublic::GetKigou(s)))
-            return B.KyokubuTeikouNyuuryokuchi(K, M - 1, i / 4, i % 4, p);
-    }
-    return -1;
+    return RowCommit::PreviousRowValue(*gBukkenData, m_KeitouNum, m_MeisaiNum, Label);
 }
 
 double frmKyokubuTeikouSettei::GetKeisanValue(int32_t Index, int32_t No, const QString &Label)
 {
-    double T = 0; // items marked "-" or "="
-    double S = 0; // the others
-    for (int i = 0; i < 16; ++i) {
-        if (i == Index)
-            continue;
-        const QString s = typeLabel(No, i);
-        if (s.isEmpty() || has(s, u';'))
-            continue;
-        if (!Label.contains(modPublic::GetKigou(s)))
-            continue;
-        if (entryEmpty(i))
-            return -1;
-        if (has(s, u'-') || has(s, u'='))
-            T += entryValue(i);
-        else
-            S += entryValue(i);
-    }
-    double d = T - S;
-    if (has(Label, u'-') || has(Label, u'='))
-        d = -d;
-    double minimum = 0;
-    double maximum = 0;
-    modPublic::Get_NyuuryokuHani(Label, No, minimum, maximum);
-    if (d < minimum)
-        d = minimum;
-    if (d > maximum)
-        d = maximum;
-    return d;
+    return RowCommit::DerivedValue(*gBukkenData, No, Index, Label, entryTexts(txtNyuuryokuchi));
 }
 
 void frmKyokubuTeikouSettei::UpdateKeisanKoumoku()

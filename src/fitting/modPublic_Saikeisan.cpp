@@ -1,14 +1,15 @@
 #include "fitting/modPublic_Saikeisan.h"
 
+#include "calc/RowCommit.h"
 #include "calc/modKeisan.h"
 #include "fitting/MainWindowLink.h"
-#include "fitting/frmKyokubuTeikouSettei.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 
 #include <QApplication>
@@ -46,20 +47,17 @@ void showStatus(const ProgressPlace &place, const QString &text, bool withProgre
 bool SaikeisanMeisai(int32_t K, ui::Progress *progress, int32_t &M)
 {
     clsBukkenData &B = *gBukkenData;
-    frmKyokubuTeikouSettei &dialog = frmKyokubuTeikouSettei::instance();
-    // A system without a drawing leaves the category free.
-    const bool free = B.AisomeZuObjectSuu(K) == 0;
+    // Each row is committed again from what it stores, as the fitting
+    // dialog would show it when loaded, without the dialog.
     bool committed = false;
     for (M = 1; M <= clsBukkenData::MaxMeisai; ++M) {
         if (!B.MeisaiUmu(K, M))
             continue;
         if (progress)
             progress->step();
-        const int32_t No = B.KyokubuTeikouBangou(K, M);
-        if (No == 0)
+        if (B.KyokubuTeikouBangou(K, M) == 0)
             continue;
-        dialog.SetMeisai(K, M, No, free, QString());
-        dialog.Kakutei();
+        RowCommit::Commit(B, K, M, RowCommit::StoredInput(B, K, M));
         committed = true;
     }
     M = 0;
@@ -90,6 +88,8 @@ void Saikeisan(bool Redraw, int32_t KeitouNum)
     int32_t K = 0;
     int32_t M = 0;
     try {
+        // The whole run is one commit to the database.
+        const WriteGroup group(B.Database());
         for (K = first; K <= last; ++K) {
             if (B.MeisaiSuu(K) <= 0)
                 continue;

@@ -1,5 +1,5 @@
 // Recalculation of every row of one system, or of all systems, through the
-// hidden fitting dialog, with the progress in the status bar.
+// row commit, with the progress in the status bar.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@ class Progress;
 
 namespace modPublic {
 
-// Recalculates, through the row calculator, every row of system K that has a
+// Recalculates, through the row commit, every row of system K that has a
 // type (the rows in row order, wherever they stand), stepping the progress
 // (may be null) once per existing row. Returns whether a row was calculated;
 // the system's totals are the caller's. While it runs, M is the row in hand
@@ -21,7 +21,8 @@ bool SaikeisanMeisai(int32_t K, ui::Progress *progress, int32_t &M);
 // totals; with Redraw the main grid is redisplayed afterwards. An error of
 // the calculation leaves at once: the pointer, the status text and the
 // progress bar are restored, the row is reported to the user, and the error
-// passes on to the caller.
+// passes on to the caller. The rows are written in one transaction; what was
+// written before an error stays.
 void Saikeisan(bool Redraw, int32_t KeitouNum);
 
 } // namespace modPublic

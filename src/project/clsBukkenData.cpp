@@ -289,7 +289,17 @@ dao::Recordset &clsBukkenData::requireFirst(dao::Recordset &rs)
 
 QVariant clsBukkenData::infoValue(int field)
 {
-    return requireFirst(need(rsInformation)).value(field);
+    // The units and options are read for every row a calculation touches:
+    // the record is copied once and read again only after a change.
+    dao::Recordset &rs = need(rsInformation);
+    RecordCache::Row row;
+    if (!mCaches->information.find(rs, 0, row)) {
+        requireFirst(rs);
+        row = mCaches->information.store(rs, 0, true);
+    }
+    if (field >= 0 && field < row.count)
+        return row.values[field];
+    return requireFirst(rs).value(field); // raises the layer's error for the field
 }
 
 void clsBukkenData::setInfoValue(int field, const QVariant &value)

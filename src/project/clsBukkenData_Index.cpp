@@ -3,7 +3,12 @@
 // range without a seek, and the maps from which new records take the lowest
 // free record number.
 #include "project/clsBukkenData.h"
+
+#include "platform/dao/DaoBulk.h"
 #include "project/clsBukkenData_p.h"
+
+#include <array>
+#include <vector>
 
 using namespace bukken_detail;
 
@@ -126,68 +131,78 @@ int32_t clsBukkenData::NewAisomeZuRecNum()
 
 namespace {
 
-// A map as long as the highest record number of the table, marked for every
-// record. The cursor stands on MainKey (RecNum).
-void buildMap(dao::Recordset &rs, int recField, RecNumMap &map)
+// Walks every record of a table in the order of its main key with one
+// statement, handing each to `visit` with the reader and the ordinals of the
+// fields named.
+template <size_t N, class Visit>
+void eachRecord(dao::Database &db, const char16_t *table, const std::array<const char16_t *, N> &fields,
+                Visit &&visit)
 {
-    map.clear();
-    rs.MoveLast();
-    if (rs.Eof() || rs.Bof())
-        return;
-    map.reset(toLong(rs.value(recField)));
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        map.mark(toLong(rs.value(recField)));
+    dao::TableReader reader(db, QString::fromUtf16(table), MainKey);
+    std::array<int, N> at{};
+    for (size_t i = 0; i < N; ++i)
+        at[i] = reader.Ordinal(QString::fromUtf16(fields[i]));
+    while (reader.Next())
+        visit(reader, at);
 }
 
-bool isEmpty(dao::Recordset &rs)
+// A map as long as the highest record number of the table, marked for every
+// record.
+void buildMap(dao::Database &db, const char16_t *table, RecNumMap &map)
 {
-    return rs.RecordCount() == 0;
+    std::vector<int32_t> records;
+    eachRecord<1>(db, table, {u"RecNum"}, [&](const dao::TableReader &r, const std::array<int, 1> &at) {
+        records.push_back(r.Whole(at[0]));
+    });
+    map.clear();
+    if (records.empty())
+        return;
+    map.reset(records.back());
+    for (const int32_t n : records)
+        map.mark(n);
 }
 
 } // namespace
 
 void clsBukkenData::RebuildCaches()
 {
+    // Each table is read with one statement (not a seek and a whole record
+    // per row): a project of 30,000 rows opens in a fraction of the time.
     mCachesBuilt = false;
-    dao::Recordset &keitou = need(rsKeitou);
+    dao::Database &db = *mDB;
+    need(rsKeitou);
     mKeitouRecNumMap.reset(MaxKeitou);
-    if (!isEmpty(keitou)) {
-        for (keitou.MoveFirst(); !keitou.Eof(); keitou.MoveNext()) {
-            const int32_t n = toLong(keitou.value(f->kRecNum));
-            if (n >= 1 && n <= MaxKeitou)
-                mKeitouRecNumMap.mark(n);
-        }
-    }
+    eachRecord<1>(db, u"系統", {u"RecNum"}, [&](const dao::TableReader &r, const std::array<int, 1> &at) {
+        const int32_t n = r.Whole(at[0]);
+        if (n >= 1 && n <= MaxKeitou)
+            mKeitouRecNumMap.mark(n);
+    });
 
-    mMeisaiRecNumMap.clear();
-    if (!isEmpty(need(rsMeisai)))
-        buildMap(*rsMeisai, f->mRecNum, mMeisaiRecNumMap);
+    need(rsMeisai);
+    buildMap(db, u"明細", mMeisaiRecNumMap);
     mCurMeisaiRecNum = 0;
-    mAisomeZuRecNumMap.clear();
-    if (!isEmpty(need(rsAisomeZu)))
-        buildMap(*rsAisomeZu, f->aRecNum, mAisomeZuRecNumMap);
+    need(rsAisomeZu);
+    buildMap(db, u"アイソメ図", mAisomeZuRecNumMap);
 
     KeitouIndexCache.fill(0);
     MeisaiIndexCache.assign(size_t(MaxKeitou) * MaxMeisai, 0);
 
-    dao::Recordset &ki = need(rsKeitouIndex);
-    if (!isEmpty(ki)) {
-        for (ki.MoveFirst(); !ki.Eof(); ki.MoveNext()) {
-            const int32_t K = toLong(ki.value(f->kiKeitouBangou));
-            if (K < 1 || K > MaxKeitou)
-                throw VbError(VbErr::SubscriptOutOfRange);
-            KeitouIndexCache[size_t(K)] = toLong(ki.value(f->kiRecNum));
-        }
-    }
-    dao::Recordset &mi = need(rsMeisaiIndex);
-    if (!isEmpty(mi)) {
-        for (mi.MoveFirst(); !mi.Eof(); mi.MoveNext()) {
-            const int32_t K = toLong(mi.value(f->miKeitouBangou));
-            const int32_t M = toLong(mi.value(f->miMeisaiBangou));
-            if (inCachedRange(K, M))
-                MeisaiIndexCache[cacheSlot(K, M)] = toLong(mi.value(f->miRecNum));
-        }
-    }
+    need(rsKeitouIndex);
+    eachRecord<2>(db, u"系統Index", {u"KeitouBangou", u"RecNum"},
+                  [&](const dao::TableReader &r, const std::array<int, 2> &at) {
+                      const int32_t K = r.Whole(at[0]);
+                      if (K < 1 || K > MaxKeitou)
+                          throw VbError(VbErr::SubscriptOutOfRange);
+                      KeitouIndexCache[size_t(K)] = r.Whole(at[1]);
+                  });
+    need(rsMeisaiIndex);
+    eachRecord<3>(db, u"明細Index", {u"KeitouBangou", u"MeisaiBangou", u"RecNum"},
+                  [&](const dao::TableReader &r, const std::array<int, 3> &at) {
+                      const int32_t K = r.Whole(at[0]);
+                      const int32_t M = r.Whole(at[1]);
+                      if (inCachedRange(K, M))
+                          MeisaiIndexCache[cacheSlot(K, M)] = r.Whole(at[2]);
+                  });
     mCachesBuilt = true;
 }
 

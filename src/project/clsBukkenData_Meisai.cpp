@@ -439,20 +439,54 @@ bool optionExcludes(const QString &label, double chosen, int32_t t)
 
 QString clsBukkenData::NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_t K, int32_t M)
 {
-    const int field =
-        j >= 0 && j < 4 && i >= 0 && i < 4
-            ? f->tNyuuryokuKoumoku[size_t(j)][size_t(i)]
-            : fieldOrRaise(need(rsKyokubuTeikou), QStringLiteral("NyuuryokuKoumoku_%1%2").arg(j).arg(i + 1));
-    const QString label = toText(kyokubuValue(No, field));
-    if (label.isEmpty() || K == 0)
+    const bool inGrid = j >= 0 && j < 4 && i >= 0 && i < 4;
+    bool allFields = true;
+    for (const auto &line : f->tNyuuryokuKoumoku)
+        for (const int field : line)
+            allFields = allFields && field >= 0;
+    if (!inGrid || !allFields) {
+        const int field = inGrid ? f->tNyuuryokuKoumoku[size_t(j)][size_t(i)]
+                                 : fieldOrRaise(need(rsKyokubuTeikou),
+                                                QStringLiteral("NyuuryokuKoumoku_%1%2").arg(j).arg(i + 1));
+        const QString label = toText(kyokubuValue(No, field));
+        if (label.isEmpty() || K == 0)
+            return label;
+        for (int32_t n = 0; n < 16; ++n) {
+            const QString s = toText(kyokubuValue(No, f->tNyuuryokuKoumoku[size_t(n / 4)][size_t(n % 4)]));
+            if (s.contains(u';') &&
+                optionExcludes(s, KyokubuTeikouNyuuryokuchi(K, M, n / 4, n % 4), 4 * j + i))
+                return QString();
+        }
         return label;
+    }
+
+    // The labels of a type are read together and kept until another type
+    // is asked for or the type table changes: a row's commit asks for each
+    // of them many times.
+    Caches &c = *mCaches;
+    dao::Recordset &rs = need(rsKyokubuTeikou);
+    if (c.labelsOf != No || c.labelsVersion != rs.TableVersion()) {
+        c.labelsOf = -1;
+        c.listLabels = 0;
+        for (size_t n = 0; n < 16; ++n) {
+            c.labels[n] = toText(kyokubuValue(No, f->tNyuuryokuKoumoku[n / 4][n % 4]));
+            if (c.labels[n].contains(u';'))
+                c.listLabels = uint16_t(c.listLabels | (1u << n));
+        }
+        c.labelsOf = No;
+        c.labelsVersion = rs.TableVersion();
+    }
     const int32_t t = 4 * j + i;
+    const QString label = c.labels[size_t(t)];
+    if (label.isEmpty() || K == 0 || c.listLabels == 0)
+        return label;
+    // A list's chosen option may switch this item off.
+    const std::array<QString, 16> labels = c.labels;
+    const uint16_t lists = c.listLabels;
     for (int32_t n = 0; n < 16; ++n) {
-        const QString s = toText(kyokubuValue(No, f->tNyuuryokuKoumoku[size_t(n / 4)][size_t(n % 4)]));
-        if (!s.contains(u';'))
+        if (!(lists & (1u << n)))
             continue;
-        const double v = KyokubuTeikouNyuuryokuchi(K, M, n / 4, n % 4);
-        if (optionExcludes(s, v, t))
+        if (optionExcludes(labels[size_t(n)], KyokubuTeikouNyuuryokuchi(K, M, n / 4, n % 4), t))
             return QString();
     }
     return label;

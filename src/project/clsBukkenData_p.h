@@ -5,6 +5,7 @@
 
 #include "platform/VbError.h"
 #include "platform/dao/Dao.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 #include "project/clsBukkenData_Cache.h"
 
@@ -113,35 +114,7 @@ inline void addRecord(dao::Recordset &rs, std::initializer_list<std::pair<int, Q
     });
 }
 
-// Groups the many writes of one operation (moving systems or rows, a paste,
-// a drawing save) into one commit instead of one per write. What was written
-// before a failure stays written, as with single writes: the group is
-// committed on every way out, never rolled back.
-class WriteGroup
-{
-public:
-    explicit WriteGroup(dao::Database *db) : m_db(db)
-    {
-        if (m_db && !m_db->ReadOnly())
-            m_db->BeginTrans();
-        else
-            m_db = nullptr;
-    }
-    ~WriteGroup()
-    {
-        if (!m_db)
-            return;
-        try {
-            m_db->CommitTrans();
-        } catch (...) {
-        }
-    }
-    WriteGroup(const WriteGroup &) = delete;
-    WriteGroup &operator=(const WriteGroup &) = delete;
-
-private:
-    dao::Database *m_db;
-};
+using ::WriteGroup;
 
 // Runs an index switch back to the remembered index on every way out.
 class IndexGuard
@@ -169,13 +142,21 @@ private:
 } // namespace bukken_detail
 
 // Read-through copies of the tables the accessors read most: rows (by
-// record number), systems (by record number), fitting types (by type number)
-// and the air properties by temperature.
+// record number), systems (by record number), fitting types (by type number),
+// the project information (its one record) and the air properties by
+// temperature.
 struct clsBukkenData::Caches
 {
     bukken_detail::RecordCache meisai{4096};
+    bukken_detail::RecordCache information{1};
     bukken_detail::RecordCache keitou{256};
     bukken_detail::RecordCache kyokubu{512};
+    // The 16 input-item labels of the type read last, while the type table
+    // is at labelsVersion; bit n of listLabels: label n offers a list.
+    int32_t labelsOf = -1;
+    uint64_t labelsVersion = 0;
+    std::array<QString, 16> labels;
+    uint16_t listLabels = 0;
     uint64_t ondoVersion = 0;
     std::map<std::tuple<double, QString, int>, double> ondo;
 };

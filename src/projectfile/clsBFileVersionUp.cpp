@@ -4,6 +4,7 @@
 #include "platform/VbConvert.h"
 #include "platform/VbError.h"
 #include "platform/VbString.h"
+#include "platform/dao/DaoBulk.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/win32/Files.h"
@@ -379,16 +380,17 @@ bool clsBFileVersionUp::CleanupMeisai(const QString &WorkPath, ui::Progress *)
             index->Close();
         }
 
+        // The rows and their index are read with one statement each: on a
+        // project of 30,000 rows a walk record by record costs more than the
+        // rest of the open.
         std::set<int32_t> blank;
-        auto meisai = db->OpenTable(QStringLiteral("明細"));
-        meisai->setIndex(QStringLiteral("MainKey"));
-        if (meisai->RecordCount() > 0) {
-            meisai->MoveFirst();
-            while (!meisai->Eof()) {
-                if (meisai->value(QStringLiteral("KyokubuTeikouBangou")).toInt() == 0)
-                    blank.insert(meisai->value(QStringLiteral("RecNum")).toInt());
-                meisai->MoveNext();
-            }
+        {
+            dao::TableReader rows(*db, QStringLiteral("明細"), QStringLiteral("MainKey"));
+            const int type = rows.Ordinal(QStringLiteral("KyokubuTeikouBangou"));
+            const int recNum = rows.Ordinal(QStringLiteral("RecNum"));
+            while (rows.Next())
+                if (rows.Whole(type) == 0)
+                    blank.insert(rows.Whole(recNum));
         }
 
         struct Entry
@@ -396,21 +398,23 @@ bool clsBFileVersionUp::CleanupMeisai(const QString &WorkPath, ui::Progress *)
             int32_t system, row, recNum;
         };
         std::vector<Entry> doomed;
-        auto index = db->OpenTable(QStringLiteral("明細Index"));
-        index->setIndex(QStringLiteral("MainKey"));
-        if (index->RecordCount() > 0) {
-            index->MoveFirst();
-            while (!index->Eof()) {
-                const Entry e{index->value(QStringLiteral("KeitouBangou")).toInt(),
-                              index->value(QStringLiteral("MeisaiBangou")).toInt(),
-                              index->value(QStringLiteral("RecNum")).toInt()};
+        {
+            dao::TableReader entries(*db, QStringLiteral("明細Index"), QStringLiteral("MainKey"));
+            const int system = entries.Ordinal(QStringLiteral("KeitouBangou"));
+            const int row = entries.Ordinal(QStringLiteral("MeisaiBangou"));
+            const int recNum = entries.Ordinal(QStringLiteral("RecNum"));
+            while (entries.Next()) {
+                const Entry e{entries.Whole(system), entries.Whole(row), entries.Whole(recNum)};
                 const bool ruleA = e.row >= 1 && e.row <= 300 && blank.count(e.recNum) != 0;
                 const bool ruleB = editType == 1 && e.row >= 300 && referenced.count({e.system, e.row}) == 0;
                 if (ruleA || ruleB)
                     doomed.push_back(e);
-                index->MoveNext();
             }
         }
+        auto meisai = db->OpenTable(QStringLiteral("明細"));
+        meisai->setIndex(QStringLiteral("MainKey"));
+        auto index = db->OpenTable(QStringLiteral("明細Index"));
+        index->setIndex(QStringLiteral("MainKey"));
         for (const Entry &e : doomed) {
             meisai->Seek(QStringLiteral("="), {e.recNum});
             if (!meisai->NoMatch())

@@ -19,6 +19,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 #include "shell/BatchChangeDialog.h"
 #include "shell/LaterWindows.h"
@@ -349,6 +350,8 @@ void frmMain::mnuToolReCalc_Click()
     int32_t K = 0;
     int32_t M = 0;
     try {
+        // The whole run is one commit to the database.
+        const WriteGroup group(b.Database());
         for (K = 1; K <= systems; ++K) {
             modPublic::SaikeisanMeisai(K, prgMain, M);
             modKeisan::Keisan_TeikouKei(K);

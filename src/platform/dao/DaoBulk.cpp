@@ -108,6 +108,14 @@ TableReader::~TableReader()
         m_conn->release(m_sql, m_stmt);
 }
 
+int TableReader::Ordinal(const QString &name) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    throw VbError(VbErr::DbItemNotFound);
+}
+
 int32_t TableReader::RecordCount() const
 {
     m_conn->requireOpen();

@@ -39,6 +39,8 @@ public:
     TableReader &operator=(const TableReader &) = delete;
 
     const std::vector<FieldDef> &Fields() const { return m_fields; }
+    // The ordinal of the field of that name (any case); error 3265 without one.
+    int Ordinal(const QString &name) const;
     // The exact number of records.
     int32_t RecordCount() const;
 
