@@ -9,8 +9,9 @@ int main(int argc, char **argv)
 {
     // Errors that escape an event handler are reported and the program goes on.
     ui::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZEL"));
-    QApplication::setApplicationDisplayName(modMain::AppTitle());
+    // The name titles message boxes. No display name is set: on X11 Qt would
+    // append it to every window caption ("系統の登録 — ZEL").
+    QApplication::setApplicationName(modMain::AppTitle());
     modMain::InstallQtTranslations();
     modMain::InstallProjectServices();
 

@@ -106,7 +106,7 @@ QString frmInsatu::ShowSaveDialog()
     options.fileName = baseNameOf(gBukkenData->HyoujiFileName(false)) + QStringLiteral(" 抵抗計算書");
     options.defaultExt = QStringLiteral(".xlsx");
     options.initialFolder = modPublic::DocumentFolder;
-    options.filter = QApplication::applicationDisplayName() + QStringLiteral("ファイル (*.xlsx)|*.xlsx");
+    options.filter = QApplication::applicationName() + QStringLiteral("ファイル (*.xlsx)|*.xlsx");
     options.filterIndex = 0;
     options.flags = ui::cdlOFNOverwritePrompt | ui::cdlOFNHideReadOnly | ui::cdlOFNPathMustExist;
     return ui::ShowSave(options).value_or(QString());

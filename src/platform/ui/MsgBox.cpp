@@ -146,7 +146,7 @@ QString msgBoxButtonText(int32_t result)
 
 QString msgBoxTitle(const QString &title)
 {
-    return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
 namespace {

@@ -23,11 +23,11 @@ ui::script::FailureHandler failTest()
 class ApplicationTitle
 {
 public:
-    explicit ApplicationTitle(const QString &title) : m_previous(QGuiApplication::applicationDisplayName())
+    explicit ApplicationTitle(const QString &title) : m_previous(QCoreApplication::applicationName())
     {
-        QGuiApplication::setApplicationDisplayName(title);
+        QCoreApplication::setApplicationName(title);
     }
-    ~ApplicationTitle() { QGuiApplication::setApplicationDisplayName(m_previous); }
+    ~ApplicationTitle() { QCoreApplication::setApplicationName(m_previous); }
 
 private:
     QString m_previous;
