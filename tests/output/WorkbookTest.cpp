@@ -280,6 +280,27 @@ struct FakePrinters
 
 } // namespace
 
+TEST(PdfPrinter, isAlwaysListedAndPrintsToTheFileNamedOrNothingWhenDeclined)
+{
+    // The system's printers come first; the PDF printer is there even on a
+    // machine with none.
+    ASSERT_FALSE(xlsx::availablePrinters().isEmpty());
+    EXPECT_EQ(xlsx::availablePrinters().last(), xlsx::pdfPrinterName());
+
+    const xlsx::Workbook book = outputtest::smallTemplate();
+    const QString pdf = testsupport::makeTempFolder(QStringLiteral("pdfprinter")) + QStringLiteral("sheets.pdf");
+    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+    script.expect(ui::Answer::save(pdf));
+    EXPECT_TRUE(xlsx::printWorkbook(book, xlsx::pdfPrinterName()));
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5).startsWith("%PDF"));
+
+    // Declining the file prints nothing and is no failure.
+    script.expect(ui::Answer::cancel(ui::DialogKind::Save));
+    EXPECT_TRUE(xlsx::printWorkbook(book, xlsx::pdfPrinterName()));
+}
+
 TEST(OutputBook, aPrinterThatCannotBeSetStopsPrintingButNotASave)
 {
     FakePrinters printers({QStringLiteral("事務所")});

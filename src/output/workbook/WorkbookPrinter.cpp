@@ -1,6 +1,7 @@
 #include "output/workbook/WorkbookPrinter.h"
 
 #include "output/workbook/SheetLayout.h"
+#include "platform/ui/CommonDialogs.h"
 
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -50,13 +51,28 @@ QStringList availablePrinters()
 {
     if (printing::printerList)
         return printing::printerList();
-    return QPrinterInfo::availablePrinterNames();
+    return QPrinterInfo::availablePrinterNames() << pdfPrinterName();
+}
+
+QString pdfPrinterName()
+{
+    return QStringLiteral("PDF に保存");
 }
 
 bool printWorkbook(const Workbook &book, const QString &printerName)
 {
     if (printerName.isEmpty() || !availablePrinters().contains(printerName))
         return false;
+    if (printerName == pdfPrinterName()) {
+        ui::FileDialogOptions options;
+        options.title = QStringLiteral("印刷結果を名前を付けて保存");
+        options.filter = QStringLiteral("PDF ファイル (*.pdf)|*.pdf");
+        options.defaultExt = QStringLiteral("pdf");
+        options.flags = ui::cdlOFNOverwritePrompt | ui::cdlOFNPathMustExist;
+        const std::optional<QString> path = ui::ShowSave(options);
+        // Declining to name a file prints nothing; it is not a failure.
+        return !path || exportPdf(book, *path);
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(printerName);
     if (printing::printJob)
@@ -75,7 +91,7 @@ bool exportPdf(const Workbook &book, const QString &path)
 void previewWorkbook(const Workbook &book, const QString &printerName, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!printerName.isEmpty())
+    if (!printerName.isEmpty() && printerName != pdfPrinterName())
         printer.setPrinterName(printerName);
     if (printing::previewShow) {
         printing::previewShow(book, printer);

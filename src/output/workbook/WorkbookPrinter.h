@@ -19,8 +19,13 @@ namespace xlsx {
 // The painting starts and ends here; false when the printer could not start.
 bool paintWorkbook(const Workbook &book, QPrinter &printer);
 
-// The printers of the system, by name.
+// The printers of the system, by name, and after them the PDF printer that
+// every installation has (as every current Windows does), so that the
+// calculation sheets can be printed and their workbook saved on a machine
+// with no printer set up.
 QStringList availablePrinters();
+// The name of the PDF printer; printing on it asks where to save the PDF.
+QString pdfPrinterName();
 // Prints on the named printer; false when it is not one of availablePrinters().
 bool printWorkbook(const Workbook &book, const QString &printerName);
 // Writes the pages to a PDF file; false when the file cannot be written.
