@@ -23,11 +23,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace dialogstest {
 
 // The straight round duct of the shipped master.

@@ -26,11 +26,6 @@
 #include <memory>
 #include <vector>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace fittingtest {
 
 // A fitting type: number, class and the labels of the cells that have one.

@@ -23,11 +23,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace fittingtest {
 
 class ShippedMasterProject : public ::testing::Test

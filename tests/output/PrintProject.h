@@ -5,6 +5,8 @@
 // computed values as given, so that the sheets can be checked cell by cell.
 #pragma once
 
+#include "common/TestSupport.h"
+
 #include "OutputFixture.h"
 
 #include "calc/KeisanBukkenData.h"
@@ -28,11 +30,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace outputtest {
 

@@ -15,12 +15,6 @@
 #include <functional>
 #include <memory>
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace projecttest {
 
 // The build's path of the test master (binaryDir() + "/data/fixture/ZelMaster.mdb"),

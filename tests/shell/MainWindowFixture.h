@@ -23,11 +23,6 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace shelltest {
 
 // Grid columns by name, for readable tests.
