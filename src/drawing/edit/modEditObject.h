@@ -110,6 +110,48 @@ void HaichiSuikomiguchiChamber(float X1, float Y1, float X2, float Y2);
 // touching two ducts or on a branch point.
 void HaichiSyouonBox(float X1, float Y1, float X2, float Y2);
 
+// ---- annotating by hand ---------------------------------------------------------------
+
+// A section mark at the clicked point of the route (a box's top vertex, a
+// terminal, bend, branch point or fitting); the marks are then lettered in
+// route order and the canvas redrawn. Refused with a warning on a point that
+// has a mark or lies off the route; nothing without a route. True when a
+// mark was added.
+bool HaichiKukanKigou(float X1, float Y1, float X2, float Y2);
+// A dimension label dragged from (X1, Y1) to (X2, Y2) for one of the objects
+// the label tool found near the start (Hits, from element 1): with several
+// that can carry a label, each is highlighted in turn and the user asked
+// (Yes labels it, No goes on, Cancel stops). An object keeps one label,
+// moved to the new points; a duct's label is anchored on the duct. True when
+// a label was placed.
+bool HaichiSunpou(float X1, float Y1, float X2, float Y2, const modCanvas::VbArray<modCanvas::HitObject> &Hits);
+
+// ---- the data-edit tool ---------------------------------------------------------------
+
+// Opens the dialog behind the object of `kind` with ObjectID, the object
+// highlighted meanwhile: the fitting dialog on its row (a branch point may
+// switch between the four branch categories), the chamber and box dialog on
+// a chamber's or box's three rows, the editor's text editor on a free text.
+// After 閉じる the object's fields follow its rows, a changed box method
+// re-lays the route's rows, and the totals and label texts are recomputed;
+// after キャンセル nothing changes and the picture is put back. Kinds without
+// data are passed over.
+void EditObject(int16_t kind, int16_t ObjectID);
+void EditKuuchouki(int16_t ObjectID);
+void EditChamber(int16_t ObjectID);
+void EditSuikomiguchi(int16_t ObjectID);
+void EditFukidashiguchi(int16_t ObjectID);
+void EditDuct(int16_t ObjectID);
+void EditMagari(int16_t ObjectID);
+void EditBunki(int16_t ObjectID);
+void EditKyokubuTeikou(int16_t ObjectID);
+// A free text is stored trimmed and cut to 40 bytes of code page 932.
+void EditText(int16_t ObjectID);
+// After an accepted edit of system K: the totals, the fields of object
+// `index` of `kind` that follow its row M (0 and 0 where none do), and all
+// label texts.
+void GetObjectMeisai(int16_t kind, int16_t K, int16_t index, int16_t M);
+
 // ---- placing boxes ----------------------------------------------------------------------
 
 // The air-handling unit, a box with its front corner at lattice point

@@ -3,6 +3,7 @@
 // duct's label on the duct, an object's label deleted with it, and whether
 // the route still reaches a box that moved.
 #include "drawing/edit/modEditObject.h"
+#include "drawing/edit/modEditObject_p.h"
 
 #include "project/clsBukkenData.h"
 
@@ -142,5 +143,23 @@ bool CheckKeiroConnect(bool chamber, int16_t index)
     }
     return true;
 }
+
+namespace detail {
+
+int16_t *OwnRow(int16_t kind, int16_t index)
+{
+    switch (kind) {
+    case Syurui::Kuuchouki: return &gKuuchouki[index].MeisaiBangou;
+    case Syurui::Suikomiguchi: return &gSuikomiguchi[index].MeisaiBangou;
+    case Syurui::Fukidashiguchi: return &gFukidashiguchi[index].MeisaiBangou;
+    case Syurui::Duct: return &gDuct[index].MeisaiBangou;
+    case Syurui::Magari: return &gMagari[index].MeisaiBangou;
+    case Syurui::Bunki: return &gBunki[index].MeisaiBangou;
+    case Syurui::KyokubuTeikou: return &gKyokubuTeikou[index].MeisaiBangou;
+    default: return nullptr;
+    }
+}
+
+} // namespace detail
 
 } // namespace modEditObject

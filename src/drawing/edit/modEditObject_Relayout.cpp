@@ -53,21 +53,6 @@ BoxRows boxRowsOf(int16_t kind, int16_t index)
     return {};
 }
 
-// The single row of a route element that is no box; nullptr when it owns none.
-int16_t *singleRowOf(int16_t kind, int16_t index)
-{
-    switch (kind) {
-    case Syurui::Kuuchouki: return &gKuuchouki[index].MeisaiBangou;
-    case Syurui::Suikomiguchi: return &gSuikomiguchi[index].MeisaiBangou;
-    case Syurui::Fukidashiguchi: return &gFukidashiguchi[index].MeisaiBangou;
-    case Syurui::Duct: return &gDuct[index].MeisaiBangou;
-    case Syurui::Magari: return &gMagari[index].MeisaiBangou;
-    case Syurui::Bunki: return &gBunki[index].MeisaiBangou;
-    case Syurui::KyokubuTeikou: return &gKyokubuTeikou[index].MeisaiBangou;
-    default: return nullptr;
-    }
-}
-
 // The walk over the route; stops at the first row that would pass the last
 // visible number, or when no parked number is left.
 class Relayout
@@ -85,7 +70,7 @@ public:
                 *box.own = (*box.rows)[0];
             return go;
         }
-        int16_t *row = singleRowOf(kind, index);
+        int16_t *row = detail::OwnRow(kind, index);
         return !row || *row <= 0 || moveTo(*row, int16_t(*row + Diff));
     }
 

@@ -61,6 +61,9 @@ int16_t SymbolDirection(int16_t LD);
 // Gives a box its three rows: the point's own row first, then two free
 // parked numbers, registered cleared (the caller has made sure of room).
 void AssignBoxRows(std::array<int16_t, 3> &box, int16_t own);
+// The object's own row field (MeisaiBangou; a box's first row on a bend or
+// branch point); nullptr for a kind that owns none or owns three.
+int16_t *OwnRow(int16_t kind, int16_t index);
 // Makes `tool` the editor's current tool.
 void SelectTool(int16_t tool);
 // The drawing coordinates of a lattice point, clamped to the paper.

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class clsBukkenData;
 
@@ -40,6 +41,18 @@ public:
     // Shows the tool CurrentToolType chosen: its button pressed and its name
     // in the status bar.
     virtual void ShowCurrentTool() {}
+
+    // The editor's canvas while the user is asked about the objects whose
+    // Selected flag is set: the picture is kept and those objects are shown
+    // highlighted over it. EndHighlight redraws the whole drawing when it
+    // changed, or else puts the kept picture back.
+    virtual void HighlightSelected() {}
+    virtual void EndHighlight(bool changed) {}
+    // Redraws the editor's canvas.
+    virtual void Redraw() {}
+    // The editor's one-line text editor at the pointer on `text`: the entry
+    // after Enter, or nothing after Escape (no editor: nothing).
+    virtual std::optional<QString> AskText(const QString &text) { return std::nullopt; }
 
     // Services of the label texts and of the editing code. The default
     // implementations handle the cases in which there is nothing to do and

@@ -50,7 +50,32 @@ public:
         log.append(QStringLiteral("MakeSunpouText %1 %2").arg(kind).arg(id));
     }
 
+    // Logs the objects shown highlighted, as "Highlight kind:id".
+    void HighlightSelected() override
+    {
+        QStringList selected;
+        for (int16_t kind = modCanvas::Syurui::First; kind <= modCanvas::Syurui::Last; ++kind)
+            modCanvas::ForKind(kind, [&](auto &array) {
+                for (const auto &o : array)
+                    if (o.Selected)
+                        selected << QStringLiteral("%1:%2").arg(kind).arg(o.ObjectID);
+            });
+        log.append(QStringLiteral("Highlight ") + selected.join(QLatin1Char(' ')));
+    }
+    void EndHighlight(bool changed) override
+    {
+        log.append(changed ? QStringLiteral("EndHighlight redraw") : QStringLiteral("EndHighlight restore"));
+    }
+    void Redraw() override { log.append(QStringLiteral("Redraw")); }
+    std::optional<QString> AskText(const QString &text) override
+    {
+        asked = text;
+        return textAnswer;
+    }
+
     QStringList log;
+    std::optional<QString> textAnswer;
+    QString asked;
     int32_t progressMax = -1;
     int32_t progressValue = 0;
 };
@@ -72,6 +97,8 @@ protected:
         project->setChanged(false);
         host.Project = project.get();
         host.Keitou = 1;
+        // The dialogs of the data-edit tool work on the open project.
+        gBukkenData = project.get();
         modCanvas::SetHost(&host);
         keisan = std::make_unique<modKeisan::KeisanBukkenData>(*project);
         keisanScope.emplace(keisan.get());
@@ -82,6 +109,7 @@ protected:
     {
         clsBukkenData::Keisan_Meisai.install(nullptr);
         keisanScope.reset();
+        gBukkenData = nullptr;
         modCanvas::SetHost(nullptr);
         modCanvas::ResetCanvasState();
     }
