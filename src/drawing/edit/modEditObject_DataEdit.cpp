@@ -12,9 +12,6 @@
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/modPublic.h"
 #include "project/clsBukkenData.h"
-#include "shell/modUtilityForm.h"
-
-#include <QApplication>
 
 namespace modEditObject {
 
@@ -64,7 +61,7 @@ public:
 
 void place(QWidget *dialog)
 {
-    modUtilityForm::PlaceDialog(dialog, QApplication::activeWindow());
+    Host().PlaceDialog(dialog);
 }
 
 // The fitting dialog on row M of system K; true when closed with 閉じる.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+class QWidget;
 class clsBukkenData;
 
 namespace modCanvas {
@@ -50,6 +51,9 @@ public:
     virtual void EndHighlight(bool changed) {}
     // Redraws the editor's canvas.
     virtual void Redraw() {}
+    // Places a dialog opened from the editor before it is shown: centred on
+    // the editor, its saved placement, inside the work area.
+    virtual void PlaceDialog(QWidget *dialog) {}
     // The editor's one-line text editor at the pointer on `text`: the entry
     // after Enter, or nothing after Escape (no editor: nothing).
     virtual std::optional<QString> AskText(const QString &text) { return std::nullopt; }
