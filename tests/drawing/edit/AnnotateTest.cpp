@@ -52,7 +52,7 @@ TEST_F(SystemDrawing, SectionMarksByHandFollowTheRoute)
     EXPECT_EQ(host.log.count(QStringLiteral("Redraw")), 3);
 
     EXPECT_FALSE(mark(14, 26)) << "a duct has no mark point";
-    fitting(16, 26, 4); // on the stub, off the route
+    edittest::fitting(16, 26, 4); // on the stub, off the route
     struct Case
     {
         int16_t c, r;

@@ -209,7 +209,7 @@ TEST_F(DuctPlacementTest, ADrawnDuctJoinsTheDrawingAsItsPlaceAsks)
          [] {
              duct(14, 12, 14, 16);
              duct(14, 16, 14, 20);
-             fitting(14, 16, 4);
+             edittest::fitting(14, 16, 4);
          },
          12, 18, 14, 16, QStringLiteral("D 14,12-14,16 D 14,16-14,20"), R2},
         {"crosses a crossing mark",

@@ -10,6 +10,7 @@
 #include "drawing/model/CanvasFixture.h"
 #include "drawing/edit/EditCanvasHost.h"
 #include "drawing/edit/modEditObject.h"
+#include "fitting/MainWindowLink.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 #include "project/clsBukkenData.h"
@@ -97,8 +98,10 @@ protected:
         project->setChanged(false);
         host.Project = project.get();
         host.Keitou = 1;
-        // The dialogs of the data-edit tool work on the open project.
+        // The dialogs of the data-edit tool work on the open project, without
+        // a main window.
         gBukkenData = project.get();
+        fitting::setMainWindowLink(&noWindow);
         modCanvas::SetHost(&host);
         keisan = std::make_unique<modKeisan::KeisanBukkenData>(*project);
         keisanScope.emplace(keisan.get());
@@ -110,11 +113,13 @@ protected:
         clsBukkenData::Keisan_Meisai.install(nullptr);
         keisanScope.reset();
         gBukkenData = nullptr;
+        fitting::setMainWindowLink(nullptr);
         modCanvas::SetHost(nullptr);
         modCanvas::ResetCanvasState();
     }
 
     std::unique_ptr<clsBukkenData> project;
+    fitting::MainWindowLink noWindow;
     TestHost host;
     std::unique_ptr<modKeisan::KeisanBukkenData> keisan;
     std::optional<modKeisan::ProjectScope> keisanScope;

@@ -213,15 +213,15 @@ TEST_F(FittingPlacementTest, RefusalsLeaveTheDrawingAsItWas)
         {"fan at a duct end", [] { duct(14, 12, 14, 20); }, fanTool, 14, 20, NotHere + Br + FanHint},
         {"fan on nothing", [] {}, fanTool, 30, 30, QStringLiteral("ファンはダクトのライン上または曲がり部にのみ設定可能です。")},
         {"fan on the unit", [] { unit(20, 20); }, fanTool, 20, 20, QStringLiteral("空調機には設定できません。\r\n") + FanHint},
-        {"fan on a fitting", [] { duct(14, 12, 14, 20); fitting(14, 16, 4); }, fanTool, 14, 16,
+        {"fan on a fitting", [] { duct(14, 12, 14, 20); edittest::fitting(14, 16, 4); }, fanTool, 14, 16,
          QStringLiteral("既に局部抵抗が設定されています。")},
         {"fan on a silencer elbow", [] { twoLegBend(); gMagari[1].MagariSyurui = MagariSyurui::SilentElbow; },
          fanTool, 14, 16, QStringLiteral("既に消音エルボが設定されています。")},
         {"damper at a duct end", [] { duct(14, 12, 14, 20); }, damperTool, 14, 12, NotHere + Br + LineHint},
         {"damper on a bend", [] { twoLegBend(); }, damperTool, 14, 16, NotHere + Br + LineHint},
-        {"damper on a damper", [] { duct(14, 12, 14, 20); fitting(14, 16, 4); }, damperTool, 14, 16,
+        {"damper on a damper", [] { duct(14, 12, 14, 20); edittest::fitting(14, 16, 4); }, damperTool, 14, 16,
          QStringLiteral("既に局部抵抗が設定されています。")},
-        {"damper on a fan", [] { duct(14, 12, 14, 20); fitting(14, 16, 7); }, damperTool, 14, 16,
+        {"damper on a fan", [] { duct(14, 12, 14, 20); edittest::fitting(14, 16, 7); }, damperTool, 14, 16,
          QStringLiteral("既にファンが設定されています。")},
         {"damper on a crossing", [] {
              duct(14, 12, 14, 20);

@@ -54,10 +54,10 @@ TEST_F(EditTest, AFittingPointsAlongTheFlowOnEitherSide)
 {
     unit(20, 20);
     duct(10, 30, 13, 27);
-    fitting(13, 27, 4);
+    edittest::fitting(13, 27, 4);
     duct(13, 27, 19, 21); // into the left face
     duct(21, 21, 24, 24); // out of the right face
-    fitting(24, 24, 4);
+    edittest::fitting(24, 24, 4);
     duct(24, 24, 27, 27);
     inlet(10, 30);
     outlet(27, 27);
@@ -91,7 +91,7 @@ TEST_F(EditTest, AFanOnABendEndsBothSidesAndGetsItsSupplyLegFirst)
 TEST_F(EditTest, AFanOnAStraightRunIsTheGoalOfBothSides)
 {
     duct(10, 30, 13, 27);
-    fitting(13, 27, KyokubuTeikouSyuruiFan);
+    edittest::fitting(13, 27, KyokubuTeikouSyuruiFan);
     FanCount = 1;
     duct(13, 27, 16, 24);
     inlet(10, 30);

@@ -191,7 +191,7 @@ TEST_F(EditTest, EachObjectGivesItsRowsATypeThatFitsIt)
          },
          {}, 4},
         {"a damper", [] {
-             fitting(30, 30, 4);
+             edittest::fitting(30, 30, 4);
              return Syurui::KyokubuTeikou;
          },
          {}, 15},
