@@ -460,12 +460,16 @@ QString clsBukkenData::NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_
         return label;
     }
 
-    // The labels of a type are read together and kept until another type
-    // is asked for or the type table changes: a row's commit asks for each
-    // of them many times.
+    // The labels of a type are read together when a row asks for one, and
+    // kept until another type is asked for or the type table changes: a
+    // row's commit asks for each of them many times.
     Caches &c = *mCaches;
     dao::Recordset &rs = need(rsKyokubuTeikou);
-    if (c.labelsOf != No || c.labelsVersion != rs.TableVersion()) {
+    const bool kept = c.labelsOf == No && c.labelsVersion == rs.TableVersion();
+    // A label asked for without the row needs none of the others.
+    if (!kept && K == 0)
+        return toText(kyokubuValue(No, f->tNyuuryokuKoumoku[size_t(j)][size_t(i)]));
+    if (!kept) {
         c.labelsOf = -1;
         c.listLabels = 0;
         for (size_t n = 0; n < 16; ++n) {
