@@ -37,6 +37,10 @@ inline QString TempFolder;
 inline QString Picture1Folder;
 inline QString Picture2Folder;
 
+// True while the isometric editor is loaded (also unseen, for printing):
+// the editor sets it when it loads and clears it when it unloads.
+inline bool CanvasMainOpenFlg = false;
+
 // ---- Byte widths (code page 932) ------------------------------------------
 // A character of the single-byte range takes one byte, every other two.
 // Positions count from 1. A negative count or a position below 1 raises

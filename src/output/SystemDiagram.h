@@ -10,7 +10,8 @@
 namespace SystemDiagram {
 
 // Loads system K's stored drawing into the drawing store (which then holds
-// it) and paints it. VbError when the drawing cannot be loaded.
+// it) and paints it, through the editor in print mode. VbError when the
+// drawing cannot be loaded.
 QImage Picture(int32_t K, bool grid);
 
 } // namespace SystemDiagram

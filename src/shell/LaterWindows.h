@@ -24,9 +24,6 @@ using DialogFactory = std::function<QDialog *(QWidget *owner)>;
 // (NoInsatuFlag true) with `owner` as its owner; it shows itself modeless,
 // enables the owner again and reselects its last system when it closes.
 inline std::function<QWidget *(QWidget *owner)> frmCanvasMain;
-// True while the isometric editor is loaded; the editor sets it when it
-// loads and clears it when it unloads.
-inline bool CanvasMainOpenFlg = false;
 // False while an editor is loaded hidden to draw system diagrams for
 // printing; File > Print sets it before the print dialog opens.
 inline bool NoInsatuFlag = true;

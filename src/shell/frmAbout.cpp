@@ -4,7 +4,7 @@
 #include "platform/win32/Files.h"
 #include "shell/modHelp.h"
 #include "shell/modMain.h"
-#include "shell/modUtilityForm.h"
+#include "grid/modUtilityForm.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "shell/frmCredit.h"
 
 #include "shell/modMain.h"
-#include "shell/modUtilityForm.h"
+#include "grid/modUtilityForm.h"
 
 #include <QApplication>
 #include <QDialog>

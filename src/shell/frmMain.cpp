@@ -5,6 +5,8 @@
 #include "shell/frmMain.h"
 
 #include "fitting/frmKyokubuTeikouSettei.h"
+#include "drawing/model/modCanvas.h"
+#include "drawing/render/clsCanvas.h"
 #include "foundation/CanvasLimits.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
@@ -25,7 +27,7 @@
 #include "shell/LaterWindows.h"
 #include "shell/modHelp.h"
 #include "shell/modMain.h"
-#include "shell/modUtilityForm.h"
+#include "grid/modUtilityForm.h"
 #include "shell/modUtilityOther.h"
 
 #include <QAction>
@@ -558,10 +560,17 @@ void frmMain::Form_Load()
     if (temp.isEmpty())
         temp = win32::ProgramFolder();
     modPublic::TempFolder = folder(temp);
-    LaterWindows::CanvasMainOpenFlg = false;
+    modPublic::CanvasMainOpenFlg = false;
     // The drawing's limits of its grid line count, for landscape paper.
     modCanvas::GridLineCntMax = 150;
     modCanvas::GridLineCntMin = 30;
+    // The drawing's settings: grid column count, colours and font.
+    modCanvas::LoadCanvasOption(ini);
+    {
+        QFont font;
+        ini.LoadCanvasFont(font);
+        gCanvas().Font = {font.family(), font.pointSizeF(), font.bold(), font.italic()};
+    }
 
     // Recent files.
     bool anyHistory = false;
@@ -878,7 +887,7 @@ void frmMain::RestoreAfterError()
     ssKeitouMeisai->setReDraw(true);
     // The isometric-drawing command disables the window while its editor
     // is open; an error before the editor showed must not leave it so.
-    if (!LaterWindows::CanvasMainOpenFlg)
+    if (!modPublic::CanvasMainOpenFlg)
         setEnabled(true);
 }
 

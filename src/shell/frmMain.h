@@ -315,6 +315,9 @@ public:
     void mnuToolSettingUserMaterial_Click();
     void mnuToolオプション_Click();
     void cmbKeitou_Click();
+    // The drawing editor closed on system K: the selector is emptied and
+    // set to K again, which shows K's rows as the drawing left them.
+    void ReselectKeitou(int16_t K);
     void cmbKeitou_GotFocus();
     void cmbKeitou_KeyDown(int16_t &KeyCode, int16_t Shift);
     void cmdMaeKeitou_GotFocus();

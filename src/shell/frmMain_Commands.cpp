@@ -11,6 +11,7 @@
 #include "fitting/InputPanel.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "fitting/modPublic_Saikeisan.h"
+#include "foundation/modPublic.h"
 #include "foundation/clsINIFile.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
@@ -24,7 +25,7 @@
 #include "shell/BatchChangeDialog.h"
 #include "shell/LaterWindows.h"
 #include "shell/modHelp.h"
-#include "shell/modUtilityForm.h"
+#include "grid/modUtilityForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -84,9 +85,19 @@ void frmMain::cmbKeitou_Click()
     if (ssKeitouMeisai->isEnabled() && ssKeitouMeisai->isVisible())
         ssKeitouMeisai->setFocus();
     // A drawing-type system without rows is made in the isometric editor.
-    if (position >= 0 && QApplication::activeWindow() == this && !LaterWindows::CanvasMainOpenFlg &&
+    if (position >= 0 && QApplication::activeWindow() == this && !modPublic::CanvasMainOpenFlg &&
         gBukkenData && gBukkenData->EditTypeID() == 1 && gBukkenData->MeisaiSuu(position + 1) == 0)
         mnuToolAisomeZu_Click();
+}
+
+void frmMain::ReselectKeitou(int16_t K)
+{
+    HyoujiKeitouIndex = -1;
+    {
+        const QSignalBlocker block(cmbKeitou);
+        cmbKeitou->setCurrentIndex(K - 1);
+    }
+    cmbKeitou_Click();
 }
 
 void frmMain::cmbKeitou_GotFocus()

@@ -20,7 +20,7 @@
 #include "shell/LaterWindows.h"
 #include "shell/modHelp.h"
 #include "shell/modMain.h"
-#include "shell/modUtilityForm.h"
+#include "grid/modUtilityForm.h"
 
 #include <QAction>
 #include <QComboBox>

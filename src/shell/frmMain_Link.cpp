@@ -4,7 +4,9 @@
 // when it is destroyed.
 #include "shell/frmMain.h"
 
+#include "drawing/editor/frmCanvasMain.h"
 #include "fitting/MainWindowLink.h"
+#include "foundation/modPublic.h"
 #include "platform/spread/Spread.h"
 
 #include <QComboBox>
@@ -41,6 +43,17 @@ public:
     void ShowKikiEdit(QWidget *owner, int32_t SaibyougaKeitouBangou) override
     {
         frmMain::ShowKikiEdit(owner, SaibyougaKeitouBangou);
+    }
+
+    bool CanvasMainOpenFlg() override { return modPublic::CanvasMainOpenFlg; }
+    QWidget *CanvasForm() override { return frmCanvasMain::instance(); }
+    ui::StatusBar *StBarMain() override
+    {
+        return frmCanvasMain::loaded() ? frmCanvasMain::instance()->StBarMain : nullptr;
+    }
+    ui::ProgressBar *prgCanvasMain() override
+    {
+        return frmCanvasMain::loaded() ? frmCanvasMain::instance()->prgCanvasMain : nullptr;
     }
 
 private:

@@ -1,7 +1,8 @@
 #include "shell/modMain.h"
 
 #include "calc/KeisanBukkenData.h"
-#include "drawing/render/RenderCanvasHost.h"
+#include "drawing/editor/EditorCanvasHost.h"
+#include "drawing/editor/frmCanvasMain.h"
 #include "foundation/LabelProject.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modStartup.h"
@@ -15,9 +16,10 @@
 #include "shell/LaterWindows.h"
 #include "shell/frmMain.h"
 #include "shell/modHelp.h"
-#include "shell/modUtilityForm.h"
+#include "grid/modUtilityForm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -141,8 +143,10 @@ void InstallProjectServices()
     modPublic::setLabelProject(&labels);
     modKeisan::InstallKeisan();
     projectfile::InstallDocumentServices();
-    // The drawing model asks the renderer for its label texts.
-    InstallRenderCanvasHost();
+    // One host for the drawing model: the renderer's label texts, the
+    // editing code's row services and the editor's display.
+    InstallEditorCanvasHost();
+    InstallCanvasEditor();
     // File > Print: the print dialog centred on the main window, then where
     // it was last, inside the screen.
     LaterWindows::Insatu = [](QWidget *owner) {
@@ -151,6 +155,31 @@ void InstallProjectServices()
             clsINIFile().LoadWindowPosition(dialog, false);
             modUtilityForm::FitFormToScreen(dialog);
         });
+    };
+}
+
+void InstallCanvasEditor()
+{
+    // The editor opens for the main window's selected system; closing it
+    // hands the system back, which makes the main window show its rows.
+    LaterWindows::frmCanvasMain = [](QWidget *owner) -> QWidget * {
+        return frmCanvasMain::Load(owner, true);
+    };
+    frmCanvasMain::KeitouReturned = [](int16_t K) {
+        if (frmMain::isLoaded())
+            frmMain::instance()->ReselectKeitou(K);
+    };
+    frmCanvasMain::KeitouRenamed = [](int position, const QString &title) {
+        if (frmMain::isLoaded())
+            frmMain::instance()->cmbKeitou->setItemText(position, title);
+    };
+    frmCanvasMain::HelpHomePage = [] {
+        if (frmMain::isLoaded())
+            frmMain::instance()->mnuHelpHomepage_Click();
+    };
+    frmCanvasMain::HelpAbout = [](QWidget *) {
+        if (frmMain::isLoaded())
+            frmMain::instance()->mnuHelpAbout_Click();
     };
 }
 

@@ -52,6 +52,9 @@ QLocalServer *StartHandOverServer(const QString &serverName);
 // cycle reaches the project file operations, and every layer's message
 // boxes are shown by the widgets. Once per process.
 void InstallProjectServices();
+// Installs the isometric editor as the main window's drawing editor: its
+// opener and what it hands back (part of InstallProjectServices).
+void InstallCanvasEditor();
 
 // Loads Qt's own translations for the system locale (the file dialogs, their
 // overwrite question, the standard buttons). False when they are not

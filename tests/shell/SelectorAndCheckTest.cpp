@@ -1,5 +1,7 @@
 // The system selector with its previous and next buttons, and the data-check
 // command that starts the fitting dialog's walk over the selected system.
+#include "drawing/editor/frmCanvasMain.h"
+#include "foundation/modPublic.h"
 #include "shell/MainWindowFixture.h"
 
 #include "dialogs/frmKeitou.h"
@@ -137,17 +139,27 @@ TEST_F(SelectorAndCheck, ShowsTheSamePositionAgainAfterSystemRegistration)
     }
 }
 
-// The Tool menu's windows that are not built yet say so and change nothing.
-TEST_F(SelectorAndCheck, ToolWindowsNotBuiltYetSaySo)
+// The isometric editor opens for the selected system with the main window
+// disabled; closing it enables the main window again on the same system.
+TEST_F(SelectorAndCheck, TheDrawingEditorOpensForTheSelectedSystemAndGivesItBack)
 {
     openProject(2);
     selectSystem(1);
-    for (auto command : {&frmMain::mnuToolAisomeZu_Click}) {
-        script->expect(ui::Answer::msgBox(ui::vbOK, LaterWindows::NotAvailableText));
-        (form->*command)();
-        EXPECT_TRUE(form->isEnabled());
-        EXPECT_EQ(form->cmbKeitou->currentIndex(), 1);
-    }
+    form->mnuToolAisomeZu_Click();
+    frmCanvasMain *editor = frmCanvasMain::instance();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(modPublic::CanvasMainOpenFlg);
+    EXPECT_FALSE(form->isEnabled());
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->CurrentKeitou(), 2);
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmCanvasMain::loaded());
+    EXPECT_FALSE(modPublic::CanvasMainOpenFlg);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(form->cmbKeitou->currentIndex(), 1);
+    EXPECT_EQ(form->HyoujiKeitouIndex, 1);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Placing windows: inside the work area, centred on an owner or the screen.
-#include "shell/modUtilityForm.h"
+#include "grid/modUtilityForm.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,13 +1,14 @@
-// The drawing model's host with the services of the editing code installed:
-// the label-text service and the editor's display stay those of the base
-// host, so the editor derives from this class and adds its own.
+// The drawing model's host with the services of the editing code installed
+// over the renderer's label texts; the editor's display stays that of the
+// base host, so the editor derives from this class and adds its own, and no
+// service is lost whichever of the three hosts is installed.
 #pragma once
 
-#include "drawing/model/CanvasHost.h"
+#include "drawing/render/RenderCanvasHost.h"
 
 namespace modEditObject {
 
-class EditCanvasHost : public modCanvas::DefaultCanvasHost
+class EditCanvasHost : public RenderCanvasHost
 {
 public:
     void ChangeMeisaiHaichi() override;

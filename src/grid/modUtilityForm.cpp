@@ -1,4 +1,4 @@
-#include "shell/modUtilityForm.h"
+#include "grid/modUtilityForm.h"
 
 #include "foundation/FormPlacement.h"
 #include "foundation/clsINIFile.h"

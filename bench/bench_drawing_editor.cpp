@@ -1,0 +1,108 @@
+// The isometric editor as the user drives it, on drawings of 2,000 objects:
+// a mouse move while a duct's rubber band is drawn (the band follows on the
+// screen, the drawing is not repainted), and switching systems in the
+// selector (the shown drawing saved, the other loaded, laid out and drawn).
+#include "BenchDrawing.h"
+#include "BenchProject.h"
+#include "GuiBenchmarkMain.h"
+
+#include "drawing/editor/CanvasTool.h"
+#include "drawing/editor/EditorCanvasHost.h"
+#include "drawing/editor/frmCanvasMain.h"
+#include "drawing/editor/frmCanvasTool.h"
+#include "fitting/MainWindowLink.h"
+#include "foundation/modPublic.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+
+namespace {
+
+using namespace modCanvas;
+using benchdrawing::gx;
+using benchdrawing::gy;
+
+struct MainStandIn : fitting::MainWindowLink
+{
+    int32_t cmbKeitouListIndex() override { return 0; }
+};
+
+// A project whose systems 1 and 2 each hold a stored drawing of `objects`
+// objects, and the editor open on system 1 at zoom 0.
+struct OpenEditor
+{
+    OpenBenchProject project;
+    MainStandIn main;
+    frmCanvasMain *form = nullptr;
+
+    explicit OpenEditor(int objects)
+    {
+        modPublic::Picture2Folder = QString::fromUtf8(ZEL_SYMBOL_FOLDER);
+        InstallEditorCanvasHost();
+        fitting::setMainWindowLink(&main);
+        for (int16_t K = 1; K <= 2; ++K) {
+            project.b->EnsureKeitou(K);
+            project.b->setKeitouMei(K, QStringLiteral("系統%1").arg(K));
+            benchdrawing::makeDrawing(objects);
+            SaveAisomeZu(K, false);
+        }
+        ResetCanvasState();
+        form = frmCanvasMain::Load(nullptr, true);
+        form->resize(1200, 900);
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    ~OpenEditor()
+    {
+        frmCanvasMain::unload();
+        QCoreApplication::processEvents();
+        fitting::setMainWindowLink(nullptr);
+        ResetCanvasState();
+    }
+};
+
+void sendMouse(QWidget *to, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, to->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(to, &event);
+}
+
+void BM_DuctRubberBandMove(benchmark::State &state)
+{
+    OpenEditor editor(int(state.range(0)));
+    frmCanvasMain *form = editor.form;
+    form->Palette()->ToolbarTool_ButtonClick(6);
+    CanvasView *canvas = form->picMain;
+    const QPoint start = canvas->Picture.toDevice({gx(20), gy(20)});
+    sendMouse(canvas, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth over a few columns, each move a new band end.
+        const int column = 24 + (step++ % 8);
+        sendMouse(canvas, QEvent::MouseMove, canvas->Picture.toDevice({gx(column), gy(21)}), Qt::NoButton,
+                  Qt::LeftButton);
+        QCoreApplication::processEvents(); // the canvas paints the moved band
+    }
+    sendMouse(canvas, QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton);
+    state.counters["objects"] = GetObjectCount();
+}
+BENCHMARK(BM_DuctRubberBandMove)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchSystem(benchmark::State &state)
+{
+    OpenEditor editor(int(state.range(0)));
+    QComboBox *selector = editor.form->cmbKeitou;
+    for (auto _ : state) {
+        selector->setCurrentIndex(1 - selector->currentIndex());
+        QCoreApplication::processEvents();
+    }
+    state.counters["objects"] = GetObjectCount();
+}
+BENCHMARK(BM_SwitchSystem)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runGuiBenchmarks(argc, argv);
+}

@@ -1,0 +1,375 @@
+// The annotation tools: section marks (added by a click, their text moved
+// with a leader line), dimension labels (dragged out from an object, their
+// text moved), free texts (typed in place, moved) and general lines.
+#include "drawing/editor/CanvasTools.h"
+#include "drawing/editor/PendingEdits.h"
+#include "drawing/editor/frmCanvasMain.h"
+#include "drawing/editor/frmCanvasTool.h"
+
+#include "drawing/render/clsCanvas.h"
+#include "foundation/modPublic.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace modCanvas;
+
+namespace {
+
+const QString X_ = QStringLiteral("X");
+const QString Y_ = QStringLiteral("Y");
+
+template <class Obj>
+bool inBox(const Obj &o, float X, float Y)
+{
+    return o.Left <= X && X <= o.Right && o.Top <= Y && Y <= o.Bottom;
+}
+
+// The hover of the tools that move a text: the index of the first object
+// whose text box holds the point (0: none), shown with the four-way pointer
+// and the status text, or the default pointer and no text. A stale index
+// (the array shrank since) counts as none.
+template <class Array, class Inside>
+int16_t hoverText(frmCanvasMain &m, const Array &array, Inside inside, const QString &text)
+{
+    int16_t found = 0;
+    for (int16_t i = 1; i <= array.UBound(); ++i)
+        if (inside(array[i])) {
+            found = i;
+            break;
+        }
+    m.setMousePointer(found ? 5 : 0);
+    m.StatusText(found ? text : QString());
+    return found;
+}
+
+void endFeedback(frmCanvasMain &m)
+{
+    m.picMain->HidePreviews();
+    m.DragFlg = false;
+    m.StatusText(QString());
+    m.setMousePointer(0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- section marks
+
+void KukanKigouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
+{
+    CanvasView &canvas = *m.picMain;
+    if (KukanKigouIndex > gKukanKigou.UBound())
+        KukanKigouIndex = 0;
+    if (Phase == canvastool::Move && !m.DragFlg) {
+        KukanKigouIndex = hoverText(m, gKukanKigou, [&](const ObjKukanKigou &o) { return inBox(o, X, Y); },
+                                    QStringLiteral("区間記号を移動します..."));
+        return;
+    }
+    if (Phase == canvastool::Press && Button == canvastool::Left) {
+        if (KukanKigouIndex == 0) {
+            pendingedit::HaichiKukanKigou(X, Y, X, Y);
+            return;
+        }
+        const ObjKukanKigou &mark = gKukanKigou[KukanKigouIndex];
+        m.DragFlg = true;
+        KukanKigouOffset = {mark.Left - X, mark.Top - Y};
+        canvas.shpTemp = {true, mark.Left, mark.Top, mark.Right - mark.Left, mark.Bottom - mark.Top, LineColor[8]};
+        canvas.linTemp = {true, GetGridZahyou(X_, mark.GridX, true), GetGridZahyou(Y_, mark.GridY, true),
+                          mark.Left + (mark.Right - mark.Left) / 2, mark.Top + (mark.Bottom - mark.Top) / 2,
+                          LineColor[8]};
+        canvas.UpdatePreviews();
+        m.setMousePointer(0);
+        return;
+    }
+    if (Phase == canvastool::Press && Button == canvastool::Right) {
+        if (m.DragFlg) {
+            canvas.HidePreviews();
+            m.DragFlg = false;
+            m.setMousePointer(0);
+        }
+        return;
+    }
+    if (!m.DragFlg || KukanKigouIndex == 0)
+        return;
+    PreviewRect &box = canvas.shpTemp;
+    if (Phase == canvastool::Move) {
+        const float L = X + KukanKigouOffset.X;
+        const float T = Y + KukanKigouOffset.Y;
+        box.Left = L < 0 ? 0 : std::min(L, PaperWidth - box.Width / 2);
+        box.Top = T < 0 ? 0 : std::min(T, PaperHeight - box.Height / 2);
+        canvas.linTemp.X2 = box.Left + box.Width / 2;
+        canvas.linTemp.Y2 = box.Top + box.Height / 2;
+        canvas.UpdatePreviews();
+        return;
+    }
+    if (Phase == canvastool::Release) {
+        ObjKukanKigou &mark = gKukanKigou[KukanKigouIndex];
+        mark.Left = box.Left;
+        mark.Top = box.Top;
+        mark.Right = box.Left + box.Width;
+        mark.Bottom = box.Top + box.Height;
+        mark.TextX = mark.Left - m.TextWidth(QStringLiteral("W")) / 2 + m.TextHeight(QStringLiteral("f")) / 2;
+        mark.TextY = mark.Top;
+        m.Redraw(true);
+        endFeedback(m);
+    }
+}
+
+// ---------------------------------------------------------------- dimension labels
+
+void SunpouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
+{
+    CanvasView &canvas = *m.picMain;
+    PreviewLine &leader = canvas.linTemp;
+    PreviewRect &frame = canvas.shpTemp;
+    if (SunpouIndex > gSunpou.UBound())
+        SunpouIndex = 0;
+    auto clampX = [](float x) { return std::clamp(x, 5.0f, PaperWidth - 5); };
+    auto clampY = [](float y) { return std::clamp(y, 0.0f, PaperHeight); };
+    if (Phase == canvastool::Move && !m.DragFlg) {
+        SunpouIndex = hoverText(
+            m, gSunpou,
+            [&](const ObjSunpou &s) { return s.TextLeft <= X && X <= s.TextRight && s.TextTop <= Y && Y <= s.TextBottom; },
+            QStringLiteral("文字列を移動します..."));
+        return;
+    }
+    if (Phase == canvastool::Press) {
+        if (Button == canvastool::Right) {
+            m.DragFlg = false;
+            canvas.HidePreviews();
+            return;
+        }
+        if (Button != canvastool::Left)
+            return;
+        m.DragFlg = true;
+        m_grabbed = SunpouIndex != 0;
+        if (!m_grabbed) {
+            leader = {true, X, Y, X, Y, LineColor[8]};
+            const float f = m.TextHeight(QStringLiteral("f"));
+            frame = {false, X, Y - f, 10 * m.TextWidth(QStringLiteral("W")), 2 * f, LineColor[8]};
+        } else {
+            const ObjSunpou &s = gSunpou[SunpouIndex];
+            SunpouOffset = {s.X2 - X, s.Y2 - Y};
+            leader = {true, s.X1, s.Y1, s.X2, s.Y2, LineColor[8]};
+            frame = {true, s.TextLeft, s.TextTop, s.TextRight - s.TextLeft, s.TextBottom - s.TextTop, LineColor[8]};
+        }
+        canvas.UpdatePreviews();
+        return;
+    }
+    if (Phase == canvastool::Move) {
+        if (m_grabbed) {
+            leader.X2 = clampX(X + SunpouOffset.X);
+            leader.Y2 = clampY(Y + SunpouOffset.Y);
+        } else {
+            leader.X2 = clampX(X);
+            leader.Y2 = clampY(Y);
+        }
+        frame.Left = leader.X1 > leader.X2 ? leader.X2 - frame.Width : leader.X2;
+        frame.Top = leader.Y2 - frame.Height / 2;
+        frame.Visible = true;
+        canvas.UpdatePreviews();
+        return;
+    }
+    if (Phase != canvastool::Release)
+        return;
+    if (Button == canvastool::Left && m.DragFlg) {
+        m.DragFlg = false;
+        if (m_grabbed) {
+            gSunpou[SunpouIndex].X2 = leader.X2;
+            gSunpou[SunpouIndex].Y2 = leader.Y2;
+            m.Redraw(true);
+        } else if (leader.X1 != leader.X2 || leader.Y1 != leader.Y2) {
+            VbArray<HitObject> hits;
+            m.GetObjectInRect(leader.X1 - 7, leader.Y1 - GridPitchY / 2, leader.X1 + 7, leader.Y1 + GridPitchY / 2,
+                              hits);
+            const PreviewLine placed = leader;
+            canvas.HidePreviews();
+            pendingedit::HaichiSunpou(placed.X1, placed.Y1, placed.X2, placed.Y2, hits);
+        }
+    }
+    endFeedback(m);
+}
+
+// ---------------------------------------------------------------- free texts
+
+TextTool::TextTool(frmCanvasMain &editor) : CanvasTool(editor)
+{
+    m.txtTemp->installEventFilter(this);
+}
+
+void TextTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
+{
+    CanvasView &canvas = *m.picMain;
+    PreviewRect &frame = canvas.shpTemp;
+    if (TextIndex > gText.UBound())
+        TextIndex = 0;
+    if (Phase == canvastool::Move && !m.DragFlg) {
+        TextIndex = hoverText(m, gText, [&](const ObjText &o) { return inBox(o, X, Y); },
+                              QStringLiteral("文字列を移動します..."));
+        return;
+    }
+    if (Phase == canvastool::Press && Button == canvastool::Left) {
+        if (TextIndex != 0) {
+            const ObjText &t = gText[TextIndex];
+            m.DragFlg = true;
+            TextOffset = {t.Left - X, t.Top - Y};
+            frame = {true, t.Left, t.Top, t.Right - t.Left, t.Bottom - t.Top, LineColor[8]};
+            canvas.UpdatePreviews();
+            m.setMousePointer(0);
+            return;
+        }
+        // The box at the press, kept one "W" from the right edge and one
+        // "f" from the bottom.
+        QLineEdit *box = m.txtTemp;
+        const CanvasFont &font = gCanvas().Font;
+        box->setFont(MapCanvasFont(font.Name, font.Size * std::pow(2.0, ZoomLevel), font.Bold, font.Italic));
+        const float W = m.TextWidth(QStringLiteral("W"));
+        const float f = m.TextHeight(QStringLiteral("f"));
+        X = std::min(X, PaperWidth - W);
+        Y = std::min(Y, PaperHeight - f);
+        m_boxAt = {X, Y};
+        const QPoint corner = canvas.Picture.toDevice({X, Y});
+        box->setGeometry(corner.x(), corner.y(), int(std::ceil(W * (box->maxLength() + 2) / m.PixelX())),
+                         int(std::ceil(f / m.PixelY())) + 4);
+        QCoreApplication::processEvents();
+        box->show();
+        box->setFocus();
+        return;
+    }
+    if (Phase == canvastool::Press && Button == canvastool::Right) {
+        if (m.DragFlg) {
+            canvas.HidePreviews();
+            m.DragFlg = false;
+            m.setMousePointer(0);
+        } else {
+            m.txtTemp->hide();
+        }
+        return;
+    }
+    if (!m.DragFlg)
+        return;
+    if (Phase == canvastool::Move) {
+        frame.Left = std::clamp(X + TextOffset.X, 0.0f, PaperWidth - 5);
+        frame.Top = std::clamp(Y + TextOffset.Y, 0.0f, PaperHeight - 5);
+        canvas.UpdatePreviews();
+        return;
+    }
+    if (Phase == canvastool::Release && TextIndex != 0) {
+        ObjText &t = gText[TextIndex];
+        t.Left = frame.Left;
+        t.Top = frame.Top;
+        t.Right = t.Left + frame.Width;
+        t.Bottom = t.Top + frame.Height;
+        m.Redraw(true);
+        endFeedback(m);
+    }
+}
+
+void TextTool::txtTemp_Enter()
+{
+    QLineEdit *box = m.txtTemp;
+    const QString trimmed = box->text().trimmed();
+    if (!trimmed.isEmpty()) {
+        if (modPublic::AnsiLenB(trimmed) > box->maxLength())
+            box->setText(modPublic::CutStringB(trimmed, box->maxLength()));
+        if (AddObject(Syurui::Text)) {
+            const QString text = box->text().trimmed();
+            ObjText &t = gText.Last();
+            t.Left = float(m_boxAt.x());
+            t.Top = float(m_boxAt.y());
+            t.Right = t.Left + m.TextWidth(text);
+            t.Bottom = t.Top + m.TextHeight(text);
+            t.Text = text;
+            m.Redraw(true);
+            modCanvas::Host().RefreshToolButton();
+        }
+    }
+    box->hide();
+}
+
+bool TextTool::eventFilter(QObject *watched, QEvent *event)
+{
+    QLineEdit *box = m.txtTemp;
+    if (watched != box)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        box->setText(box->text().trimmed());
+        box->selectAll();
+        break;
+    case QEvent::FocusOut:
+        box->hide();
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            txtTemp_Enter();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            box->hide();
+            return true;
+        }
+        break;
+    }
+    default: break;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- general lines
+
+void IppanSenTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
+{
+    CanvasView &canvas = *m.picMain;
+    PreviewLine &line = canvas.linTemp;
+    X = std::clamp(X, 0.0f, PaperWidth);
+    Y = std::clamp(Y, 0.0f, PaperHeight);
+    if (Phase == canvastool::Press) {
+        if (Button == canvastool::Left) {
+            m.DragFlg = true;
+            line = {true, X, Y, X, Y, LineColor[8]};
+        } else if (Button == canvastool::Right) {
+            m.DragFlg = false;
+            line.Visible = false;
+        }
+        canvas.UpdatePreviews();
+        return;
+    }
+    if (Phase == canvastool::Move) {
+        if (m.DragFlg) {
+            line.X2 = X;
+            line.Y2 = Y;
+            canvas.UpdatePreviews();
+        }
+        return;
+    }
+    if (Phase != canvastool::Release)
+        return;
+    line.Visible = false;
+    canvas.UpdatePreviews();
+    if (Button == canvastool::Left && m.DragFlg && (line.X1 != line.X2 || line.Y1 != line.Y2)) {
+        m.DragFlg = false;
+        float x1 = line.X1, y1 = line.Y1, x2 = line.X2, y2 = line.Y2;
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        } else if (x1 == x2 && y1 > y2) {
+            std::swap(y1, y2);
+        }
+        if (AddObject(Syurui::IppanSen)) {
+            ObjIppanSen &o = gIppanSen.Last();
+            o.X1 = x1;
+            o.Y1 = y1;
+            o.X2 = x2;
+            o.Y2 = y2;
+            m.Redraw(true);
+            modCanvas::Host().RefreshToolButton();
+        }
+    }
+    m.DragFlg = false;
+}

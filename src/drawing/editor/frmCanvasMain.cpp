@@ -1,0 +1,650 @@
+// The editor window's life cycle in both modes, its controls, menus and
+// toolbar, the system selector and renaming, and the commands.
+#include "drawing/editor/frmCanvasMain.h"
+
+#include "drawing/edit/modEditObject.h"
+#include "drawing/editor/CanvasTools.h"
+#include "drawing/editor/EditorCanvasHost.h"
+#include "drawing/editor/frmCanvasTool.h"
+#include "drawing/model/modCanvas.h"
+#include "drawing/render/clsCanvas.h"
+#include "drawing/render/frmCanvasDuctSizeDspOption.h"
+#include "drawing/render/frmCanvasOption.h"
+#include "fitting/MainWindowLink.h"
+#include "foundation/clsINIFile.h"
+#include "foundation/modPublic.h"
+#include "grid/modPublic_Controls.h"
+#include "grid/modUtilityForm.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/StatusBar.h"
+#include "project/clsBukkenData.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cmath>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+
+frmCanvasMain *frmCanvasMain::s_instance = nullptr;
+
+namespace {
+
+// The busy pointer for the length of a scope.
+struct Busy
+{
+    Busy() { modUtilityForm::SetBusyPointer(true); }
+    ~Busy() { modUtilityForm::SetBusyPointer(false); }
+};
+
+constexpr int kDesignWidth = 11880 / 15;
+constexpr int kDesignHeight = 8310 / 15;
+
+} // namespace
+
+// ---------------------------------------------------------------- life cycle
+
+frmCanvasMain::frmCanvasMain(QWidget *owner)
+    : QMainWindow(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_owner(owner)
+{
+    setObjectName(QStringLiteral("frmCanvasMain"));
+    setWindowTitle(QStringLiteral("アイソメ図作成"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(kDesignWidth, kDesignHeight);
+
+    buildMenus();
+    buildToolbar();
+
+    m_canvasArea = new QWidget(this);
+    m_canvasArea->setObjectName(QStringLiteral("canvasArea"));
+    setCentralWidget(m_canvasArea);
+    picMain = new CanvasView(*this, m_canvasArea);
+    picMain->hide();
+    sclhMain = new QScrollBar(Qt::Horizontal, m_canvasArea);
+    sclhMain->setObjectName(QStringLiteral("sclhMain"));
+    sclvMain = new QScrollBar(Qt::Vertical, m_canvasArea);
+    sclvMain->setObjectName(QStringLiteral("sclvMain"));
+    sclhMain->hide();
+    sclvMain->hide();
+    for (QScrollBar *bar : {sclhMain, sclvMain}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+            if (bar->isSliderDown())
+                scrollMoved(bar);
+            else
+                scrollChanged(bar);
+        });
+        // The thumb let go: the full picture replaces the quick one.
+        connect(bar, &QScrollBar::sliderReleased, this, [this, bar] {
+            if (RedrawPendingFlg)
+                scrollChanged(bar);
+        });
+    }
+    txtTemp = new QLineEdit(picMain);
+    txtTemp->setObjectName(QStringLiteral("txtTemp"));
+    txtTemp->setMaxLength(40);
+    txtTemp->hide();
+
+    StBarMain = new ui::StatusBar(this);
+    StBarMain->setObjectName(QStringLiteral("StBarMain"));
+    StBarMain->addPanel(QStringLiteral("Zahyou"), ui::StatusBar::AutoSize::None, 110);
+    StBarMain->addPanel(QStringLiteral("Message"), ui::StatusBar::AutoSize::Spring, 200);
+    StBarMain->addPanel(QStringLiteral("Temp"), ui::StatusBar::AutoSize::None, 150);
+    StBarMain->setFont(MapCanvasFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, false, false));
+    setStatusBar(StBarMain);
+    prgCanvasMain = new ui::ProgressBar(StBarMain);
+    prgCanvasMain->setObjectName(QStringLiteral("prgCanvasMain"));
+    prgCanvasMain->setTextVisible(false);
+    prgCanvasMain->setFixedSize(150, 14);
+    prgCanvasMain->hide();
+
+    m_tools = MakeCanvasTools(*this);
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(cmbKeitou),
+                       static_cast<QWidget *>(txtKeitouName), static_cast<QWidget *>(ToolbarMain),
+                       static_cast<QWidget *>(StBarMain)})
+        w->installEventFilter(this);
+}
+
+frmCanvasMain::~frmCanvasMain()
+{
+    // Destroyed with its owner without unloading (the program ends).
+    if (s_instance == this) {
+        s_instance = nullptr;
+        modPublic::CanvasMainOpenFlg = false;
+    }
+}
+
+void frmCanvasMain::buildMenus()
+{
+    auto item = [this](QMenu *menu, const QString &name, const QString &text, auto handler) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    mnuFileClose = item(mnuFile, QStringLiteral("mnuFileClose"), QStringLiteral("閉じる(&C)"), [this] { close(); });
+    mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    mnuEditKeitouName = item(mnuEdit, QStringLiteral("mnuEditKeitouName"), QStringLiteral("系統名の変更(&M)"),
+                             [this] { StartKeitouRename(); });
+    mnuEditKeitouName->setShortcut(Qt::Key_F2);
+    mnuEditKeitouName->setShortcutContext(Qt::WindowShortcut);
+    connect(mnuEdit, &QMenu::aboutToShow, this, [this] { RefreshEditMenu(); });
+    // F2 opens the name box only while the selector has the focus.
+    addAction(mnuEditKeitouName);
+    mnuView = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    mnuViewKigou = item(mnuView, QStringLiteral("mnuViewKigou"), QStringLiteral("区間記号(&M)"),
+                        [this] { mnuViewKigou_Click(); });
+    mnuViewKigou->setCheckable(true);
+    mnuViewKigou->setChecked(true);
+    mnuViewTool = item(mnuView, QStringLiteral("mnuViewTool"), QStringLiteral("作画ツールウィンドウ(&T)"),
+                       [this] { mnuViewTool_Click(); });
+    mnuViewTool->setCheckable(true);
+    mnuViewTool->setChecked(true);
+    mnuCalc = menuBar()->addMenu(QStringLiteral("計算(&C)"));
+    mnuCalcRoute = item(mnuCalc, QStringLiteral("mnuCalcRoute"), QStringLiteral("経路計算(&C)..."),
+                        [this] { RouteCalc(); });
+    mnuTool = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
+    mnuToolBuzaiDisp = item(mnuTool, QStringLiteral("mnuToolBuzaiDisp"), QStringLiteral("寸法表示設定(&B)..."),
+                            [this] { mnuToolBuzaiDisp_Click(); });
+    mnuToolOption = item(mnuTool, QStringLiteral("mnuToolOption"), QStringLiteral("アイソメ図オプション(&O)..."),
+                         [this] { mnuToolOption_Click(); });
+    mnuHelp = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    mnuHelpHomePage = item(mnuHelp, QStringLiteral("mnuHelpHomePage"), QStringLiteral("ヴォルラン ホームページ(&W)..."),
+                           [] {
+                               if (HelpHomePage)
+                                   HelpHomePage();
+                           });
+    mnuHelpAbout = item(mnuHelp, QStringLiteral("mnuHelpAbout"), QStringLiteral("バージョン情報(&A)..."), [this] {
+        if (HelpAbout)
+            HelpAbout(this);
+    });
+    mnuPopup2 = new QMenu(this);
+    mnuPopupKeitouName = item(mnuPopup2, QStringLiteral("mnuPopupKeitouName"), QStringLiteral("系統名の変更(&M)"),
+                              [this] { StartKeitouRename(); });
+}
+
+void frmCanvasMain::buildToolbar()
+{
+    ToolbarMain = addToolBar(QStringLiteral("ToolbarMain"));
+    ToolbarMain->setObjectName(QStringLiteral("ToolbarMain"));
+    ToolbarMain->setMovable(false);
+    ToolbarMain->addSeparator();
+    tbrClose = ToolbarMain->addAction(QStringLiteral("閉じる"), this, [this] { close(); });
+    tbrClose->setObjectName(QStringLiteral("Close"));
+    tbrClose->setToolTip(QStringLiteral("一覧表示画面に戻る"));
+    ToolbarMain->addSeparator();
+    tbrBuzaiDisp = ToolbarMain->addAction(QStringLiteral("寸法"), this, [this] { mnuToolBuzaiDisp_Click(); });
+    tbrBuzaiDisp->setObjectName(QStringLiteral("BuzaiDisp"));
+    tbrBuzaiDisp->setToolTip(QStringLiteral("寸法表示設定"));
+    tbrDisplay = ToolbarMain->addAction(QStringLiteral("オプション"), this, [this] { mnuToolOption_Click(); });
+    tbrDisplay->setObjectName(QStringLiteral("Display"));
+    tbrDisplay->setToolTip(QStringLiteral("アイソメ図オプション"));
+    ToolbarMain->addSeparator();
+
+    cmbKeitou = new QComboBox(ToolbarMain);
+    cmbKeitou->setObjectName(QStringLiteral("cmbKeitou"));
+    cmbKeitou->setMinimumWidth(260);
+    cmbKeitou->setContextMenuPolicy(Qt::NoContextMenu);
+    ToolbarMain->addWidget(cmbKeitou);
+    connect(cmbKeitou, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+        if (!m_unloading)
+            cmbKeitou_Click();
+    });
+    cmdKeitouArrowPrevious = new QToolButton(ToolbarMain);
+    cmdKeitouArrowPrevious->setObjectName(QStringLiteral("cmdKeitouArrowPrevious"));
+    cmdKeitouArrowPrevious->setArrowType(Qt::LeftArrow);
+    ToolbarMain->addWidget(cmdKeitouArrowPrevious);
+    connect(cmdKeitouArrowPrevious, &QToolButton::clicked, this, [this] { cmdKeitouArrowPrevious_Click(); });
+    cmdKeitouArrowNext = new QToolButton(ToolbarMain);
+    cmdKeitouArrowNext->setObjectName(QStringLiteral("cmdKeitouArrowNext"));
+    cmdKeitouArrowNext->setArrowType(Qt::RightArrow);
+    ToolbarMain->addWidget(cmdKeitouArrowNext);
+    connect(cmdKeitouArrowNext, &QToolButton::clicked, this, [this] { cmdKeitouArrowNext_Click(); });
+
+    txtKeitouName = new QLineEdit(ToolbarMain);
+    txtKeitouName->setObjectName(QStringLiteral("txtKeitouName"));
+    txtKeitouName->setMaxLength(255);
+    txtKeitouName->hide();
+}
+
+frmCanvasMain *frmCanvasMain::Load(QWidget *owner, bool interactive)
+{
+    if (s_instance)
+        return s_instance;
+    auto *form = new frmCanvasMain(owner);
+    s_instance = form;
+    form->NoInsatuFlag = interactive;
+    try {
+        form->FormLoad();
+    } catch (...) {
+        unload();
+        throw;
+    }
+    return form;
+}
+
+void frmCanvasMain::FormLoad()
+{
+    Busy busy;
+    modPublic::CanvasMainOpenFlg = true;
+    modCanvas::TwipsPerPixelX = 15;
+    modCanvas::TwipsPerPixelY = 15;
+    modCanvas::ZoomLevel = 0;
+    m_prevKeitouIndex = -1;
+    m_firstActivate = true;
+    m_loading = true;
+    gCanvas().ShowPaletteLabels = [this](const QString &paper, const QString &grid) {
+        if (m_palette) {
+            m_palette->lblPaperMode->setText(paper);
+            m_palette->lblGrid->setText(grid);
+        }
+    };
+
+    modCanvas::SetPaperLayout();
+    txtTemp->setFont(MapCanvasFont(gCanvas().Font.Name, gCanvas().Font.Size, false, false));
+    SetKeitouList();
+
+    // Right of and below the main window by the height of its frame.
+    const clsINIFile ini;
+    if (m_owner) {
+        const int frame = m_owner->frameGeometry().height() - m_owner->height();
+        move(m_owner->x() + frame, m_owner->y() + frame);
+    }
+    ini.LoadWindowPosition(this, true);
+    modUtilityForm::FitFormToScreen(this);
+
+    m_palette = new frmCanvasTool(*this);
+    m_palette->hide();
+    {
+        const QPoint topRight = mapToGlobal(QPoint(width() - sclvMain->sizeHint().width() - m_palette->width(),
+                                                   m_canvasArea->y()));
+        m_palette->move(topRight);
+    }
+    ini.LoadWindowPosition(m_palette, false);
+    modUtilityForm::FitFormToScreen(m_palette);
+
+    modPublic::SetComboDropDownHeight(cmbKeitou, 20);
+    ResizeCanvas();
+    SetKeitou(int16_t(fitting::mainWindow().cmbKeitouListIndex() + 1));
+    m_loading = false;
+}
+
+void frmCanvasMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstActivate && NoInsatuFlag)
+        FormActivate();
+}
+
+void frmCanvasMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Another window took the mouse: a gesture under way ends cleanly.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !m_dispatching &&
+        QApplication::activeWindow() != m_palette)
+        EndGesture();
+}
+
+void frmCanvasMain::FormActivate()
+{
+    m_firstActivate = false;
+    m_palette->show();
+    m_palette->RefreshToolButton();
+    m_palette->InitTool(true, int16_t(fitting::mainWindow().cmbKeitouListIndex() + 1));
+    picMain->setFocus();
+}
+
+void frmCanvasMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_loading || isMinimized() || !s_instance)
+        return;
+    ResizeCanvas();
+    Redraw(false);
+    picMain->show();
+    if (cmbKeitou->isVisible())
+        cmbKeitou->setFocus();
+}
+
+bool frmCanvasMain::QueryUnload()
+{
+    if (!NoInsatuFlag || !modCanvas::Keiro.empty())
+        return true;
+    QString text;
+    const bool terminal = !modCanvas::gSuikomiguchi.empty() || !modCanvas::gFukidashiguchi.empty();
+    if (terminal && !modCanvas::gKuuchouki.empty())
+        text = QStringLiteral("経路が計算されていません。経路を計算しないと明細データが作成されません。");
+    else if (modCanvas::GetObjectCount() == 0)
+        return true;
+    else
+        text = QStringLiteral("作図中のため明細データは作成されません。");
+    return ui::MsgBox(text + QStringLiteral("\nこのままアイソメ図を終了してよろしいですか？"),
+                      ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1) == ui::vbYes;
+}
+
+void frmCanvasMain::closeEvent(QCloseEvent *event)
+{
+    if (m_unloading) {
+        event->accept();
+        return;
+    }
+    if (!QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    unload();
+}
+
+void frmCanvasMain::unload()
+{
+    frmCanvasMain *form = s_instance;
+    if (!form || form->m_unloading)
+        return;
+    form->m_unloading = true;
+    // The window goes whatever happens while it saves: the main window and
+    // the next load must not find it half alive.
+    struct Finish
+    {
+        frmCanvasMain *form;
+        ~Finish()
+        {
+            s_instance = nullptr;
+            modPublic::CanvasMainOpenFlg = false;
+            form->hide();
+            form->deleteLater();
+            Q_EMIT form->Unloaded();
+        }
+    } finish{form};
+    form->FormUnload();
+}
+
+void frmCanvasMain::FormUnload()
+{
+    Busy busy;
+    CommitKeitouName();
+    const int16_t K = CurrentKeitou();
+    if (NoInsatuFlag) {
+        SaveCanvasSetting();
+        if (K > 0) {
+            modCanvas::SaveAisomeZu(K, true);
+            if (KeitouReturned)
+                KeitouReturned(K);
+        }
+    }
+    setSelectModeFlg(false);
+    m_picSave = QImage();
+    gCanvas().ShowPaletteLabels = nullptr;
+    gCanvas().ClearSymbolCache();
+    if (m_palette) {
+        m_palette->SavePalettePosition();
+        m_palette->Unloading = true;
+        m_palette->close();
+        delete m_palette;
+        m_palette = nullptr;
+    }
+    if (NoInsatuFlag && m_owner) {
+        m_owner->setEnabled(true);
+        m_owner->show();
+    }
+}
+
+void frmCanvasMain::SaveCanvasSetting()
+{
+    const clsINIFile ini;
+    ini.SaveWindowPosition(this);
+    ini.setGridLineCnt(modCanvas::GridLineCnt);
+}
+
+QImage frmCanvasMain::PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, bool grid)
+{
+    const bool ownLoad = !loaded();
+    try {
+        frmCanvasMain *form = ownLoad ? Load(owner, false) : s_instance;
+        form->SetKeitou(K);
+        if (size.isEmpty())
+            size = QSize(std::max(1, int(std::ceil(modCanvas::PaperWidth))),
+                         std::max(1, int(std::ceil(modCanvas::PaperHeight))));
+        // The page fitted into the size asked for, at one scale and at the
+        // zoom of the whole page, whatever the canvas shows.
+        CanvasSurface picture(size.width(), size.height());
+        const double scale = std::min(size.width() / double(modCanvas::PaperWidth),
+                                      size.height() / double(modCanvas::PaperHeight));
+        picture.setScale(0, 0, size.width() / scale, size.height() / scale);
+        const int16_t zoom = modCanvas::ZoomLevel;
+        modCanvas::ZoomLevel = 0;
+        gCanvas().Redraw(picture, grid, false);
+        modCanvas::ZoomLevel = zoom;
+        QImage image = picture.image().copy();
+        if (ownLoad)
+            unload();
+        return image;
+    } catch (...) {
+        // Unloaded and the open flag cleared, so that the main window can
+        // close and the next printout starts clean.
+        unload();
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------- systems
+
+void frmCanvasMain::SetKeitouList()
+{
+    clsBukkenData &b = modCanvas::Host().Bukken();
+    const QSignalBlocker block(cmbKeitou);
+    cmbKeitou->clear();
+    for (int16_t K = 1; K <= 100; ++K)
+        if (!b.KeitouMei(K).isEmpty())
+            cmbKeitou->addItem(b.KeitouTitle(K), int(K));
+    cmbKeitou->setCurrentIndex(-1);
+    cmdKeitouArrowPrevious->setEnabled(false);
+    cmdKeitouArrowNext->setEnabled(cmbKeitou->count() > 1);
+}
+
+void frmCanvasMain::SetKeitou(int16_t K)
+{
+    for (int i = 0; i < cmbKeitou->count(); ++i)
+        if (cmbKeitou->itemData(i).toInt() == K) {
+            if (cmbKeitou->currentIndex() == i)
+                cmbKeitou_Click();
+            else
+                cmbKeitou->setCurrentIndex(i);
+            return;
+        }
+}
+
+int16_t frmCanvasMain::CurrentKeitou() const
+{
+    const int i = cmbKeitou->currentIndex();
+    return i < 0 ? 0 : int16_t(cmbKeitou->itemData(i).toInt());
+}
+
+void frmCanvasMain::cmbKeitou_Click()
+{
+    const int16_t position = int16_t(cmbKeitou->currentIndex());
+    cmdKeitouArrowPrevious->setEnabled(position > 0);
+    cmdKeitouArrowNext->setEnabled(position < cmbKeitou->count() - 1);
+    if (position != m_prevKeitouIndex && position >= 0) {
+        if (NoInsatuFlag && m_prevKeitouIndex >= 0)
+            modCanvas::SaveAisomeZu(int16_t(cmbKeitou->itemData(m_prevKeitouIndex).toInt()), true);
+        // The position is taken before the load, so that a load that fails
+        // is not saved over another system.
+        m_prevKeitouIndex = position;
+        setSelectModeFlg(false);
+        modCanvas::LoadAisomeZu(int16_t(cmbKeitou->itemData(position).toInt()), true);
+        modCanvas::SetPaperLayout();
+        ResizeCanvas();
+        Redraw(true);
+    }
+    m_prevKeitouIndex = position;
+}
+
+void frmCanvasMain::cmdKeitouArrowPrevious_Click()
+{
+    const int p = cmbKeitou->currentIndex();
+    if (p > 0)
+        cmbKeitou->setCurrentIndex(p - 1);
+}
+
+void frmCanvasMain::cmdKeitouArrowNext_Click()
+{
+    const int p = cmbKeitou->currentIndex();
+    if (p < cmbKeitou->count() - 1)
+        cmbKeitou->setCurrentIndex(p + 1);
+}
+
+void frmCanvasMain::RefreshEditMenu()
+{
+    mnuEditKeitouName->setEnabled(QApplication::focusWidget() == cmbKeitou);
+}
+
+void frmCanvasMain::StartKeitouRename()
+{
+    // F2 reaches here through the shortcut; it acts only from the selector.
+    if (QApplication::focusWidget() != cmbKeitou && !mnuPopup2->isVisible())
+        return;
+    const int16_t K = CurrentKeitou();
+    if (K <= 0)
+        return;
+    txtKeitouName->setGeometry(cmbKeitou->geometry());
+    txtKeitouName->setText(modCanvas::Host().Bukken().KeitouMei(K));
+    txtKeitouName->show();
+    txtKeitouName->raise();
+    txtKeitouName->setFocus();
+    txtKeitouName->selectAll();
+    cmbKeitou->setEnabled(false);
+    cmbKeitou->lower();
+}
+
+void frmCanvasMain::CommitKeitouName()
+{
+    if (!txtKeitouName->isVisible())
+        return;
+    const QString text = txtKeitouName->text();
+    const int position = cmbKeitou->currentIndex();
+    if (!text.trimmed().isEmpty() && position >= 0) {
+        clsBukkenData &b = modCanvas::Host().Bukken();
+        const int16_t K = CurrentKeitou();
+        b.setKeitouMei(K, text);
+        cmbKeitou->setItemText(position, b.KeitouTitle(K));
+        if (KeitouRenamed)
+            KeitouRenamed(position, b.KeitouTitle(K));
+    }
+    txtKeitouName->hide();
+    cmbKeitou->setEnabled(true);
+    cmbKeitou->raise();
+}
+
+bool frmCanvasMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtKeitouName) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                CommitKeitouName();
+                cmbKeitou->setFocus();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            CommitKeitouName();
+        }
+    } else if (watched == cmbKeitou) {
+        if (event->type() == QEvent::ContextMenu) {
+            cmbKeitou->setFocus();
+            mnuPopup2->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                focusNextChild();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseMove) {
+        // Outside the canvas the pointer is the default one, after the full
+        // picture that a scroll left pending.
+        if (RedrawPendingFlg) {
+            Redraw(true);
+            RedrawPendingFlg = false;
+        }
+        if (!DragFlg)
+            setMousePointer(0);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- commands
+
+void frmCanvasMain::placeDialog(QWidget *dialog)
+{
+    modUtilityForm::PlaceDialog(dialog, this);
+}
+
+void frmCanvasMain::mnuViewKigou_Click()
+{
+    modCanvas::KigouDispFlg = !mnuViewKigou->isChecked();
+    mnuViewKigou->setChecked(modCanvas::KigouDispFlg);
+    if (!modCanvas::gKukanKigou.empty())
+        Redraw(true);
+}
+
+void frmCanvasMain::mnuViewTool_Click()
+{
+    // The action toggled its tick already; the palette follows it.
+    m_palette->setVisible(mnuViewTool->isChecked());
+    m_palette->RefreshToolButton();
+}
+
+void frmCanvasMain::mnuToolOption_Click()
+{
+    frmCanvasOption *dialog = nullptr;
+    {
+        Busy busy;
+        dialog = frmCanvasOption::instance();
+        placeDialog(dialog);
+    }
+    dialog->exec();
+    frmCanvasOption::unload();
+    ResizeCanvas();
+    Redraw(true);
+}
+
+void frmCanvasMain::mnuToolBuzaiDisp_Click()
+{
+    frmCanvasDuctSizeDspOption *dialog = nullptr;
+    {
+        Busy busy;
+        dialog = frmCanvasDuctSizeDspOption::instance();
+        placeDialog(dialog);
+    }
+    dialog->exec();
+    if (dialog->ReturnValue) {
+        Busy busy;
+        modCanvas::Host().MakeSunpouText(0, 0);
+        Redraw(true);
+    }
+    frmCanvasDuctSizeDspOption::unload();
+}
+
+void frmCanvasMain::RouteCalc()
+{
+    if (ui::MsgBox(QStringLiteral("経路を計算し区間記号を配置します。\nよろしいですか?"),
+                   ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1) != ui::vbYes)
+        return;
+    modEditObject::SearchKeiro(1);
+    modEditObject::HaichiKukanKigouAuto();
+    modEditObject::CheckTogireDuct();
+    Redraw(true);
+}

@@ -1,0 +1,133 @@
+// The annotation tools and the move-all tool through mouse events: general
+// lines, free texts typed in place, section marks moved, and shifting the
+// whole drawing by lattice steps.
+#include "drawing/editor/EditorFixture.h"
+
+#include "drawing/editor/CanvasTools.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+using namespace editortest;
+using namespace modCanvas;
+
+using Annotations = EditorTest;
+
+TEST_F(Annotations, GeneralLinesAreStoredLeftToRightAndNeverWithoutLength)
+{
+    open();
+    tool(18);
+    drag(lattice(30, 10), lattice(20, 14));
+    ASSERT_EQ(gIppanSen.UBound(), 1);
+    EXPECT_LT(gIppanSen[1].X1, gIppanSen[1].X2);
+    EXPECT_NEAR(gIppanSen[1].X1, gx(20), 1);
+    // A vertical line drawn upwards is stored top first.
+    drag(lattice(40, 20), lattice(40, 10));
+    ASSERT_EQ(gIppanSen.UBound(), 2);
+    EXPECT_LT(gIppanSen[2].Y1, gIppanSen[2].Y2);
+    click(lattice(50, 10));
+    EXPECT_EQ(gIppanSen.UBound(), 2);
+    EXPECT_TRUE(form->Palette()->ToolbarTool[24]->isEnabled());
+}
+
+TEST_F(Annotations, AFreeTextIsTypedInPlaceTrimmedAndCutToFortyBytes)
+{
+    open();
+    tool(23);
+    click(lattice(20, 20));
+    QLineEdit *box = form->txtTemp;
+    ASSERT_TRUE(box->isVisible());
+    box->setText(QStringLiteral("  給気系統  "));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(gText.UBound(), 1);
+    EXPECT_EQ(gText[1].Text, QStringLiteral("給気系統"));
+    EXPECT_NEAR(gText[1].Left, gx(20), 1);
+    EXPECT_FALSE(box->isVisible());
+    // 21 double-byte characters are 42 bytes: the last one goes.
+    click(lattice(20, 30));
+    box->setText(QString(21, QChar(u'系')));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(gText.UBound(), 2);
+    EXPECT_EQ(gText[2].Text, QString(20, QChar(u'系')));
+    // Escape stores nothing.
+    click(lattice(20, 40));
+    box->setText(QStringLiteral("消える"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(gText.UBound(), 2);
+    EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(Annotations, ATextIsGrabbedAndMovedKeepingItsSize)
+{
+    open();
+    ASSERT_TRUE(AddObject(Syurui::Text));
+    gText[1] = {gText[1].ObjectID, false, gx(20), gy(20), gx(24), gy(22), QStringLiteral("文字")};
+    form->Redraw(false); // the renderer measures the text's box
+    const float width = gText[1].Right - gText[1].Left;
+    tool(23);
+    move(at(gx(21), gy(21)));
+    EXPECT_EQ(form->MousePointer(), 5);
+    press(at(gx(21), gy(21)));
+    move(at(gx(31), gy(21)));
+    release(at(gx(31), gy(21)));
+    EXPECT_NEAR(gText[1].Left, gx(30), 0.5);
+    EXPECT_NEAR(gText[1].Right - gText[1].Left, width, 0.01);
+    EXPECT_FALSE(form->picMain->shpTemp.Visible);
+}
+
+// Every shift of a drawing with lattice objects keeps them on lattice points.
+TEST_F(Annotations, MoveAllShiftsTheDrawingByLatticeStepsInsideTheGrid)
+{
+    open();
+    edittest::duct(10, 10, 14, 14);
+    form->Palette()->RefreshToolButton();
+    tool(24);
+    ASSERT_TRUE(ObjectRange.ExistFlg);
+    drag(lattice(12, 12), lattice(17, 14));
+    const GridPoint a = ToGridPoint(gDuct[1].X1, gDuct[1].Y1);
+    EXPECT_EQ((a.X - a.Y) % 2, 0);
+    EXPECT_EQ(a.X, 15);
+    // Far beyond the top left: the drawing stops on column 0 and row 0.
+    drag(lattice(16, 16), lattice(-30, -30));
+    const GridPoint b = ToGridPoint(gDuct[1].X1, gDuct[1].Y1);
+    EXPECT_EQ(b.X, 0);
+    EXPECT_EQ(b.Y, 0);
+}
+
+TEST_F(Annotations, ASectionMarkTextMovesWithinThePageAndEscapeLeavesIt)
+{
+    open();
+    // Without a route the tool offers the route search first.
+    script->expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("経路を検索し区間記号を配置します。")));
+    tool(21);
+    ASSERT_TRUE(AddObject(Syurui::KukanKigou));
+    ObjKukanKigou &mark = gKukanKigou[1];
+    mark.GridX = 20;
+    mark.GridY = 20;
+    mark.KigouBangou = 1;
+    mark.Left = gx(21);
+    mark.Top = gy(19);
+    form->Redraw(false); // the renderer sizes the mark's box
+    const float size = mark.Right - mark.Left;
+    const QPoint on = at(mark.Left + size / 2, mark.Top + size / 2);
+    move(on);
+    EXPECT_EQ(panel(QStringLiteral("Message")), QStringLiteral("区間記号を移動します..."));
+    press(on);
+    move(at(-100, -100));
+    release(at(-100, -100));
+    EXPECT_EQ(gKukanKigou[1].Left, 0);
+    EXPECT_EQ(gKukanKigou[1].Top, 0);
+    EXPECT_NEAR(gKukanKigou[1].Right, size, 0.01);
+    EXPECT_EQ(gKukanKigou[1].GridX, 20);
+    move(at(1, 1));
+    press(at(1, 1));
+    move(at(100, 100));
+    QTest::keyClick(form->picMain, Qt::Key_Escape);
+    EXPECT_EQ(gKukanKigou[1].Left, 0);
+    EXPECT_FALSE(form->picMain->shpTemp.Visible);
+    EXPECT_FALSE(form->picMain->linTemp.Visible);
+}
+
+} // namespace
