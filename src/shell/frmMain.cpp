@@ -566,11 +566,7 @@ void frmMain::Form_Load()
     modCanvas::GridLineCntMin = 30;
     // The drawing's settings: grid column count, colours and font.
     modCanvas::LoadCanvasOption(ini);
-    {
-        QFont font;
-        ini.LoadCanvasFont(font);
-        gCanvas().Font = {font.family(), font.pointSizeF(), font.bold(), font.italic()};
-    }
+    gCanvas().LoadFont(ini);
 
     // Recent files.
     bool anyHistory = false;
