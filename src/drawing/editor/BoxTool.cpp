@@ -5,7 +5,6 @@
 // out a new box of the default size. The release tests the box and keeps it
 // or puts the drawing back as it was.
 #include "drawing/editor/CanvasTools.h"
-#include "drawing/editor/PendingEdits.h"
 #include "drawing/editor/frmCanvasMain.h"
 
 #include "drawing/edit/modEditObject.h"
@@ -219,9 +218,9 @@ void BoxTool::release()
     if (newBox) {
         showOutline(false);
         if (m_chamber)
-            pendingedit::HaichiChamber(NewPoint.X, NewPoint.Y);
+            modEditObject::HaichiChamber(NewPoint.X, NewPoint.Y);
         else
-            pendingedit::HaichiKuuchouki(NewPoint.X, NewPoint.Y);
+            modEditObject::HaichiKuuchouki(NewPoint.X, NewPoint.Y);
         m.Redraw(true);
         return;
     }

@@ -1,7 +1,6 @@
 #include "drawing/editor/CanvasTools.h"
 
 #include "drawing/edit/modEditObject.h"
-#include "drawing/editor/PendingEdits.h"
 
 CanvasToolTable MakeCanvasTools(frmCanvasMain &editor)
 {
@@ -9,7 +8,7 @@ CanvasToolTable MakeCanvasTools(frmCanvasMain &editor)
     auto point = [&](int16_t type, PointTool::Place place, const QString &firstLine = QString()) {
         tools[size_t(type)] = std::make_unique<PointTool>(editor, std::move(place), firstLine);
     };
-    point(0, pendingedit::HaichiSuikomiguchiChamber,
+    point(0, modEditObject::HaichiSuikomiguchiChamber,
           QStringLiteral("この位置に吸込口チャンバーを設定すると現在の経路が無効になります。"));
     tools[1] = std::make_unique<BoxTool>(editor, false);
     tools[2] = std::make_unique<FanTool>(editor);
@@ -25,12 +24,12 @@ CanvasToolTable MakeCanvasTools(frmCanvasMain &editor)
     for (const auto &[type, subKind] : fittings)
         point(type,
               [subKind = subKind](float x1, float y1, float x2, float y2) {
-                  pendingedit::HaichiKyokubuTeikou(subKind, x1, y1, x2, y2);
+                  modEditObject::HaichiKyokubuTeikou(subKind, x1, y1, x2, y2);
               },
               fittingLine);
-    point(11, pendingedit::HaichiSyouonElbow,
+    point(11, modEditObject::HaichiSyouonElbow,
           QStringLiteral("この位置に消音エルボを設定すると現在の経路が無効になります。"));
-    point(12, pendingedit::HaichiSyouonBox,
+    point(12, modEditObject::HaichiSyouonBox,
           QStringLiteral("この位置に消音ボックスを設定すると現在の経路が無効になります。"));
     tools[18] = std::make_unique<IppanSenTool>(editor);
     tools[20] = std::make_unique<ZaishituTool>(editor);

@@ -2,7 +2,6 @@
 // the three isometric directions; a press on a crossing swaps which duct is
 // drawn over the other, a press on a branch point switches branch and merge.
 #include "drawing/editor/CanvasTools.h"
-#include "drawing/editor/PendingEdits.h"
 #include "drawing/editor/frmCanvasMain.h"
 
 #include "drawing/edit/modEditObject.h"
@@ -10,7 +9,6 @@
 
 #include <cstdlib>
 #include <utility>
-#include <vector>
 
 using namespace modCanvas;
 
@@ -170,11 +168,11 @@ void DuctTool::release()
     if (!m.ConfirmKeiroClear(x1, y1, x2, y2,
                              QStringLiteral("この位置にダクトを設定すると現在の経路が無効になります。")))
         return;
-    std::vector<int16_t> chambers;
-    pendingedit::HaichiDuct(x1, y1, x2, y2, chambers);
+    modEditObject::DuctChamberID.Clear();
+    modEditObject::HaichiDuct(x1, y1, x2, y2);
     // Chambers the new duct touches recount their duct ends; their rows
     // follow a count that passes three.
-    for (const int16_t id : chambers) {
+    for (const int16_t id : modEditObject::DuctChamberID) {
         const int16_t index = GetObjectIndex(Syurui::Chamber, id);
         if (index == 0)
             continue;
@@ -183,5 +181,6 @@ void DuctTool::release()
         gChamber[index].DuctCount = now;
         modEditObject::ResetChamberMeisai(index, old, now);
     }
+    modEditObject::DuctChamberID.Clear();
     m.Redraw(true);
 }

@@ -7,19 +7,9 @@
 #include "drawing/model/modCanvas.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace pendingedit {
 
-void HaichiSuikomiguchiChamber(float X1, float Y1, float X2, float Y2);
-void HaichiSyouonBox(float X1, float Y1, float X2, float Y2);
-void HaichiSyouonElbow(float X1, float Y1, float X2, float Y2);
-void HaichiKyokubuTeikou(int16_t SubKind, float X1, float Y1, float X2, float Y2);
-void HaichiFan(float X1, float Y1, float X2, float Y2);
-// Fills the chambers whose outline the new duct touches.
-void HaichiDuct(float X1, float Y1, float X2, float Y2, std::vector<int16_t> &DuctChamberID);
-void HaichiChamber(int16_t GridX, int16_t GridY);
-void HaichiKuuchouki(int16_t GridX, int16_t GridY);
 void HaichiKukanKigou(float X1, float Y1, float X2, float Y2);
 void HaichiSunpou(float X1, float Y1, float X2, float Y2, const modCanvas::VbArray<modCanvas::HitObject> &Hits);
 // The property dialog of an object (kinds 1..5, 8..10, 15).

@@ -3,7 +3,7 @@
 #include "drawing/editor/CanvasTools.h"
 #include "drawing/editor/frmCanvasMain.h"
 
-#include "drawing/editor/PendingEdits.h"
+#include "drawing/edit/modEditObject.h"
 #include "platform/ui/MsgBox.h"
 
 #include <utility>
@@ -89,6 +89,6 @@ void FanTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     if (!m.ConfirmKeiroClear(p.X, p.Y, p.X, p.Y,
                              QStringLiteral("この位置にファンを設定すると現在の経路が無効になります。")))
         return;
-    pendingedit::HaichiFan(p.X, p.Y, p.X, p.Y);
+    modEditObject::HaichiFan(p.X, p.Y, p.X, p.Y);
     m.Redraw(true);
 }
