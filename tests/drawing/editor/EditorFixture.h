@@ -64,6 +64,8 @@ protected:
         host.Keitou = 1;
         keisan = std::make_unique<modKeisan::KeisanBukkenData>(*project);
         keisanScope.emplace(keisan.get());
+        // A row whose type changes is calculated, as in the program.
+        modKeisan::InstallKeisan();
         fitting::setMainWindowLink(&main);
         script.emplace([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
     }
@@ -74,6 +76,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         script.reset();
         fitting::setMainWindowLink(nullptr);
+        clsBukkenData::Keisan_Meisai.install(nullptr);
         keisanScope.reset();
         InstallEditorCanvasHost().Project = nullptr;
         modCanvas::SetHost(nullptr);

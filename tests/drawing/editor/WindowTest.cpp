@@ -270,3 +270,24 @@ TEST_F(EditorWindow, PrintModeDrawsASystemWithoutShowingOrSaving)
     EXPECT_FALSE(project->Changed());
 }
 }
+
+namespace {
+
+using namespace editortest;
+using namespace modCanvas;
+
+// An error while the editor loads unseen for a printout unloads it and
+// clears the open flag: without this the main window could not close and
+// the next printout found a half-loaded editor.
+TEST_F(EditorTest, AFailedPrintModeLoadUnloadsTheEditorAndClearsTheFlag)
+{
+    // System 2's drawing: a record whose number overflows 16 bits.
+    const QVector<AisomeZuRecord> broken{
+        {Syurui::Flange, 1, 0, QString(40, QLatin1Char('0')) + QStringLiteral("99999")}};
+    project->WriteAisomeZu(2, broken, 1);
+    EXPECT_ANY_THROW(frmCanvasMain::PrintKeitouPicture(nullptr, 2, QSize(200, 100), false));
+    EXPECT_FALSE(frmCanvasMain::loaded());
+    EXPECT_FALSE(modPublic::CanvasMainOpenFlg);
+}
+
+} // namespace
