@@ -3,7 +3,7 @@
 
 #include "drawing/edit/modEditObject.h"
 
-#include "platform/dao/Database.h"
+#include "project/WriteGroup.h"
 
 namespace modEditObject::detail {
 
@@ -12,28 +12,6 @@ namespace modEditObject::detail {
 void MoveMeisai(int16_t K, int16_t from, int16_t to);
 // Recomputes the system's totals and the texts of all dimension labels.
 void Recalculate(int16_t K);
-// Row moves of one operation (a route search, a re-lay) commit once, not
-// once per index entry. What was written before a failure stays.
-class RowTransaction
-{
-public:
-    explicit RowTransaction(dao::Database *db) : m_db(db && !db->ReadOnly() ? db : nullptr)
-    {
-        if (m_db)
-            m_db->BeginTrans();
-    }
-    ~RowTransaction()
-    {
-        if (m_db)
-            m_db->CommitTrans();
-    }
-    RowTransaction(const RowTransaction &) = delete;
-    RowTransaction &operator=(const RowTransaction &) = delete;
-
-private:
-    dao::Database *m_db;
-};
-
 // The warning that a route has more rows than the table numbers.
 void WarnMaxKeiroMeisai();
 // The last progress step, then the progress bar, status text and pointer at rest.
