@@ -12,6 +12,7 @@
 #include "calc/modKeisan.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/modStartup.h"
+#include "grid/KeitouMeisaiCommit.h"
 #include "platform/dao/Dao.h"
 #include "platform/spread/Spread.h"
 #include "platform/win32/Registry.h"
@@ -67,11 +68,11 @@ struct Fixture
             b->EnsureMeisai(1, M, mark, mark + QStringLiteral("'"));
             calc.SetMeisai(1, M, types[(M - 1) % 3], true, QString());
             calc.Kakutei();
-            window->SetMeisaiValue(1, M, 7, 1000 + M);
-            window->SetMeisaiValue(1, M, 9, 300);
-            window->SetMeisaiValue(1, M, 10, 400);
-            window->SetMeisaiValue(1, M, 11, 300);
-            window->SetMeisaiValue(1, M, 15, 5);
+            frmMainGrid::SetMeisaiValue(*b, 1, M, 7, 1000 + M);
+            frmMainGrid::SetMeisaiValue(*b, 1, M, 9, 300);
+            frmMainGrid::SetMeisaiValue(*b, 1, M, 10, 400);
+            frmMainGrid::SetMeisaiValue(*b, 1, M, 11, 300);
+            frmMainGrid::SetMeisaiValue(*b, 1, M, 15, 5);
             calc.SetMeisai(1, M, types[(M - 1) % 3], true, QString());
             calc.Kakutei();
         }

@@ -245,7 +245,6 @@ public:
 
     // Edit commit (frmMain_GridEdit.cpp).
     void ssKeitouMeisai_EditMode(int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade);
-    void SetMeisaiValue(int32_t K, int32_t M, int32_t Col, double Value);
 
     // Keys, pop-ups, row editing and command states (frmMain_GridKeys.cpp).
     void ssKeitouMeisai_DblClick(int32_t Col, int32_t Row);

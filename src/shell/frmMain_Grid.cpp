@@ -14,7 +14,7 @@
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadColor.h"
 #include "project/clsBukkenData.h"
-#include "shell/frmMain_GridRules.h"
+#include "grid/KeitouMeisaiRules.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

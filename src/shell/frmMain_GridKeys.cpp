@@ -17,7 +17,7 @@
 #include "platform/spread/Spread.h"
 #include "platform/ui/StatusBar.h"
 #include "project/clsBukkenData.h"
-#include "shell/frmMain_GridRules.h"
+#include "grid/KeitouMeisaiRules.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "platform/Vb.h"
 #include "platform/spread/Spread.h"
 #include "project/clsBukkenData.h"
-#include "shell/frmMain_GridRules.h"
+#include "grid/KeitouMeisaiRules.h"
 #include "shell/modMain.h"
 
 #include <QApplication>

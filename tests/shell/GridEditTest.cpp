@@ -3,7 +3,7 @@
 // section marks of new rows; the blank of a resistance that cannot be
 // computed.
 #include "shell/MainWindowFixture.h"
-#include "shell/frmMain_GridRules.h"
+#include "grid/KeitouMeisaiRules.h"
 
 #include "platform/Vb.h"
 

@@ -7,7 +7,7 @@
 
 #include "dialogs/frmKeitou.h"
 #include "dialogs/frmファイルのプロパティ.h"
-#include "shell/frmMain_GridRules.h"
+#include "grid/KeitouMeisaiRules.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

@@ -1,5 +1,5 @@
 // The detail grid's texts, ranges, locks, linked items and section rows.
-#include "shell/frmMain_GridRules.h"
+#include "grid/KeitouMeisaiRules.h"
 
 #include <QStringList>
 

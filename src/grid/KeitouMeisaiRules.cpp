@@ -1,5 +1,5 @@
-// Texts, ranges, locks and section rows of the detail grid (frmMain_GridRules.h).
-#include "shell/frmMain_GridRules.h"
+// Texts, ranges, locks and section rows of the detail grid (KeitouMeisaiRules.h).
+#include "grid/KeitouMeisaiRules.h"
 
 #include "foundation/modPublic.h"
 #include "platform/Vb.h"
