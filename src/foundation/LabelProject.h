@@ -7,10 +7,11 @@
 // as with no project open (units 0, no labels, no rows).
 #pragma once
 
+#include "platform/Hook.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 namespace dao {
 class Database;
@@ -47,13 +48,12 @@ public:
 LabelProject *labelProject();
 void setLabelProject(LabelProject *project);
 
-// The coordinates of a type's first input item whose label holds the symbol
-// (labels with ";" are passed over unless the symbol is ";"); -1, -1 when
-// none. The calculation installs its own; the default walks the labels of
-// labelProject() in the order j = 0..3, i = 0..3.
-using NyuuryokuKoumokuIchiHook =
-    std::function<void(int32_t typeNumber, const QString &symbol, int32_t &j, int32_t &i)>;
-void setNyuuryokuKoumokuIchiHook(NyuuryokuKoumokuIchiHook hook);
+// Finds the coordinates of a type's first input item whose label holds the
+// symbol. The calculation installs its own finder at start-up, so that the
+// helpers find items exactly as the calculation does.
+inline zel::Hook<void(int32_t typeNumber, const QString &symbol, int32_t &j, int32_t &i)> NyuuryokuKoumokuIchi;
+// The coordinates the installed finder gives; -1, -1 when the type has no
+// such item (and, after a soft assert, when no finder is installed).
 void Get_NyuuryokuKoumokuIchi(int32_t typeNumber, const QString &symbol, int32_t &j, int32_t &i);
 
 // An adapter over a pointer to the open project object (the program's

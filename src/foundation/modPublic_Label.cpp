@@ -123,12 +123,6 @@ LabelProject *&installedProject()
     return project;
 }
 
-NyuuryokuKoumokuIchiHook &ichiHook()
-{
-    static NyuuryokuKoumokuIchiHook hook;
-    return hook;
-}
-
 // The angle range from the θ column of a coefficient table: true when the
 // table has the column and at least one value.
 bool angleRangeOfTable(dao::Database &db, const QString &table, double &minimum, double &maximum,
@@ -179,36 +173,11 @@ void setLabelProject(LabelProject *project)
     installedProject() = project;
 }
 
-void setNyuuryokuKoumokuIchiHook(NyuuryokuKoumokuIchiHook hook)
-{
-    ichiHook() = std::move(hook);
-}
-
 void Get_NyuuryokuKoumokuIchi(int32_t typeNumber, const QString &symbol, int32_t &j, int32_t &i)
 {
-    if (ichiHook()) {
-        ichiHook()(typeNumber, symbol, j, i);
-        return;
-    }
     j = -1;
     i = -1;
-    LabelProject *project = labelProject();
-    if (!project)
-        return;
-    const QString wanted = vb::Trim(symbol);
-    const QString semicolon = QStringLiteral(";");
-    for (int32_t jj = 0; jj <= 3; ++jj) {
-        for (int32_t ii = 0; ii <= 3; ++ii) {
-            const QString label = project->NyuuryokuKoumoku(typeNumber, jj, ii);
-            if (wanted != semicolon && label.contains(semicolon))
-                continue;
-            if (label.contains(wanted)) {
-                j = jj;
-                i = ii;
-                return;
-            }
-        }
-    }
+    NyuuryokuKoumokuIchi(typeNumber, symbol, j, i);
 }
 
 QString GetKigou(const QString &label)

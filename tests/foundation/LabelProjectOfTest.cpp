@@ -1,5 +1,7 @@
-// The label helpers over the real project object, through the adapter that
-// start-up installs: a copy of the small test master opened as a project.
+// The label helpers over the real project object, through the adapter and
+// the item finder that start-up installs: a copy of the small test master
+// opened as a project.
+#include "calc/KeisanBukkenData.h"
 #include "foundation/LabelProject.h"
 #include "foundation/modPublic.h"
 #include "project/clsBukkenData.h"
@@ -28,9 +30,12 @@ protected:
         project->RebuildCaches();
         gBukkenData = project.get();
         setLabelProject(&adapter);
+        modKeisan::InstallKeisan();
     }
     void TearDown() override
     {
+        NyuuryokuKoumokuIchi.install(nullptr);
+        clsBukkenData::Keisan_Meisai.install(nullptr);
         setLabelProject(nullptr);
         gBukkenData = nullptr;
         project->CloseDatabase();

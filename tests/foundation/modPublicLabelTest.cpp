@@ -159,29 +159,30 @@ TEST(Check_Kakudo, NeedsAPositiveAngleOnlyWhereTheTypeHasAnAngleItem)
     EXPECT_FALSE(Check_Kakudo(1, 2, 3));
     EXPECT_FALSE(Check_Kakudo(1, 3, 3)); // -1, not entered
     EXPECT_TRUE(Check_Kakudo(1, 3, 4));
-
-    int32_t j = 0, i = 0;
-    Get_NyuuryokuKoumokuIchi(3, QStringLiteral(" θ "), j, i);
-    EXPECT_EQ(j, 1);
-    EXPECT_EQ(i, 1);
-    Get_NyuuryokuKoumokuIchi(3, QStringLiteral(";"), j, i);
-    EXPECT_EQ(j, 0);
-    EXPECT_EQ(i, 2);
-    Get_NyuuryokuKoumokuIchi(4, QStringLiteral("θ"), j, i);
-    EXPECT_EQ(j, -1);
-    EXPECT_EQ(i, -1);
 }
 
-TEST(Check_Kakudo, AsksTheInstalledPositionHook)
+// The angle item is where the installed finder says, whatever the labels.
+TEST(Check_Kakudo, AsksTheInstalledFinder)
 {
     FakeLabelProject project;
     project.setValue(1, 1, 2, 3, 30);
-    setNyuuryokuKoumokuIchiHook([](int32_t, const QString &, int32_t &j, int32_t &i) {
+    modPublic::NyuuryokuKoumokuIchi.install([](int32_t, const QString &, int32_t &j, int32_t &i) {
         j = 2;
         i = 3;
     });
     EXPECT_TRUE(Check_Kakudo(1, 1, 99));
-    setNyuuryokuKoumokuIchiHook({});
+}
+
+// A finder nobody installed is a programmer error, recovered as "no such
+// item" rather than as the coordinates the caller happened to pass in.
+TEST(Get_NyuuryokuKoumokuIchi, WithoutAFinderIsASoftAssertAndFindsNothing)
+{
+    testsupport::SoftAsserts asserts;
+    int32_t j = 2, i = 3;
+    Get_NyuuryokuKoumokuIchi(1, QStringLiteral("θ"), j, i);
+    EXPECT_EQ(j, -1);
+    EXPECT_EQ(i, -1);
+    EXPECT_EQ(asserts.conditions().size(), 1);
 }
 
 TEST(Check_AspectHi, WarnsOnlyAboveThePermittedRatio)
