@@ -279,16 +279,16 @@ void frmCanvasMain::FormLoad()
     m_loading = false;
 }
 
-void frmCanvasMain::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (m_firstActivate && NoInsatuFlag)
-        FormActivate();
-}
-
 void frmCanvasMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // The palette is shown at the first activation, not when the window is
+    // shown: by then the window manager has the editor, so it keeps the
+    // palette, which the editor owns, above it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstActivate && NoInsatuFlag) {
+        FormActivate();
+        return;
+    }
     // Another window took the mouse: a gesture under way ends cleanly.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !m_dispatching &&
         QApplication::activeWindow() != m_palette)
@@ -298,9 +298,13 @@ void frmCanvasMain::changeEvent(QEvent *event)
 void frmCanvasMain::FormActivate()
 {
     m_firstActivate = false;
+    // The editor keeps the keyboard: Escape on the canvas must reach the
+    // tool without a click into the window first.
+    m_palette->setAttribute(Qt::WA_ShowWithoutActivating);
     m_palette->show();
     m_palette->RefreshToolButton();
     m_palette->InitTool(true, int16_t(fitting::mainWindow().cmbKeitouListIndex() + 1));
+    activateWindow();
     picMain->setFocus();
 }
 

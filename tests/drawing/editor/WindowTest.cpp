@@ -32,6 +32,9 @@ TEST_F(EditorWindow, OpensOnTheMainWindowsSystemWithThePaletteAndTheUnitTool)
     EXPECT_TRUE(form->cmdKeitouArrowPrevious->isEnabled());
     EXPECT_FALSE(form->cmdKeitouArrowNext->isEnabled());
     ASSERT_TRUE(form->Palette()->isVisible());
+    // The editor keeps the keyboard, so Escape reaches the canvas's tool.
+    EXPECT_EQ(QApplication::activeWindow(), form);
+    EXPECT_TRUE(form->picMain->hasFocus());
     // An empty drawing starts with the air-handling-unit tool.
     EXPECT_EQ(CurrentToolType, 1);
     EXPECT_TRUE(form->Palette()->ToolbarTool[1]->isChecked());
