@@ -2,10 +2,10 @@
 // with a leader line), dimension labels (dragged out from an object, their
 // text moved), free texts (typed in place, moved) and general lines.
 #include "drawing/editor/CanvasTools.h"
-#include "drawing/editor/PendingEdits.h"
 #include "drawing/editor/frmCanvasMain.h"
 #include "drawing/editor/frmCanvasTool.h"
 
+#include "drawing/edit/modEditObject.h"
 #include "drawing/render/clsCanvas.h"
 #include "foundation/modPublic.h"
 
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace modCanvas;
 
@@ -71,7 +70,7 @@ void KukanKigouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     }
     if (Phase == canvastool::Press && Button == canvastool::Left) {
         if (KukanKigouIndex == 0) {
-            pendingedit::HaichiKukanKigou(X, Y, X, Y);
+            modEditObject::HaichiKukanKigou(X, Y, X, Y);
             return;
         }
         const ObjKukanKigou &mark = gKukanKigou[KukanKigouIndex];
@@ -188,7 +187,7 @@ void SunpouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
                               hits);
             const PreviewLine placed = leader;
             canvas.HidePreviews();
-            pendingedit::HaichiSunpou(placed.X1, placed.Y1, placed.X2, placed.Y2, hits);
+            modEditObject::HaichiSunpou(placed.X1, placed.Y1, placed.X2, placed.Y2, hits);
         }
     }
     endFeedback(m);
@@ -225,16 +224,11 @@ void TextTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         // The box at the press, kept one "W" from the right edge and one
         // "f" from the bottom.
         QLineEdit *box = m.txtTemp;
-        const CanvasFont &font = gCanvas().Font;
-        box->setFont(MapCanvasFont(font.Name, font.Size * std::pow(2.0, ZoomLevel), font.Bold, font.Italic));
-        const float W = m.TextWidth(QStringLiteral("W"));
-        const float f = m.TextHeight(QStringLiteral("f"));
-        X = std::min(X, PaperWidth - W);
-        Y = std::min(Y, PaperHeight - f);
+        const QSize size = m.FitTextBox(box);
+        X = std::min(X, PaperWidth - m.TextWidth(QStringLiteral("W")));
+        Y = std::min(Y, PaperHeight - m.TextHeight(QStringLiteral("f")));
         m_boxAt = {X, Y};
-        const QPoint corner = canvas.Picture.toDevice({X, Y});
-        box->setGeometry(corner.x(), corner.y(), int(std::ceil(W * (box->maxLength() + 2) / m.PixelX())),
-                         int(std::ceil(f / m.PixelY())) + 4);
+        box->setGeometry(QRect(canvas.Picture.toDevice({X, Y}), size));
         QCoreApplication::processEvents();
         box->show();
         box->setFocus();

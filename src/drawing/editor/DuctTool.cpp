@@ -92,14 +92,11 @@ void DuctTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         if (KousaIndex != 0) {
             ObjKousa &k = gKousa[KousaIndex];
             k.Selected = true;
-            m.setSelectModeFlg(true);
-            m.SaveCanvas();
-            m.Redraw(true);
+            m.HighlightSelected();
             std::swap(k.LineDirection[0], k.LineDirection[1]);
-            m.setSelectModeFlg(false);
             m.setMousePointer(0);
             m.StatusText(QString());
-            m.Redraw(true);
+            m.EndHighlight(true);
             return;
         }
         if (BunkiIndex != 0) {
@@ -107,9 +104,7 @@ void DuctTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
             if (b.BunkiSyurui == BunkiSyuruiBox)
                 return;
             b.Selected = true;
-            m.setSelectModeFlg(true);
-            m.SaveCanvas();
-            m.Redraw(true);
+            m.HighlightSelected();
             const bool branch = b.BunkiSyurui == 0 || b.BunkiSyurui == 1;
             const QString question =
                 branch ? QStringLiteral("分岐を合流に切り替えますか?") : QStringLiteral("合流を分岐に切り替えますか?");
@@ -117,8 +112,7 @@ void DuctTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
                 b.BunkiSyurui = int16_t(b.BunkiSyurui + (branch ? 2 : -2));
                 modEditObject::SetObjectMeisaiSyurui(Syurui::Bunki, BunkiIndex);
             }
-            m.setSelectModeFlg(false);
-            m.RestoreCanvas();
+            m.EndHighlight(false);
             m.setMousePointer(0);
             m.StatusText(QString());
             return;

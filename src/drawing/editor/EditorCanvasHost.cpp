@@ -1,11 +1,15 @@
 #include "drawing/editor/EditorCanvasHost.h"
 
 #include "drawing/editor/frmCanvasMain.h"
+#include "drawing/editor/frmCanvasTextEdit.h"
 #include "drawing/editor/frmCanvasTool.h"
 #include "grid/modPublic_Controls.h"
 #include "grid/modUtilityForm.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
+
+#include <QCursor>
+#include <QLineEdit>
 
 namespace {
 
@@ -80,6 +84,49 @@ void EditorCanvasHost::ShowCurrentTool()
             form->Palette()->ShowCurrentTool();
         form->DispToolName();
     }
+}
+
+void EditorCanvasHost::HighlightSelected()
+{
+    if (frmCanvasMain *form = editor())
+        form->HighlightSelected();
+}
+
+void EditorCanvasHost::EndHighlight(bool changed)
+{
+    if (frmCanvasMain *form = editor())
+        form->EndHighlight(changed);
+}
+
+void EditorCanvasHost::Redraw()
+{
+    if (frmCanvasMain *form = editor())
+        form->Redraw(true);
+}
+
+void EditorCanvasHost::PlaceDialog(QWidget *dialog)
+{
+    if (frmCanvasMain *form = editor())
+        modUtilityForm::PlaceDialog(dialog, form);
+}
+
+std::optional<QString> EditorCanvasHost::AskText(const QString &text)
+{
+    frmCanvasMain *form = editor();
+    if (!form)
+        return std::nullopt;
+    // At the pointer, over the text being edited, in the drawing's font.
+    const QPoint at = QCursor::pos();
+    frmCanvasTextEdit dialog(form);
+    dialog.setBoxSize(form->FitTextBox(dialog.txtTextEdit));
+    dialog.move(at);
+    modUtilityForm::FitFormToScreen(&dialog);
+    dialog.txtTextEdit->setText(text);
+    dialog.ReturnValue = false;
+    dialog.exec();
+    if (!dialog.ReturnValue)
+        return std::nullopt;
+    return dialog.txtTextEdit->text();
 }
 
 EditorCanvasHost &InstallEditorCanvasHost()

@@ -4,7 +4,7 @@
 // and the data-edit tool that opens the property dialog of the object under
 // the mouse.
 #include "drawing/editor/CanvasTools.h"
-#include "drawing/editor/PendingEdits.h"
+#include "drawing/edit/modEditObject.h"
 #include "drawing/editor/frmCanvasMain.h"
 
 #include "drawing/editor/frmCanvasTool.h"
@@ -230,14 +230,8 @@ void EraseTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         m.DragFlg = false;
         m.SelectObjectInRect(band.Left, band.Top, band.Left + band.Width, band.Top + band.Height);
         if (m.SelectModeFlg()) {
-            m.SaveCanvas();
-            m.Redraw(true);
-            const bool deleted = DeleteSelectObject();
-            m.setSelectModeFlg(false);
-            if (deleted)
-                m.Redraw(true);
-            else
-                m.RestoreCanvas();
+            m.HighlightSelected();
+            m.EndHighlight(DeleteSelectObject());
         }
     }
     m.DragFlg = false;
@@ -261,7 +255,7 @@ void DataEditTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         case Syurui::Magari:
         case Syurui::Bunki:
         case Syurui::KyokubuTeikou:
-        case Syurui::Text: pendingedit::EditObject(h.ObjectSyurui, h.ObjectID); return;
+        case Syurui::Text: modEditObject::EditObject(h.ObjectSyurui, h.ObjectID); return;
         default: break;
         }
 }

@@ -139,6 +139,12 @@ public:
     // The back buffer: the canvas picture kept while a selection shows.
     void SaveCanvas();
     void RestoreCanvas();
+    // The objects whose Selected field is set shown highlighted over the
+    // picture, which is kept in the back buffer meanwhile. Ending it clears
+    // every Selected field and redraws the drawing when it changed, or else
+    // puts the kept picture back.
+    void HighlightSelected();
+    void EndHighlight(bool changed);
     const QImage &picSave() const { return m_picSave; }
     bool DragFlg = false;
     bool RedrawPendingFlg = false;
@@ -168,6 +174,9 @@ public:
     // Text measures of the canvas font (the drawing font at the zoom).
     float TextWidth(const QString &text);
     float TextHeight(const QString &text);
+    // Gives a one-line box the drawing font at the zoom and returns its size
+    // in pixels: as wide as its longest text and two more "W", one "f" high.
+    QSize FitTextBox(QLineEdit *box);
 
     // ---- hit tests over rectangles ---------------------------------------------
     void GetObjectInRect(float X1, float Y1, float X2, float Y2, modCanvas::VbArray<modCanvas::HitObject> &Hits);

@@ -12,6 +12,7 @@
 #include "platform/ui/StatusBar.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -214,6 +215,22 @@ void frmCanvasMain::RestoreCanvas()
     picMain->Picture.Refresh();
 }
 
+void frmCanvasMain::HighlightSelected()
+{
+    setSelectModeFlg(true);
+    SaveCanvas();
+    Redraw(true);
+}
+
+void frmCanvasMain::EndHighlight(bool changed)
+{
+    setSelectModeFlg(false);
+    if (changed)
+        Redraw(true);
+    else
+        RestoreCanvas();
+}
+
 void frmCanvasMain::setMousePointer(int16_t code)
 {
     m_pointer = code;
@@ -281,6 +298,16 @@ float frmCanvasMain::TextWidth(const QString &text)
 float frmCanvasMain::TextHeight(const QString &text)
 {
     return float(picMain->Picture.TextHeight(text));
+}
+
+QSize frmCanvasMain::FitTextBox(QLineEdit *box)
+{
+    const CanvasFont &font = gCanvas().Font;
+    box->setFont(MapCanvasFont(font.Name, font.Size * std::pow(2.0, ZoomLevel), font.Bold, font.Italic));
+    const float W = TextWidth(QStringLiteral("W"));
+    const float f = TextHeight(QStringLiteral("f"));
+    // The box's frame comes on top of the text's height.
+    return {int(std::ceil(W * float(box->maxLength() + 2) / PixelX())), int(std::ceil(f / PixelY())) + 4};
 }
 
 PictureScale frmCanvasMain::CanvasScale() const

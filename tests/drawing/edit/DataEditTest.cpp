@@ -17,17 +17,6 @@ using namespace edittest;
 
 namespace {
 
-bool anySelected()
-{
-    bool any = false;
-    for (int16_t kind = Syurui::First; kind <= Syurui::Last; ++kind)
-        ForKind(kind, [&](auto &array) {
-            for (const auto &o : array)
-                any = any || o.Selected;
-        });
-    return any;
-}
-
 // Presses キャンセル in the next modal dialog, recording its title.
 void cancelNextDialog(QString &title)
 {

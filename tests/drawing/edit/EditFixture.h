@@ -225,6 +225,18 @@ inline QString gridAt(float x, float y)
     return QStringLiteral("%1,%2").arg(P.X).arg(P.Y);
 }
 
+// Whether any object of any kind is marked Selected.
+inline bool anySelected()
+{
+    bool any = false;
+    for (int16_t kind = modCanvas::Syurui::First; kind <= modCanvas::Syurui::Last; ++kind)
+        modCanvas::ForKind(kind, [&](auto &array) {
+            for (const auto &o : array)
+                any = any || o.Selected;
+        });
+    return any;
+}
+
 // The route as "kind:id" items.
 inline QString route()
 {
@@ -236,20 +248,25 @@ inline QString route()
 
 // Inlet, duct, branch, duct into the left face of the air-handling unit,
 // duct out of its right face, outlet; and a stub hanging from the branch.
+inline void drawSystem()
+{
+    unit(20, 20);         // top vertex (20, 16)
+    duct(13, 27, 16, 24); // 1: inlet to branch
+    branch(16, 24);       //
+    duct(16, 24, 19, 21); // 2: branch to the unit's left face
+    duct(21, 21, 24, 24); // 3: the unit's right face to the outlet
+    duct(16, 24, 16, 28); // 4: the stub
+    inlet(13, 27);
+    outlet(24, 24);
+}
+
 class SystemDrawing : public EditTest
 {
 protected:
     void SetUp() override
     {
         EditTest::SetUp();
-        unit(20, 20);                 // top vertex (20, 16)
-        duct(13, 27, 16, 24);         // 1: inlet to branch
-        branch(16, 24);               //
-        duct(16, 24, 19, 21);         // 2: branch to the unit's left face
-        duct(21, 21, 24, 24);         // 3: the unit's right face to the outlet
-        duct(16, 24, 16, 28);         // 4: the stub
-        inlet(13, 27);
-        outlet(24, 24);
+        drawSystem();
     }
 };
 

@@ -62,6 +62,8 @@ protected:
         EditorCanvasHost &host = InstallEditorCanvasHost();
         host.Project = project.get();
         host.Keitou = 1;
+        // The data-edit dialogs work on the open project.
+        gBukkenData = project.get();
         keisan = std::make_unique<modKeisan::KeisanBukkenData>(*project);
         keisanScope.emplace(keisan.get());
         // A row whose type changes is calculated, as in the program.
@@ -78,6 +80,7 @@ protected:
         fitting::setMainWindowLink(nullptr);
         clsBukkenData::Keisan_Meisai.install(nullptr);
         keisanScope.reset();
+        gBukkenData = nullptr;
         InstallEditorCanvasHost().Project = nullptr;
         modCanvas::SetHost(nullptr);
         modCanvas::ResetCanvasState();
