@@ -1,0 +1,181 @@
+// A system drawn in the isometric editor through mouse events on its canvas,
+// as a user draws it: an air-handling unit, ducts on the three isometric
+// directions with a bend and a branch, an inlet, an outlet and a damper on a
+// run; the route calculation from the editor's menu; closing the editor
+// shows the numbered rows in the main window; the saved project reopens
+// with the same drawing.
+#include "MainWindowFixture.h"
+
+#include "drawing/editor/frmCanvasMain.h"
+#include "drawing/editor/frmCanvasTool.h"
+#include "drawing/model/modCanvas.h"
+#include "foundation/modPublic.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace {
+
+using namespace shelltest;
+using namespace modCanvas;
+
+class DrawingEditor : public MainWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        if (frmCanvasMain::loaded())
+            frmCanvasMain::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MainWindowTest::TearDown();
+    }
+
+    // The editor the main window opened, at a size that shows the whole
+    // page at zoom 0.
+    frmCanvasMain *shownEditor()
+    {
+        editor = frmCanvasMain::instance();
+        if (!editor)
+            return nullptr;
+        editor->resize(1200, 900);
+        QCoreApplication::processEvents();
+        return editor;
+    }
+
+    QPoint at(int16_t c, int16_t r) const
+    {
+        return editor->picMain->Picture.toDevice(
+            {GetGridZahyou(QStringLiteral("X"), c, true), GetGridZahyou(QStringLiteral("Y"), r, true)});
+    }
+    void tool(int16_t type) { editor->Palette()->ToolbarTool_ButtonClick(type); }
+    void drag(int16_t c1, int16_t r1, int16_t c2, int16_t r2)
+    {
+        QWidget *canvas = editor->picMain;
+        QTest::mouseMove(canvas, at(c1, r1));
+        QTest::mousePress(canvas, Qt::LeftButton, {}, at(c1, r1));
+        QTest::mouseMove(canvas, at(c2, r2));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(c2, r2));
+    }
+    void click(int16_t c, int16_t r) { drag(c, r, c, r); }
+
+    // The canvas picture of the whole page at zoom 0.
+    QImage picture() const
+    {
+        editor->Redraw(false);
+        return editor->picMain->Picture.image().copy();
+    }
+
+    frmCanvasMain *editor = nullptr;
+};
+
+TEST_F(DrawingEditor, ASystemDrawnWithTheMouseBecomesNumberedRowsAndReopensTheSame)
+{
+    // A new drawing-type project with one system; choosing the system, which
+    // has no rows yet, opens the editor on it.
+    ini().setBukkenEditTypeID(1);
+    answerNewProjectDialog();
+    form->mnuFileNew_Click();
+    QApplication::setActiveWindow(form);
+    b = gBukkenData;
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->EditTypeID(), 1);
+    b->setKeitouMei(1, QStringLiteral("系統1"));
+    form->FillSystemCombo();
+    selectSystem(0);
+    ASSERT_NE(shownEditor(), nullptr);
+    EXPECT_FALSE(form->isEnabled());
+    EXPECT_EQ(CurrentToolType, 1);
+
+    // The unit's left face is entered from the inlet side, rising to the
+    // right; the supply leaves its right face falling to the right, turns
+    // down and right again, with a branch on the vertical run.
+    drag(30, 30, 30, 30);
+    ASSERT_EQ(gKuuchouki.UBound(), 1);
+    tool(6);
+    drag(24, 36, 29, 31);
+    drag(31, 31, 35, 35);
+    drag(35, 35, 35, 45);
+    drag(35, 45, 39, 41);
+    drag(35, 39, 39, 35);
+    EXPECT_EQ(gDuct.UBound(), 6) << "the branch splits the vertical run";
+    EXPECT_EQ(gBunki.UBound(), 1);
+    EXPECT_EQ(gMagari.UBound(), 2);
+    tool(4);
+    click(24, 36);
+    ASSERT_EQ(gSuikomiguchi.UBound(), 1);
+    EXPECT_EQ(CurrentToolType, 6) << "an inlet hands over to the duct tool";
+    tool(5);
+    click(39, 41);
+    ASSERT_EQ(gFukidashiguchi.UBound(), 1);
+    tool(14);
+    click(35, 43);
+    ASSERT_EQ(gKyokubuTeikou.UBound(), 1);
+    EXPECT_EQ(gKyokubuTeikou[1].KyokubuTeikouSyurui, 4);
+
+    script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("経路を計算し区間記号を配置します。")));
+    editor->mnuCalcRoute->trigger();
+    ASSERT_FALSE(Keiro.empty());
+    EXPECT_EQ(gKukanKigou.UBound(), 4);
+    // The branch's open end off the route gets an omission mark.
+    EXPECT_EQ(gSyouryaku.UBound(), 1);
+    const int16_t routeLength = Keiro.UBound();
+    const int16_t ducts = gDuct.UBound();
+    const QImage drawn = picture();
+
+    // Closing asks nothing with a route; the main window shows the route's
+    // rows numbered from the inlet to the outlet, with their sections.
+    editor->mnuFileClose->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(frmCanvasMain::loaded());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(form->cmbKeitou->currentIndex(), 0);
+    const QString types[] = {
+        QStringLiteral("70"), QStringLiteral("1"), QStringLiteral("105"), QStringLiteral("1"), QStringLiteral("5"),
+        QStringLiteral("1"),  QStringLiteral("17"), QStringLiteral("1"), QStringLiteral("65"), QStringLiteral("1"),
+        QStringLiteral("5"),  QStringLiteral("1"), QStringLiteral("87"),
+    };
+    const int32_t n = int32_t(std::size(types));
+    EXPECT_EQ(routeLength, n);
+    for (int32_t M = 1; M <= n; ++M) {
+        SCOPED_TRACE(M);
+        EXPECT_EQ(cell(C::Type, M), types[M - 1]);
+    }
+    EXPECT_TRUE(cell(C::Type, n + 1).isEmpty());
+    const struct
+    {
+        int32_t row;
+        const char *from, *to;
+    } sections[] = {{1, "A", "B"}, {4, "B", "C"}, {8, "C", "D"}};
+    for (const auto &s : sections) {
+        SCOPED_TRACE(s.row);
+        EXPECT_EQ(cell(C::KukanStart, s.row), QString::fromUtf8(s.from));
+        EXPECT_EQ(cell(C::KukanEnd, s.row), QString::fromUtf8(s.to));
+        EXPECT_EQ(cell(C::TeikouKei, s.row).trimmed(), QStringLiteral("0.00"));
+    }
+    EXPECT_EQ(form->txtTeikouKei->text(), QStringLiteral("0.00"));
+
+    // Saved, closed and opened again: the editor shows the same drawing with
+    // its route, and starts with the data-edit tool.
+    const QString path = docs + QStringLiteral("アイソメ.zel");
+    script->expect(ui::Answer::save(path));
+    form->mnuFileSaveAs_Click();
+    answerNewProjectDialog();
+    form->mnuFileNew_Click();
+    script->expect(ui::Answer::open(path));
+    form->mnuFileOpen_Click();
+    QApplication::setActiveWindow(form);
+    b = gBukkenData;
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->MeisaiSuu(1), n);
+    form->mnuToolAisomeZu->trigger();
+    ASSERT_NE(shownEditor(), nullptr);
+    EXPECT_EQ(Keiro.UBound(), routeLength);
+    EXPECT_EQ(gDuct.UBound(), ducts);
+    EXPECT_EQ(CurrentToolType, 26);
+    EXPECT_TRUE(picture() == drawn);
+    editor->mnuFileClose->trigger();
+    EXPECT_FALSE(frmCanvasMain::loaded());
+}
+
+} // namespace
