@@ -184,6 +184,9 @@ TEST_F(Tools, BoxHandlesResizeWithinTheMinimumAndThePage)
 {
     open();
     const int16_t lastRow = GridLineCntY;
+    // Front corners on lattice points for the boxes beyond the page.
+    const int16_t beyondRow = int16_t(40 + (GridLineCnt - 3) % 2);
+    const int16_t belowColumn = int16_t(60 + lastRow % 2);
     struct Case
     {
         const char *name;
@@ -209,6 +212,22 @@ TEST_F(Tools, BoxHandlesResizeWithinTheMinimumAndThePage)
         {"上 above the page, even column", {20, 8}, 2, 2, 4, 5, {20, 6}, {20, -9}, 0, {20, 0}},
         {"下 below the page", {20, 20}, 2, 2, 4, 6, {20, 24}, {20, int16_t(lastRow + 9)}, 2,
          {22, int16_t((lastRow % 2 == 0 ? lastRow : lastRow - 1) - 2)}},
+        {"下 inwards stops at h = 4", {20, 20}, 2, 2, 8, 6, {20, 27}, {20, 10}, 2, {22, 22}},
+        {"左下 outwards", {20, 20}, 2, 2, 4, 4, {19, 19}, {17, 19}, 3, {18, 26}},
+        {"左下 inwards stops at a = 2", {20, 20}, 4, 2, 4, 4, {19, 19}, {30, 19}, 5, {20, 16}},
+        {"上 above the page, odd column", {21, 9}, 2, 2, 4, 5, {21, 7}, {21, -9}, 0, {21, 1}},
+        // A box that already lies beyond the page (the page was made smaller)
+        // is not pulled back to the edge: it shrinks freely and never grows
+        // further out.
+        {"右上 beyond the right edge shrinks freely", {int16_t(GridLineCnt - 3), beyondRow}, 5, 2, 4, 1,
+         {int16_t(GridLineCnt + 1), int16_t(beyondRow - 6)}, {GridLineCnt, int16_t(beyondRow - 6)}, 1,
+         {int16_t(GridLineCnt + 1), int16_t(beyondRow - 4)}},
+        {"右上 beyond the right edge keeps the stored shape further out", {int16_t(GridLineCnt - 3), beyondRow}, 5, 2,
+         4, 1, {int16_t(GridLineCnt + 1), int16_t(beyondRow - 6)}, {int16_t(GridLineCnt + 4), int16_t(beyondRow - 6)},
+         1, {int16_t(GridLineCnt + 2), int16_t(beyondRow - 5)}},
+        {"右下 beyond the bottom keeps the stored shape past the right edge", {belowColumn, int16_t(lastRow - 2)}, 2,
+         2, 4, 2, {int16_t(belowColumn + 1), int16_t(lastRow - 3)}, {int16_t(GridLineCnt + 5), int16_t(lastRow - 3)},
+         1, {int16_t(belowColumn + 2), int16_t(lastRow - 4)}},
     };
     BoxTool &chamberTool = static_cast<BoxTool &>(*form->Tool(3));
     for (const Case &c : cases) {
@@ -262,6 +281,49 @@ TEST_F(Tools, ARefusedResizePutsTheBoxBack)
     EXPECT_EQ(gChamber[1].Point, before);
     for (const PreviewLine &line : form->picMain->linKuuchouki)
         EXPECT_FALSE(line.Visible);
+}
+
+// A resize that takes a box away from the route's ducts asks before the
+// route goes: No puts the box back and keeps the route and the picture, Yes
+// keeps the new box and clears the route.
+TEST_F(Tools, AResizeThatLosesTheRouteAsksAndNoKeepsBoxAndRoute)
+{
+    open();
+    // A unit eight rows high, entered on its left face and left on its right
+    // face low down.
+    edittest::unit(20, 20);
+    putBox(gKuuchouki[1].Point, 20, 20, 2, 2, 8);
+    edittest::duct(16, 28, 19, 25);
+    edittest::duct(21, 25, 24, 28);
+    edittest::inlet(16, 28);
+    edittest::outlet(24, 28);
+    modEditObject::SearchKeiro(0);
+    ASSERT_FALSE(Keiro.empty());
+    tool(1);
+    form->Redraw(false);
+    const QImage before = form->picMain->Picture.image().copy();
+    const CanvasState drawing = State;
+
+    // The lower edge P4-P5 raised by four rows: the ducts end below the box.
+    auto raiseTheBottom = [&] {
+        move(lattice(19, 27));
+        ASSERT_EQ(static_cast<BoxTool &>(*form->Tool(1)).Handle, 6);
+        press(lattice(19, 27));
+        move(lattice(19, 23));
+        release(lattice(19, 23));
+    };
+    const QString question = QStringLiteral("ダクトと接続されなくなるので現在の経路が無効になります。");
+    script->expect(ui::Answer::msgBox(ui::vbNo, question));
+    raiseTheBottom();
+    // The box, the route, its section marks and the ducts as they were.
+    EXPECT_TRUE(State == drawing);
+    EXPECT_TRUE(form->picMain->Picture.image() == before);
+
+    script->expect(ui::Answer::msgBox(ui::vbYes, question));
+    raiseTheBottom();
+    EXPECT_TRUE(Keiro.empty());
+    EXPECT_EQ(ToGridPoint(gKuuchouki[1].Point[4].X, gKuuchouki[1].Point[4].Y), (GridPoint{20, 24}));
+    EXPECT_EQ(ToGridPoint(gKuuchouki[1].Point[7].X, gKuuchouki[1].Point[7].Y), (GridPoint{20, 20}));
 }
 
 } // namespace
