@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -254,22 +255,28 @@ void frmCanvasMain::FormLoad()
     txtTemp->setFont(MapCanvasFont(gCanvas().Font.Name, gCanvas().Font.Size, false, false));
     SetKeitouList();
 
-    // Right of and below the main window by the height of its frame.
+    // Right of and below the main window by the height of its frame. A
+    // window not shown yet is placed by its inside, so the main window's
+    // inside is the reference: the editor's frame then stands that far from
+    // the main window's frame, whose title stays in view.
     const clsINIFile ini;
+    int titleHeight = 0;
     if (m_owner) {
-        const int frame = m_owner->frameGeometry().height() - m_owner->height();
-        move(m_owner->x() + frame, m_owner->y() + frame);
+        const QRect inside = m_owner->geometry();
+        const int frame = m_owner->frameGeometry().height() - inside.height();
+        titleHeight = inside.top() - m_owner->frameGeometry().top();
+        move(inside.left() + frame, inside.top() + frame);
     }
     ini.LoadWindowPosition(this, true);
     modUtilityForm::FitFormToScreen(this);
 
+    // The palette's frame at the top right of the canvas, below the menus
+    // and the toolbar (laid out first: the window is not shown yet).
     m_palette = new frmCanvasTool(*this);
     m_palette->hide();
-    {
-        const QPoint topRight = mapToGlobal(QPoint(width() - sclvMain->sizeHint().width() - m_palette->width(),
-                                                   m_canvasArea->y()));
-        m_palette->move(topRight);
-    }
+    layout()->activate();
+    m_palette->move(mapToGlobal(QPoint(width() - sclvMain->sizeHint().width() - m_palette->width(),
+                                       m_canvasArea->y() + titleHeight)));
     ini.LoadWindowPosition(m_palette, false);
     modUtilityForm::FitFormToScreen(m_palette);
 
