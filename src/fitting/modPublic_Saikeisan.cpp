@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <optional>
+
 namespace modPublic {
 
 namespace {
@@ -90,10 +92,14 @@ void Saikeisan(bool Redraw, int32_t KeitouNum)
     try {
         // The whole run is one commit to the database.
         const WriteGroup group(B.Database());
+        // The bar moves by what it can show, not by every row.
+        std::optional<ui::CoarseProgress> steps;
+        if (bar)
+            steps.emplace(*bar);
         for (K = first; K <= last; ++K) {
             if (B.MeisaiSuu(K) <= 0)
                 continue;
-            if (SaikeisanMeisai(K, bar, M))
+            if (SaikeisanMeisai(K, steps ? &*steps : nullptr, M))
                 modKeisan::Keisan_TeikouKei(K);
         }
     } catch (const VbError &e) {

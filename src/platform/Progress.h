@@ -48,4 +48,30 @@ private:
     int32_t m_value = 0;
 };
 
+// Passes the steps of a long run on to a shown progress only when they move
+// it by a visible amount (a 500th of its range), so that a step per record
+// costs the window nothing; the exact value is passed on when the run ends
+// (finish or destruction) and is always what Value() gives.
+class CoarseProgress : public Progress
+{
+public:
+    explicit CoarseProgress(Progress &shown);
+    ~CoarseProgress() override;
+    CoarseProgress(const CoarseProgress &) = delete;
+    CoarseProgress &operator=(const CoarseProgress &) = delete;
+
+    int32_t Min() const override { return m_shown.Min(); }
+    int32_t Max() const override { return m_shown.Max(); }
+    int32_t Value() const override { return m_value; }
+    void setMin(int32_t value) override;
+    void setMax(int32_t value) override;
+    void setValue(int32_t value) override;
+    // Shows the exact value now.
+    void finish();
+
+private:
+    Progress &m_shown;
+    int32_t m_value;
+};
+
 } // namespace ui

@@ -155,9 +155,8 @@ NumPattern parseNumberSection(const QString &s)
     return p;
 }
 
-QString formatNumberSection(Decimal d, const QString &section, bool writeSign)
+QString formatNumberSection(Decimal d, const NumPattern &p, bool writeSign)
 {
-    const NumPattern p = parseNumberSection(section);
     if (!d.isZero()) {
         if (p.percent)
             d.pointPos += 2;
@@ -248,32 +247,78 @@ QString formatNumberSection(Decimal d, const QString &section, bool writeSign)
 
 QString formatDateSection(const QDateTime &value, const QString &section);
 
-// A number with a pattern. `value` is the number itself (for date patterns),
-// `d` its decimal digits.
-QString formatNumber(double value, const Decimal &d, const QString &pattern, const QString &general)
+// A pattern for numbers taken apart: its named form, its sections, and for
+// each section whether it writes a date or else its number places.
+struct NumberPattern
 {
+    QString pattern;
     bool generalNumber = false;
     bool generalDate = false;
-    const QString named = namedPattern(pattern, generalNumber, generalDate);
-    if (generalDate)
+    QString named;
+    QStringList sections;
+    std::vector<char> dateSection;
+    std::vector<NumPattern> numbers;
+};
+
+// The taken-apart form of a pattern. A program formats with a handful of
+// patterns over and over: the last few are kept, per thread.
+const NumberPattern &numberPattern(const QString &pattern)
+{
+    constexpr size_t Kept = 16;
+    thread_local std::vector<NumberPattern> kept = [] {
+        std::vector<NumberPattern> v;
+        v.reserve(Kept); // a kept pattern stays where it is until replaced
+        return v;
+    }();
+    thread_local size_t next = 0;
+    for (const NumberPattern &p : kept)
+        if (p.pattern == pattern)
+            return p;
+    NumberPattern p;
+    p.pattern = pattern;
+    p.named = namedPattern(pattern, p.generalNumber, p.generalDate);
+    if (!p.named.isEmpty()) {
+        p.sections = splitSections(p.named);
+        for (const QString &section : p.sections) {
+            const bool date = isDateSection(section);
+            p.dateSection.push_back(date);
+            p.numbers.push_back(date ? NumPattern() : parseNumberSection(section));
+        }
+    }
+    if (kept.size() < Kept) {
+        kept.push_back(std::move(p));
+        return kept.back();
+    }
+    NumberPattern &slot = kept[next];
+    next = (next + 1) % Kept;
+    slot = std::move(p);
+    return slot;
+}
+
+// A number with a pattern. `value` is the number itself (for date patterns),
+// `d` its decimal digits, `general` gives its text without a pattern.
+template <class General>
+QString formatNumber(double value, const Decimal &d, const QString &pattern, General &&general)
+{
+    const NumberPattern &np = numberPattern(pattern);
+    if (np.generalDate)
         return GeneralDate(DoubleToDate(value));
-    if (named.isEmpty())
-        return general;
-    const QStringList sections = splitSections(named);
+    if (np.named.isEmpty())
+        return general();
     Decimal digits = d;
-    QString section = sections[0];
+    qsizetype section = 0;
     bool writeSign = true;
-    if (sections.size() >= 2 && digits.negative && !sections[1].isEmpty()) {
-        section = sections[1];
+    if (np.sections.size() >= 2 && digits.negative && !np.sections[1].isEmpty()) {
+        section = 1;
         digits.negative = false;
         writeSign = false;
         value = -value;
-    } else if (sections.size() >= 3 && digits.isZero() && !sections[2].isEmpty()) {
-        section = sections[2];
+    } else if (np.sections.size() >= 3 && digits.isZero() && !np.sections[2].isEmpty()) {
+        section = 2;
     }
-    if (isDateSection(section))
-        return formatDateSection(DoubleToDate(value), section);
-    return formatNumberSection(digits, section, writeSign);
+    if (np.dateSection[size_t(section)])
+        return formatDateSection(DoubleToDate(value), np.sections[section]);
+    return formatNumberSection(digits, np.numbers[size_t(section)], writeSign);
 }
 
 // ---------------------------------------------------------------- dates
@@ -580,17 +625,17 @@ QString formatDateSection(const QDateTime &value, const QString &section)
 
 QString Format(double value, const QString &pattern)
 {
-    return formatNumber(value, detail::toDecimal(value, 15), pattern, CStr(value));
+    return formatNumber(value, detail::toDecimal(value, 15), pattern, [value] { return CStr(value); });
 }
 
 QString Format(float value, const QString &pattern)
 {
-    return formatNumber(value, detail::toDecimal(value, 7), pattern, CStr(value));
+    return formatNumber(value, detail::toDecimal(value, 7), pattern, [value] { return CStr(value); });
 }
 
 QString Format(int32_t value, const QString &pattern)
 {
-    return formatNumber(value, detail::toDecimal(int64_t(value)), pattern, CStr(value));
+    return formatNumber(value, detail::toDecimal(int64_t(value)), pattern, [value] { return CStr(value); });
 }
 
 QString Format(const QDateTime &value, const QString &pattern)
@@ -610,7 +655,7 @@ QString Format(const QDateTime &value, const QString &pattern)
     if (isDateSection(sections[0]))
         return formatDateSection(value, sections[0]);
     const double number = DateToDouble(value);
-    return formatNumber(number, detail::toDecimal(number, 15), named, CStr(number));
+    return formatNumber(number, detail::toDecimal(number, 15), named, [number] { return CStr(number); });
 }
 
 QString Format(const QDate &value, const QString &pattern)
@@ -655,7 +700,7 @@ QString Format(const QVariant &value, const QString &pattern)
         const qlonglong v = value.toLongLong();
         if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
             return Format(int32_t(v), pattern);
-        return formatNumber(double(v), detail::toDecimal(int64_t(v)), pattern, QString::number(v));
+        return formatNumber(double(v), detail::toDecimal(int64_t(v)), pattern, [v] { return QString::number(v); });
     }
     case QMetaType::Float:
         return Format(value.toFloat(), pattern);

@@ -450,6 +450,7 @@ private:
     bool mCachesBuilt = false;    // RebuildCaches ran since the open
     int32_t mCurKyokubuNo = -1;   // type the 局部抵抗 cursor stands on, -1 none
     int32_t mCurMeisaiRecNum = 0; // record the 明細 cursor stands on, 0 none
+    int32_t mKeyedMeisaiRecNum = 0; // 明細 record written last without the cursor
     int32_t mAisomeZuDataSize = 0;
 
     std::array<int32_t, MaxKeitou + 1> KeitouIndexCache{};

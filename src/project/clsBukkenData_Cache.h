@@ -88,6 +88,19 @@ public:
             m_values[size_t(e - m_entries.data()) * m_width + size_t(field)] = rs.value(field);
     }
 
+    // After the project object stored `value` into `field` of record `key`
+    // without the cursor (Recordset::UpdateFields): the copy follows, when it
+    // was current before.
+    void wrote(dao::Recordset &rs, int32_t key, int field, const QVariant &value, bool wasCurrent)
+    {
+        if (!wasCurrent)
+            return;
+        m_version = rs.TableVersion();
+        const Entry *e = entryOf(key);
+        if (e && e->key == key && e->epoch == m_epoch && e->present && field >= 0 && size_t(field) < m_width)
+            m_values[size_t(e - m_entries.data()) * m_width + size_t(field)] = value;
+    }
+
 private:
     struct Entry
     {

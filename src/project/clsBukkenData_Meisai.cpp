@@ -42,12 +42,29 @@ void clsBukkenData::setMeisaiValue(int32_t K, int32_t M, int field, const QVaria
 bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant &value)
 {
     dao::Recordset &rs = need(rsMeisai);
-    // A value equal to the stored one needs not even a seek.
     if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && rec != mCurMeisaiRecNum && field >= 0) {
         RecordCache::Row row;
-        if (mCaches->meisai.find(rs, rec, row) && field < row.count &&
-            !differs(row.values[field], storable(value)))
-            return false;
+        if (mCaches->meisai.find(rs, rec, row) && field < row.count) {
+            // A value equal to the stored one needs not even a seek.
+            const QVariant v = storable(value);
+            if (!differs(row.values[field], v))
+                return false;
+            // A single write to a row read before is stored where the row
+            // is, without moving the cursor to it and reading it again (the
+            // row totals of a system); a second one to the same row takes
+            // the cursor there, where its writes are stored together.
+            if (rec != mKeyedMeisaiRecNum) {
+                const bool current = mCaches->meisai.current(rs);
+                const QVariant key = rec;
+                QVariant stored;
+                if (rs.UpdateFields({&key, 1}, {&field, 1}, {&v, 1}, &stored)) {
+                    mKeyedMeisaiRecNum = rec;
+                    mCaches->meisai.wrote(rs, rec, field, stored, current);
+                    mChanged = true;
+                    return true;
+                }
+            }
+        }
     }
     if (!seekMeisaiAt(K, M))
         AddMeisaiRecord(K, M);

@@ -61,6 +61,14 @@ void Recordset::Seek(const QString &comparison, std::initializer_list<QVariant> 
     d->seek(comparison, keys.begin(), keys.size());
 }
 
+bool Recordset::UpdateFields(std::span<const QVariant> keys, std::span<const int> ordinals,
+                             std::span<const QVariant> values, QVariant *stored)
+{
+    if (ordinals.size() != values.size())
+        throw VbError(VbErr::InvalidProcedureCall);
+    return d->updateFields(keys, ordinals, values, stored);
+}
+
 bool Recordset::NoMatch() const
 {
     return d->noMatch();

@@ -91,6 +91,21 @@ public:
     void setValue(const QString &name, const QVariant &value);
     void setValue(int ordinal, const QVariant &value);
 
+    // Stores values into fields of the record that Seek("=", keys) on the
+    // current index finds, with one statement, without moving the cursor or
+    // reading the record: for writing many records that are known already.
+    // Writes held back on the table (by this or another cursor) are stored
+    // first. Each value is converted and checked as setValue converts it and
+    // Update checks a changed field (6, 3421, 3163, 3314, 3315); the
+    // record's other fields are checked as Update checks them where the
+    // table requires a value (3314, 3315, 3058). `stored`, when given,
+    // receives the values as the record now holds them. Errors: 5 for a
+    // field of an index or a count that differs, 3019 no current index, 3251
+    // on a snapshot, 3027 read-only. False, nothing stored, when no record
+    // has those keys.
+    bool UpdateFields(std::span<const QVariant> keys, std::span<const int> ordinals,
+                      std::span<const QVariant> values, QVariant *stored = nullptr);
+
     // The version of the table (Database::TableVersion) of a table-type
     // recordset, read without a search by name; 0 for a snapshot.
     uint64_t TableVersion() const;

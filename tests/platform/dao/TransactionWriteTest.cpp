@@ -158,4 +158,61 @@ TEST(TransactionWrites, aRecordDeletedThroughAnotherCursorRefusesTheNextWrite)
     EXPECT_EQ(openAt(*db, 3)->RecordCount(), 2);
 }
 
+TEST(KeyedWrites, storeTheFieldsOfTheRecordWithThoseKeysWhereverTheCursorStands)
+{
+    // Without this, a write by key would land on another record, be
+    // overtaken by a write held back before it, or leave a cursor standing
+    // on the record with its old values.
+    const QString path = daotest::newDatabasePath();
+    auto db = makeTable(path);
+    auto writer = openAt(*db, 2);
+    auto keyed = openAt(*db, 3);
+    db->BeginTrans();
+    write(*writer, QStringLiteral("b"), QStringLiteral("held"));
+    write(*writer, QStringLiteral("n"), 1);
+    const QVariant key = 2;
+    const int n = writer->FieldIndex(QStringLiteral("n"));
+    const QVariant seven = QStringLiteral("7"); // converted as setValue converts it
+    QVariant stored;
+    ASSERT_TRUE(keyed->UpdateFields({&key, 1}, {&n, 1}, {&seven, 1}, &stored));
+    EXPECT_EQ(stored, QVariant(int32_t(7)));
+    EXPECT_EQ(describe(*keyed), QStringLiteral("old/0")); // it did not move
+    EXPECT_EQ(describe(*writer), QStringLiteral("held/7"));
+    EXPECT_EQ(throughOtherCursor(*db), QStringLiteral("held/7"));
+    const QVariant missing = 9;
+    EXPECT_FALSE(keyed->UpdateFields({&missing, 1}, {&n, 1}, {&seven, 1}));
+    db->CommitTrans();
+    db->Close();
+    auto again = Database::Open(path, true, true);
+    EXPECT_EQ(throughOtherCursor(*again), QStringLiteral("held/7"));
+    EXPECT_EQ(describe(*openAt(*again, 1)), QStringLiteral("old/0"));
+    EXPECT_EQ(describe(*openAt(*again, 3)), QStringLiteral("old/0"));
+}
+
+TEST(KeyedWrites, refuseWhatAnEditWouldRefuseAndGoWithARollback)
+{
+    // Without this, a write by key could store what the cursor refuses, or
+    // survive the rollback of its transaction.
+    auto db = makeTable(daotest::newDatabasePath());
+    auto rs = openAt(*db, 1);
+    const QVariant key = 2;
+    const int b = rs->FieldIndex(QStringLiteral("b"));
+    const int k = rs->FieldIndex(QStringLiteral("k"));
+    const QVariant tooLong = QString(21, u'x');
+    const QVariant text = QStringLiteral("x");
+    EXPECT_EQ(errorOf([&] { rs->UpdateFields({&key, 1}, {&b, 1}, {&tooLong, 1}); }), VbErr::DbFieldTooSmall);
+    EXPECT_EQ(errorOf([&] { rs->UpdateFields({&key, 1}, {&k, 1}, {&text, 1}); }),
+              VbErr::InvalidProcedureCall); // a key field
+    EXPECT_EQ(throughOtherCursor(*db), QStringLiteral("old/0"));
+    db->BeginTrans();
+    const QVariant fresh = QStringLiteral("new");
+    ASSERT_TRUE(rs->UpdateFields({&key, 1}, {&b, 1}, {&fresh, 1}));
+    EXPECT_EQ(throughOtherCursor(*db), QStringLiteral("new/0"));
+    db->Rollback();
+    EXPECT_EQ(throughOtherCursor(*db), QStringLiteral("old/0"));
+    auto snapshot = db->OpenSql(QStringLiteral("SELECT * FROM T"));
+    EXPECT_EQ(errorOf([&] { snapshot->UpdateFields({&key, 1}, {&b, 1}, {&fresh, 1}); }),
+              VbErr::DbOperationNotSupported);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -151,6 +152,8 @@ public:
     virtual QString index() const = 0;
     virtual void setIndex(const QString &name) = 0;
     virtual void seek(const QString &comparison, const QVariant *keys, size_t count) = 0;
+    virtual bool updateFields(std::span<const QVariant> keys, std::span<const int> ordinals,
+                              std::span<const QVariant> values, QVariant *stored) = 0;
     virtual bool noMatch() const = 0;
     virtual void moveFirst() = 0;
     virtual void moveLast() = 0;

@@ -89,6 +89,11 @@ public:
     QString index() const override { return {}; }
     void setIndex(const QString &) override { unsupported(); }
     void seek(const QString &, const QVariant *, size_t) override { unsupported(); }
+    bool updateFields(std::span<const QVariant>, std::span<const int>, std::span<const QVariant>,
+                      QVariant *) override
+    {
+        unsupported();
+    }
     bool noMatch() const override { return false; }
 
     void moveFirst() override

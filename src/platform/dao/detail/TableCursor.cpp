@@ -119,6 +119,7 @@ struct Layout
     std::vector<IndexDef> indexDefs;
     std::vector<char> keyField;                // the field is in some index
     std::vector<char> requiredKey;             // ... in a primary or required one
+    std::vector<int> checked;                  // fields whose stored value Update checks
     std::unordered_map<uint64_t, QString> sql; // positioning statements by index, kind and level
     QString loadSql;
 
@@ -148,6 +149,12 @@ struct Layout
                     info.allAsc = false;
             }
             indexes.push_back(std::move(info));
+        }
+        for (int i = 0; i < int(fields.size()); ++i) {
+            const FieldDef &f = fields[size_t(i)];
+            if (f.Required || ((f.Type == dbText || f.Type == dbMemo) && !f.AllowZeroLength) ||
+                requiredKey[size_t(i)])
+                checked.push_back(i);
         }
         loadSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
                       .arg(columns.join(QLatin1Char(',')), quoteName(def.Name));
@@ -208,6 +215,7 @@ public:
         m_insert.reset();
         m_delete.reset();
         m_updates.clear();
+        m_keyedUpdates.clear();
         auto &v = m_conn->open;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
         if (failed)
@@ -315,6 +323,93 @@ public:
             m_eof = forward;
             m_bof = !forward;
         }
+    }
+
+    bool updateFields(std::span<const QVariant> keys, std::span<const int> ordinals,
+                      std::span<const QVariant> values, QVariant *stored) override
+    {
+        requireOpen();
+        m_conn->requireWritable();
+        const IndexInfo &ix = cur();
+        if (ix.size() == 0)
+            throw VbError(VbErr::DbNoCurrentIndex);
+        if (keys.empty() || keys.size() > ix.size())
+            throw VbError(VbErr::InvalidProcedureCall);
+        // Everything is converted and checked before anything is stored.
+        m_updateValues.resize(ordinals.size());
+        std::string statementKey(1, char(m_cur));
+        statementKey += char(keys.size());
+        for (size_t n = 0; n < ordinals.size(); ++n) {
+            const int i = ordinals[n];
+            requireOrdinal(i);
+            if (m_layout->keyField[size_t(i)])
+                throw VbError(VbErr::InvalidProcedureCall);
+            m_updateValues[n] = toFieldValue(m_fields[size_t(i)], values[n]);
+            checkValue(size_t(i), m_updateValues[n]);
+            statementKey.append(reinterpret_cast<const char *>(&i), sizeof i);
+        }
+        for (size_t k = 0; k < keys.size(); ++k)
+            m_seek[k] = toFieldValue(m_fields[size_t(ix.fieldOrd[k])], keys[k], false);
+        m_conn->flushPending();
+        syncTable();
+
+        // The fields not written that the table requires a value in are
+        // checked as stored; only then is the record's place needed apart.
+        std::vector<int> others;
+        for (int i : m_layout->checked)
+            if (std::find(ordinals.begin(), ordinals.end(), i) == ordinals.end())
+                others.push_back(i);
+        KeyedUpdate &u = m_keyedUpdates[statementKey];
+        if (!u.update) {
+            QStringList sets;
+            for (int i : ordinals)
+                sets.append(m_columns[qsizetype(i)] + QStringLiteral("=?"));
+            const QString first = QStringLiteral("SELECT rowid FROM %1 WHERE %2%3")
+                                      .arg(m_table, equalPrefix(ix, keys.size()), orderBy(ix, false));
+            QStringList read;
+            for (int i : others)
+                read.append(m_columns[qsizetype(i)]);
+            if (!others.empty())
+                u.locate = PooledStmt(*m_conn, QStringLiteral("SELECT rowid,%1 FROM %2 WHERE %3%4")
+                                                   .arg(read.join(QLatin1Char(',')), m_table,
+                                                        equalPrefix(ix, keys.size()), orderBy(ix, false)));
+            u.update = PooledStmt(*m_conn, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=%3")
+                                               .arg(m_table, sets.join(QLatin1Char(',')),
+                                                    others.empty() ? QStringLiteral("(") + first + QLatin1Char(')')
+                                                                   : QStringLiteral("?")));
+        }
+        sqlite3_stmt *s = u.update.get();
+        int p = 1;
+        for (size_t n = 0; n < ordinals.size(); ++n)
+            bindFieldValue(s, p++, m_fields[size_t(ordinals[n])].Type, m_updateValues[n]);
+        if (others.empty()) {
+            bindSeek(s, uint32_t(keys.size()), p);
+        } else {
+            sqlite3_stmt *l = u.locate.get();
+            bindSeek(l, uint32_t(keys.size()), 1);
+            ResetGuard guard(l);
+            if (!step(m_db, l))
+                return false;
+            for (size_t n = 0; n < others.size(); ++n) {
+                const size_t i = size_t(others[n]);
+                const QVariant v = columnFieldValue(l, int(n) + 1, m_fields[i].Type);
+                checkValue(i, v);
+                if (m_layout->requiredKey[i] && !v.isValid())
+                    throw VbError(VbErr::DbKeyNull);
+            }
+            sqlite3_bind_int64(s, p, sqlite3_column_int64(l, 0));
+        }
+        {
+            ResetGuard guard(s);
+            step(m_db, s);
+        }
+        if (sqlite3_changes(m_db) == 0)
+            return false;
+        *m_version = nextTableVersion();
+        if (stored)
+            for (size_t n = 0; n < ordinals.size(); ++n)
+                stored[n] = m_updateValues[n];
+        return true;
     }
 
     bool noMatch() const override { return m_noMatch; }
@@ -620,22 +715,25 @@ private:
         m_rowLoaded = true;
     }
 
+    // The check of one field's value when a record is stored: a value where
+    // the field requires one, a text where it allows no empty one.
+    void checkValue(size_t i, const QVariant &v) const
+    {
+        const FieldDef &f = m_fields[i];
+        if (!v.isValid()) {
+            if (f.Required)
+                throw VbError(VbErr::DbFieldRequired, VbError::standardDescription(VbErr::DbFieldRequired) +
+                                                          QStringLiteral(" (") + f.Name + QLatin1Char(')'));
+        } else if ((f.Type == dbText || f.Type == dbMemo) && !f.AllowZeroLength &&
+                   static_cast<const QString *>(v.constData())->isEmpty()) {
+            throw VbError(VbErr::DbZeroLengthNotAllowed);
+        }
+    }
+
     // Record checks made when a record is stored.
     void validate() const
     {
-        const auto check = [this](size_t i) {
-            const FieldDef &f = m_fields[i];
-            const QVariant &v = edited(i);
-            if (!v.isValid()) {
-                if (f.Required)
-                    throw VbError(VbErr::DbFieldRequired,
-                                  VbError::standardDescription(VbErr::DbFieldRequired) +
-                                      QStringLiteral(" (") + f.Name + QLatin1Char(')'));
-            } else if ((f.Type == dbText || f.Type == dbMemo) && !f.AllowZeroLength &&
-                       static_cast<const QString *>(v.constData())->isEmpty()) {
-                throw VbError(VbErr::DbZeroLengthNotAllowed);
-            }
-        };
+        const auto check = [this](size_t i) { checkValue(i, edited(i)); };
         // A record this cursor stored has valid values in the fields not set
         // since: only those set need checking.
         if (m_mode == dbEditInProgress && m_rowValid) {
@@ -854,11 +952,11 @@ private:
             w->flushWrites();
     }
 
-    void bindSeek(sqlite3_stmt *s, uint32_t count)
+    void bindSeek(sqlite3_stmt *s, uint32_t count, int first = 1)
     {
         const IndexInfo &ix = cur();
         for (uint32_t i = 0; i < count; ++i)
-            bindFieldValue(s, int(i) + 1, m_fields[size_t(ix.fieldOrd[i])].Type, m_seek[i], true);
+            bindFieldValue(s, int(i) + first, m_fields[size_t(ix.fieldOrd[i])].Type, m_seek[i], true);
     }
 
     bool fetchSeek(StmtKind kind, uint32_t level, uint32_t count)
@@ -945,6 +1043,15 @@ private:
     PooledStmt m_insert;
     PooledStmt m_delete;
     std::unordered_map<std::string, PooledStmt> m_updates;
+    // The statements of updateFields by index, key count and fields: the
+    // record's place and its checked fields (only when some are), the write.
+    struct KeyedUpdate
+    {
+        PooledStmt locate;
+        PooledStmt update;
+    };
+    std::unordered_map<std::string, KeyedUpdate> m_keyedUpdates;
+    std::vector<QVariant> m_updateValues;
 };
 
 } // namespace
