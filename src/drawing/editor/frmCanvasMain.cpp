@@ -34,6 +34,7 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 
 frmCanvasMain *frmCanvasMain::s_instance = nullptr;
 
@@ -69,6 +70,9 @@ frmCanvasMain::frmCanvasMain(QWidget *owner)
     m_canvasArea = new QWidget(this);
     m_canvasArea->setObjectName(QStringLiteral("canvasArea"));
     setCentralWidget(m_canvasArea);
+    // The canvas follows the area left between the toolbar and the status
+    // bar, whichever of them changed it.
+    m_canvasArea->installEventFilter(this);
     picMain = new CanvasView(*this, m_canvasArea);
     picMain->hide();
     sclhMain = new QScrollBar(Qt::Horizontal, m_canvasArea);
@@ -89,6 +93,15 @@ frmCanvasMain::frmCanvasMain(QWidget *owner)
             if (RedrawPendingFlg)
                 scrollChanged(bar);
         });
+    }
+    for (auto [line, name, color] : {std::tuple{&linStatusBlack, "linStatusBlack", Qt::black},
+                                      std::tuple{&linStatusWhite, "linStatusWhite", Qt::white}}) {
+        *line = new QWidget(m_canvasArea);
+        (*line)->setObjectName(QString::fromLatin1(name));
+        (*line)->setAutoFillBackground(true);
+        QPalette palette = (*line)->palette();
+        palette.setColor(QPalette::Window, color);
+        (*line)->setPalette(palette);
     }
     txtTemp = new QLineEdit(picMain);
     txtTemp->setObjectName(QStringLiteral("txtTemp"));
@@ -315,9 +328,8 @@ void frmCanvasMain::FormActivate()
     picMain->setFocus();
 }
 
-void frmCanvasMain::resizeEvent(QResizeEvent *event)
+void frmCanvasMain::FormResize()
 {
-    QMainWindow::resizeEvent(event);
     if (m_loading || isMinimized() || !s_instance)
         return;
     ResizeCanvas();
@@ -559,6 +571,11 @@ void frmCanvasMain::CommitKeitouName()
 
 bool frmCanvasMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_canvasArea) {
+        if (event->type() == QEvent::Resize)
+            FormResize();
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched == txtKeitouName) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
@@ -583,7 +600,10 @@ bool frmCanvasMain::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-    } else if (event->type() == QEvent::MouseMove) {
+    }
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        TakeActivationFromPalette();
+    if (watched != txtKeitouName && watched != cmbKeitou && event->type() == QEvent::MouseMove) {
         // Outside the canvas the pointer is the default one, after the full
         // picture that a scroll left pending.
         if (RedrawPendingFlg) {

@@ -85,6 +85,10 @@ public:
     QLineEdit *txtTemp = nullptr;
     ui::StatusBar *StBarMain = nullptr;
     ui::ProgressBar *prgCanvasMain = nullptr;
+    // A black line and, one pixel below it, a white one across the window
+    // just above the status bar.
+    QWidget *linStatusBlack = nullptr;
+    QWidget *linStatusWhite = nullptr;
     frmCanvasTool *Palette() const { return m_palette; }
 
     QMenu *mnuFile = nullptr;
@@ -134,6 +138,10 @@ public:
     // Ends a gesture under way as Escape does (the canvas lost the mouse).
     void EndGesture();
     void DispToolName();
+    // The mouse over the editor while the palette is the active window
+    // makes the editor active again (the palette does the reverse), so
+    // that the keyboard follows the mouse between the two.
+    void TakeActivationFromPalette();
     bool SelectModeFlg() const { return m_selectMode; }
     void setSelectModeFlg(bool value);
     // The back buffer: the canvas picture kept while a selection shows.
@@ -192,7 +200,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -202,6 +209,8 @@ private:
     void buildToolbar();
     void FormLoad();
     void FormActivate();
+    // The canvas area changed its size: the window or its status bar did.
+    void FormResize();
     bool QueryUnload();
     void FormUnload();
     void SaveCanvasSetting();

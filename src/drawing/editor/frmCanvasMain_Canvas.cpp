@@ -11,7 +11,7 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -38,8 +38,14 @@ void frmCanvasMain::ResizeCanvas()
     const double Z = std::pow(2.0, ZoomLevel);
     const int zw = R(Z * R(PaperWidth));
     const int zh = R(Z * R(PaperHeight));
+    // The two lines above the status bar take the area's last two rows
+    // that the status bar leaves visible.
+    const int areaHeight =
+        std::min(m_canvasArea->height(), m_canvasArea->mapFrom(this, QPoint(0, StBarMain->y())).y());
+    linStatusBlack->setGeometry(0, areaHeight - 2, m_canvasArea->width(), 1);
+    linStatusWhite->setGeometry(0, areaHeight - 1, m_canvasArea->width(), 1);
     int aw = m_canvasArea->width();
-    int ah = m_canvasArea->height();
+    int ah = areaHeight - 2;
     const int sw = sclvMain->sizeHint().width();
     const int sh = sclhMain->sizeHint().height();
     int cw = 0;
@@ -159,6 +165,7 @@ CanvasTool *frmCanvasMain::Tool(int16_t type) const
 void frmCanvasMain::picMain_Mouse(int16_t Button, float X_, float Y_, int16_t Phase)
 {
     if (Phase == canvastool::Move) {
+        TakeActivationFromPalette();
         StBarMain->setPanelText(QStringLiteral("Zahyou"), QStringLiteral("X=%1,Y=%2")
                                                               .arg(GetGridNo(X, X_, false))
                                                               .arg(GetGridNo(Y, Y_, false)));
@@ -183,6 +190,12 @@ void frmCanvasMain::EndGesture()
 {
     if (DragFlg && !m_dispatching)
         picMain_Mouse(canvastool::Right, 0, 0, canvastool::Press);
+}
+
+void frmCanvasMain::TakeActivationFromPalette()
+{
+    if (m_palette && QApplication::activeWindow() == m_palette)
+        activateWindow();
 }
 
 void frmCanvasMain::DispToolName()

@@ -1,6 +1,7 @@
 #include "drawing/editor/frmCanvasTool.h"
 
 #include "drawing/edit/modEditObject.h"
+#include "drawing/editor/ToolPictures.h"
 #include "drawing/editor/frmCanvasMain.h"
 #include "drawing/model/modCanvas.h"
 #include "foundation/clsINIFile.h"
@@ -8,6 +9,7 @@
 #include "project/clsBukkenData.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -35,19 +37,6 @@ const QString &toolNameOf(int16_t type)
     };
     static const QString none;
     return type >= 0 && type <= 26 ? names[type] : none;
-}
-
-// The short captions of the buttons (the tool's name, shortened).
-QString captionOf(int16_t type)
-{
-    switch (type) {
-    case 17: return QStringLiteral("ユーザー");
-    case 7: return QStringLiteral("フランジ");
-    case 24: return QStringLiteral("移動");
-    case 25: return QStringLiteral("消去");
-    case 19: return QString();
-    default: return toolNameOf(type);
-    }
 }
 
 } // namespace
@@ -78,26 +67,27 @@ frmCanvasTool::frmCanvasTool(frmCanvasMain &editor)
     for (int index = 1; index <= 25; ++index) {
         auto *button = new QToolButton(ToolbarToolGroup);
         button->setObjectName(QStringLiteral("ToolbarTool%1").arg(index));
-        button->setText(captionOf(int16_t(index)));
+        button->setIcon(ToolPicture(int16_t(index)));
+        button->setIconSize(QSize(24, 24));
         button->setToolTip(toolNameOf(int16_t(index)));
         button->setCheckable(true);
-        button->setAutoRaise(false);
-        button->setFixedSize(58, 24);
-        const QFont f = button->font();
-        QFont small = f;
-        small.setPointSizeF(f.pointSizeF() * 0.8);
-        button->setFont(small);
+        button->setAutoRaise(true);
+        button->setFixedSize(30, 30);
         ToolbarTool[size_t(index)] = button;
-        grid->addWidget(button, (index - 1) / 3, (index - 1) % 3);
+        grid->addWidget(button, (index - 1) / 4, (index - 1) % 4);
         connect(button, &QToolButton::clicked, this, [this, index] { ToolbarTool_ButtonClick(index); });
     }
     layout->addWidget(ToolbarToolGroup);
     tlbObjectEdit = new QToolButton(this);
     tlbObjectEdit->setObjectName(QStringLiteral("tlbObjectEdit"));
+    tlbObjectEdit->setIcon(ToolPicture(26));
+    tlbObjectEdit->setIconSize(QSize(24, 24));
     tlbObjectEdit->setText(QStringLiteral("データ編集"));
+    tlbObjectEdit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tlbObjectEdit->setToolTip(QStringLiteral("データ編集"));
     tlbObjectEdit->setCheckable(true);
-    tlbObjectEdit->setFixedHeight(24);
+    tlbObjectEdit->setAutoRaise(true);
+    tlbObjectEdit->setFixedHeight(30);
     tlbObjectEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(tlbObjectEdit);
     connect(tlbObjectEdit, &QToolButton::clicked, this, [this] { tlbObjectEdit_ButtonClick(); });
@@ -134,6 +124,13 @@ frmCanvasTool::frmCanvasTool(frmCanvasMain &editor)
     }
     layout->addWidget(FramTool);
     lblGrid->clear();
+    // Every move over the palette, its buttons included, is seen here.
+    QList<QWidget *> watched = findChildren<QWidget *>();
+    watched << this;
+    for (QWidget *w : watched) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
     adjustSize();
     setFixedSize(sizeHint());
 }
@@ -244,6 +241,16 @@ void frmCanvasTool::closeEvent(QCloseEvent *event)
     event->ignore();
     hide();
     m_editor.mnuViewTool->setChecked(false);
+}
+
+bool frmCanvasTool::eventFilter(QObject *watched, QEvent *event)
+{
+    // The mouse over the palette while the editor is the active window
+    // makes the palette active (the editor does the reverse).
+    if ((event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) &&
+        QApplication::activeWindow() == &m_editor)
+        activateWindow();
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmCanvasTool::reject()
