@@ -24,6 +24,7 @@ frmCanvasZaishituDlg::frmCanvasZaishituDlg(QWidget *parent)
     cmbZaishiitu = new QComboBox(this);
     cmbZaishiitu->setObjectName(QStringLiteral("cmbZaishiitu"));
     layout->addWidget(cmbZaishiitu, 1, 1);
+    cmbZaishiitu->installEventFilter(this);
     cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     layout->addWidget(cmdClose, 2, 1, Qt::AlignRight);
@@ -67,6 +68,20 @@ void frmCanvasZaishituDlg::closeEvent(QCloseEvent *event)
     // Closed by the close box: the choice in the list counts as well.
     apply();
     QDialog::closeEvent(event);
+}
+
+bool frmCanvasZaishituDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the list goes on to the button, as Tab does, instead of
+    // closing the dialog at once.
+    if (watched == cmbZaishiitu && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmCanvasZaishituDlg::reject()

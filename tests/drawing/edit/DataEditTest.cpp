@@ -36,15 +36,6 @@ void cancelNextDialog(QString &title)
     });
 }
 
-// The first type of a category in the project's table.
-int32_t firstTypeOf(clsBukkenData &b, int32_t category)
-{
-    for (int32_t t = 1; t <= b.KyokubuTeikouSuu(); ++t)
-        if (b.Bunrui_ID2(t) == category)
-            return t;
-    return 0;
-}
-
 } // namespace
 
 TEST_F(SystemDrawing, ACancelledEditChangesNothingAndPutsThePictureBack)

@@ -218,6 +218,15 @@ inline int32_t categoryOf(clsBukkenData &b, int32_t M)
     return b.Bunrui_ID2(b.KyokubuTeikouBangou(1, M));
 }
 
+// The first type of a category in the project's table (0: none).
+inline int32_t firstTypeOf(clsBukkenData &b, int32_t category)
+{
+    for (int32_t t = 1; t <= b.KyokubuTeikouSuu(); ++t)
+        if (b.Bunrui_ID2(t) == category)
+            return t;
+    return 0;
+}
+
 // "column,row" of the lattice point at drawing coordinates.
 inline QString gridAt(float x, float y)
 {

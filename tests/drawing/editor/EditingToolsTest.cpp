@@ -5,13 +5,9 @@
 
 #include "drawing/editor/frmCanvasTextEdit.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
-#include "foundation/LabelProject.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
 
@@ -22,44 +18,7 @@ using edittest::anySelected;
 
 const QString Which = QStringLiteral("指定されたポイントに複数の種類が存在します。");
 
-// Runs `answer` on the next modal dialog once it is shown (the mouse events
-// before it run the event loop too, so it is looked for until it appears);
-// a test that expects one and finds none fails.
-void onNextDialog(std::function<void(QWidget *)> answer, int triesLeft = 500)
-{
-    QTimer::singleShot(0, [answer = std::move(answer), triesLeft]() mutable {
-        if (QWidget *w = QApplication::activeModalWidget())
-            answer(w);
-        else if (triesLeft > 0)
-            onNextDialog(std::move(answer), triesLeft - 1);
-        else
-            ADD_FAILURE() << "no dialog is shown";
-    });
-}
-
-class EditingToolsOnASystem : public EditorTest
-{
-protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        modPublic::setLabelProject(&labels);
-        open();
-        edittest::drawSystem();
-        form->Palette()->RefreshToolButton();
-        form->Redraw(false);
-    }
-    void TearDown() override
-    {
-        EditorTest::TearDown();
-        frmKyokubuTeikouSettei::unload();
-        modPublic::setLabelProject(nullptr);
-    }
-    QImage picture() const { return form->picMain->Picture.image().copy(); }
-
-    // The fitting dialog's input labels read from the open project.
-    modPublic::LabelProjectOf<clsBukkenData> labels{gBukkenData};
-};
+using EditingToolsOnASystem = EditorOnASystem;
 
 // Without the wiring, a click with the section-mark tool showed "not
 // available yet" and the rows never got the letters of a mark set by hand.

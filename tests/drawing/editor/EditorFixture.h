@@ -13,6 +13,8 @@
 #include "drawing/editor/frmCanvasTool.h"
 #include "drawing/render/clsCanvas.h"
 #include "fitting/MainWindowLink.h"
+#include "fitting/frmKyokubuTeikouSettei.h"
+#include "foundation/LabelProject.h"
 #include "foundation/modPublic.h"
 #include "platform/ui/ScriptGuard.h"
 #include "platform/ui/StatusBar.h"
@@ -22,9 +24,11 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -127,6 +131,48 @@ protected:
     MainStandIn main;
     std::optional<ui::ScriptGuard> script;
     frmCanvasMain *form = nullptr;
+};
+
+// Runs `answer` on the next modal dialog once it is shown (the mouse events
+// before it run the event loop too, so it is looked for until it appears);
+// a test that expects one (mustShow) and finds none fails. One that expects
+// none waits a little for it (QTest::qWait) so that a wrong one is answered.
+inline void onNextDialog(std::function<void(QWidget *)> answer, int triesLeft = 500, bool mustShow = true)
+{
+    QTimer::singleShot(0, [answer = std::move(answer), triesLeft, mustShow]() mutable {
+        if (QWidget *w = QApplication::activeModalWidget())
+            answer(w);
+        else if (triesLeft > 0)
+            onNextDialog(std::move(answer), triesLeft - 1, mustShow);
+        else if (mustShow)
+            ADD_FAILURE() << "no dialog is shown";
+    });
+}
+
+// The editor open on the editing tests' small system (edittest::drawSystem),
+// with the dialogs of the data-edit tool able to run on it.
+class EditorOnASystem : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        modPublic::setLabelProject(&labels);
+        open();
+        edittest::drawSystem();
+        form->Palette()->RefreshToolButton();
+        form->Redraw(false);
+    }
+    void TearDown() override
+    {
+        EditorTest::TearDown();
+        frmKyokubuTeikouSettei::unload();
+        modPublic::setLabelProject(nullptr);
+    }
+    QImage picture() const { return form->picMain->Picture.image().copy(); }
+
+    // The fitting dialog's input labels read from the open project.
+    modPublic::LabelProjectOf<clsBukkenData> labels{gBukkenData};
 };
 
 } // namespace editortest
