@@ -5,6 +5,8 @@
 #include "output/workbook/XlsCreator.h"
 #include "platform/Vb.h"
 
+#include <charconv>
+#include <cmath>
 #include <optional>
 
 clsPelmoExBookSheet::clsPelmoExBookSheet() = default;
@@ -157,9 +159,27 @@ void clsPelmoExBookSheet::SetMarkerValue(int32_t number, int32_t rowOffset, int3
         mWrittenCells.insert({row + rowOffset + 1, col + colOffset + 1});
 }
 
+double clsPelmoExBookSheet::FifteenDigits(double value)
+{
+    // A number whose shortest exact form has at most 15 digits reads back
+    // from its 15-digit text as itself; only longer ones need the text.
+    if (value == 0)
+        return 0.0;
+    if (std::isfinite(value)) {
+        char text[32];
+        const char *end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+        int digits = 0;
+        for (const char *c = text; c < end && *c != 'e'; ++c)
+            digits += *c >= '0' && *c <= '9';
+        if (digits <= 15)
+            return value;
+    }
+    return vb::Val(vb::CStr(value));
+}
+
 void clsPelmoExBookSheet::SetMarkerDouble(int32_t number, int32_t rowOffset, int32_t colOffset, double value)
 {
-    SetMarkerValue(number, rowOffset, colOffset, vb::Val(vb::CStr(value)));
+    SetMarkerValue(number, rowOffset, colOffset, FifteenDigits(value));
 }
 
 void clsPelmoExBookSheet::SetMarkerNumberText(int32_t number, int32_t rowOffset, int32_t colOffset, const QString &text)

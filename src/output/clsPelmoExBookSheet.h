@@ -52,6 +52,8 @@ public:
     void SetMarkerValue(int32_t number, int32_t rowOffset, int32_t colOffset, const QVariant &value);
     // The number rounded to 15 significant digits.
     void SetMarkerDouble(int32_t number, int32_t rowOffset, int32_t colOffset, double value);
+    // A number as its 15-significant-digit text reads back (0 for NaN).
+    static double FifteenDigits(double value);
     // The number the text starts with ("12.5", "1,234" → 1, "abc" → 0); an
     // empty text is written as the empty text.
     void SetMarkerNumberText(int32_t number, int32_t rowOffset, int32_t colOffset, const QString &text);

@@ -3,7 +3,11 @@
 #include "OutputFixture.h"
 
 #include "output/clsPelmoExBookSheet.h"
+#include "platform/Vb.h"
 #include "platform/VbError.h"
+
+#include <cmath>
+#include <random>
 
 using outputtest::OpenBook;
 
@@ -77,6 +81,35 @@ TEST(OutputSheet, numberTextsAreWrittenAsTheNumberTheyStartWith)
         EXPECT_EQ(written.typeId(), c.expected.typeId()) << QString::fromUtf16(c.text).toStdString();
         EXPECT_EQ(written, c.expected) << QString::fromUtf16(c.text).toStdString();
         ++line;
+    }
+}
+
+// Numbers reach the sheet as their 15-digit text reads back; the quick way
+// taken for numbers of at most 15 digits must give that very number.
+TEST(OutputSheet, numbersAreWrittenAsTheirFifteenDigitTextReadsBack)
+{
+    struct Case { const char *name; double value; };
+    const Case cases[] = {
+        {"short", 12.5},
+        {"fifteen digits", 123456789.012345},
+        {"sixteen digits", 0.1 + 0.2},
+        {"a third", 1.0 / 3.0},
+        {"mmH2O of 98.1 Pa", 98.1 / 9.81},
+        {"tiny", 1.2345678901234567e-9},
+        {"huge", 1.2345678901234567e+22},
+        {"negative", -2.0 / 3.0},
+        {"negative zero", -0.0},
+    };
+    for (const Case &c : cases) {
+        const double expected = vb::Val(vb::CStr(c.value));
+        const double got = clsPelmoExBookSheet::FifteenDigits(c.value);
+        EXPECT_EQ(got, expected) << c.name;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << c.name;
+    }
+    std::mt19937_64 random(22);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random), int(random() % 80) - 40);
+        ASSERT_EQ(clsPelmoExBookSheet::FifteenDigits(value), vb::Val(vb::CStr(value))) << value;
     }
 }
 

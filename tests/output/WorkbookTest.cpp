@@ -166,6 +166,44 @@ print(round(ws.page_margins.left * 25.4, 3), ws.oddHeader.right.size, ws.oddHead
     EXPECT_EQ(lines[5], QStringLiteral("15.0 8 物件&&名"));
 }
 
+// A sheet of many pages is written in pieces that are deflated apart and
+// joined into one stream, and its rows bypass the XML writer. Without exact
+// joining the file fails its checksum or reads back cut short; without the
+// exact number text a value reads back changed.
+TEST(OutputFile, aLongSheetReadsBackExactlyWithEveryNumberAndText)
+{
+    xlsx::Workbook book;
+    xlsx::CellFormat framed;
+    framed.bottom.style = xlsx::BorderStyle::Thin;
+    const int format = book.formatIndex(framed);
+    xlsx::Sheet &sheet = book.sheets.emplace_back();
+    sheet.name = QStringLiteral("入力チェックリスト");
+    const double numbers[] = {0.1 + 0.2, 1.0 / 3.0, 98.1 / 9.81, 1e-7, 100000.0, 1e15, 1e21, -0.0, -2.5, 12345678.9};
+    const QString shared = QStringLiteral("〃");
+    const int rows = 30000;
+    for (int row = 0; row < rows; ++row) {
+        sheet.cellAt(row, 0).value = numbers[size_t(row) % std::size(numbers)] * (row + 1);
+        sheet.cellAt(row, 1).value = shared; // one storage, many cells
+        sheet.cellAt(row, 2).value = QStringLiteral("系統%1").arg(row % 700);
+        sheet.cellAt(row, 3).format = format;
+        if (row % 3 == 0)
+            sheet.setRowHeight(row, 13.5 + row % 2);
+    }
+    const QString path = testsupport::makeTempFolder(QStringLiteral("long")) + QStringLiteral("long.xlsx");
+    xlsx::writeWorkbook(book, path);
+    const xlsx::Workbook back = xlsx::readWorkbook(path);
+    ASSERT_EQ(back.sheets.size(), 1u);
+    const xlsx::Sheet &read = back.sheets.front();
+    ASSERT_EQ(read.cells.size(), sheet.cells.size());
+    for (const auto &[key, cell] : sheet.cells) {
+        const xlsx::Cell *other = read.cell(xlsx::Sheet::keyRow(key), xlsx::Sheet::keyCol(key));
+        ASSERT_NE(other, nullptr);
+        ASSERT_EQ(other->value, cell.value) << xlsx::cellName(xlsx::Sheet::keyRow(key), xlsx::Sheet::keyCol(key)).toStdString();
+        ASSERT_TRUE(back.format(other->format) == book.format(cell.format));
+    }
+    EXPECT_EQ(read.rowHeights, sheet.rowHeights);
+}
+
 TEST(OutputFile, aFileThatIsNotAWorkbookIsAnError)
 {
     const QString folder = testsupport::makeTempFolder(QStringLiteral("bad"));

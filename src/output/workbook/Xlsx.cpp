@@ -16,6 +16,39 @@ QString CellFormat::key() const
         + QString::number(int(shrink)) + QLatin1Char('|') + numberFormat;
 }
 
+void *NodePool::allocate(size_t size, size_t align)
+{
+    if (mSize == 0)
+        mSize = (std::max(size, sizeof(void *)) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t)
+            * alignof(std::max_align_t);
+    if (size > mSize || align > alignof(std::max_align_t))
+        return ::operator new(size);
+    if (mFree) {
+        void *node = mFree;
+        mFree = *static_cast<void **>(node);
+        return node;
+    }
+    if (mNext == mEnd) {
+        mBlocks.emplace_back(new std::byte[mBlockNodes * mSize]);
+        mNext = mBlocks.back().get();
+        mEnd = mNext + mBlockNodes * mSize;
+        mBlockNodes = std::min<size_t>(mBlockNodes * 2, 16384);
+    }
+    void *node = mNext;
+    mNext += mSize;
+    return node;
+}
+
+void NodePool::deallocate(void *node, size_t size)
+{
+    if (size > mSize) {
+        ::operator delete(node);
+        return;
+    }
+    *static_cast<void **>(node) = mFree;
+    mFree = node;
+}
+
 const Cell *Sheet::cell(int row, int col) const
 {
     const auto found = cells.find(cellKey(row, col));

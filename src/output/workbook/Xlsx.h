@@ -17,7 +17,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -105,13 +107,82 @@ struct PageSetup
     bool operator==(const PageSetup &) const = default;
 };
 
+// Storage for the nodes of one sheet's cell map: blocks of many nodes,
+// handed out in turn, with a list of the nodes given back. A long output
+// pastes its page block a thousand times, a million cells; a heap allocation
+// for each would cost more than the rest of the paste together.
+class NodePool
+{
+public:
+    NodePool() = default;
+    NodePool(const NodePool &) = delete;
+    NodePool &operator=(const NodePool &) = delete;
+
+    void *allocate(size_t size, size_t align);
+    void deallocate(void *node, size_t size);
+
+private:
+    size_t mSize = 0; // the node size: the first one asked for
+    std::vector<std::unique_ptr<std::byte[]>> mBlocks;
+    std::byte *mNext = nullptr;
+    std::byte *mEnd = nullptr;
+    size_t mBlockNodes = 32;
+    void *mFree = nullptr; // nodes given back, each holding the next
+};
+
+// The allocator of a cell map: its nodes come from the map's own pool. A
+// copy of a map gets a pool of its own, so that a sheet's memory goes with
+// the sheet.
+template <class T>
+class PoolAllocator
+{
+public:
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    PoolAllocator() : mPool(std::make_shared<NodePool>()) {}
+    template <class U>
+    PoolAllocator(const PoolAllocator<U> &other) noexcept : mPool(other.mPool)
+    {
+    }
+    PoolAllocator select_on_container_copy_construction() const { return {}; }
+
+    T *allocate(size_t n)
+    {
+        if (n != 1)
+            return std::allocator<T>().allocate(n);
+        return static_cast<T *>(mPool->allocate(sizeof(T), alignof(T)));
+    }
+    void deallocate(T *p, size_t n)
+    {
+        if (n != 1)
+            std::allocator<T>().deallocate(p, n);
+        else
+            mPool->deallocate(p, sizeof(T));
+    }
+    template <class U>
+    bool operator==(const PoolAllocator<U> &other) const noexcept
+    {
+        return mPool == other.mPool;
+    }
+
+private:
+    template <class U>
+    friend class PoolAllocator;
+    std::shared_ptr<NodePool> mPool;
+};
+
+using CellMap = std::map<uint64_t, Cell, std::less<uint64_t>, PoolAllocator<std::pair<const uint64_t, Cell>>>;
+
 inline constexpr double kDefaultRowHeight = 13.5;      // points
 inline constexpr double kDefaultColumnWidth = 9.140625; // the file's width unit
 
 struct Sheet
 {
     QString name;
-    std::map<uint64_t, Cell> cells; // by cellKey(row, col): rows first, then columns
+    CellMap cells; // by cellKey(row, col): rows first, then columns
     std::map<int, double> rowHeights;  // points
     std::map<int, double> colWidths;   // the file's width unit (about one digit)
     double defaultRowHeight = kDefaultRowHeight;

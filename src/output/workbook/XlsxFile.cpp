@@ -1,6 +1,7 @@
 #include "output/workbook/XlsxFile.h"
 
 #include "platform/VbError.h"
+#include "platform/ZelAssert.h"
 
 #include <QLocale>
 #include <QFile>
@@ -10,10 +11,18 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <zip.h>
+#include <QThread>
+#include <QThreadPool>
 
+#include <zip.h>
+#include <zlib.h>
+
+#include <charconv>
 #include <cmath>
-#include <list>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <unordered_map>
 
 namespace xlsx {
 namespace {
@@ -664,6 +673,13 @@ void readSheet(const ZipReader &zip, const QString &part, const StyleTables &sty
 
 // ---- writing -----------------------------------------------------------------
 
+// The archive of a workbook being written. Parts are deflated as they are
+// added, in pieces of 1 MiB on a pool of threads (a long output is tens of
+// megabytes of XML, and one thread deflating them would take as long as
+// making them), and libzip takes the deflated bytes as they are when the
+// archive is closed. A piece is deflated after the 32 KiB in front of it as
+// its dictionary and ends on a byte boundary, so the pieces in order form
+// one deflate stream, as parallel gzip tools make it.
 class ZipWriter
 {
 public:
@@ -673,9 +689,11 @@ public:
         mZip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
         if (!mZip)
             throw VbError(VbErr::PathFileAccessError);
+        mPool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     }
     ~ZipWriter()
     {
+        mPool.waitForDone();
         if (mZip)
             zip_discard(mZip);
     }
@@ -684,23 +702,27 @@ public:
 
     void add(const QString &name, QByteArray data, bool compress = true)
     {
-        mData.push_back(std::move(data));
-        const QByteArray &kept = mData.back();
-        zip_source_t *source = zip_source_buffer(mZip, kept.constData(), zip_uint64_t(kept.size()), 0);
-        if (!source)
-            throw VbError(VbErr::PathFileAccessError);
-        const zip_int64_t index =
-            zip_file_add(mZip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (index < 0) {
-            zip_source_free(source);
-            throw VbError(VbErr::PathFileAccessError);
+        Entry &entry = mEntries.emplace_back();
+        entry.name = name;
+        entry.data = std::move(data);
+        entry.compress = compress;
+        if (!compress)
+            return;
+        const qsizetype size = entry.data.size();
+        for (qsizetype from = 0; from == 0 || from < size; from += kPiece) {
+            Piece &piece = entry.pieces.emplace_back();
+            piece.from = from;
+            piece.size = std::min(kPiece, size - from);
+            piece.last = from + piece.size >= size;
+            mPool.start([&entry, &piece] { deflatePiece(entry.data, piece); });
         }
-        // Fast compression: the parts are small and saving is on the user's path.
-        zip_set_file_compression(mZip, zip_uint64_t(index), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 1);
     }
 
     void close()
     {
+        mPool.waitForDone();
+        for (Entry &entry : mEntries)
+            addToArchive(entry);
         // libzip writes a temporary file beside the target and renames it
         // over the target only when everything was written.
         if (zip_close(mZip) != 0)
@@ -709,9 +731,134 @@ public:
     }
 
 private:
+    static constexpr qsizetype kPiece = qsizetype(1) << 20;
+    static constexpr qsizetype kWindow = qsizetype(1) << 15;
+    // Fast compression: saving is on the user's path, and the XML of a
+    // long output still shrinks to a sixth.
+    static constexpr int kLevel = 1;
+
+    struct Piece
+    {
+        qsizetype from = 0, size = 0;
+        bool last = false;
+        bool ok = false;
+        QByteArray deflated;
+        uLong crc = 0;
+    };
+    struct Entry
+    {
+        QString name;
+        QByteArray data;
+        bool compress = true;
+        std::deque<Piece> pieces;
+        QByteArray deflated;
+        zip_stat_t stat{};
+        qsizetype read = 0;
+        zip_error_t error{};
+    };
+
+    static void deflatePiece(const QByteArray &data, Piece &piece)
+    {
+        const auto *bytes = reinterpret_cast<const Bytef *>(data.constData());
+        piece.crc = crc32(crc32(0, nullptr, 0), bytes + piece.from, uInt(piece.size));
+        z_stream z{};
+        if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return;
+        const qsizetype window = std::min(kWindow, piece.from);
+        if (window > 0)
+            deflateSetDictionary(&z, bytes + piece.from - window, uInt(window));
+        piece.deflated.resize(qsizetype(deflateBound(&z, uLong(piece.size))) + 64);
+        z.next_in = const_cast<Bytef *>(bytes + piece.from);
+        z.avail_in = uInt(piece.size);
+        z.next_out = reinterpret_cast<Bytef *>(piece.deflated.data());
+        z.avail_out = uInt(piece.deflated.size());
+        const int flush = piece.last ? Z_FINISH : Z_SYNC_FLUSH;
+        const int result = deflate(&z, flush);
+        piece.ok = piece.last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0 && z.avail_out > 0;
+        piece.deflated.truncate(qsizetype(z.total_out));
+        deflateEnd(&z);
+    }
+
+    void addToArchive(Entry &entry)
+    {
+        zip_source_t *source = nullptr;
+        if (entry.compress) {
+            uLong crc = crc32(0, nullptr, 0);
+            qsizetype total = 0;
+            for (const Piece &piece : entry.pieces)
+                total += piece.deflated.size();
+            entry.deflated.reserve(total);
+            for (const Piece &piece : entry.pieces) {
+                if (!piece.ok)
+                    throw VbError(VbErr::PathFileAccessError);
+                entry.deflated += piece.deflated;
+                crc = crc32_combine(crc, piece.crc, z_off_t(piece.size));
+            }
+            entry.pieces.clear();
+            zip_stat_init(&entry.stat);
+            entry.stat.valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
+            entry.stat.size = zip_uint64_t(entry.data.size());
+            entry.stat.comp_size = zip_uint64_t(entry.deflated.size());
+            entry.stat.comp_method = ZIP_CM_DEFLATE;
+            entry.stat.crc = zip_uint32_t(crc);
+            entry.stat.mtime = time(nullptr);
+            zip_error_init(&entry.error);
+            source = zip_source_function(mZip, &ZipWriter::deflatedSource, &entry);
+        } else {
+            source = zip_source_buffer(mZip, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+        }
+        if (!source)
+            throw VbError(VbErr::PathFileAccessError);
+        const zip_int64_t index =
+            zip_file_add(mZip, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(source);
+            throw VbError(VbErr::PathFileAccessError);
+        }
+        if (!entry.compress)
+            zip_set_file_compression(mZip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+
+    // A part's deflated bytes, offered to libzip as data that is deflated
+    // already, with the sizes and CRC of the part.
+    static zip_int64_t deflatedSource(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        Entry &entry = *static_cast<Entry *>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            entry.read = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const qsizetype n = std::min(qsizetype(length), entry.deflated.size() - entry.read);
+            std::memcpy(data, entry.deflated.constData() + entry.read, size_t(n));
+            entry.read += n;
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT:
+            if (length < sizeof(zip_stat_t))
+                return -1;
+            *static_cast<zip_stat_t *>(data) = entry.stat;
+            return sizeof(zip_stat_t);
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&entry.error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&entry.error);
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&entry.error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
     QString mPath;
     zip_t *mZip = nullptr;
-    std::list<QByteArray> mData; // must live until close
+    std::deque<Entry> mEntries; // stay in place until the archive is closed
+    QThreadPool mPool;          // after the entries: it waits before they go
 };
 
 // A part is written into a string and encoded once at the end: much faster
@@ -1002,12 +1149,126 @@ QByteArray drawingPart(const Sheet &sheet, int firstImage)
 // Where the rows go in a sheet part.
 constexpr const char *kSheetDataMark = "sheetData";
 
+// A byte buffer that grows by doubling and is written through a pointer: the
+// rows of a long output are a million cells or more, and QByteArray's
+// appends cost more in bookkeeping than in copying for pieces this small.
+class ByteSink
+{
+public:
+    explicit ByteSink(qsizetype capacity) { grow(capacity); }
+
+    void put(const char *text, qsizetype size)
+    {
+        reserve(size);
+        std::memcpy(mAt, text, size_t(size));
+        mAt += size;
+    }
+    template <size_t N>
+    void put(const char (&text)[N])
+    {
+        put(text, qsizetype(N - 1));
+    }
+    void put(const QByteArray &bytes) { put(bytes.constData(), bytes.size()); }
+    void put(char c)
+    {
+        reserve(1);
+        *mAt++ = c;
+    }
+    void putWhole(int64_t value)
+    {
+        reserve(24);
+        mAt = std::to_chars(mAt, mAt + 24, value).ptr;
+    }
+    // The shortest text that reads back as the same number, spelt as
+    // QByteArray::number(value, 'g', QLocale::FloatingPointShortest) spells
+    // it ("1e+05", "0.25", "-0" as "0"). Below 1e15 the standard library's
+    // shortest form is that text; larger numbers go through Qt.
+    void putNumber(double value)
+    {
+        if (value == 0)
+            value = 0.0;
+        if (std::fabs(value) >= 1e15 || !std::isfinite(value)) {
+            put(QByteArray::number(value, 'g', QLocale::FloatingPointShortest));
+            return;
+        }
+        reserve(32);
+        mAt = std::to_chars(mAt, mAt + 32, value).ptr;
+    }
+    QByteArray take()
+    {
+        mData.truncate(mAt - mData.data());
+        mAt = nullptr;
+        mEnd = nullptr;
+        return std::move(mData);
+    }
+
+private:
+    void reserve(qsizetype size)
+    {
+        if (mEnd - mAt < size)
+            grow(std::max<qsizetype>(size, mData.size()));
+    }
+    void grow(qsizetype more)
+    {
+        const qsizetype used = mAt ? mAt - mData.data() : 0;
+        mData.resize(mData.size() + more);
+        mAt = mData.data() + used;
+        mEnd = mData.data() + mData.size();
+    }
+
+    QByteArray mData;
+    char *mAt = nullptr;
+    char *mEnd = nullptr;
+};
+
+// The shared strings of a file: each text once, numbered in the order of
+// first use. Cells copied from one another share their text's storage, so
+// the storage is looked up first and the text itself only when the storage
+// is new. The texts looked up belong to the workbook being written, which
+// keeps them, and so their storage, for as long as this table is used.
+class SharedStrings
+{
+public:
+    int indexOf(const QString &text)
+    {
+        const Storage key{text.constData(), text.size()};
+        const auto known = mByStorage.find(key);
+        if (known != mByStorage.end())
+            return known->second;
+        int index = mByText.value(text, -1);
+        if (index < 0) {
+            index = int(mTexts.size());
+            mTexts.push_back(text);
+            mByText.insert(text, index);
+        }
+        mByStorage.emplace(key, index);
+        return index;
+    }
+    const std::vector<QString> &texts() const { return mTexts; }
+
+private:
+    struct Storage
+    {
+        const QChar *data;
+        qsizetype size;
+        bool operator==(const Storage &) const = default;
+    };
+    struct StorageHash
+    {
+        size_t operator()(const Storage &s) const
+        {
+            return std::hash<const void *>()(s.data) ^ (size_t(s.size) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::vector<QString> mTexts;
+    QHash<QString, int> mByText;
+    std::unordered_map<Storage, int, StorageHash> mByStorage;
+};
+
 // The rows of a sheet: row heights, cells with their formats, numbers and
 // the indexes of their texts among the shared strings.
-QByteArray sheetDataText(const Sheet &sheet, QHash<QString, int> &stringIndex, std::vector<QString> &strings)
+void putSheetData(ByteSink &out, const Sheet &sheet, SharedStrings &strings)
 {
-    QByteArray out;
-    out.reserve(qsizetype(sheet.cells.size()) * 24 + qsizetype(sheet.rowHeights.size()) * 40);
     std::vector<QByteArray> columns;
     const auto column = [&columns](int col) -> const QByteArray & {
         if (size_t(col) >= columns.size())
@@ -1017,61 +1278,64 @@ QByteArray sheetDataText(const Sheet &sheet, QHash<QString, int> &stringIndex, s
             name = columnName(col).toLatin1();
         return name;
     };
+    char rowNumber[16];
+    // Rows mostly have one of a few heights.
+    double lastHeight = -1;
+    QByteArray lastHeightText;
     auto height = sheet.rowHeights.begin();
     auto cell = sheet.cells.begin();
     while (height != sheet.rowHeights.end() || cell != sheet.cells.end()) {
         const int cellRow = cell != sheet.cells.end() ? Sheet::keyRow(cell->first) : INT_MAX;
         const int row = std::min(height != sheet.rowHeights.end() ? height->first : INT_MAX, cellRow);
-        const QByteArray rowNumber = QByteArray::number(row + 1);
-        out += "<row r=\"";
-        out += rowNumber;
-        out += '"';
+        const qsizetype rowDigits = std::to_chars(rowNumber, rowNumber + sizeof rowNumber, row + 1).ptr - rowNumber;
+        out.put("<row r=\"");
+        out.put(rowNumber, rowDigits);
+        out.put('"');
         if (height != sheet.rowHeights.end() && height->first == row) {
-            out += " ht=\"";
-            out += num(height->second).toLatin1();
-            out += "\" customHeight=\"1\"";
+            if (height->second != lastHeight) {
+                lastHeight = height->second;
+                lastHeightText = num(lastHeight).toLatin1();
+            }
+            out.put(" ht=\"");
+            out.put(lastHeightText);
+            out.put("\" customHeight=\"1\"");
             ++height;
         }
-        out += '>';
+        out.put('>');
         for (; cell != sheet.cells.end() && Sheet::keyRow(cell->first) == row; ++cell) {
             const Cell &c = cell->second;
-            out += "<c r=\"";
-            out += column(Sheet::keyCol(cell->first));
-            out += rowNumber;
-            out += '"';
+            out.put("<c r=\"");
+            out.put(column(Sheet::keyCol(cell->first)));
+            out.put(rowNumber, rowDigits);
+            out.put('"');
             if (c.format != 0) {
-                out += " s=\"";
-                out += QByteArray::number(c.format);
-                out += '"';
+                out.put(" s=\"");
+                out.putWhole(c.format);
+                out.put('"');
             }
-            if (c.value.typeId() == QMetaType::QString) {
-                const QString text = c.value.toString();
-                int index = stringIndex.value(text, -1);
-                if (index < 0) {
-                    index = int(strings.size());
-                    strings.push_back(text);
-                    stringIndex.insert(text, index);
-                }
-                out += " t=\"s\"><v>";
-                out += QByteArray::number(index);
-                out += "</v></c>";
+            const int type = c.value.typeId();
+            if (type == QMetaType::QString) {
+                out.put(" t=\"s\"><v>");
+                out.putWhole(strings.indexOf(*static_cast<const QString *>(c.value.constData())));
+                out.put("</v></c>");
+            } else if (type == QMetaType::Double) {
+                out.put("><v>");
+                out.putNumber(*static_cast<const double *>(c.value.constData()));
+                out.put("</v></c>");
             } else if (c.value.isValid()) {
-                out += "><v>";
-                out += QByteArray::number(c.value.toDouble(), 'g', QLocale::FloatingPointShortest);
-                out += "</v></c>";
+                out.put("><v>");
+                out.putNumber(c.value.toDouble());
+                out.put("</v></c>");
             } else {
-                out += "/>";
+                out.put("/>");
             }
         }
-        out += "</row>";
+        out.put("</row>");
     }
-    return out;
 }
 
-QByteArray sheetPart(const Sheet &sheet, QHash<QString, int> &stringIndex, std::vector<QString> &strings,
-                     bool hasDrawing)
+QByteArray sheetPart(const Sheet &sheet, SharedStrings &strings, bool hasDrawing)
 {
-    QByteArray sheetData;
     XmlPart p;
     QXmlStreamWriter &x = p.xml;
     x.writeStartElement(QStringLiteral("worksheet"));
@@ -1113,14 +1377,13 @@ QByteArray sheetPart(const Sheet &sheet, QHash<QString, int> &stringIndex, std::
         }
         x.writeEndElement();
     }
-    // The rows are written as text of their own and put in place when the
-    // part is finished: a workbook of many pages holds a million cells or
-    // more, and the stream writer's calls per attribute cost most of the
-    // time of saving it.
+    // The rows are written as bytes of their own between the part's head
+    // and tail: a workbook of many pages holds a million cells or more, and
+    // the stream writer's calls per attribute would cost most of the time of
+    // saving it.
     x.writeStartElement(QStringLiteral("sheetData"));
     x.writeComment(QString::fromLatin1(kSheetDataMark));
     x.writeEndElement();
-    sheetData = sheetDataText(sheet, stringIndex, strings);
     if (!sheet.merges.empty()) {
         x.writeStartElement(QStringLiteral("mergeCells"));
         x.writeAttribute(QStringLiteral("count"), QString::number(sheet.merges.size()));
@@ -1170,10 +1433,15 @@ QByteArray sheetPart(const Sheet &sheet, QHash<QString, int> &stringIndex, std::
         x.writeAttribute(kRel, QStringLiteral("id"), QStringLiteral("rId1"));
     }
     x.writeEndElement();
-    QByteArray data = p.finish();
+    const QByteArray frame = p.finish();
     const QByteArray mark = QByteArray("<!--") + kSheetDataMark + "-->";
-    const qsizetype at = data.indexOf(mark);
-    return at < 0 ? data : data.replace(at, mark.size(), sheetData);
+    const qsizetype at = frame.indexOf(mark);
+    ZEL_ASSERT(at >= 0, return frame);
+    ByteSink out(frame.size() + qsizetype(sheet.cells.size()) * 36 + qsizetype(sheet.rowHeights.size()) * 48);
+    out.put(frame.constData(), at);
+    putSheetData(out, sheet, strings);
+    out.put(frame.constData() + at + mark.size(), frame.size() - at - mark.size());
+    return out.take();
 }
 
 } // namespace
@@ -1272,8 +1540,7 @@ void writeWorkbook(const Workbook &book, const QString &path)
              "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
 
     std::vector<Relation> bookRelations;
-    QHash<QString, int> stringIndex;
-    std::vector<QString> strings;
+    SharedStrings strings;
     int imageNumber = 0;
     int drawingNumber = 0;
     for (size_t i = 0; i < book.sheets.size(); ++i) {
@@ -1281,7 +1548,7 @@ void writeWorkbook(const Workbook &book, const QString &path)
         const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1);
         override(part, "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
         const bool hasDrawing = !sheet.pictures.empty();
-        zip.add(part, sheetPart(sheet, stringIndex, strings, hasDrawing));
+        zip.add(part, sheetPart(sheet, strings, hasDrawing));
         bookRelations.push_back({QStringLiteral("rId%1").arg(i + 1), sheetType,
                                  QStringLiteral("worksheets/sheet%1.xml").arg(i + 1)});
         if (!hasDrawing)
@@ -1350,9 +1617,9 @@ void writeWorkbook(const Workbook &book, const QString &path)
     XmlPart shared;
     shared.xml.writeStartElement(QStringLiteral("sst"));
     shared.xml.writeDefaultNamespace(kMain);
-    shared.xml.writeAttribute(QStringLiteral("count"), QString::number(strings.size()));
-    shared.xml.writeAttribute(QStringLiteral("uniqueCount"), QString::number(strings.size()));
-    for (const QString &s : strings) {
+    shared.xml.writeAttribute(QStringLiteral("count"), QString::number(strings.texts().size()));
+    shared.xml.writeAttribute(QStringLiteral("uniqueCount"), QString::number(strings.texts().size()));
+    for (const QString &s : strings.texts()) {
         shared.xml.writeStartElement(QStringLiteral("si"));
         shared.xml.writeStartElement(QStringLiteral("t"));
         if (!s.isEmpty() && (s.front().isSpace() || s.back().isSpace()))
