@@ -1,5 +1,6 @@
 #include "output/PrintItemBase.h"
 
+#include "foundation/modPublic.h"
 #include "output/clsPelmoExBook.h"
 #include "output/clsPrintItems.h"
 #include "platform/VbError.h"
@@ -65,6 +66,58 @@ void PrintItemBase::nextPage(clsPelmoExBookSheet *sheet, int32_t &Line, int32_t 
     } else {
         ++Pages;
     }
+}
+
+void PrintItemBase::forEachRow(int32_t K, const std::function<void(const SectionRow &)> &visit)
+{
+    clsBukkenData &b = project();
+    SectionRow row;
+    row.First = true;
+    const int32_t count = b.MeisaiSuu(K);
+    for (int32_t Index = 0; Index < count; ++Index) {
+        const int32_t M = b.MeisaiBangouByIndex(K, Index);
+        if (M == 0)
+            continue;
+        QString Start = b.KukanStart(K, M);
+        QString End = b.KukanEnd(K, M);
+        row.M = M;
+        row.NewSection = Start != row.Start || End != row.End;
+        row.AfterMarkedSection = !row.Start.isEmpty() || !row.End.isEmpty();
+        row.Start = std::move(Start);
+        row.End = std::move(End);
+        visit(row);
+        row.First = false;
+    }
+}
+
+QString PrintItemBase::lengthText(int32_t K, int32_t M, int32_t L) const
+{
+    const QString metres = QStringLiteral("##0.000");
+    QString T = mLengthInMetres ? modPublic::FormatRightZeroBlank(L / 1000.0, metres)
+                                : modPublic::FormatRightZeroBlank(double(L), QStringLiteral("#####0"));
+    if (T.trimmed().isEmpty())
+        T = modPublic::HasLinkedItem(K, M, QStringLiteral("管")) ? modPublic::FormatRight(0.0, metres) : QString();
+    return T;
+}
+
+void PrintItemBase::pressureOrEmpty(clsPelmoExBookSheet &sheet, int32_t marker, int32_t line, double pa) const
+{
+    if (pa == -1)
+        empty(sheet, marker, line);
+    else
+        number(sheet, marker, line, pressure(pa));
+}
+
+void PrintItemBase::resistances(clsPelmoExBookSheet &sheet, const ResistanceMarkers &markers, int32_t K, int32_t M,
+                                int32_t line, bool lengthShown, bool emptyWithoutLength)
+{
+    clsBukkenData &b = project();
+    if (lengthShown)
+        pressureOrEmpty(sheet, markers.TaniTeikou, line, b.TaniTeikou(K, M));
+    else if (emptyWithoutLength)
+        empty(sheet, markers.TaniTeikou, line);
+    pressureOrEmpty(sheet, markers.Teikou, line, b.Teikou(K, M));
+    text(sheet, markers.Bikou, line, b.Bikou(K, M));
 }
 
 QString PrintItemBase::pagedName(const QString &name, int32_t page, int32_t pages)

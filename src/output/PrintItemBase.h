@@ -49,6 +49,37 @@ protected:
     // writing walk a new page block with its header. The line starts again.
     static void nextPage(clsPelmoExBookSheet *sheet, int32_t &Line, int32_t &Page, int32_t &Pages, bool Output,
                          const std::function<void()> &header);
+    // One detail row of a system as both sheets walk them: its row number,
+    // its section marks, whether it begins a section (its marks differ from
+    // those of the row listed before it, so a gap in the row numbers never
+    // splits a section), whether it is the system's first row, and whether
+    // the section before it had marks.
+    struct SectionRow
+    {
+        int32_t M = 0;
+        QString Start, End;
+        bool NewSection = false;
+        bool First = false;
+        bool AfterMarkedSection = false;
+    };
+    // System K's rows in list order, positions without a row left out.
+    void forEachRow(int32_t K, const std::function<void(const SectionRow &)> &visit);
+
+    // A row's length as the sheets show it: in m ("##0.000") or mm
+    // ("#####0"), a zero length blank; a blank length of a row whose length
+    // is a linked input item shows as 0.
+    QString lengthText(int32_t K, int32_t M, int32_t L) const;
+    // A pressure in the project's unit; -1 (not computed) as an empty cell.
+    void pressureOrEmpty(clsPelmoExBookSheet &sheet, int32_t marker, int32_t line, double pa) const;
+    // A row's unit resistance (only beside a length that is shown; without
+    // one, emptied or left alone), its resistance and its remark.
+    struct ResistanceMarkers
+    {
+        int32_t TaniTeikou, Teikou, Bikou;
+    };
+    void resistances(clsPelmoExBookSheet &sheet, const ResistanceMarkers &markers, int32_t K, int32_t M, int32_t line,
+                     bool lengthShown, bool emptyWithoutLength);
+
     // A system's name with "[page/pages]" when it takes more than one page.
     static QString pagedName(const QString &name, int32_t page, int32_t pages);
     // "定圧法", "等速度法" or `other`.

@@ -23,7 +23,6 @@ enum : int32_t {
 };
 
 const QString kInt = QStringLiteral("#####0");
-const QString kMetres = QStringLiteral("##0.000");
 
 bool isBlank(const QString &text)
 {
@@ -104,45 +103,32 @@ void clsPrintItem抵抗計算書::SetData_Meisai(clsPelmoExBookSheet *sheet, int
                                        int32_t LastRow, int32_t &Page, int32_t &Pages, bool Output)
 {
     clsBukkenData &b = project();
-    QString PrevStart, PrevEnd;
-    bool firstRow = true;
     const auto pageTest = [&] {
         if (FirstRow + Line > LastRow)
             nextPage(sheet, Line, Page, Pages, Output, [&] { SetData_Header(*sheet, K, Page, Pages, true); });
     };
-    const int32_t count = b.MeisaiSuu(K);
-    for (int32_t Index = 0; Index < count; ++Index) {
-        const int32_t M = b.MeisaiBangouByIndex(K, Index);
-        if (M == 0)
-            continue;
-        const QString Start = b.KukanStart(K, M);
-        const QString End = b.KukanEnd(K, M);
-        const bool newSection = Start != PrevStart || End != PrevEnd;
-        if (!newSection) {
-            pageTest();
-        } else {
-            if (!PrevStart.isEmpty() || !PrevEnd.isEmpty())
+    forEachRow(K, [&](const SectionRow &row) {
+        if (row.NewSection) {
+            // A blank line between sections.
+            if (row.AfterMarkedSection)
                 ++Line;
             pageTest();
-            if (Output && (!Start.isEmpty() || !End.isEmpty()))
-                text(*sheet, mKukan, Line, Start + QStringLiteral("～") + End);
-            PrevStart = Start;
-            PrevEnd = End;
+            if (Output && (!row.Start.isEmpty() || !row.End.isEmpty()))
+                text(*sheet, mKukan, Line, row.Start + QStringLiteral("～") + row.End);
+        } else {
+            pageTest();
         }
         if (Output)
-            writeRow(*sheet, K, M, Line);
-        // A section's subtotal stands on its first row. Its start is judged
-        // from the row listed before it, so a gap in the row numbers never
-        // makes a row count as a second start of the same section.
-        if (firstRow || newSection) {
-            const double kei = b.TeikouKei(K, M);
+            writeRow(*sheet, K, row.M, Line);
+        // A section's subtotal stands on its first row.
+        if (row.First || row.NewSection) {
+            const double kei = b.TeikouKei(K, row.M);
             if (Output)
                 number(*sheet, mKukanKei, Line, pressure(kei));
             KukanTeikouGoukei += kei;
         }
-        firstRow = false;
         ++Line;
-    }
+    });
 }
 
 void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line)
@@ -167,10 +153,10 @@ void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K
         number(sheet, mFuusoku, Line, V);
 
     const double P = b.Douatu(K, M);
-    if (P == -1 || P == 0)
+    if (P == 0)
         empty(sheet, mDouatu, Line);
     else
-        number(sheet, mDouatu, Line, pressure(P));
+        pressureOrEmpty(sheet, mDouatu, Line, P);
 
     const int32_t D = b.DakutoSunpou_Cyokkei(K, M);
     const bool linkedD = modPublic::HasLinkedItem(K, M, QStringLiteral("D"));
@@ -199,36 +185,16 @@ void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K
     }
 
     const int32_t L = b.Kancyou(K, M);
-    const bool linkedL = modPublic::HasLinkedItem(K, M, QStringLiteral("管"));
-    QString lengthText;
-    if (L == -1) {
-        if (linkedL) {
-            lengthText = QString(7, QLatin1Char(' '));
-            empty(sheet, mKancyou, Line);
-        }
-    } else {
-        lengthText = lengthInMetres() ? modPublic::FormatRightZeroBlank(L / 1000.0, kMetres)
-                                      : modPublic::FormatRightZeroBlank(double(L), kInt);
-        if (isBlank(lengthText))
-            lengthText = linkedL ? modPublic::FormatRight(0.0, kMetres) : QString();
-        if (!lengthText.isEmpty())
-            numberText(sheet, mKancyou, Line, lengthText);
+    QString length;
+    if (L != -1) {
+        length = lengthText(K, M, L);
+        if (!length.isEmpty())
+            numberText(sheet, mKancyou, Line, length);
+    } else if (modPublic::HasLinkedItem(K, M, QStringLiteral("管"))) {
+        length = QString(7, QLatin1Char(' '));
+        empty(sheet, mKancyou, Line);
     }
-    if (!lengthText.isEmpty()) {
-        const double R = b.TaniTeikou(K, M);
-        if (R == -1)
-            empty(sheet, mTaniTeikou, Line);
-        else
-            number(sheet, mTaniTeikou, Line, pressure(R));
-    }
-
-    const double E = b.Teikou(K, M);
-    if (E == -1)
-        empty(sheet, mTeikou, Line);
-    else
-        number(sheet, mTeikou, Line, pressure(E));
-
-    text(sheet, mBikou, Line, b.Bikou(K, M));
+    resistances(sheet, {mTaniTeikou, mTeikou, mBikou}, K, M, Line, !length.isEmpty(), false);
 }
 
 void clsPrintItem抵抗計算書::writeSize(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line)

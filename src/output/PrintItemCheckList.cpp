@@ -96,26 +96,18 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
                                         int32_t LastRow, int32_t &Page, int32_t &Pages, bool Output)
 {
     clsBukkenData &b = project();
-    QString PrevStart, PrevEnd;
     int32_t PrevMaterial = 0;
     const auto pageBreak = [&] {
         nextPage(sheet, Line, Page, Pages, Output, [&] { SetData_Header(*sheet, K, Page, Pages, true); });
     };
-    const int32_t count = b.MeisaiSuu(K);
-    for (int32_t Index = 0; Index < count; ++Index) {
-        const int32_t M = b.MeisaiBangouByIndex(K, Index);
-        if (M == 0)
-            continue;
-        const QString Start = b.KukanStart(K, M);
-        const QString End = b.KukanEnd(K, M);
-        if (Start != PrevStart || End != PrevEnd) {
+    forEachRow(K, [&](const SectionRow &row) {
+        const int32_t M = row.M;
+        if (row.NewSection) {
             if (FirstRow + Line + 1 > LastRow)
                 pageBreak();
             else if (Line > 0)
                 ++Line;
             SetData_Kukan(sheet, K, M, Line, Pages, Output);
-            PrevStart = Start;
-            PrevEnd = End;
             PrevMaterial = 0;
         } else if (FirstRow + Line > LastRow) {
             // Also for the system's last row: a row below the last detail
@@ -166,7 +158,7 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
                 text(*sheet, mInput, Line, InputColumnText(InputText));
         }
         ++Line;
-    }
+    });
 }
 
 void clsPrintItem入力チェック::inputColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t j, int32_t i,
@@ -271,26 +263,11 @@ void clsPrintItem入力チェック::computedColumns(clsPelmoExBookSheet &sheet,
     if (L == -1) {
         empty(sheet, mKancyou, Line);
     } else {
-        QString T = lengthInMetres() ? modPublic::FormatRightZeroBlank(L / 1000.0, QStringLiteral("##0.000"))
-                                     : modPublic::FormatRightZeroBlank(double(L), QStringLiteral("#####0"));
-        if (T.trimmed().isEmpty())
-            T = modPublic::HasLinkedItem(K, M, QStringLiteral("管")) ? modPublic::FormatRight(0.0, QStringLiteral("##0.000"))
-                                                                     : QString();
+        const QString T = lengthText(K, M, L);
         lengthShown = !T.isEmpty();
         numberText(sheet, mKancyou, Line, T);
     }
-    const double R = b.TaniTeikou(K, M);
-    if (R == -1 || !lengthShown)
-        empty(sheet, mTaniTeikou, Line);
-    else
-        number(sheet, mTaniTeikou, Line, pressure(R));
-
-    const double E = b.Teikou(K, M);
-    if (E == -1)
-        empty(sheet, mTeikou, Line);
-    else
-        number(sheet, mTeikou, Line, pressure(E));
-    text(sheet, mBikou, Line, b.Bikou(K, M));
+    resistances(sheet, {mTaniTeikou, mTeikou, mBikou}, K, M, Line, lengthShown, true);
 }
 
 QString clsPrintItem入力チェック::InputColumnText(const QString &items)

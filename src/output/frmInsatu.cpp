@@ -7,6 +7,7 @@
 #include "foundation/modPublic.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
+#include "grid/modUtilityForm.h"
 #include "output/frmPrinting.h"
 #include "output/workbook/WorkbookPrinter.h"
 #include "platform/Vb.h"
@@ -115,13 +116,10 @@ frmInsatu::~frmInsatu()
     mPrintItems.reset();
 }
 
-void frmInsatu::ShowModal(QWidget *owner, const std::function<void(QWidget *dialog)> &place)
+void frmInsatu::ShowModal(QWidget *owner)
 {
     frmInsatu dialog(owner);
-    if (place)
-        place(&dialog);
-    else
-        clsINIFile().LoadWindowPosition(&dialog, false);
+    modUtilityForm::PlaceDialog(&dialog, owner);
     do {
         dialog.mReshow = false;
         dialog.exec();

@@ -47,10 +47,10 @@ public:
     explicit frmInsatu(QWidget *owner = nullptr);
     ~frmInsatu() override;
 
-    // Loads the dialog over the owner, places it (by default where it was
-    // last) and shows it modally until it is closed; after a preview it is
-    // shown again.
-    static void ShowModal(QWidget *owner, const std::function<void(QWidget *dialog)> &place = {});
+    // Loads the dialog over the owner, centres it on the owner, puts it
+    // where it was last (inside the screen) and shows it modally until it is
+    // closed; after a preview it is shown again.
+    static void ShowModal(QWidget *owner);
 
     // ---- controls ----------------------------------------------------------
     QTabBar *tabSheet = nullptr;

@@ -4,7 +4,6 @@
 #include "drawing/editor/EditorCanvasHost.h"
 #include "drawing/editor/frmCanvasMain.h"
 #include "foundation/LabelProject.h"
-#include "foundation/clsINIFile.h"
 #include "foundation/modStartup.h"
 #include "output/frmInsatu.h"
 #include "platform/ui/MsgBox.h"
@@ -16,7 +15,6 @@
 #include "shell/LaterWindows.h"
 #include "shell/frmMain.h"
 #include "shell/modHelp.h"
-#include "grid/modUtilityForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -147,15 +145,8 @@ void InstallProjectServices()
     // editing code's row services and the editor's display.
     InstallEditorCanvasHost();
     InstallCanvasEditor();
-    // File > Print: the print dialog centred on the main window, then where
-    // it was last, inside the screen.
-    LaterWindows::Insatu = [](QWidget *owner) {
-        frmInsatu::ShowModal(owner, [owner](QWidget *dialog) {
-            modUtilityForm::CenterForm(dialog, owner, true);
-            clsINIFile().LoadWindowPosition(dialog, false);
-            modUtilityForm::FitFormToScreen(dialog);
-        });
-    };
+    // File > Print: the print dialog over the main window.
+    LaterWindows::Insatu = [](QWidget *owner) { frmInsatu::ShowModal(owner); };
 }
 
 void InstallCanvasEditor()

@@ -5,6 +5,8 @@
 
 #include "drawing/model/modCanvas.h"
 #include "drawing/render/RenderCanvasHost.h"
+#include "drawing/render/clsCanvas.h"
+#include "foundation/clsINIFile.h"
 #include "output/PrintItemDiagram.h"
 #include "output/SystemDiagram.h"
 #include "platform/ui/MsgBox.h"
@@ -38,8 +40,9 @@ protected:
         ResetCanvasState();
         PrintProject::TearDown();
     }
-    // Two ducts meeting at a bend, stored as system K's drawing.
-    void draw(int32_t K)
+    // Two ducts meeting at a bend, and a free text when one is given,
+    // stored as system K's drawing.
+    void draw(int32_t K, const QString &text = {})
     {
         ResetCanvasState();
         SetPaperLayout();
@@ -54,6 +57,15 @@ protected:
             d.X2 = x(ends[n][2]);
             d.Y2 = y(ends[n][3]);
             d.CompleteFlg = true;
+        }
+        if (!text.isEmpty()) {
+            ObjText &t = gText.Append();
+            t.ObjectID = 1;
+            t.Left = x(20);
+            t.Top = y(20);
+            t.Right = x(40);
+            t.Bottom = y(24);
+            t.Text = text;
         }
         ASSERT_TRUE(SaveAisomeZu(int16_t(K), false));
         ResetCanvasState();
@@ -89,6 +101,46 @@ TEST_F(Diagram, theGridIsDrawnOnlyWhenThePrintSettingAsks)
     EXPECT_EQ(plain.size(), QSize(int(std::ceil(PaperWidth)), int(std::ceil(PaperHeight))));
     EXPECT_NE(plain, grid);
     EXPECT_EQ(plain, SystemDiagram::Picture(1, false));
+}
+
+// The diagram is painted in the drawing colours and with the drawing font
+// of the settings file, which the program takes at start-up: the editor
+// loaded unseen for the printout must not fall back to its defaults.
+TEST_F(Diagram, thePictureTakesTheDrawingColoursAndFontOfTheSettings)
+{
+    const CanvasFont keptFont = gCanvas().Font;
+    draw(1, QStringLiteral("送風機室"));
+    const auto count = [](const QImage &image, const std::function<bool(QRgb)> &take) {
+        int n = 0;
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                n += take(rgb.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; };
+    const auto ink = [&](QRgb p) { return !red(p) && qGray(p) < 128; };
+    const QImage before = SystemDiagram::Picture(1, false);
+
+    // The colours of ducts (done and not yet done) made pure red (the
+    // settings keep colours as the system's BGR numbers) and a large font,
+    // stored as the drawing option dialog stores them and taken as the main
+    // window takes them when the program starts.
+    LineColorArray colors = LineColor;
+    colors[1] = colors[2] = 0x0000FF;
+    QFont font(gCanvas().Font.Name);
+    font.setPointSizeF(gCanvas().Font.Size * 3);
+    const clsINIFile ini;
+    ini.SaveLineColor(colors);
+    ini.SaveCanvasFont(font);
+    LoadCanvasOption(ini);
+    gCanvas().LoadFont(ini);
+    const QImage after = SystemDiagram::Picture(1, false);
+    gCanvas().Font = keptFont;
+
+    EXPECT_EQ(count(before, red), 0);
+    EXPECT_GT(count(after, red), 100) << "the ducts in the stored colour";
+    EXPECT_GT(count(after, ink), count(before, ink) * 2) << "the text in the stored, larger font";
 }
 
 // An error in the diagram item (here a template whose picture frame lost its

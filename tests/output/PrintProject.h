@@ -5,22 +5,16 @@
 // computed values as given, so that the sheets can be checked cell by cell.
 #pragma once
 
-#include "common/TestSupport.h"
+#include "common/ShippedProject.h"
 
 #include "OutputFixture.h"
 
-#include "calc/KeisanBukkenData.h"
-#include "calc/modKeisan.h"
-#include "fitting/MainWindowLink.h"
-#include "foundation/LabelProject.h"
 #include "foundation/modPublic.h"
 #include "output/clsPrintItems.h"
 #include "output/frmInsatu.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/ui/ScriptGuard.h"
 #include "project/clsBukkenData.h"
-#include "projectfile/InstallDocumentServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,45 +50,25 @@ struct Row
     QString bikou;
 };
 
-class PrintProject : public ::testing::Test
+class PrintProject : public testsupport::ShippedProject
 {
 protected:
-    std::unique_ptr<clsBukkenData> b;
-    QString folder;
-    QString projectPath;
-
     void SetUp() override
     {
-        folder = testsupport::makeTempFolder(QStringLiteral("print"));
-        projectPath = folder + QStringLiteral("work.mdb");
-        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_MASTER_DATABASE), projectPath));
-        QFile(projectPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        addTestType();
-        if (drawingProject())
-            setEditType(1);
-        modPublic::IniFilePath = folder + QStringLiteral("Zel.ini");
-        modPublic::TempFolder = testsupport::makeTempFolder(QStringLiteral("temp"));
-        modPublic::DocumentFolder = testsupport::makeTempFolder(QStringLiteral("documents"));
-        qputenv("TMPDIR", modPublic::TempFolder.toUtf8());
-        frmInsatu::TemplateFolder = QFileInfo(QString::fromUtf8(ZEL_TEMPLATE_FILE)).absolutePath();
-        projectfile::InstallDocumentServices();
-        b = std::make_unique<clsBukkenData>();
-        b->OpenDatabase(projectPath, false);
-        b->RebuildCaches();
-        b->setChanged(false);
-        gBukkenData = b.get();
-        modPublic::setLabelProject(&m_labels);
-        modKeisan::InstallKeisan();
-        fitting::setMainWindowLink(&m_noWindow);
+        setUpProject(QStringLiteral("print"), [this] {
+            addTestType();
+            if (drawingProject())
+                setEditType(1);
+            modPublic::TempFolder = testsupport::makeTempFolder(QStringLiteral("temp"));
+            modPublic::DocumentFolder = testsupport::makeTempFolder(QStringLiteral("documents"));
+            qputenv("TMPDIR", modPublic::TempFolder.toUtf8());
+            frmInsatu::TemplateFolder = QFileInfo(QString::fromUtf8(ZEL_TEMPLATE_FILE)).absolutePath();
+        });
     }
 
     void TearDown() override
     {
-        modKeisan::CloseKeisuuHyou();
-        modPublic::setLabelProject(nullptr);
-        clsBukkenData::Keisan_Meisai.install(nullptr);
-        fitting::setMainWindowLink(nullptr);
-        gBukkenData = nullptr;
+        ShippedProject::TearDown();
         frmInsatu::TemplateFolder.clear();
     }
 
@@ -209,14 +183,6 @@ protected:
         return list;
     }
 
-    static ui::script::FailureHandler failOnUnexpected()
-    {
-        return [](const QString &m) { ADD_FAILURE() << m.toStdString(); };
-    }
-
-private:
-    modPublic::LabelProjectOf<clsBukkenData> m_labels{gBukkenData};
-    fitting::MainWindowLink m_noWindow; // printing without a main window
 };
 
 // The print items of one run into the build's template, opened as a run
