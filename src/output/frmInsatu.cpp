@@ -55,9 +55,12 @@ frmInsatu::frmInsatu(QWidget *owner) : QDialog(owner), mOwner(owner)
 {
     setObjectName(QStringLiteral("frmInsatu"));
     setWindowTitle(QStringLiteral("印刷・Excelファイル出力"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed dialog: a close box and no minimise or maximise box, and the
+    // size its pages ask for.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     tabSheet = new QTabBar(this);
     tabSheet->setObjectName(QStringLiteral("tabSheet"));
     tabSheet->addTab(QStringLiteral("出力項目"));
@@ -189,17 +192,22 @@ QWidget *frmInsatu::buildOptionsPage()
     coverGrid->addWidget(new QLabel(QStringLiteral("自社名:"), cover), 2, 0);
     coverGrid->addWidget(txt自社名, 2, 1, 1, 7);
     coverGrid->addWidget(new QLabel(QStringLiteral("印刷日付:"), cover), 3, 0);
+    // The date choice and the three date boxes side by side, each box
+    // followed by its unit.
+    auto *dateRow = new QHBoxLayout;
     cboDateClass = new QComboBox(cover);
     cboDateClass->setObjectName(QStringLiteral("cboDateClass"));
-    coverGrid->addWidget(cboDateClass, 3, 1);
+    dateRow->addWidget(cboDateClass);
     const int widths[3] = {4, 2, 2};
     const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
     for (int i = 0; i < 3; ++i) {
         txtDate[size_t(i)] = lineEdit(cover, QStringLiteral("txtDate%1").arg(i), widths[i]);
         txtDate[size_t(i)]->setMaximumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("0")) * (widths[i] + 3));
-        coverGrid->addWidget(txtDate[size_t(i)], 3, 2 + 2 * i);
-        coverGrid->addWidget(new QLabel(units[i], cover), 3, 3 + 2 * i);
+        dateRow->addWidget(txtDate[size_t(i)]);
+        dateRow->addWidget(new QLabel(units[i], cover));
     }
+    dateRow->addStretch();
+    coverGrid->addLayout(dateRow, 3, 1, 1, 7);
     layout->addWidget(cover, 1, 0, 1, 2);
     connect(cboDateClass, &QComboBox::activated, this, [this] { dateClassChanged(); });
 
