@@ -92,12 +92,11 @@ xlsx::Workbook everyFeature()
     return book;
 }
 
-} // namespace
-
-TEST(OutputFile, aWrittenWorkbookReadsBackWithEverythingItHeld)
+// Writes the book into a folder of the test and reads it back: every sheet
+// with every cell's value and format and all else it held.
+void expectSameAfterRoundTrip(const xlsx::Workbook &book, const QString &name)
 {
-    const xlsx::Workbook book = everyFeature();
-    const QString path = testsupport::makeTempFolder(QStringLiteral("roundtrip")) + QStringLiteral("book.xlsx");
+    const QString path = testsupport::makeTempFolder(name) + name + QStringLiteral(".xlsx");
     xlsx::writeWorkbook(book, path);
     const xlsx::Workbook back = xlsx::readWorkbook(path);
     ASSERT_EQ(back.sheets.size(), book.sheets.size());
@@ -107,10 +106,11 @@ TEST(OutputFile, aWrittenWorkbookReadsBackWithEverythingItHeld)
         EXPECT_EQ(b.name, a.name);
         ASSERT_EQ(b.cells.size(), a.cells.size()) << a.name.toStdString();
         for (const auto &[key, cell] : a.cells) {
+            const QString where = xlsx::cellName(xlsx::Sheet::keyRow(key), xlsx::Sheet::keyCol(key));
             const xlsx::Cell *other = b.cell(xlsx::Sheet::keyRow(key), xlsx::Sheet::keyCol(key));
-            ASSERT_NE(other, nullptr);
-            EXPECT_EQ(other->value, cell.value) << xlsx::cellName(xlsx::Sheet::keyRow(key), xlsx::Sheet::keyCol(key)).toStdString();
-            EXPECT_TRUE(back.format(other->format) == book.format(cell.format));
+            ASSERT_NE(other, nullptr) << where.toStdString();
+            ASSERT_EQ(other->value, cell.value) << where.toStdString();
+            ASSERT_TRUE(back.format(other->format) == book.format(cell.format)) << where.toStdString();
         }
         EXPECT_EQ(b.rowHeights, a.rowHeights);
         EXPECT_EQ(b.colWidths, a.colWidths);
@@ -119,6 +119,14 @@ TEST(OutputFile, aWrittenWorkbookReadsBackWithEverythingItHeld)
         EXPECT_EQ(b.pictures, a.pictures);
         EXPECT_EQ(b.showGridLines, a.showGridLines);
     }
+}
+
+} // namespace
+
+TEST(OutputFile, aWrittenWorkbookReadsBackWithEverythingItHeld)
+{
+    const xlsx::Workbook book = everyFeature();
+    expectSameAfterRoundTrip(book, QStringLiteral("roundtrip"));
 }
 
 TEST(OutputFile, anotherReaderOpensOurFileAsWeWroteIt)
@@ -189,19 +197,7 @@ TEST(OutputFile, aLongSheetReadsBackExactlyWithEveryNumberAndText)
         if (row % 3 == 0)
             sheet.setRowHeight(row, 13.5 + row % 2);
     }
-    const QString path = testsupport::makeTempFolder(QStringLiteral("long")) + QStringLiteral("long.xlsx");
-    xlsx::writeWorkbook(book, path);
-    const xlsx::Workbook back = xlsx::readWorkbook(path);
-    ASSERT_EQ(back.sheets.size(), 1u);
-    const xlsx::Sheet &read = back.sheets.front();
-    ASSERT_EQ(read.cells.size(), sheet.cells.size());
-    for (const auto &[key, cell] : sheet.cells) {
-        const xlsx::Cell *other = read.cell(xlsx::Sheet::keyRow(key), xlsx::Sheet::keyCol(key));
-        ASSERT_NE(other, nullptr);
-        ASSERT_EQ(other->value, cell.value) << xlsx::cellName(xlsx::Sheet::keyRow(key), xlsx::Sheet::keyCol(key)).toStdString();
-        ASSERT_TRUE(back.format(other->format) == book.format(cell.format));
-    }
-    EXPECT_EQ(read.rowHeights, sheet.rowHeights);
+    expectSameAfterRoundTrip(book, QStringLiteral("long"));
 }
 
 TEST(OutputFile, aFileThatIsNotAWorkbookIsAnError)
