@@ -1,19 +1,23 @@
 // A system drawn in the isometric editor through mouse events on its canvas,
 // as a user draws it: an air-handling unit, ducts on the three isometric
 // directions with a bend and a branch, an inlet, an outlet and a damper on a
-// run; the route calculation from the editor's menu; closing the editor
-// shows the numbered rows in the main window; the saved project reopens
-// with the same drawing.
+// run; the route calculation from the editor's menu; a duct's row typed in
+// through the data-edit tool; closing the editor shows the numbered rows and
+// the totals in the main window; the saved project reopens with the same
+// drawing.
 #include "MainWindowFixture.h"
 
 #include "drawing/editor/frmCanvasMain.h"
 #include "drawing/editor/frmCanvasTool.h"
 #include "drawing/model/modCanvas.h"
+#include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/modPublic.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -121,6 +125,30 @@ TEST_F(DrawingEditor, ASystemDrawnWithTheMouseBecomesNumberedRowsAndReopensTheSa
     EXPECT_EQ(gSyouryaku.UBound(), 1);
     const int16_t routeLength = Keiro.UBound();
     const int16_t ducts = gDuct.UBound();
+
+    // The data-edit tool on the duct from the inlet: its row's air volume,
+    // sizes and length typed into the fitting dialog.
+    tool(26);
+    QTest::mouseMove(editor->picMain, at(26, 34));
+    bool edited = false;
+    // Runs in the dialog's own event loop, which the press below starts.
+    QTimer::singleShot(0, [&] {
+        auto *dialog = dynamic_cast<frmKyokubuTeikouSettei *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (QLineEdit *box : dialog->txtNyuuryokuchi)
+            if (box->isVisible()) {
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, QStringLiteral("400"));
+            }
+        dialog->cmdCancel->setFocus();
+        QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
+        edited = true;
+    });
+    QTest::mousePress(editor->picMain, Qt::LeftButton, {}, at(26, 34));
+    QTest::mouseRelease(editor->picMain, Qt::LeftButton, {}, at(26, 34));
+    ASSERT_TRUE(edited) << "the fitting dialog did not open";
     const QImage drawn = picture();
 
     // Closing asks nothing with a route; the main window shows the route's
@@ -142,18 +170,24 @@ TEST_F(DrawingEditor, ASystemDrawnWithTheMouseBecomesNumberedRowsAndReopensTheSa
         EXPECT_EQ(cell(C::Type, M), types[M - 1]);
     }
     EXPECT_TRUE(cell(C::Type, n + 1).isEmpty());
+    // The duct's resistance is the first section's total and the system's.
+    EXPECT_EQ(cell(C::Fuuryou, 2).trimmed(), QStringLiteral("400"));
+    const QString resistance = cell(C::Teikou, 2).trimmed();
+    EXPECT_GT(resistance.toDouble(), 0);
     const struct
     {
         int32_t row;
         const char *from, *to;
-    } sections[] = {{1, "A", "B"}, {4, "B", "C"}, {8, "C", "D"}};
+        QString total;
+    } sections[] = {{1, "A", "B", resistance}, {4, "B", "C", QStringLiteral("0.00")},
+                    {8, "C", "D", QStringLiteral("0.00")}};
     for (const auto &s : sections) {
         SCOPED_TRACE(s.row);
         EXPECT_EQ(cell(C::KukanStart, s.row), QString::fromUtf8(s.from));
         EXPECT_EQ(cell(C::KukanEnd, s.row), QString::fromUtf8(s.to));
-        EXPECT_EQ(cell(C::TeikouKei, s.row).trimmed(), QStringLiteral("0.00"));
+        EXPECT_EQ(cell(C::TeikouKei, s.row).trimmed(), s.total);
     }
-    EXPECT_EQ(form->txtTeikouKei->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(form->txtTeikouKei->text().trimmed(), resistance);
 
     // Saved, closed and opened again: the editor shows the same drawing with
     // its route, and starts with the data-edit tool.

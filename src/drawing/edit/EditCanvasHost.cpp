@@ -1,6 +1,8 @@
 #include "drawing/edit/EditCanvasHost.h"
 
+#include "calc/modKeisan.h"
 #include "drawing/edit/modEditObject.h"
+#include "drawing/model/modCanvas.h"
 
 namespace modEditObject {
 
@@ -32,6 +34,11 @@ void EditCanvasHost::SetObjectMeisaiSyurui(int16_t kind, int16_t index)
 void EditCanvasHost::SetKukanMeisai(int16_t keitou)
 {
     modEditObject::SetKukanMeisai(keitou);
+    // The pairs just written decide the runs of the section subtotals, which
+    // were last summed under the pairs before them (a system calculated
+    // before its first save was still one section).
+    if (!modCanvas::Keiro.empty() && !modCanvas::gKukanKigou.empty())
+        modKeisan::Keisan_TeikouKei(keitou);
 }
 
 } // namespace modEditObject

@@ -3,6 +3,8 @@
 // failures; and what it settles along the flow.
 #include "EditFixture.h"
 
+#include "calc/modKeisan.h"
+
 using namespace modCanvas;
 using namespace modEditObject;
 using namespace edittest;
@@ -101,6 +103,24 @@ TEST_F(SystemDrawing, NumberingRecalculatesTheTotalsAndLabels)
     SearchKeiro(1);
     EXPECT_TRUE(host.log.contains(QStringLiteral("MakeSunpouText 0 0")));
     EXPECT_EQ(host.progressValue, host.progressMax) << "the progress bar reaches its end";
+}
+
+// Saving the drawing letters the route's rows by its section marks; the
+// subtotals follow the new sections. Without this, a row calculated before
+// the first save (its system still one section) left its sum on the rows of
+// every later section.
+TEST_F(SystemDrawing, SavingTheDrawingSumsTheSectionsItLetters)
+{
+    SearchKeiro(1);
+    HaichiKukanKigouAuto();
+    project->setTeikou(1, 2, 12.5);
+    modKeisan::Keisan_TeikouKei(1);
+    ASSERT_EQ(project->TeikouKei(1, 6), 12.5) << "one section before the letters";
+    ASSERT_TRUE(SaveAisomeZu(1, false));
+    const double subtotals[] = {12.5, 12.5, 12.5, 0, 0, 0, 0};
+    for (int32_t M = 1; M <= 7; ++M)
+        EXPECT_EQ(project->TeikouKei(1, M), subtotals[M - 1]) << "row " << M;
+    EXPECT_EQ(project->KeitouTeikouKei(1), 12.5);
 }
 
 TEST_F(EditTest, EachFailureOfTheSearchIsReportedAndLeavesNoRoute)
