@@ -10,6 +10,7 @@
 #include "drawing/editor/frmCanvasMain.h"
 #include "drawing/editor/frmCanvasTool.h"
 #include "drawing/model/modCanvas.h"
+#include "fitting/FittingDialogUser.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/modPublic.h"
 #include "platform/ui/MsgBox.h"
@@ -136,14 +137,7 @@ TEST_F(DrawingEditor, ASystemDrawnWithTheMouseBecomesNumberedRowsAndReopensTheSa
         auto *dialog = dynamic_cast<frmKyokubuTeikouSettei *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        for (QLineEdit *box : dialog->txtNyuuryokuchi)
-            if (box->isVisible()) {
-                box->setFocus();
-                box->selectAll();
-                QTest::keyClicks(box, QStringLiteral("400"));
-            }
-        dialog->cmdCancel->setFocus();
-        QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
+        fittingtest::TypeIntoEveryInputAndClose(*dialog, QStringLiteral("400"));
         edited = true;
     });
     QTest::mousePress(editor->picMain, Qt::LeftButton, {}, at(26, 34));

@@ -4,6 +4,7 @@
 #include "drawing/editor/EditorFixture.h"
 
 #include "drawing/editor/frmCanvasTextEdit.h"
+#include "fitting/FittingDialogUser.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 
 #include <QLineEdit>
@@ -108,14 +109,7 @@ TEST_F(EditingToolsOnASystem, TheDataEditToolEditsTheClickedDuctsRow)
         }
         highlighted = form->SelectModeFlg() && gDuct[3].Selected && !gDuct[1].Selected;
         centred = (dialog->frameGeometry().center() - form->frameGeometry().center()).manhattanLength() < 40;
-        for (QLineEdit *box : dialog->txtNyuuryokuchi)
-            if (box->isVisible()) {
-                box->setFocus();
-                box->selectAll();
-                QTest::keyClicks(box, QStringLiteral("400"));
-            }
-        dialog->cmdCancel->setFocus();
-        QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
+        fittingtest::TypeIntoEveryInputAndClose(*dialog, QStringLiteral("400"));
     });
     click(at(gx(23) + 1, gy(23)));
     EXPECT_TRUE(highlighted);
