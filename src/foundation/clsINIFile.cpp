@@ -31,9 +31,9 @@ clsRegistry &registry()
 
 } // namespace
 
-clsINIFile::clsINIFile() : mIniFilePath(modPublic::IniFilePath) {}
+clsINIFile::clsINIFile() : m_iniFilePath(modPublic::IniFilePath) {}
 
-clsINIFile::clsINIFile(const QString &iniFilePath) : mIniFilePath(iniFilePath) {}
+clsINIFile::clsINIFile(const QString &iniFilePath) : m_iniFilePath(iniFilePath) {}
 
 int32_t clsINIFile::DefaultLineColor(int32_t index)
 {
@@ -53,12 +53,12 @@ int32_t clsINIFile::DefaultLineColor(int32_t index)
 
 QString clsINIFile::readText(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    return win32::GetPrivateProfileString(section, key, defaultValue, kBufferSize, mIniFilePath);
+    return win32::GetPrivateProfileString(section, key, defaultValue, kBufferSize, m_iniFilePath);
 }
 
 int32_t clsINIFile::readInt(const QString &section, const QString &key, int32_t defaultValue) const
 {
-    return win32::GetPrivateProfileInt(section, key, defaultValue, mIniFilePath);
+    return win32::GetPrivateProfileInt(section, key, defaultValue, m_iniFilePath);
 }
 
 int16_t clsINIFile::readInt16(const QString &section, const QString &key, int16_t defaultValue) const
@@ -73,7 +73,7 @@ int16_t clsINIFile::readInt16(const QString &section, const QString &key, int16_
 
 void clsINIFile::write(const QString &section, const QString &key, const QString &value) const
 {
-    win32::WritePrivateProfileString(section, key, value, mIniFilePath);
+    win32::WritePrivateProfileString(section, key, value, m_iniFilePath);
 }
 
 QString clsINIFile::readFolder(const QString &key) const

@@ -74,7 +74,7 @@ public:
     void setDocumentTempFileName(const QString &value) const;
     QString FileHistry(int32_t index) const;
     void setFileHistry(int32_t index, const QString &value) const;
-    QString IniFilePath() const { return mIniFilePath; }
+    QString IniFilePath() const { return m_iniFilePath; }
 
     // Print defaults of new projects. A 16-bit value stored out of range
     // reads as the key's default.
@@ -105,7 +105,7 @@ private:
     void write(const QString &section, const QString &key, const QString &value) const;
     QString readFolder(const QString &key) const;
 
-    QString mIniFilePath;
+    QString m_iniFilePath;
 };
 
 // The section of a window's placement: its name without the "frm" prefix.

@@ -42,20 +42,20 @@ bool isStrictlyInside(const QString &path, const QString &folder)
 
 void clsTemporaryFile::Init(clsTemporaryFiles *parent, int32_t key, const QString &name, int32_t fileType)
 {
-    mParent = parent;
-    mKey = key;
-    mName = name;
-    mFileType = fileType;
+    m_parent = parent;
+    m_key = key;
+    m_name = name;
+    m_fileType = fileType;
 }
 
 void clsTemporaryFile::Term()
 {
-    mParent = nullptr;
+    m_parent = nullptr;
 }
 
 int32_t clsTemporaryFile::Index() const
 {
-    return mParent ? mParent->IndexOfKey(mKey) : 0;
+    return m_parent ? m_parent->IndexOfKey(m_key) : 0;
 }
 
 // ---- clsTemporaryFiles -----------------------------------------------------
@@ -82,29 +82,29 @@ clsTemporaryFile *clsTemporaryFiles::Item(int32_t key) const
 
 QString clsTemporaryFiles::registryKey(int32_t key) const
 {
-    const auto named = mRegistryNames.find(key);
+    const auto named = m_registryNames.find(key);
     return mKeyName + QLatin1Char('\\') +
-           (named != mRegistryNames.end() ? named->second : QString::number(key));
+           (named != m_registryNames.end() ? named->second : QString::number(key));
 }
 
 void clsTemporaryFiles::Confine(const QString &keyName, const QString &folder)
 {
     mKeyName = keyName;
-    mFolder = folder;
+    m_folder = folder;
     QDir().mkpath(folder);
 }
 
 QString clsTemporaryFiles::Folder() const
 {
-    return mFolder.isEmpty() ? GetTempPath() : mFolder;
+    return m_folder.isEmpty() ? GetTempPath() : m_folder;
 }
 
 void clsTemporaryFiles::Init(clsRegistry *registry)
 {
     mRegistry = registry;
     mItems.clear();
-    mCreated.clear();
-    mRegistryNames.clear();
+    m_created.clear();
+    m_registryNames.clear();
     if (!mRegistry)
         return;
     QStringList names;
@@ -135,7 +135,7 @@ void clsTemporaryFiles::Init(clsRegistry *registry)
         }
         AddItem(key, path, type);
         if (name != QString::number(key))
-            mRegistryNames[key] = name;
+            m_registryNames[key] = name;
     }
 }
 
@@ -143,8 +143,8 @@ void clsTemporaryFiles::Term()
 {
     RemoveAll();
     mItems.clear();
-    mCreated.clear();
-    mRegistryNames.clear();
+    m_created.clear();
+    m_registryNames.clear();
 }
 
 void clsTemporaryFiles::RemoveAll()
@@ -181,14 +181,14 @@ bool clsTemporaryFiles::Exists(int32_t key) const
 clsTemporaryFile *clsTemporaryFiles::Add(const QString &Prefix, const QString &WantedName,
                                          const QString &Folder, int32_t fileType)
 {
-    if (!mFolder.isEmpty() && fileType != 0)
+    if (!m_folder.isEmpty() && fileType != 0)
         throw VbError(VbErr::InvalidProcedureCall);
     int32_t key = 1;
     while (Exists(key))
         ++key;
-    const QString path = MakeTemporaryPath(Prefix, Folder.isEmpty() ? mFolder : Folder, WantedName);
+    const QString path = MakeTemporaryPath(Prefix, Folder.isEmpty() ? m_folder : Folder, WantedName);
     if (!path.isEmpty())
-        mCreated.push_back(path);
+        m_created.push_back(path);
     if (fileType == 1 && !path.isEmpty()) {
         DeleteFile(path);
         CreateFolder(path);
@@ -234,9 +234,9 @@ bool clsTemporaryFiles::mayDelete(const clsTemporaryFile &item) const
     const QString path = item.Name();
     if (path.isEmpty())
         return false;
-    if (!mFolder.isEmpty())
-        return item.FileType() == 0 && !QFileInfo(path).isDir() && isStrictlyInside(path, mFolder);
-    if (std::find(mCreated.begin(), mCreated.end(), path) != mCreated.end())
+    if (!m_folder.isEmpty())
+        return item.FileType() == 0 && !QFileInfo(path).isDir() && isStrictlyInside(path, m_folder);
+    if (std::find(m_created.begin(), m_created.end(), path) != m_created.end())
         return true;
     return isStrictlyInside(path, GetTempPath()) ||
            (mRegistry && isStrictlyInside(path, mRegistry->TempPath()));
@@ -265,7 +265,7 @@ void clsTemporaryFiles::Remove(int32_t key)
         if (mRegistry->EnumRegSubKey(HKEY_CURRENT_USER, mKeyName, 0).isEmpty())
             mRegistry->DeleteRegKey(HKEY_CURRENT_USER, mKeyName, 0);
     }
-    mRegistryNames.erase(key);
+    m_registryNames.erase(key);
     item.Term();
     mItems.erase(mItems.begin() + (index - 1));
 }

@@ -27,18 +27,18 @@ public:
     void Init(clsTemporaryFiles *parent, int32_t key, const QString &name, int32_t fileType);
     void Term();
 
-    clsTemporaryFiles *Parent() const { return mParent; }
-    int32_t Key() const { return mKey; }
-    QString Name() const { return mName; }
+    clsTemporaryFiles *Parent() const { return m_parent; }
+    int32_t Key() const { return m_key; }
+    QString Name() const { return m_name; }
     // 0 file, 1 folder.
-    int32_t FileType() const { return mFileType; }
+    int32_t FileType() const { return m_fileType; }
     int32_t Index() const;
 
 private:
-    clsTemporaryFiles *mParent = nullptr;
-    int32_t mKey = 0;
-    QString mName;
-    int32_t mFileType = 0;
+    clsTemporaryFiles *m_parent = nullptr;
+    int32_t m_key = 0;
+    QString m_name;
+    int32_t m_fileType = 0;
 };
 
 class clsTemporaryFiles
@@ -89,11 +89,11 @@ private:
 
     clsRegistry *mRegistry = nullptr;
     QString mKeyName = QStringLiteral("TemporaryFiles");
-    QString mFolder; // a confined register's folder; empty when not confined
+    QString m_folder; // a confined register's folder; empty when not confined
     std::vector<std::unique_ptr<clsTemporaryFile>> mItems;
     // Paths this register created in this run; it may always delete those.
-    std::vector<QString> mCreated;
+    std::vector<QString> m_created;
     // Registry names of taken-over entries that are not their number written
     // plainly ("01"), so that Remove deletes the key that is really there.
-    std::map<int32_t, QString> mRegistryNames;
+    std::map<int32_t, QString> m_registryNames;
 };
