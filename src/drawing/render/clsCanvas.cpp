@@ -51,11 +51,11 @@ void clsCanvas::Redraw(CanvasSurface &picture, bool gridFlag, bool hourglassFlag
     if (hourglass)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
-    mDucts.valid = false;
-    mPaperModeLabel = ScaleYLongMode ? QStringLiteral("縦") : QStringLiteral("横");
-    mGridLabel = QString::number(GridLineCnt);
+    m_ducts.valid = false;
+    m_paperModeLabel = ScaleYLongMode ? QStringLiteral("縦") : QStringLiteral("横");
+    m_gridLabel = QString::number(GridLineCnt);
     if (ShowPaletteLabels)
-        ShowPaletteLabels(mPaperModeLabel, mGridLabel);
+        ShowPaletteLabels(m_paperModeLabel, m_gridLabel);
 
     if (!SelectModeFlg) {
         picture.setBackColor(LineColor[8]);
@@ -72,13 +72,13 @@ void clsCanvas::Redraw(CanvasSurface &picture, bool gridFlag, bool hourglassFlag
                               OriginY,
                               LineColor[7],
                               LineColor[8]};
-            if (key == mGridKey && !mGridPicture.isNull()) {
-                picture.setImage(mGridPicture);
+            if (key == m_gridKey && !m_gridPicture.isNull()) {
+                picture.setImage(m_gridPicture);
             } else {
                 picture.Cls();
                 DrawGrid(picture);
-                mGridPicture = picture.image().copy();
-                mGridKey = key;
+                m_gridPicture = picture.image().copy();
+                m_gridKey = key;
             }
         } else {
             picture.Cls();
@@ -115,7 +115,7 @@ void clsCanvas::Redraw(CanvasSurface &picture, bool gridFlag, bool hourglassFlag
         DrawText(picture, i);
 
     QuickDrawFlg = false;
-    mDucts.valid = false;
+    m_ducts.valid = false;
     picture.Refresh();
     if (hourglass)
         QGuiApplication::restoreOverrideCursor();
@@ -171,26 +171,26 @@ void clsCanvas::DrawPointMarker(CanvasSurface &picture, double X, double Y)
 
 QImage clsCanvas::GetSymbolPicture(int number)
 {
-    auto found = mSymbols.find(number);
-    if (found != mSymbols.end() && !found->isNull())
+    auto found = m_symbols.find(number);
+    if (found != m_symbols.end() && !found->isNull())
         return *found;
     // A file read once stays cached; a missing one is looked for again on
     // every use, so a file put into the folder later is picked up.
     const QString path = modPublic::Picture2Folder + QStringLiteral("Sym%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
     QImage picture;
     if (QFile::exists(path)) {
-        ++mSymbolReads;
+        ++m_symbolReads;
         QImageReader reader(path);
         picture = reader.read().convertToFormat(QImage::Format_RGB32);
     }
-    mSymbols.insert(number, picture);
+    m_symbols.insert(number, picture);
     return picture;
 }
 
 void clsCanvas::ClearSymbolCache()
 {
-    mSymbols.clear();
-    mSymbolReads = 0;
+    m_symbols.clear();
+    m_symbolReads = 0;
 }
 
 bool clsCanvas::blit(CanvasSurface &picture, int mask, int image, bool selected,

@@ -55,8 +55,8 @@ public:
     // ("縦" or "横") and the grid column count. The editor installs the
     // handler; the last texts stay readable.
     std::function<void(const QString &paperMode, const QString &gridCount)> ShowPaletteLabels;
-    const QString &PaperModeLabel() const { return mPaperModeLabel; }
-    const QString &GridLabel() const { return mGridLabel; }
+    const QString &PaperModeLabel() const { return m_paperModeLabel; }
+    const QString &GridLabel() const { return m_gridLabel; }
 
     // ---- symbol bitmaps --------------------------------------------------------
     // The picture of a symbol number from the cache, read from the symbol
@@ -66,7 +66,7 @@ public:
     // Forgets every cached picture (the editor closed).
     void ClearSymbolCache();
     // How many symbol files were read from disk since the cache was cleared.
-    int SymbolFileReads() const { return mSymbolReads; }
+    int SymbolFileReads() const { return m_symbolReads; }
 
     // ---- layers and primitives (public for the printout and the tests) -----
     void DrawGrid(CanvasSurface &picture);
@@ -133,7 +133,7 @@ private:
         std::unordered_map<int64_t, std::vector<int>> buckets;
         std::vector<std::pair<modCanvas::GridPoint, modCanvas::GridPoint>> ends;
     };
-    DuctIndex mDucts;
+    DuctIndex m_ducts;
 
     // The cleared surface with its grid, kept while the lattice, the view
     // and the two colours stay the same: the grid's long lines cost more to
@@ -147,13 +147,13 @@ private:
         int32_t gridColor = 0, backColor = 0;
         bool operator==(const GridKey &) const = default;
     };
-    GridKey mGridKey;
-    QImage mGridPicture;
+    GridKey m_gridKey;
+    QImage m_gridPicture;
 
-    QHash<int, QImage> mSymbols;
-    int mSymbolReads = 0;
-    QString mPaperModeLabel;
-    QString mGridLabel;
+    QHash<int, QImage> m_symbols;
+    int m_symbolReads = 0;
+    QString m_paperModeLabel;
+    QString m_gridLabel;
 };
 
 // The one renderer of the program, created on first use.

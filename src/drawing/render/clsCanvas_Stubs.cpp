@@ -131,10 +131,10 @@ void clsCanvas::drawStubs(CanvasSurface &picture, int gridX, int gridY, double l
                           double bottom, const StubInsets &insets, bool clampToPage, int fittingDirection)
 {
     const double PX = picture.PixelX(), PY = picture.PixelY();
-    if (!mDucts.valid)
-        mDucts.build();
+    if (!m_ducts.valid)
+        m_ducts.build();
     const bool straightRun = fittingDirection != 0;
-    for (const int index : mDucts.at(gridX, gridY)) {
+    for (const int index : m_ducts.at(gridX, gridY)) {
         const ObjDuct &d = gDuct[index];
         const bool unbounded = !clampToPage;
         const int end1X = GetGridNo(QStringLiteral("X"), d.X1, unbounded);

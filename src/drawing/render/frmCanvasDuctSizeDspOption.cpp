@@ -254,7 +254,7 @@ void frmCanvasDuctSizeDspOption::DispImage()
     for (int j = 1; j <= FlagCount; ++j)
         if (ssDspItem->GetText(cellCol(j), cellRow(j)) == QStringLiteral("1"))
             lines[cellRow(j) - 1] += QString::fromUtf8(samples[cellCol(j) - 1]);
-    mPreview = {lines[0], lines[1]};
+    m_preview = {lines[0], lines[1]};
 
     CanvasSurface surface(picImage->width(), picImage->height());
     surface.setBackColor(static_cast<int32_t>(spread::fromQColor(framImage->palette().color(QPalette::Window))));

@@ -61,7 +61,7 @@ public:
     int CurrentClass() const { return mCurBuzai; }
     bool EditedFlag(int buzai, int ordinal) const { return mHyoujiSettei[buzai][ordinal]; }
     // The two preview lines last drawn.
-    const QString &PreviewLine(int line) const { return mPreview[line == 1 ? 0 : 1]; }
+    const QString &PreviewLine(int line) const { return m_preview[line == 1 ? 0 : 1]; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -82,5 +82,5 @@ private:
 
     std::array<std::array<bool, FlagCount + 1>, ClassCount + 1> mHyoujiSettei{};
     int mCurBuzai = 0;
-    std::array<QString, 2> mPreview;
+    std::array<QString, 2> m_preview;
 };

@@ -177,28 +177,28 @@ frmCanvasOption::frmCanvasOption(QWidget *parent) : QDialog(parent)
     txtGrid->installEventFilter(this);
 
     // Load.
-    mMin = modCanvas::GridLineCntMin;
-    mMax = modCanvas::GridLineCntMax;
+    m_min = modCanvas::GridLineCntMin;
+    m_max = modCanvas::GridLineCntMax;
     optLayout[modCanvas::ScaleYLongMode ? 0 : 1]->setChecked(true);
     showLimits();
     showGridCount(modCanvas::GridLineCnt);
     for (int i = 0; i < 9; ++i) {
-        mColors[size_t(i)] = modCanvas::LineColor[size_t(i + 1)];
+        m_colors[size_t(i)] = modCanvas::LineColor[size_t(i + 1)];
         paintSwatch(i);
     }
     const CanvasFont &font = gCanvas().Font;
-    mFont.name = font.Name;
-    mFont.size = float(font.Size);
-    mFont.bold = font.Bold;
-    mFont.italic = font.Italic;
+    m_font.name = font.Name;
+    m_font.size = float(font.Size);
+    m_font.bold = font.Bold;
+    m_font.italic = font.Italic;
     showFont();
     chkKigouStrMode->setChecked(modCanvas::KigouStrMode == 1);
 }
 
 void frmCanvasOption::showLimits()
 {
-    lblGrid[0]->setText(QString::number(mMin));
-    lblGrid[1]->setText(QString::number(mMax));
+    lblGrid[0]->setText(QString::number(m_min));
+    lblGrid[1]->setText(QString::number(m_max));
 }
 
 void frmCanvasOption::showGridCount(int value)
@@ -209,28 +209,28 @@ void frmCanvasOption::showGridCount(int value)
 void frmCanvasOption::paintSwatch(int index)
 {
     QPalette palette = lblColor[size_t(index)]->palette();
-    palette.setColor(QPalette::Window, ui::longToColor(mColors[size_t(index)]));
+    palette.setColor(QPalette::Window, ui::longToColor(m_colors[size_t(index)]));
     lblColor[size_t(index)]->setPalette(palette);
 }
 
 void frmCanvasOption::showFont()
 {
-    QFont font = MapCanvasFont(mFont.name, mFont.size, mFont.bold, mFont.italic);
-    font.setUnderline(mFont.underline);
-    font.setStrikeOut(mFont.strikeout);
+    QFont font = MapCanvasFont(m_font.name, m_font.size, m_font.bold, m_font.italic);
+    font.setUnderline(m_font.underline);
+    font.setStrikeOut(m_font.strikeout);
     lblFont->setFont(font);
 }
 
 void frmCanvasOption::optLayout_Click(int index)
 {
-    mMin = index == 0 ? PortraitMin : LandscapeMin;
-    mMax = index == 0 ? PortraitMax : LandscapeMax;
+    m_min = index == 0 ? PortraitMin : LandscapeMin;
+    m_max = index == 0 ? PortraitMax : LandscapeMax;
     showLimits();
     const double value = modPublic::ValZenkaku(txtGrid->text());
-    if (value > mMax)
-        showGridCount(mMax);
-    else if (value < mMin)
-        showGridCount(mMin);
+    if (value > m_max)
+        showGridCount(m_max);
+    else if (value < m_min)
+        showGridCount(m_min);
 }
 
 void frmCanvasOption::txtGrid_GotFocus()
@@ -241,19 +241,19 @@ void frmCanvasOption::txtGrid_GotFocus()
 
 void frmCanvasOption::txtGrid_KeyPress(int16_t &keyAscii)
 {
-    modPublic::NumKeyPress(txtGrid, keyAscii, QStringLiteral("####"), 0, mMax, true);
+    modPublic::NumKeyPress(txtGrid, keyAscii, QStringLiteral("####"), 0, m_max, true);
 }
 
 void frmCanvasOption::txtGrid_LostFocus()
 {
     const double value = modPublic::ValZenkaku(txtGrid->text());
-    showGridCount(int(std::clamp<double>(value, mMin, mMax)));
+    showGridCount(int(std::clamp<double>(value, m_min, m_max)));
 }
 
 void frmCanvasOption::cmdColor_Click(int index)
 {
-    if (const std::optional<int32_t> chosen = ui::ShowColor(mColors[size_t(index)], ui::cdlCCRGBInit)) {
-        mColors[size_t(index)] = *chosen;
+    if (const std::optional<int32_t> chosen = ui::ShowColor(m_colors[size_t(index)], ui::cdlCCRGBInit)) {
+        m_colors[size_t(index)] = *chosen;
         paintSwatch(index);
     }
 }
@@ -267,10 +267,10 @@ void frmCanvasOption::lblColor_DblClick(int index)
 void frmCanvasOption::cmdFontSelect_Click()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<ui::FontChoice> chosen = ui::ShowFont(mFont, FontFlags);
+    const std::optional<ui::FontChoice> chosen = ui::ShowFont(m_font, FontFlags);
     QGuiApplication::restoreOverrideCursor();
     if (chosen) {
-        mFont = *chosen;
+        m_font = *chosen;
         showFont();
     }
 }
@@ -278,19 +278,19 @@ void frmCanvasOption::cmdFontSelect_Click()
 void frmCanvasOption::apply()
 {
     modCanvas::ScaleYLongMode = optLayout[0]->isChecked();
-    modCanvas::GridLineCntMax = int16_t(mMax);
-    modCanvas::GridLineCntMin = int16_t(mMin);
+    modCanvas::GridLineCntMax = int16_t(m_max);
+    modCanvas::GridLineCntMin = int16_t(m_min);
     const int32_t typed = vb::CLng(modPublic::ValZenkaku(txtGrid->text()));
-    modCanvas::GridLineCnt = int16_t(std::clamp<int32_t>(typed, mMin, mMax));
+    modCanvas::GridLineCnt = int16_t(std::clamp<int32_t>(typed, m_min, m_max));
     modCanvas::SetPaperLayout();
     for (int i = 0; i < 9; ++i)
-        modCanvas::LineColor[size_t(i + 1)] = mColors[size_t(i)];
+        modCanvas::LineColor[size_t(i + 1)] = m_colors[size_t(i)];
     // Underline and strikeout show on the sample only.
     CanvasFont &font = gCanvas().Font;
-    font.Name = mFont.name;
-    font.Size = mFont.size;
-    font.Bold = mFont.bold;
-    font.Italic = mFont.italic;
+    font.Name = m_font.name;
+    font.Size = m_font.size;
+    font.Bold = m_font.bold;
+    font.Italic = m_font.italic;
     modCanvas::KigouStrMode = chkKigouStrMode->isChecked() ? 1 : 0;
     SaveSettings();
     if (modCanvas::CurrentToolType == ScaleTool)
@@ -315,13 +315,13 @@ void frmCanvasOption::cmdClose_Click()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     apply();
     QGuiApplication::restoreOverrideCursor();
-    mClosing = true;
+    m_closing = true;
     accept();
 }
 
 void frmCanvasOption::cmdCancel_Click()
 {
-    mClosing = true;
+    m_closing = true;
     QDialog::reject();
 }
 
@@ -333,7 +333,7 @@ void frmCanvasOption::reject()
 void frmCanvasOption::closeEvent(QCloseEvent *event)
 {
     // The close box applies the settings as 閉じる does.
-    if (!mClosing) {
+    if (!m_closing) {
         event->ignore();
         cmdClose_Click();
         return;

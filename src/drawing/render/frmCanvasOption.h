@@ -57,8 +57,8 @@ public:
     void SaveSettings();
 
     // The colour a swatch shows (&H00BBGGRR) and the sample's font.
-    int32_t SwatchColor(int index) const { return mColors[size_t(index)]; }
-    const ui::FontChoice &SampleFont() const { return mFont; }
+    int32_t SwatchColor(int index) const { return m_colors[size_t(index)]; }
+    const ui::FontChoice &SampleFont() const { return m_font; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -73,9 +73,9 @@ private:
     void showFont();
     void apply();
 
-    int mMin = 0;
-    int mMax = 0;
-    std::array<int32_t, 9> mColors{};
-    ui::FontChoice mFont;
-    bool mClosing = false;
+    int m_min = 0;
+    int m_max = 0;
+    std::array<int32_t, 9> m_colors{};
+    ui::FontChoice m_font;
+    bool m_closing = false;
 };
