@@ -286,7 +286,7 @@ void frmCanvasChamberDataEdit::SetChamberData()
         imgZu->setPixmap(QPixmap(path));
     }
 
-    mInnerChamberThickness = int16_t(25 * InnerChamberThicknessID);
+    m_innerChamberThickness = int16_t(25 * InnerChamberThicknessID);
     LoadBoxCalcProcessID = BoxCalcProcessID;
     framChamberType->hide();
 
@@ -485,7 +485,7 @@ void frmCanvasChamberDataEdit::cmbNyuuryokuchi_Click(int16_t Index)
     if (position >= 0) {
         if (Index == ChamberCell::Lining) {
             InnerChamberThicknessID = int16_t(position);
-            mInnerChamberThickness = int16_t(25 * position);
+            m_innerChamberThickness = int16_t(25 * position);
         } else if (Index == ChamberCell::Method) {
             BoxCalcProcessID = int16_t(position);
         }

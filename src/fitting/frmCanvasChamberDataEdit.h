@@ -70,7 +70,7 @@ public:
     void cmdCancel_Click();
 
     // The lining thickness in mm, 25 × InnerChamberThicknessID.
-    int16_t InnerChamberThickness() const { return mInnerChamberThickness; }
+    int16_t InnerChamberThickness() const { return m_innerChamberThickness; }
 
     // ---- controls ----
     QWidget *pctKyokubuTeikouSettei = nullptr;
@@ -108,7 +108,7 @@ private:
     void moveFocusInColumn(int16_t Index, int step);
     void clickClose();
 
-    int16_t mInnerChamberThickness = 0;
+    int16_t m_innerChamberThickness = 0;
     int16_t LoadBoxCalcProcessID = 0;
     bool LoadingFlg = false;
     std::array<QString, 16> MaeText;

@@ -6,23 +6,23 @@
 #include <algorithm>
 
 ChamberCellMap::ChamberCellMap(int16_t method, bool twoOutlets, int16_t liningID)
-    : mMethod(std::clamp<int16_t>(method, 0, 2)), mTwo(twoOutlets),
-      mLining(std::clamp<int16_t>(liningID, 0, 2))
+    : m_method(std::clamp<int16_t>(method, 0, 2)), m_two(twoOutlets),
+      m_lining(std::clamp<int16_t>(liningID, 0, 2))
 {
 }
 
 std::array<int32_t, 3> ChamberCellMap::Syurui() const
 {
-    switch (mMethod) {
+    switch (m_method) {
     case 0:
         // Box types: 60 one outlet, 61 two, 62 one lined, 63 two lined.
-        return {60 + (mTwo ? 1 : 0) + (mLining > 0 ? 2 : 0), 0, 0};
+        return {60 + (m_two ? 1 : 0) + (m_lining > 0 ? 2 : 0), 0, 0};
     case 1:
         // Chamber inlet (sudden enlargement) and outlet (sudden contraction).
         return {9, 11, 0};
     default:
         // Inlet, the branch (two outlets) or bend (one) inside, outlet.
-        return {9, mTwo ? 20 : 4, 11};
+        return {9, m_two ? 20 : 4, 11};
     }
 }
 
@@ -30,14 +30,14 @@ bool ChamberCellMap::Shown(int16_t cell) const
 {
     using namespace ChamberCell;
     if (cell == Q2 || cell == Q3)
-        return mTwo;
+        return m_two;
     return cell != 3 && cell != 11 && cell != 14 && cell != 15 && cell >= 0 && cell < 16;
 }
 
 QVector<ChamberPlace> ChamberCellMap::Places(int16_t cell) const
 {
     using namespace ChamberCell;
-    if (mMethod == 0 && !mTwo) {
+    if (m_method == 0 && !m_two) {
         switch (cell) {
         case Q1:
             return {{1, 0, 0}};
@@ -59,7 +59,7 @@ QVector<ChamberPlace> ChamberCellMap::Places(int16_t cell) const
             return {};
         }
     }
-    if (mMethod == 0) {
+    if (m_method == 0) {
         switch (cell) {
         case Q1:
             return {{1, 0, 0}};
@@ -88,48 +88,48 @@ QVector<ChamberPlace> ChamberCellMap::Places(int16_t cell) const
 
     // The row methods: RL is the last row (the chamber outlet), R2 in the
     // three-row method the fitting inside the chamber.
-    const int16_t RL = mMethod == 1 ? 2 : 3;
-    const bool three = mMethod == 2;
+    const int16_t RL = m_method == 1 ? 2 : 3;
+    const bool three = m_method == 2;
     QVector<ChamberPlace> places;
     switch (cell) {
     case Q1:
         places = {{1, 2, 0}};
-        if (!mTwo)
+        if (!m_two)
             places.append({RL, 3, 0});
         if (three)
             places.append({2, 1, 0});
         break;
     case W1:
         places = {{1, 1, 1}};
-        if (mTwo)
+        if (m_two)
             places.append({2, 1, 1});
         break;
     case H1:
         places = {{1, 1, 2}};
-        if (mTwo)
+        if (m_two)
             places.append({2, 1, 2});
         break;
     case Q2:
-        if (three && mTwo)
+        if (three && m_two)
             places = {{2, 2, 0}};
         break;
     case W2:
         places = {{1, 2, 1}, {RL, 0, 1}};
-        if (three && !mTwo)
+        if (three && !m_two)
             places.append({{2, 1, 1}, {2, 2, 1}});
         break;
     case H2:
         places = {{RL, 0, 2}};
-        if (three && !mTwo)
+        if (three && !m_two)
             places.append({2, 2, 2});
         break;
     case L:
         places = {{1, 2, 2}};
-        if (three && !mTwo)
+        if (three && !m_two)
             places.append({2, 1, 2});
         break;
     case Q3:
-        if (mTwo) {
+        if (m_two) {
             places = {{RL, 3, 0}};
             if (three)
                 places.append({2, 3, 0});
@@ -137,12 +137,12 @@ QVector<ChamberPlace> ChamberCellMap::Places(int16_t cell) const
         break;
     case W3:
         places = {{RL, 3, 1}};
-        if (three && mTwo)
+        if (three && m_two)
             places.append({2, 3, 1});
         break;
     case H3:
         places = {{RL, 3, 2}};
-        if (three && mTwo)
+        if (three && m_two)
             places.append({2, 3, 2});
         break;
     default:
@@ -174,13 +174,13 @@ QString ChamberCellMap::RangeKigou(int16_t cell)
 bool ChamberCellMap::isInner(int16_t cell) const
 {
     using namespace ChamberCell;
-    return mMethod != 0 && (cell == W2 || cell == H2 || cell == L);
+    return m_method != 0 && (cell == W2 || cell == H2 || cell == L);
 }
 
 double ChamberCellMap::ToStored(int16_t cell, double entered) const
 {
     using namespace ChamberCell;
-    if (mMethod == 0 || cell == Q1 || cell == Q2 || cell == Q3)
+    if (m_method == 0 || cell == Q1 || cell == Q2 || cell == Q3)
         return entered;
     if (isInner(cell))
         entered -= 2 * Thickness();
@@ -189,7 +189,7 @@ double ChamberCellMap::ToStored(int16_t cell, double entered) const
 
 double ChamberCellMap::ToShown(int16_t cell, double stored) const
 {
-    if (mMethod == 0)
+    if (m_method == 0)
         return stored;
     if (isInner(cell) && stored > 0)
         stored += 2 * Thickness();

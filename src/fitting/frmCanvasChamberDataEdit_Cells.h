@@ -49,10 +49,10 @@ public:
     // liningID: InnerChamberThicknessID 0 none, 1 25 mm, 2 50 mm.
     ChamberCellMap(int16_t method, bool twoOutlets, int16_t liningID);
 
-    int16_t Method() const { return mMethod; }
-    bool TwoOutlets() const { return mTwo; }
+    int16_t Method() const { return m_method; }
+    bool TwoOutlets() const { return m_two; }
     // The lining thickness in mm.
-    int32_t Thickness() const { return 25 * mLining; }
+    int32_t Thickness() const { return 25 * m_lining; }
 
     // The fitting types of R1, R2 and R3 (0 for a row the method leaves
     // without a type).
@@ -83,7 +83,7 @@ public:
 private:
     bool isInner(int16_t cell) const;
 
-    int16_t mMethod;
-    bool mTwo;
-    int16_t mLining;
+    int16_t m_method;
+    bool m_two;
+    int16_t m_lining;
 };
