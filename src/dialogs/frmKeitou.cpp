@@ -114,7 +114,7 @@ frmKeitou::frmKeitou(QWidget *owner) : QDialog(owner)
     });
     connect(clsesKeitou, &clsEditSpread::BeforeDeleteCell, this, [this](int32_t Col, int32_t Row, bool &) {
         if (clsesKeitou->SelType() == 0)
-            m_henkouMaeText = ssKeitou->GetText(Col, Row);
+            mHenkouMaeText = ssKeitou->GetText(Col, Row);
     });
     connect(clsesKeitou, &clsEditSpread::AfterDeleteCell, this, [this](int32_t Col, int32_t Row) {
         if (clsesKeitou->SelType() == 0)
@@ -123,7 +123,7 @@ frmKeitou::frmKeitou(QWidget *owner) : QDialog(owner)
     connect(clsesKeitou, &clsEditSpread::BeforePasteCell, this,
             [this](int32_t Col, int32_t Row, int32_t, int32_t, bool &) {
                 if (clsesKeitou->BufType() == 0)
-                    m_henkouMaeText = ssKeitou->GetText(Col, Row);
+                    mHenkouMaeText = ssKeitou->GetText(Col, Row);
             });
     connect(clsesKeitou, &clsEditSpread::AfterPasteCell, this, [this](int32_t Col, int32_t Row) {
         if (clsesKeitou->BufType() == 0)
@@ -197,7 +197,7 @@ void frmKeitou::grid_EditMode(int32_t Col, int32_t Row, int16_t Mode, bool Chang
          {EditCommand::Cut, EditCommand::Copy, EditCommand::Paste, EditCommand::Insert, EditCommand::Delete})
         edit->setEnabled(c, Mode == 0);
     if (Mode != 0) {
-        m_henkouMaeText = ssKeitou->GetText(Col, Row);
+        mHenkouMaeText = ssKeitou->GetText(Col, Row);
         ssKeitou->setEditModeReplace(true);
         return;
     }
@@ -219,13 +219,13 @@ void frmKeitou::commitCell(int32_t Col, int32_t Row)
         ssKeitou->setTypeComboBoxCurSel(0);
     }
     bool beep = false;
-    const QString text = CommitCell(b, Row, Col, ssKeitou->GetText(Col, Row), listIndex, m_henkouMaeText, beep);
+    const QString text = CommitCell(b, Row, Col, ssKeitou->GetText(Col, Row), listIndex, mHenkouMaeText, beep);
     if (beep)
         ui::Beep();
     if (Col != KeisanHouhou)
         ssKeitou->SetText(Col, Row, text);
     Hyouji_Keitou(Row);
-    if (ssKeitou->GetText(Col, Row) != m_henkouMaeText)
+    if (ssKeitou->GetText(Col, Row) != mHenkouMaeText)
         UpdateCommandStates();
 }
 

@@ -58,5 +58,5 @@ private:
     void deleteSystems(int32_t first, int32_t last);
     void DeleteBlankRows();
 
-    QString m_henkouMaeText;
+    QString mHenkouMaeText;
 };

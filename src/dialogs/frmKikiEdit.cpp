@@ -63,7 +63,7 @@ frmKikiEdit::frmKikiEdit(QWidget *owner) : QDialog(owner)
             [this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) { grid_EditMode(Col, Row, Mode, ChangeMade); });
     connect(e, &clsEditSpread::BeforeDeleteCell, this, [this, grid, e](int32_t Col, int32_t Row, bool &) {
         if (e->SelType() == 0)
-            m_henkouMaeText = grid->GetText(Col, Row);
+            mHenkouMaeText = grid->GetText(Col, Row);
     });
     connect(e, &clsEditSpread::AfterDeleteCell, this, [this, e](int32_t, int32_t Row) {
         if (e->SelType() == 0)
@@ -72,7 +72,7 @@ frmKikiEdit::frmKikiEdit(QWidget *owner) : QDialog(owner)
     connect(e, &clsEditSpread::BeforePasteCell, this,
             [this, grid, e](int32_t Col, int32_t Row, int32_t, int32_t, bool &) {
                 if (e->BufType() == 0)
-                    m_henkouMaeText = grid->GetText(Col, Row);
+                    mHenkouMaeText = grid->GetText(Col, Row);
             });
     connect(e, &clsEditSpread::AfterPasteCell, this, [this, e](int32_t, int32_t Row) {
         if (e->BufType() == 0)
@@ -127,7 +127,7 @@ void frmKikiEdit::grid_EditMode(int32_t Col, int32_t Row, int16_t Mode, bool Cha
          {EditCommand::Cut, EditCommand::Copy, EditCommand::Paste, EditCommand::Insert, EditCommand::Delete})
         edit->setEnabled(c, Mode == 0);
     if (Mode != 0) {
-        m_henkouMaeText = ssKikiSeiatuSonshitu->GetText(Col, Row);
+        mHenkouMaeText = ssKikiSeiatuSonshitu->GetText(Col, Row);
         return;
     }
     UpdateCommandStates();
@@ -140,11 +140,11 @@ void frmKikiEdit::commitCell(int32_t Row)
     // A name can be changed but not emptied.
     bool beep = false;
     const QString text = SekkeiJouken::CellText(SekkeiJouken::Table::Zaishitu, 1,
-                                                ssKikiSeiatuSonshitu->GetText(1, Row), m_henkouMaeText, beep);
+                                                ssKikiSeiatuSonshitu->GetText(1, Row), mHenkouMaeText, beep);
     if (beep)
         ui::Beep();
     ssKikiSeiatuSonshitu->SetText(1, Row, text);
-    if (text != m_henkouMaeText)
+    if (text != mHenkouMaeText)
         UpdateCommandStates();
 }
 
@@ -237,13 +237,13 @@ void frmKikiEdit::cmdMasterUpdate_Click()
 
 void frmKikiEdit::reject()
 {
-    m_kakuteiFlg = false;
+    mKakuteiFlg = false;
     close();
 }
 
 void frmKikiEdit::closeEvent(QCloseEvent *event)
 {
-    if (!m_closed && m_kakuteiFlg) {
+    if (!m_closed && mKakuteiFlg) {
         commitEditingCell();
         DeleteBlankRows();
         bool renumbered = false;
@@ -255,5 +255,5 @@ void frmKikiEdit::closeEvent(QCloseEvent *event)
         dialogs::SavePlacement(this, ssKikiSeiatuSonshitu);
     m_closed = true;
     event->accept();
-    done(m_kakuteiFlg ? QDialog::Accepted : QDialog::Rejected);
+    done(mKakuteiFlg ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -57,7 +57,7 @@ private:
     bool selectedRows(int32_t &first, int32_t &last) const;
 
     KikiTouroku::Kinds m_kinds;
-    QString m_henkouMaeText;
-    bool m_kakuteiFlg = true;
+    QString mHenkouMaeText;
+    bool mKakuteiFlg = true;
     bool m_closed = false;
 };
