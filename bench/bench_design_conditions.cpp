@@ -6,18 +6,10 @@
 // redisplayed.
 //
 // Each figure is one close; run with --benchmark_repetitions=3 for a median.
-#include "BenchProject.h"
-#include "GuiBenchmarkMain.h"
-#include "dialogs/EditCommands.h"
-#include "dialogs/frmオプション.h"
-#include "platform/spread/Spread.h"
-#include "project/clsBukkenData.h"
-#include "shell/frmMain.h"
+#include "BenchWindows.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QPushButton>
-#include <QTabBar>
 
 #include <benchmark/benchmark.h>
 
@@ -29,23 +21,14 @@ namespace {
 constexpr int32_t Systems = 100;
 constexpr int32_t RowsPerSystem = 300;
 
-struct Fixture
+struct Fixture : MainWindowProject
 {
-    WorkingCopy work{builtMasterPath()};
-    frmMain *window = nullptr;
     bool ready = false;
 
     Fixture()
     {
-        startProgram();
-        if (work.path.isEmpty())
+        if (!b)
             return;
-        window = frmMain::instance();
-        window->resize(1200, 800);
-        window->show();
-        clsBukkenData *b = window->BukkenData();
-        b->OpenDatabase(work.path);
-        b->RebuildCaches();
         int32_t failed = 0;
         const std::vector<int32_t> types = calculatingTypes(*b, failed);
         if (types.empty())
@@ -73,15 +56,7 @@ void BM_CloseDesignConditionsOverTheMainWindow(benchmark::State &state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<frmオプション>(f.window);
-        form->show();
-        form->tab設計条件->setCurrentIndex(1);
-        spread::Spread *grid = form->ssDakutoZaishitu;
-        grid->SetSelection(-1, 1, -1, 1);
-        form->edit->menuItem(dialogs::EditCommand::Insert)->trigger();
-        grid->SetText(1, 1, QStringLiteral("新"));
-        grid->SetText(2, 1, QStringLiteral("新しい材質"));
-        grid->SetText(3, 1, QStringLiteral("0.10"));
+        auto form = designConditionsWithAMaterialInsertedFirst(f.window);
         state.ResumeTiming();
         form->cmdClose->click();
         state.PauseTiming();

@@ -7,6 +7,7 @@
 // - pasting 50 copied whole systems of 300 rows over 50 selected systems in
 //   the system registration dialog.
 #include "BenchProject.h"
+#include "BenchWindows.h"
 #include "GuiBenchmarkMain.h"
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
@@ -70,15 +71,7 @@ void BM_CloseDesignConditionsWithAMovedMaterial(benchmark::State &state)
     fixture();
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<frmオプション>();
-        form->show();
-        form->tab設計条件->setCurrentIndex(1);
-        spread::Spread *grid = form->ssDakutoZaishitu;
-        grid->SetSelection(-1, 1, -1, 1);
-        form->edit->menuItem(dialogs::EditCommand::Insert)->trigger();
-        grid->SetText(1, 1, QStringLiteral("新"));
-        grid->SetText(2, 1, QStringLiteral("新しい材質"));
-        grid->SetText(3, 1, QStringLiteral("0.10"));
+        auto form = designConditionsWithAMaterialInsertedFirst();
         state.ResumeTiming();
         form->cmdClose->click();
         state.PauseTiming();

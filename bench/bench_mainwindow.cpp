@@ -7,23 +7,14 @@
 // The project is a copy of the master the build makes (build/data/
 // ZelMaster.mdb). Rows alternate rectangular ducts, round ducts and
 // straight-run fittings, each with a section mark every ten rows.
-#include "BenchProject.h"
-#include "GuiBenchmarkMain.h"
+#include "BenchWindows.h"
 #include "calc/modKeisan.h"
-#include "fitting/frmKyokubuTeikouSettei.h"
-#include "foundation/modStartup.h"
 #include "grid/KeitouMeisaiCommit.h"
 #include "platform/dao/Dao.h"
 #include "platform/spread/Spread.h"
-#include "platform/win32/Registry.h"
-#include "project/clsBukkenData.h"
-#include "shell/frmMain.h"
-#include "shell/modMain.h"
+#include "shell/RowCalculator.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -31,26 +22,14 @@ namespace {
 
 constexpr int32_t Rows = 300;
 
-struct Fixture
+struct Fixture : MainWindowProject
 {
-    WorkingCopy work{builtMasterPath()};
-    frmMain *window = nullptr;
-    clsBukkenData *b = nullptr;
     bool ready = false;
 
     Fixture()
     {
-        startProgram();
-
-        if (work.path.isEmpty())
+        if (!b)
             return;
-
-        window = frmMain::instance();
-        window->resize(1200, 800);
-        window->show();
-        b = window->BukkenData();
-        b->OpenDatabase(work.path);
-        b->RebuildCaches();
         b->EnsureKeitou(1);
         b->setKeitouMei(1, QStringLiteral("系統1"));
         b->EnsureKeitou(2);
@@ -62,19 +41,16 @@ struct Fixture
         const int32_t types[] = {1, 2, 3};
         dao::Database &db = *b->Database();
         db.BeginTrans();
-        frmKyokubuTeikouSettei &calc = frmKyokubuTeikouSettei::instance();
         for (int32_t M = 1; M <= Rows; ++M) {
             const QString mark = QString::number((M - 1) / 10 + 1);
             b->EnsureMeisai(1, M, mark, mark + QStringLiteral("'"));
-            calc.SetMeisai(1, M, types[(M - 1) % 3], true, QString());
-            calc.Kakutei();
+            RowCalculator::Kakutei(1, M, types[(M - 1) % 3], true);
             frmMainGrid::SetMeisaiValue(*b, 1, M, 7, 1000 + M);
             frmMainGrid::SetMeisaiValue(*b, 1, M, 9, 300);
             frmMainGrid::SetMeisaiValue(*b, 1, M, 10, 400);
             frmMainGrid::SetMeisaiValue(*b, 1, M, 11, 300);
             frmMainGrid::SetMeisaiValue(*b, 1, M, 15, 5);
-            calc.SetMeisai(1, M, types[(M - 1) % 3], true, QString());
-            calc.Kakutei();
+            RowCalculator::Kakutei(1, M, types[(M - 1) % 3], true);
         }
         modKeisan::Keisan_TeikouKei(1);
         db.CommitTrans();

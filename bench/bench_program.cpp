@@ -19,7 +19,7 @@
 // Each recalculation figure is one whole recalculation; run with
 // --benchmark_repetitions=3 for medians.
 #include "BenchProject.h"
-#include "GuiBenchmarkMain.h"
+#include "BenchWindows.h"
 #include "fitting/modPublic_Saikeisan.h"
 #include "platform/ui/AnswerScript.h"
 #include "platform/ui/MsgBox.h"
@@ -65,10 +65,7 @@ struct Programme
 
     Programme()
     {
-        startProgram();
-        window = frmMain::instance();
-        window->resize(1200, 800);
-        window->show();
+        window = showMainWindow();
     }
 
     // The project file of `systems` systems; empty when it could not be made.
