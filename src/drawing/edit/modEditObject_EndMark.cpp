@@ -31,9 +31,27 @@ int32_t FirstDecidingHit(const VbArray<HitObject> &hits)
     return 0;
 }
 
+Clicked ClickedAt(float X, float Y)
+{
+    Clicked c;
+    c.P = ClickedPoint(X, Y);
+    GetHitObjects(0, c.P.X, c.P.Y, c.P.X, c.P.Y, c.hits);
+    c.first = FirstDecidingHit(c.hits);
+    return c;
+}
+
 void Refuse(const QString &reason, const QString &hint)
 {
     ui::MsgBox(hint.isEmpty() ? reason : reason + QStringLiteral("\r\n") + hint, ui::vbOKOnly | ui::vbExclamation);
+}
+
+void RefuseKind(int16_t kind, const QString &hint)
+{
+    switch (kind) {
+    case Syurui::Kuuchouki: Refuse(QStringLiteral("空調機には設定できません。"), hint); break;
+    case Syurui::Chamber: Refuse(QStringLiteral("チャンバーには設定できません。"), hint); break;
+    default: Refuse(QStringLiteral("この位置には設定できません。"), hint); break;
+    }
 }
 
 Extent SymbolExtent(GridPoint P, int16_t LD)
@@ -77,33 +95,28 @@ const QString endHint = QStringLiteral("ダクトの端点に設定して下さ�
 
 // The duct whose free end is at the clicked point, or 0 after a refusal (or
 // when nothing decides at the point).
-int16_t freeDuctEnd(GridPoint P)
+int16_t freeDuctEnd(const detail::Clicked &c)
 {
-    VbArray<HitObject> hits;
-    GetHitObjects(0, P.X, P.Y, P.X, P.Y, hits);
-    const int32_t first = detail::FirstDecidingHit(hits);
-    if (first == 0)
+    const HitObject *h = c.decide();
+    if (!h)
         return 0;
-    const HitObject &h = hits[first];
-    switch (h.ObjectSyurui) {
-    case Syurui::Kuuchouki: detail::Refuse(QStringLiteral("空調機には設定できません。"), endHint); return 0;
-    case Syurui::Chamber: detail::Refuse(QStringLiteral("チャンバーには設定できません。"), endHint); return 0;
+    switch (h->ObjectSyurui) {
     case Syurui::Suikomiguchi: detail::Refuse(QStringLiteral("既に吸込口が設定されています。"), {}); return 0;
     case Syurui::Fukidashiguchi: detail::Refuse(QStringLiteral("既に吹出口が設定されています。"), {}); return 0;
     case Syurui::Flange: detail::Refuse(QStringLiteral("既にフランジが設定されています。"), {}); return 0;
     case Syurui::Syouryaku: detail::Refuse(QStringLiteral("既に省略が設定されています。"), {}); return 0;
     case Syurui::Duct: {
         bool another = false;
-        for (int32_t i = first + 1; i <= hits.UBound(); ++i)
-            if (hits[i].ObjectSyurui == Syurui::Duct && hits[i].GridX == h.GridX && hits[i].GridY == h.GridY)
+        for (int32_t i = c.first + 1; i <= c.hits.UBound(); ++i)
+            if (c.hits[i].ObjectSyurui == Syurui::Duct && c.hits[i].GridX == h->GridX && c.hits[i].GridY == h->GridY)
                 another = true;
-        if (!another && h.HitCode == HitCode::SharedEnd)
-            return GetObjectIndex(Syurui::Duct, h.ObjectID);
+        if (!another && h->HitCode == HitCode::SharedEnd)
+            return GetObjectIndex(Syurui::Duct, h->ObjectID);
         break;
     }
     default: break;
     }
-    detail::Refuse(QStringLiteral("この位置には設定できません。"), endHint);
+    detail::RefuseKind(h->ObjectSyurui, endHint);
     return 0;
 }
 
@@ -134,8 +147,9 @@ int16_t terminalDirection(const ObjDuct &d, GridPoint P, int16_t LD)
 
 void placeTerminal(int16_t kind, float X, float Y)
 {
-    const GridPoint P = detail::ClickedPoint(X, Y);
-    const int16_t di = freeDuctEnd(P);
+    const detail::Clicked c = detail::ClickedAt(X, Y);
+    const GridPoint P = c.P;
+    const int16_t di = freeDuctEnd(c);
     if (di == 0 || !AddObject(kind))
         return;
     const ObjDuct &d = gDuct[di];
@@ -151,8 +165,9 @@ void placeTerminal(int16_t kind, float X, float Y)
 
 void placeEndMark(int16_t kind, float X, float Y)
 {
-    const GridPoint P = detail::ClickedPoint(X, Y);
-    const int16_t di = freeDuctEnd(P);
+    const detail::Clicked c = detail::ClickedAt(X, Y);
+    const GridPoint P = c.P;
+    const int16_t di = freeDuctEnd(c);
     if (di == 0 || !AddObject(kind))
         return;
     const int16_t LD = GetDuctDirection(di, 0);

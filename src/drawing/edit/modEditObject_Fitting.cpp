@@ -24,16 +24,6 @@ void warn(const QString &text)
     detail::Refuse(text, {});
 }
 
-// The refusal of the unit, a chamber or any other object that takes nothing.
-void refuseKind(int16_t kind, const QString &hint)
-{
-    switch (kind) {
-    case Syurui::Kuuchouki: detail::Refuse(QStringLiteral("空調機には設定できません。"), hint); break;
-    case Syurui::Chamber: detail::Refuse(QStringLiteral("チャンバーには設定できません。"), hint); break;
-    default: detail::Refuse(NotHere, hint); break;
-    }
-}
-
 // The refusal of a bend that carries something already.
 void refuseCarried(int16_t magariSyurui)
 {
@@ -43,24 +33,6 @@ void refuseCarried(int16_t magariSyurui)
     case MagariSyurui::InletChamber: warn(QStringLiteral("既に吸込口チャンバーが設定されています。")); break;
     default: warn(QStringLiteral("既にファンが設定されています。")); break;
     }
-}
-
-// The deciding hit at the clicked point, or nullptr.
-struct Clicked
-{
-    GridPoint P;
-    VbArray<HitObject> hits;
-    int32_t first = 0;
-    const HitObject *decide() const { return first == 0 ? nullptr : &hits[first]; }
-};
-
-Clicked clickedAt(float X, float Y)
-{
-    Clicked c;
-    c.P = detail::ClickedPoint(X, Y);
-    GetHitObjects(0, c.P.X, c.P.Y, c.P.X, c.P.Y, c.hits);
-    c.first = detail::FirstDecidingHit(c.hits);
-    return c;
 }
 
 // Cuts the duct at P and puts a fitting of `syurui` there. False when the
@@ -137,7 +109,7 @@ void placeOnBend(OnBend what, float X, float Y)
 {
     const QString hint = what == OnBend::Box ? QStringLiteral("曲がり・分岐部に設定して下さい。")
                                              : QStringLiteral("曲がり部に設定して下さい。");
-    const Clicked c = clickedAt(X, Y);
+    const detail::Clicked c = detail::ClickedAt(X, Y);
     const HitObject *h = c.decide();
     if (!h)
         return;
@@ -159,7 +131,7 @@ void placeOnBend(OnBend what, float X, float Y)
         return;
     }
     if (h->ObjectSyurui != Syurui::Magari) {
-        refuseKind(h->ObjectSyurui, hint);
+        detail::RefuseKind(h->ObjectSyurui, hint);
         return;
     }
     const int16_t mi = GetObjectIndex(Syurui::Magari, h->ObjectID);
@@ -190,7 +162,7 @@ void placeOnBend(OnBend what, float X, float Y)
 void HaichiFan(float X1, float Y1, float, float)
 {
     const QString hint = QStringLiteral("ダクトのライン上・曲がり部に設定して下さい。");
-    const Clicked c = clickedAt(X1, Y1);
+    const detail::Clicked c = detail::ClickedAt(X1, Y1);
     if (c.hits.empty()) {
         warn(FanCount == 0 ? QStringLiteral("ファンはダクトのライン上または曲がり部にのみ設定可能です。") : OneFan);
         return;
@@ -227,14 +199,14 @@ void HaichiFan(float X1, float Y1, float, float)
         }
         return;
     }
-    default: refuseKind(h->ObjectSyurui, hint); return;
+    default: detail::RefuseKind(h->ObjectSyurui, hint); return;
     }
 }
 
 void HaichiKyokubuTeikou(int16_t syurui, float X1, float Y1, float, float)
 {
     const QString hint = QStringLiteral("ダクトのライン上に設定して下さい。");
-    const Clicked c = clickedAt(X1, Y1);
+    const detail::Clicked c = detail::ClickedAt(X1, Y1);
     const HitObject *h = c.decide();
     if (!h)
         return;
@@ -263,7 +235,7 @@ void HaichiKyokubuTeikou(int16_t syurui, float X1, float Y1, float, float)
         }
         return;
     }
-    default: refuseKind(h->ObjectSyurui, hint); return;
+    default: detail::RefuseKind(h->ObjectSyurui, hint); return;
     }
 }
 

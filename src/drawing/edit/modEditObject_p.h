@@ -26,8 +26,22 @@ GridPoint ClickedPoint(float X, float Y);
 // The first hit that a placement rule looks at (labels, section marks, lines
 // and texts left out); 0 when none.
 int32_t FirstDecidingHit(const modCanvas::VbArray<modCanvas::HitObject> &hits);
+// A click of a placement tool: its lattice point, the objects hit there and
+// the one that decides.
+struct Clicked
+{
+    GridPoint P;
+    modCanvas::VbArray<modCanvas::HitObject> hits;
+    int32_t first = 0;
+    // The deciding hit, or nullptr when nothing at the point decides.
+    const modCanvas::HitObject *decide() const { return first == 0 ? nullptr : &hits[first]; }
+};
+Clicked ClickedAt(float X, float Y);
 // A refusal: the reason, and on its own line where the object may go.
 void Refuse(const QString &reason, const QString &hint);
+// The refusal of an object that takes no placement: the unit and a chamber
+// by name, anything else as "not at this point".
+void RefuseKind(int16_t kind, const QString &hint);
 // The extent of a symbol at lattice point P on a duct of direction LD.
 struct Extent
 {
