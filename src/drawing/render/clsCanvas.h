@@ -8,6 +8,7 @@
 #pragma once
 
 #include "drawing/render/CanvasSurface.h"
+#include "drawing/render/SymbolNumbers.h"
 
 #include <QHash>
 #include <QImage>
@@ -107,6 +108,9 @@ private:
     // is missing (nothing drawn).
     bool blit(CanvasSurface &picture, int mask, int image, bool selected,
               const std::function<QPointF(double w, double h)> &corner, Placed &placed);
+    // Blits a symbol pair centred on P, moved by the symbol's own offset in
+    // pixels; the rectangle it covers.
+    Placed blitCentred(CanvasSurface &picture, const SymbolNumbers::Symbol &s, bool selected, QPointF P);
     void drawTerminals(CanvasSurface &picture, bool inlets, bool firstPass);
     void setTextFont(CanvasSurface &picture) const;
     void pen(CanvasSurface &picture, CanvasSurface::DrawMode mode, int width, int32_t color) const;

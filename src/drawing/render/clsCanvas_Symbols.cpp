@@ -74,16 +74,25 @@ QPointF terminalCorner(TerminalRule rule, int16_t direction, QPointF P, double w
 }
 
 // The rectangle a symbol covers, written back for the hit tests.
-template <class Obj>
-void storeRectangle(Obj &o, double left, double top, double right, double bottom)
+template <class Obj, class Rectangle>
+void storeRectangle(Obj &o, const Rectangle &placed)
 {
-    o.Left = float(left);
-    o.Top = float(top);
-    o.Right = float(right);
-    o.Bottom = float(bottom);
+    o.Left = float(placed.left);
+    o.Top = float(placed.top);
+    o.Right = float(placed.right);
+    o.Bottom = float(placed.bottom);
 }
 
 } // namespace
+
+clsCanvas::Placed clsCanvas::blitCentred(CanvasSurface &picture, const Symbol &s, bool selected, QPointF P)
+{
+    const double px = picture.PixelX(), py = picture.PixelY();
+    Placed placed;
+    blit(picture, s.mask, s.image, selected,
+         [&](double w, double h) { return QPointF(P.x() - w / 2 + s.dx * px, P.y() - h / 2 + s.dy * py); }, placed);
+    return placed;
+}
 
 void clsCanvas::DrawSuikomiSymbol(CanvasSurface &picture, bool firstPass)
 {
@@ -175,7 +184,6 @@ void clsCanvas::DrawMagariSymbol(CanvasSurface &picture)
 {
     if (QuickDrawFlg)
         return;
-    const double px = picture.PixelX(), py = picture.PixelY();
     for (int i = 1; i <= gMagari.UBound(); ++i) {
         ObjMagari &m = gMagari[i];
         if (SelectModeFlg && !m.Selected)
@@ -192,12 +200,7 @@ void clsCanvas::DrawMagariSymbol(CanvasSurface &picture)
         // rectangle.
         if (!s.exists())
             continue;
-        const QPointF P = gridPoint(m.GridX, m.GridY);
-        Placed placed;
-        blit(picture, s.mask, s.image, m.Selected,
-             [&](double w, double h) { return QPointF(P.x() - w / 2 + s.dx * px, P.y() - h / 2 + s.dy * py); },
-             placed);
-        storeRectangle(m, placed.left, placed.top, placed.right, placed.bottom);
+        storeRectangle(m, blitCentred(picture, s, m.Selected, gridPoint(m.GridX, m.GridY)));
         DrawDuctToMagariSymbol(picture, i);
     }
 }
@@ -219,11 +222,7 @@ void clsCanvas::DrawBunkiBox(CanvasSurface &picture)
         ObjBunki &b = gBunki[i];
         if ((SelectModeFlg && !b.Selected) || b.BunkiSyurui != BunkiSyuruiBox)
             continue;
-        const QPointF P = gridPoint(b.GridX, b.GridY);
-        Placed placed;
-        blit(picture, SymbolNumbers::BoxSymbol.mask, SymbolNumbers::BoxSymbol.image, b.Selected,
-             [&](double w, double h) { return QPointF(P.x() - w / 2, P.y() - h / 2); }, placed);
-        storeRectangle(b, placed.left, placed.top, placed.right, placed.bottom);
+        storeRectangle(b, blitCentred(picture, SymbolNumbers::BoxSymbol, b.Selected, gridPoint(b.GridX, b.GridY)));
         DrawDuctToSymbol(picture, i);
     }
 }
@@ -232,7 +231,6 @@ void clsCanvas::DrawKyokubuTeikouSymbol(CanvasSurface &picture)
 {
     if (QuickDrawFlg)
         return;
-    const double px = picture.PixelX(), py = picture.PixelY();
     for (int i = 1; i <= gKyokubuTeikou.UBound(); ++i) {
         ObjKyokubuTeikou &k = gKyokubuTeikou[i];
         if (SelectModeFlg && !k.Selected)
@@ -240,12 +238,7 @@ void clsCanvas::DrawKyokubuTeikouSymbol(CanvasSurface &picture)
         const Symbol s = SymbolNumbers::KyokubuTeikouSymbol(k.KyokubuTeikouSyurui, k.Direction);
         if (!s.exists())
             continue;
-        const QPointF P = gridPoint(k.GridX, k.GridY);
-        Placed placed;
-        blit(picture, s.mask, s.image, k.Selected,
-             [&](double w, double h) { return QPointF(P.x() - w / 2 + s.dx * px, P.y() - h / 2 + s.dy * py); },
-             placed);
-        storeRectangle(k, placed.left, placed.top, placed.right, placed.bottom);
+        storeRectangle(k, blitCentred(picture, s, k.Selected, gridPoint(k.GridX, k.GridY)));
         DrawDuctToKyokubuTeikouSymbol(picture, i);
     }
 }

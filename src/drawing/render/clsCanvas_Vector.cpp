@@ -34,6 +34,29 @@ QPointF gridPoint(int16_t gridX, int16_t gridY)
     return {GetGridZahyou(QStringLiteral("X"), gridX, true), GetGridZahyou(QStringLiteral("Y"), gridY, true)};
 }
 
+// Draws an object of a line layer with the pen set: plainly unless only the
+// selection is shown, and once more inverted at `selectedWidth` when it is
+// selected, so that a second repaint restores it.
+template <class Draw>
+void drawSelectable(CanvasSurface &picture, bool selectionOnly, bool selected, int selectedWidth, Draw draw)
+{
+    if (!selectionOnly)
+        draw();
+    if (selected) {
+        picture.setDrawMode(CanvasSurface::Invert);
+        picture.setDrawWidth(selectedWidth);
+        draw();
+    }
+}
+
+// The inverted outline around a selected label or text.
+void invertOutline(CanvasSurface &picture, float left, float top, float right, float bottom)
+{
+    picture.setDrawMode(CanvasSurface::Invert);
+    picture.setDrawWidth(1);
+    picture.Box(left, top, right, bottom);
+}
+
 } // namespace
 
 // An isometric box: its face filled, then its nine edges; when selected, the
@@ -84,13 +107,7 @@ void clsCanvas::DrawDuct(CanvasSurface &picture, int index)
 {
     const ObjDuct &d = gDuct[index];
     pen(picture, CanvasSurface::CopyPen, 2, d.CompleteFlg ? LineColor[1] : LineColor[2]);
-    if (!SelectModeFlg)
-        picture.Line(d.X1, d.Y1, d.X2, d.Y2);
-    if (d.Selected) {
-        picture.setDrawMode(CanvasSurface::Invert);
-        picture.setDrawWidth(4);
-        picture.Line(d.X1, d.Y1, d.X2, d.Y2);
-    }
+    drawSelectable(picture, SelectModeFlg, d.Selected, 4, [&] { picture.Line(d.X1, d.Y1, d.X2, d.Y2); });
 }
 
 void clsCanvas::DrawFlange(CanvasSurface &picture, int index)
@@ -111,13 +128,7 @@ void clsCanvas::DrawFlange(CanvasSurface &picture, int index)
         picture.Line(f.X1 + d.x(), f.Y1 + d.y(), f.X2 + d.x(), f.Y2 + d.y());
     };
     pen(picture, CanvasSurface::CopyPen, 1, LineColor[1]);
-    if (!SelectModeFlg)
-        lines();
-    if (f.Selected) {
-        picture.setDrawMode(CanvasSurface::Invert);
-        picture.setDrawWidth(3);
-        lines();
-    }
+    drawSelectable(picture, SelectModeFlg, f.Selected, 3, lines);
 }
 
 void clsCanvas::DrawKousa(CanvasSurface &picture, int index)
@@ -190,14 +201,9 @@ void clsCanvas::DrawSunpou(CanvasSurface &picture, int index)
             picture.Line(s.TextLeft, s.Y2, s.TextRight, s.Y2);
     };
     pen(picture, CanvasSurface::CopyPen, 1, LineColor[6]);
-    if (!SelectModeFlg)
-        draw();
-    if (s.Selected) {
-        picture.setDrawMode(CanvasSurface::Invert);
-        picture.setDrawWidth(3);
-        draw();
+    drawSelectable(picture, SelectModeFlg, s.Selected, 3, draw);
+    if (s.Selected)
         picture.Box(s.TextLeft, s.TextTop, s.TextRight, s.TextBottom);
-    }
 }
 
 void clsCanvas::DrawKukanKigou(CanvasSurface &picture, int index)
@@ -225,24 +231,15 @@ void clsCanvas::DrawKukanKigou(CanvasSurface &picture, int index)
         if (KigouStrMode == 1)
             picture.Circle(cx, cy, r);
     }
-    if (k.Selected) {
-        picture.setDrawMode(CanvasSurface::Invert);
-        picture.setDrawWidth(1);
-        picture.Box(k.Left, k.Top, k.Right, k.Bottom);
-    }
+    if (k.Selected)
+        invertOutline(picture, k.Left, k.Top, k.Right, k.Bottom);
 }
 
 void clsCanvas::DrawIppanSen(CanvasSurface &picture, int index)
 {
     const ObjIppanSen &l = gIppanSen[index];
     pen(picture, CanvasSurface::CopyPen, 1, LineColor[4]);
-    if (!SelectModeFlg)
-        picture.Line(l.X1, l.Y1, l.X2, l.Y2);
-    if (l.Selected) {
-        picture.setDrawMode(CanvasSurface::Invert);
-        picture.setDrawWidth(3);
-        picture.Line(l.X1, l.Y1, l.X2, l.Y2);
-    }
+    drawSelectable(picture, SelectModeFlg, l.Selected, 3, [&] { picture.Line(l.X1, l.Y1, l.X2, l.Y2); });
 }
 
 void clsCanvas::DrawText(CanvasSurface &picture, int index)
@@ -255,9 +252,6 @@ void clsCanvas::DrawText(CanvasSurface &picture, int index)
         t.Right = float(t.Left + picture.TextWidth(t.Text));
         t.Bottom = float(t.Top + picture.TextHeight(t.Text));
     }
-    if (t.Selected) {
-        picture.setDrawMode(CanvasSurface::Invert);
-        picture.setDrawWidth(1);
-        picture.Box(t.Left, t.Top, t.Right, t.Bottom);
-    }
+    if (t.Selected)
+        invertOutline(picture, t.Left, t.Top, t.Right, t.Bottom);
 }
