@@ -136,6 +136,14 @@ void EditCommands::attachKeys(QWidget *grid)
     }
 }
 
+bool PreparePaste(clsEditSpread &edit)
+{
+    const bool wholeRows = edit.EqualBuffer() && edit.BufType() != 0;
+    edit.PasteTextOnly = !wholeRows;
+    edit.LockCellPasteCancel = !wholeRows;
+    return wholeRows;
+}
+
 void EditCommands::bindGrid(spread::Spread *grid, clsEditSpread *edit, const QString &title,
                             std::function<void()> updateStates, bool enterMovesOn, bool readOnlyWithoutFocus)
 {

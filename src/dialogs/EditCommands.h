@@ -26,7 +26,15 @@ namespace spread {
 class Spread;
 }
 
+class clsEditSpread;
+
 namespace dialogs {
+
+// Sets the paste switches of a dialog grid for what the clipboard holds:
+// whole rows copied in this grid paste as whole rows; a cell block copied
+// here, or text from elsewhere, pastes as text and leaves locked cells
+// alone. True when whole rows are pasted.
+bool PreparePaste(clsEditSpread &edit);
 
 enum class EditCommand { Cut, Copy, Paste, RowCopy, Insert, Delete, CellEdit };
 inline constexpr int kEditCommandCount = 7;

@@ -304,10 +304,7 @@ void frmKeitou::RowCopy()
 
 void frmKeitou::Paste()
 {
-    const bool ownCopy = clsesKeitou->EqualBuffer();
-    const bool wholeRows = ownCopy && clsesKeitou->BufType() != 0;
-    clsesKeitou->PasteTextOnly = !wholeRows;
-    clsesKeitou->LockCellPasteCancel = !wholeRows;
+    const bool wholeRows = dialogs::PreparePaste(*clsesKeitou);
     int32_t first = 0;
     int32_t last = 0;
     if (wholeRows && selectedRows(ssKeitou, clsesKeitou, first, last) && last - first + 1 == clsesKeitou->Count) {

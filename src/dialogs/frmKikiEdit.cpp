@@ -176,13 +176,7 @@ void frmKikiEdit::runCommand(int command)
         UpdateCommandStates();
         break;
     case EditCommand::Paste:
-        if (e->EqualBuffer()) {
-            e->PasteTextOnly = e->BufType() == 0;
-            e->LockCellPasteCancel = e->BufType() == 0;
-        } else {
-            e->PasteTextOnly = true;
-            e->LockCellPasteCancel = true;
-        }
+        dialogs::PreparePaste(*e);
         if (rows && !CheckKikiNotInUse(first, last, QStringLiteral("への貼り付け")))
             return;
         e->Paste();

@@ -488,13 +488,7 @@ void frmオプション::runCommand(int command)
         SetMenuEnabled();
         break;
     case EditCommand::Paste:
-        if (e->EqualBuffer()) {
-            e->PasteTextOnly = e->BufType() == 0;
-            e->LockCellPasteCancel = e->BufType() == 0;
-        } else {
-            e->PasteTextOnly = true;
-            e->LockCellPasteCancel = true;
-        }
+        dialogs::PreparePaste(*e);
         if (isZaishitu() && e->SelType() != 0 && !CheckZaishituNotInUse(row1, row2, QStringLiteral("への貼り付け")))
             return;
         e->Paste();
