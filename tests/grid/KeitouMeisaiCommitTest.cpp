@@ -4,15 +4,10 @@
 // tests drive the same commit through the grid with keys and clicks.
 #include "grid/KeitouMeisaiCommit.h"
 
-#include "calc/KeisanBukkenData.h"
-#include "calc/modKeisan.h"
-#include "common/TestSupport.h"
-#include "foundation/LabelProject.h"
+#include "common/ShippedProject.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "project/clsBukkenData.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -152,44 +147,25 @@ struct Case
     QString outcome = {};
 };
 
-class CellCommitTest : public ::testing::Test
+class CellCommitTest : public testsupport::ShippedProject
 {
 protected:
-    std::unique_ptr<clsBukkenData> b;
-
     void SetUp() override
     {
-        const QString path = testsupport::makeTempFolder(QStringLiteral("grid")) + QStringLiteral("work.mdb");
-        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_MASTER_DATABASE), path));
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        {
+        setUpProject(QStringLiteral("grid"), [this] {
             // A table-type project: rows are typed in, not drawn.
-            const std::unique_ptr<dao::Database> db = dao::Database::Open(path, true, false);
+            const std::unique_ptr<dao::Database> db = dao::Database::Open(projectPath, true, false);
             const std::unique_ptr<dao::Recordset> info = db->OpenTable(QStringLiteral("Information"));
             info->MoveFirst();
             info->Edit();
             info->setValue(QStringLiteral("EditTypeID"), 2);
             info->Update();
-        }
-        b = std::make_unique<clsBukkenData>();
-        b->OpenDatabase(path);
-        b->RebuildCaches();
-        gBukkenData = b.get();
-        modPublic::setLabelProject(&m_labels);
-        modKeisan::InstallKeisan();
+        });
         b->EnsureKeitou(K);
         b->setKeitouMei(K, QStringLiteral("系統1"));
         // Row 1: a duct of section A to B.
         b->EnsureMeisai(K, 1, QStringLiteral("A"), QStringLiteral("B"));
         b->setKyokubuTeikouBangou(K, 1, 1);
-    }
-
-    void TearDown() override
-    {
-        modKeisan::CloseKeisuuHyou();
-        modPublic::setLabelProject(nullptr);
-        clsBukkenData::Keisan_Meisai.install(nullptr);
-        gBukkenData = nullptr;
     }
 
     void makeRow2(Row2 row)
@@ -251,9 +227,6 @@ protected:
             }
         }
     }
-
-private:
-    modPublic::LabelProjectOf<clsBukkenData> m_labels{gBukkenData};
 };
 
 // Each row would catch a value stored in the unit it was typed in, sent to
