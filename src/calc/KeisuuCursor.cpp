@@ -2,6 +2,7 @@
 
 #include "platform/VbError.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/DaoBulk.h"
 #include "platform/dao/SeekKey.h"
 
 #include <QHash>
@@ -94,34 +95,33 @@ std::vector<QVariant> currentValues(const dao::Recordset &rs)
     return values;
 }
 
-// Reads the table through `rs`, standing on "MainKey" and, before it was
-// made current, on the record `firstStored`.
-std::shared_ptr<KeisuuCursor::Records> readRecords(dao::Recordset &rs, std::vector<dao::FieldDef> keyFields,
+// Reads table `name` in the order of "MainKey", with one statement; the
+// record `firstStored` is the one a table cursor stands on when opened.
+std::shared_ptr<KeisuuCursor::Records> readRecords(dao::Database &db, const QString &name,
+                                                   std::vector<dao::FieldDef> keyFields,
                                                    const std::vector<QVariant> &firstStored)
 {
     auto records = std::make_shared<KeisuuCursor::Records>();
     records->inMemory = true;
-    records->fieldCount = size_t(rs.FieldCount());
-    for (int f = 0; f < rs.FieldCount(); ++f)
-        records->byName.insert(rs.Fields()[size_t(f)].Name, f);
+    dao::TableReader reader(db, name, MainKey);
+    const std::vector<dao::FieldDef> &fields = reader.Fields();
+    records->fieldCount = fields.size();
+    for (size_t f = 0; f < fields.size(); ++f)
+        records->byName.insert(fields[f].Name, int(f));
     std::vector<int> keyOrdinals;
     for (const dao::FieldDef &key : keyFields)
-        keyOrdinals.push_back(rs.FieldIndex(key.Name));
+        keyOrdinals.push_back(reader.Ordinal(key.Name));
     records->keyFields = std::move(keyFields);
 
-    if (!(rs.Bof() && rs.Eof())) {
-        rs.MoveFirst();
-        while (!rs.Eof()) {
-            const size_t first = records->values.size();
-            for (size_t f = 0; f < records->fieldCount; ++f) {
-                records->values.push_back(rs.value(int(f)));
-                records->numbers.push_back(records->values.back().toDouble());
-            }
-            for (const int ordinal : keyOrdinals)
-                records->keys.push_back(keyOrder(records->values[first + size_t(ordinal)]));
-            ++records->count;
-            rs.MoveNext();
+    while (reader.Next()) {
+        const size_t first = records->values.size();
+        for (size_t f = 0; f < records->fieldCount; ++f) {
+            records->values.push_back(reader.Value(int(f)));
+            records->numbers.push_back(records->values.back().toDouble());
         }
+        for (const int ordinal : keyOrdinals)
+            records->keys.push_back(keyOrder(records->values[first + size_t(ordinal)]));
+        ++records->count;
     }
     // Records of equal values are alike to every reader: the first of them
     // stands for the one stored first.
@@ -180,7 +180,7 @@ std::unique_ptr<KeisuuCursor> KeisuuCursor::Open(dao::Database &db, const QStrin
             read = std::make_shared<Records>();
             cursor->m_rs = std::move(rs);
         } else {
-            read = readRecords(*rs, std::move(keyFields), firstStored);
+            read = readRecords(db, name, std::move(keyFields), firstStored);
         }
         read->db = &db;
         // Read after the records: reading stores writes still held back.

@@ -99,8 +99,14 @@ void Saikeisan(bool Redraw, int32_t KeitouNum)
         for (K = first; K <= last; ++K) {
             if (B.MeisaiSuu(K) <= 0)
                 continue;
+            // The system's rows are read together, and each row's changes
+            // (its commit, its calculation, its section total) are written
+            // together once the system is done.
+            clsBukkenData::HeldRowWrites held(B);
+            B.ReadRowsOf(K);
             if (SaikeisanMeisai(K, steps ? &*steps : nullptr, M))
                 modKeisan::Keisan_TeikouKei(K);
+            held.store();
         }
     } catch (const VbError &e) {
         // Leave nothing of the recalculation on screen, and say which row

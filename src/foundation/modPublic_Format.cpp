@@ -102,17 +102,20 @@ void NumKeyPress(const EntryState &box, int16_t &keyAscii, const QString &format
 double ValZenkaku(const QString &text)
 {
     QString prefix;
+    bool wide = false;
     for (const QChar ch : text) {
         if (ch == QLatin1Char(' ') || ch == QChar(0x3000))
             continue;
-        const bool taken = isHalfWidthDigit(ch) || ch == QLatin1Char('-') || ch == QLatin1Char('.') ||
-                           (ch >= QChar(0xFF10) && ch <= QChar(0xFF19)) || ch == QChar(0xFF0D) ||
+        const bool narrow = isHalfWidthDigit(ch) || ch == QLatin1Char('-') || ch == QLatin1Char('.');
+        const bool taken = narrow || (ch >= QChar(0xFF10) && ch <= QChar(0xFF19)) || ch == QChar(0xFF0D) ||
                            ch == QChar(0xFF0E);
         if (!taken)
             break;
+        wide = wide || !narrow;
         prefix += ch;
     }
-    return vb::Val(vb::StrConv(prefix, vb::Narrow));
+    // Only full-width characters need the conversion.
+    return vb::Val(wide ? vb::StrConv(prefix, vb::Narrow) : prefix);
 }
 
 } // namespace modPublic

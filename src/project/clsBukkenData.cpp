@@ -215,6 +215,11 @@ void clsBukkenData::OpenDatabase(const QString &Path, bool ReadOnlyOpen)
 
 void clsBukkenData::CloseDatabase()
 {
+    try {
+        storeHeldRows();
+    } catch (...) {
+        mHeldRows.clear();
+    }
     for (auto *rs : {&rsInformation, &rsKeitouIndex, &rsKeitou, &rsMeisaiIndex, &rsMeisai, &rsBunrui1,
                      &rsBunrui2, &rsBuzaiHyoujiSettei, &rsDakutoZaishitu, &rsKyokubuTeikou, &rsKiki, &rsOndo,
                      &rsAisomeZu, &rsAisomeZuIndex, &rsInsatu})

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 #include <array>
@@ -29,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace dao {
@@ -200,6 +202,31 @@ public:
     void InsertMeisai(int32_t K, int32_t M);
     void CopyMeisai(int32_t K1, int32_t M1, int32_t K2, int32_t M2);
     void EnsureMeisai(int32_t K, int32_t M, const QString &KukanStartMark, const QString &KukanEndMark);
+
+    // ---- passes over many rows --------------------------------------------------
+    // While a HeldRowWrites lives, the changed fields of existing rows are
+    // kept instead of written, and read back as kept; they are written when
+    // it stores them or ends, each row's with one statement. For a pass that
+    // reads and writes rows field after field through this object
+    // (recalculate-all); deleting, copying or pasting rows, reading them as
+    // text and closing write them first.
+    class HeldRowWrites
+    {
+    public:
+        explicit HeldRowWrites(clsBukkenData &b) : m_b(b) { m_b.mHoldRows = true; }
+        // What is kept when it ends by an error is written as far as it can be.
+        ~HeldRowWrites();
+        HeldRowWrites(const HeldRowWrites &) = delete;
+        HeldRowWrites &operator=(const HeldRowWrites &) = delete;
+        // Writes what is kept now, with the errors of the database.
+        void store() { m_b.storeHeldRows(); }
+
+    private:
+        clsBukkenData &m_b;
+    };
+    // Reads the rows of system K with one statement into the copies the
+    // field accessors read, for a pass over all of them.
+    void ReadRowsOf(int32_t K);
 
     // ---- systems (positions) ---------------------------------------------------
     void DeleteKeitou(int32_t From, int32_t To = 0);
@@ -385,6 +412,8 @@ private:
     // Rows (clsBukkenData_Meisai.cpp).
     bool seekMeisaiAt(int32_t K, int32_t M);
     QVariant meisaiValue(int32_t K, int32_t M, int field);
+    const QVariant *heldValue(int32_t rec, int field) const;
+    void storeHeldRows();
     void setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value);
     bool writeMeisai(int32_t K, int32_t M, int field, const QVariant &value);
     bool itemIsKuuchouki(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No);
@@ -451,6 +480,9 @@ private:
     int32_t mCurKyokubuNo = -1;   // type the 局部抵抗 cursor stands on, -1 none
     int32_t mCurMeisaiRecNum = 0; // record the 明細 cursor stands on, 0 none
     int32_t mKeyedMeisaiRecNum = 0; // 明細 record written last without the cursor
+    bool mHoldRows = false;          // a HeldRowWrites lives
+    // The kept fields of rows by record number: (field, value as stored).
+    std::map<int32_t, std::vector<std::pair<int, QVariant>>> mHeldRows;
     int32_t mAisomeZuDataSize = 0;
 
     std::array<int32_t, MaxKeitou + 1> KeitouIndexCache{};

@@ -12,6 +12,8 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace bukken_detail {
@@ -45,30 +47,35 @@ public:
     }
 
     // Copies the record the cursor stands on (present) or notes that there
-    // is none, under `key`. The copies share one array made once, so that
-    // a copy costs no allocation of its own.
-    Row store(dao::Recordset &rs, int32_t key, bool present)
+    // is none, under `key`. The copies share arrays made once, so that a
+    // copy costs no allocation of its own.
+    Row store(dao::Recordset &rs, int32_t key, bool present) { return store(rs, rs, key, present); }
+
+    // The same with the record read through `from` (a selection of the
+    // table's fields in their order), the table being `rs`.
+    Row store(dao::Recordset &rs, const dao::Recordset &from, int32_t key, bool present)
     {
         sync(rs);
         const int count = rs.FieldCount();
         if (key < 0) {
             m_scratch.clear();
             for (int i = 0; present && i < count; ++i)
-                m_scratch.push_back(rs.value(i));
+                m_scratch.push_back(from.value(i));
             return {present, m_scratch.data(), int(m_scratch.size())};
         }
         if (size_t(count) != m_width || m_entries.empty()) {
             m_width = size_t(count);
             m_entries.assign(m_slots, Entry());
-            m_values.assign(m_slots * m_width, QVariant());
+            m_blocks.clear();
+            m_blocks.resize((m_slots + Block - 1) / Block);
         }
         Entry &e = *entryOf(key);
         e.key = key;
         e.epoch = m_epoch;
         e.present = present;
-        QVariant *values = m_values.data() + size_t(&e - m_entries.data()) * m_width;
+        QVariant *values = valuesOf(size_t(&e - m_entries.data()));
         for (int i = 0; i < count; ++i)
-            values[i] = present ? rs.value(i) : QVariant();
+            values[i] = present ? from.value(i) : QVariant();
         return rowAt(e);
     }
 
@@ -85,20 +92,25 @@ public:
         m_version = rs.TableVersion();
         const Entry *e = entryOf(key);
         if (e && e->key == key && e->epoch == m_epoch && e->present && field >= 0 && size_t(field) < m_width)
-            m_values[size_t(e - m_entries.data()) * m_width + size_t(field)] = rs.value(field);
+            valuesOf(size_t(e - m_entries.data()))[field] = rs.value(field);
     }
 
-    // After the project object stored `value` into `field` of record `key`
+    // After the project object stored `values` into `fields` of record `key`
     // without the cursor (Recordset::UpdateFields): the copy follows, when it
     // was current before.
-    void wrote(dao::Recordset &rs, int32_t key, int field, const QVariant &value, bool wasCurrent)
+    void wrote(dao::Recordset &rs, int32_t key, std::span<const int> fields, std::span<const QVariant> values,
+               bool wasCurrent)
     {
         if (!wasCurrent)
             return;
         m_version = rs.TableVersion();
         const Entry *e = entryOf(key);
-        if (e && e->key == key && e->epoch == m_epoch && e->present && field >= 0 && size_t(field) < m_width)
-            m_values[size_t(e - m_entries.data()) * m_width + size_t(field)] = value;
+        if (!e || e->key != key || e->epoch != m_epoch || !e->present)
+            return;
+        QVariant *row = valuesOf(size_t(e - m_entries.data()));
+        for (size_t n = 0; n < fields.size(); ++n)
+            if (fields[n] >= 0 && size_t(fields[n]) < m_width)
+                row[fields[n]] = values[n];
     }
 
 private:
@@ -120,7 +132,18 @@ private:
     {
         if (!e.present)
             return {};
-        return {true, m_values.data() + size_t(&e - m_entries.data()) * m_width, int(m_width)};
+        const size_t slot = size_t(&e - m_entries.data());
+        return {true, m_blocks[slot / Block].get() + (slot % Block) * m_width, int(m_width)};
+    }
+
+    // The fields of a slot; the block of slots it lies in is made when
+    // first used, so that a large copy costs only what it holds.
+    QVariant *valuesOf(size_t slot)
+    {
+        std::unique_ptr<QVariant[]> &block = m_blocks[slot / Block];
+        if (!block)
+            block = std::make_unique<QVariant[]>(Block * m_width);
+        return block.get() + (slot % Block) * m_width;
     }
 
     void sync(dao::Recordset &rs)
@@ -134,7 +157,8 @@ private:
 
     size_t m_slots;
     std::vector<Entry> m_entries;
-    std::vector<QVariant> m_values; // m_width fields per slot
+    static constexpr size_t Block = 64;
+    std::vector<std::unique_ptr<QVariant[]>> m_blocks; // Block slots of m_width fields each
     size_t m_width = 0;
     std::vector<QVariant> m_scratch;
     uint64_t m_version = 0;

@@ -131,17 +131,22 @@ int32_t clsBukkenData::NewAisomeZuRecNum()
 
 namespace {
 
-// Walks every record of a table in the order of its main key with one
-// statement, handing each to `visit` with the reader and the ordinals of the
-// fields named.
+// Walks every record of a table with one statement, reading only the fields
+// named, and hands each to `visit` with the reader and their ordinals. The
+// records come in the order of the main key where it decides something (a
+// later record of the same key wins), otherwise in stored order, which
+// needs no search of the index for every record.
 template <size_t N, class Visit>
 void eachRecord(dao::Database &db, const char16_t *table, const std::array<const char16_t *, N> &fields,
-                Visit &&visit)
+                bool keyOrder, Visit &&visit)
 {
-    dao::TableReader reader(db, QString::fromUtf16(table), MainKey);
+    QStringList names;
+    for (const char16_t *field : fields)
+        names.append(QString::fromUtf16(field));
+    dao::TableReader reader(db, QString::fromUtf16(table), keyOrder ? MainKey : QString(), names);
     std::array<int, N> at{};
     for (size_t i = 0; i < N; ++i)
-        at[i] = reader.Ordinal(QString::fromUtf16(fields[i]));
+        at[i] = int(i);
     while (reader.Next())
         visit(reader, at);
 }
@@ -151,13 +156,15 @@ void eachRecord(dao::Database &db, const char16_t *table, const std::array<const
 void buildMap(dao::Database &db, const char16_t *table, RecNumMap &map)
 {
     std::vector<int32_t> records;
-    eachRecord<1>(db, table, {u"RecNum"}, [&](const dao::TableReader &r, const std::array<int, 1> &at) {
+    int32_t highest = 0;
+    eachRecord<1>(db, table, {u"RecNum"}, false, [&](const dao::TableReader &r, const std::array<int, 1> &at) {
         records.push_back(r.Whole(at[0]));
+        highest = std::max(highest, records.back());
     });
     map.clear();
     if (records.empty())
         return;
-    map.reset(records.back());
+    map.reset(highest);
     for (const int32_t n : records)
         map.mark(n);
 }
@@ -172,7 +179,7 @@ void clsBukkenData::RebuildCaches()
     dao::Database &db = *mDB;
     need(rsKeitou);
     mKeitouRecNumMap.reset(MaxKeitou);
-    eachRecord<1>(db, u"系統", {u"RecNum"}, [&](const dao::TableReader &r, const std::array<int, 1> &at) {
+    eachRecord<1>(db, u"系統", {u"RecNum"}, false, [&](const dao::TableReader &r, const std::array<int, 1> &at) {
         const int32_t n = r.Whole(at[0]);
         if (n >= 1 && n <= MaxKeitou)
             mKeitouRecNumMap.mark(n);
@@ -188,7 +195,7 @@ void clsBukkenData::RebuildCaches()
     MeisaiIndexCache.assign(size_t(MaxKeitou) * MaxMeisai, 0);
 
     need(rsKeitouIndex);
-    eachRecord<2>(db, u"系統Index", {u"KeitouBangou", u"RecNum"},
+    eachRecord<2>(db, u"系統Index", {u"KeitouBangou", u"RecNum"}, true,
                   [&](const dao::TableReader &r, const std::array<int, 2> &at) {
                       const int32_t K = r.Whole(at[0]);
                       if (K < 1 || K > MaxKeitou)
@@ -196,7 +203,7 @@ void clsBukkenData::RebuildCaches()
                       KeitouIndexCache[size_t(K)] = r.Whole(at[1]);
                   });
     need(rsMeisaiIndex);
-    eachRecord<3>(db, u"明細Index", {u"KeitouBangou", u"MeisaiBangou", u"RecNum"},
+    eachRecord<3>(db, u"明細Index", {u"KeitouBangou", u"MeisaiBangou", u"RecNum"}, false,
                   [&](const dao::TableReader &r, const std::array<int, 3> &at) {
                       const int32_t K = r.Whole(at[0]);
                       const int32_t M = r.Whole(at[1]);
@@ -246,6 +253,9 @@ bool clsBukkenData::SeekMeisai(int32_t RecNum)
 {
     if (RecNum == 0)
         return false;
+    // Whatever the cursor is taken to a record for (reading it, deleting,
+    // copying or writing it out), the row writes held back are in the table.
+    storeHeldRows();
     // Only this object moves the 明細 cursor, and every member that does
     // keeps mCurMeisaiRecNum: a row that is read or written field after field
     // is sought once.

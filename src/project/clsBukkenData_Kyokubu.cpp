@@ -185,16 +185,25 @@ QString clsBukkenData::KeisuuTableName(int32_t No, QString &Kigou, bool &Kensetu
 {
     if (No < 1 || No > 200)
         return QString();
-    Kigou = vb::Trim(KeisanKigou_Kensetusyou(No));
-    KensetusyouFlag = !Kigou.isEmpty();
-    QString name;
-    if (KensetusyouFlag) {
-        name = QStringLiteral("局部抵抗係数_建設省_") + Kigou;
-    } else {
-        Kigou = vb::Trim(KeisanKigou_Binran(No));
-        name = QStringLiteral("局部抵抗係数_便覧_") + Kigou;
+    // Asked for by every row's calculation: kept per type.
+    const uint64_t version = need(rsKyokubuTeikou).TableVersion();
+    Caches::KeisuuTable &kept = mCaches->keisuuTables[No];
+    if (kept.version != version) {
+        kept.kigou = vb::Trim(KeisanKigou_Kensetusyou(No));
+        kept.kensetusyou = !kept.kigou.isEmpty();
+        if (kept.kensetusyou) {
+            kept.name = QStringLiteral("局部抵抗係数_建設省_") + kept.kigou;
+        } else {
+            kept.kigou = vb::Trim(KeisanKigou_Binran(No));
+            kept.name = QStringLiteral("局部抵抗係数_便覧_") + kept.kigou;
+        }
+        if (!TableExists(kept.name))
+            kept.name.clear();
+        kept.version = version;
     }
-    return TableExists(name) ? name : QString();
+    Kigou = kept.kigou;
+    KensetusyouFlag = kept.kensetusyou;
+    return kept.name;
 }
 
 bool clsBukkenData::TableExists(const QString &TableName)

@@ -5,6 +5,10 @@
 #include "project/clsBukkenData.h"
 #include "project/clsBukkenData_p.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 using namespace bukken_detail;
 
 bool clsBukkenData::seekMeisaiAt(int32_t K, int32_t M)
@@ -17,6 +21,8 @@ QVariant clsBukkenData::meisaiValue(int32_t K, int32_t M, int field)
     const int32_t rec = MeisaiRecNum(K, M);
     if (rec == 0)
         return {};
+    if (const QVariant *held = heldValue(rec, field))
+        return *held;
     dao::Recordset &rs = need(rsMeisai);
     // The record the cursor stands on is read from the cursor; a copy is
     // kept of a record that needed a seek, for the next time.
@@ -39,9 +45,102 @@ void clsBukkenData::setMeisaiValue(int32_t K, int32_t M, int field, const QVaria
     writeMeisai(K, M, field, value);
 }
 
+const QVariant *clsBukkenData::heldValue(int32_t rec, int field) const
+{
+    if (mHeldRows.empty())
+        return nullptr;
+    const auto row = mHeldRows.find(rec);
+    if (row == mHeldRows.end())
+        return nullptr;
+    for (const auto &[held, value] : row->second)
+        if (held == field)
+            return &value;
+    return nullptr;
+}
+
+void clsBukkenData::storeHeldRows()
+{
+    if (mHeldRows.empty())
+        return;
+    // Taken first: a failure writes nothing twice.
+    const auto rows = std::move(mHeldRows);
+    mHeldRows.clear();
+    dao::Recordset &rs = need(rsMeisai);
+    std::vector<int> fields;
+    std::vector<QVariant> values;
+    std::vector<QVariant> stored;
+    for (const auto &[rec, held] : rows) {
+        fields.clear();
+        values.clear();
+        for (const auto &[field, value] : held) {
+            fields.push_back(field);
+            values.push_back(value);
+        }
+        stored.resize(values.size());
+        const bool current = mCaches->meisai.current(rs);
+        const QVariant key = rec;
+        if (!rs.UpdateFields({&key, 1}, fields, values, stored.data()))
+            throw VbError(VbErr::DbRecordDeleted);
+        mCaches->meisai.wrote(rs, rec, fields, stored, current);
+    }
+}
+
+clsBukkenData::HeldRowWrites::~HeldRowWrites()
+{
+    m_b.mHoldRows = false;
+    try {
+        m_b.storeHeldRows();
+    } catch (...) {
+    }
+}
+
+void clsBukkenData::ReadRowsOf(int32_t K)
+{
+    int32_t low = 0;
+    int32_t high = 0;
+    int32_t count = 0;
+    for (int32_t M = 1; M <= MaxMeisai; ++M) {
+        const int32_t rec = MeisaiRecNum(K, M);
+        if (rec == 0)
+            continue;
+        low = count == 0 ? rec : std::min(low, rec);
+        high = std::max(high, rec);
+        ++count;
+    }
+    // Rows far apart are left to be read one by one when asked for.
+    if (count == 0 || high - low >= 2 * count + 64)
+        return;
+    dao::Recordset &rs = need(rsMeisai);
+    QStringList columns;
+    for (const dao::FieldDef &field : rs.Fields())
+        columns.append(QLatin1Char('"') + field.Name + QLatin1Char('"'));
+    const auto rows = mDB->OpenSql(QStringLiteral("SELECT %1 FROM \"明細\" WHERE \"RecNum\" BETWEEN ? AND ?")
+                                       .arg(columns.join(QLatin1Char(','))),
+                                   {low, high});
+    const int recNum = f->mRecNum;
+    for (; !rows->Eof(); rows->MoveNext())
+        if (const QVariant key = rows->value(recNum); !key.isNull())
+            mCaches->meisai.store(rs, *rows, key.toInt(), true);
+}
+
 bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant &value)
 {
     dao::Recordset &rs = need(rsMeisai);
+    if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && mHoldRows && field >= 0) {
+        // Kept as it would be stored, to be written with the row's others.
+        const QVariant v = storable(value);
+        if (!differs(meisaiValue(K, M, field), v))
+            return false;
+        QVariant converted = rs.FieldValue(field, v);
+        auto &held = mHeldRows[rec];
+        const auto at = std::find_if(held.begin(), held.end(), [field](const auto &h) { return h.first == field; });
+        if (at != held.end())
+            at->second = std::move(converted);
+        else
+            held.emplace_back(field, std::move(converted));
+        mChanged = true;
+        return true;
+    }
     if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && rec != mCurMeisaiRecNum && field >= 0) {
         RecordCache::Row row;
         if (mCaches->meisai.find(rs, rec, row) && field < row.count) {
@@ -59,7 +158,7 @@ bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant 
                 QVariant stored;
                 if (rs.UpdateFields({&key, 1}, {&field, 1}, {&v, 1}, &stored)) {
                     mKeyedMeisaiRecNum = rec;
-                    mCaches->meisai.wrote(rs, rec, field, stored, current);
+                    mCaches->meisai.wrote(rs, rec, {&field, 1}, {&stored, 1}, current);
                     mChanged = true;
                     return true;
                 }
@@ -478,32 +577,35 @@ QString clsBukkenData::NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_
     }
 
     // The labels of a type are read together when a row asks for one, and
-    // kept until another type is asked for or the type table changes: a
-    // row's commit asks for each of them many times.
+    // kept until the type table changes: a recalculation asks for each of
+    // them many times, row after row of types taken in turn.
     Caches &c = *mCaches;
     dao::Recordset &rs = need(rsKyokubuTeikou);
-    const bool kept = c.labelsOf == No && c.labelsVersion == rs.TableVersion();
+    const uint64_t version = rs.TableVersion();
+    auto known = c.labels.find(No);
+    const bool kept = known != c.labels.end() && known->second.version == version;
     // A label asked for without the row needs none of the others.
     if (!kept && K == 0)
         return toText(kyokubuValue(No, f->tNyuuryokuKoumoku[size_t(j)][size_t(i)]));
     if (!kept) {
-        c.labelsOf = -1;
-        c.listLabels = 0;
+        Caches::TypeLabels read;
         for (size_t n = 0; n < 16; ++n) {
-            c.labels[n] = toText(kyokubuValue(No, f->tNyuuryokuKoumoku[n / 4][n % 4]));
-            if (c.labels[n].contains(u';'))
-                c.listLabels = uint16_t(c.listLabels | (1u << n));
+            read.labels[n] = toText(kyokubuValue(No, f->tNyuuryokuKoumoku[n / 4][n % 4]));
+            if (read.labels[n].contains(u';'))
+                read.listLabels = uint16_t(read.listLabels | (1u << n));
         }
-        c.labelsOf = No;
-        c.labelsVersion = rs.TableVersion();
+        read.version = version;
+        known = c.labels.insert_or_assign(No, std::move(read)).first;
     }
+    const Caches::TypeLabels &type = known->second;
     const int32_t t = 4 * j + i;
-    const QString label = c.labels[size_t(t)];
-    if (label.isEmpty() || K == 0 || c.listLabels == 0)
+    const QString label = type.labels[size_t(t)];
+    if (label.isEmpty() || K == 0 || type.listLabels == 0)
         return label;
-    // A list's chosen option may switch this item off.
-    const std::array<QString, 16> labels = c.labels;
-    const uint16_t lists = c.listLabels;
+    // A list's chosen option may switch this item off. (The row's values are
+    // read meanwhile, which may read labels: the type's are taken first.)
+    const std::array<QString, 16> labels = type.labels;
+    const uint16_t lists = type.listLabels;
     for (int32_t n = 0; n < 16; ++n) {
         if (!(lists & (1u << n)))
             continue;

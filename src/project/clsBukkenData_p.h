@@ -15,6 +15,7 @@
 #include <array>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace bukken_detail {
@@ -151,12 +152,25 @@ struct clsBukkenData::Caches
     bukken_detail::RecordCache information{1};
     bukken_detail::RecordCache keitou{256};
     bukken_detail::RecordCache kyokubu{512};
-    // The 16 input-item labels of the type read last, while the type table
-    // is at labelsVersion; bit n of listLabels: label n offers a list.
-    int32_t labelsOf = -1;
-    uint64_t labelsVersion = 0;
-    std::array<QString, 16> labels;
-    uint16_t listLabels = 0;
+    // The 16 input-item labels of each type asked for with a row, while the
+    // type table is at `version`; bit n of listLabels: label n offers a list.
+    struct TypeLabels
+    {
+        uint64_t version = 0;
+        std::array<QString, 16> labels;
+        uint16_t listLabels = 0;
+    };
+    std::unordered_map<int32_t, TypeLabels> labels;
+    // The coefficient table of each type asked for, while the type table is
+    // at `version` (a table made or dropped changes every table's version).
+    struct KeisuuTable
+    {
+        uint64_t version = 0;
+        QString name;
+        QString kigou;
+        bool kensetusyou = false;
+    };
+    std::unordered_map<int32_t, KeisuuTable> keisuuTables;
     uint64_t ondoVersion = 0;
     std::map<std::tuple<double, QString, int>, double> ondo;
 };

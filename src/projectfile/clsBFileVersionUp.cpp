@@ -380,17 +380,16 @@ bool clsBFileVersionUp::CleanupMeisai(const QString &WorkPath, ui::Progress *)
             index->Close();
         }
 
-        // The rows and their index are read with one statement each: on a
-        // project of 30,000 rows a walk record by record costs more than the
-        // rest of the open.
+        // The rows and their index are read with one statement each, only
+        // the fields needed, in stored order: on a project of 30,000 rows a
+        // walk record by record costs more than the rest of the open.
         std::set<int32_t> blank;
         {
-            dao::TableReader rows(*db, QStringLiteral("明細"), QStringLiteral("MainKey"));
-            const int type = rows.Ordinal(QStringLiteral("KyokubuTeikouBangou"));
-            const int recNum = rows.Ordinal(QStringLiteral("RecNum"));
+            dao::TableReader rows(*db, QStringLiteral("明細"), QString(),
+                                  {QStringLiteral("KyokubuTeikouBangou"), QStringLiteral("RecNum")});
             while (rows.Next())
-                if (rows.Whole(type) == 0)
-                    blank.insert(rows.Whole(recNum));
+                if (rows.Whole(0) == 0)
+                    blank.insert(rows.Whole(1));
         }
 
         struct Entry
@@ -399,10 +398,12 @@ bool clsBFileVersionUp::CleanupMeisai(const QString &WorkPath, ui::Progress *)
         };
         std::vector<Entry> doomed;
         {
-            dao::TableReader entries(*db, QStringLiteral("明細Index"), QStringLiteral("MainKey"));
-            const int system = entries.Ordinal(QStringLiteral("KeitouBangou"));
-            const int row = entries.Ordinal(QStringLiteral("MeisaiBangou"));
-            const int recNum = entries.Ordinal(QStringLiteral("RecNum"));
+            dao::TableReader entries(
+                *db, QStringLiteral("明細Index"), QString(),
+                {QStringLiteral("KeitouBangou"), QStringLiteral("MeisaiBangou"), QStringLiteral("RecNum")});
+            const int system = 0;
+            const int row = 1;
+            const int recNum = 2;
             while (entries.Next()) {
                 const Entry e{entries.Whole(system), entries.Whole(row), entries.Whole(recNum)};
                 const bool ruleA = e.row >= 1 && e.row <= 300 && blank.count(e.recNum) != 0;

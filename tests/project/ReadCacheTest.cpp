@@ -2,7 +2,10 @@
 // another recordset of the same database, or a rollback, must show at once.
 #include "ProjectFixture.h"
 
+#include "platform/VbError.h"
 #include "platform/dao/Dao.h"
+
+#include <QStringList>
 
 #include <functional>
 
@@ -100,6 +103,75 @@ TEST(AccessorReads, showTheStoredValuesAgainAfterARollback)
     // A write after the rollback that stores the value the copy had shows too.
     b->setBikou(1, 1, QStringLiteral("changed"));
     EXPECT_EQ(b->Bikou(1, 1), QStringLiteral("changed"));
+}
+
+// The remarks of rows 1..3 of system 1 as another recordset reads them from
+// the table.
+QString storedRemarks(clsBukkenData &b)
+{
+    auto snapshot = b.Database()->OpenSql(QStringLiteral(
+        "SELECT m.Bikou FROM 明細 m JOIN 明細Index i ON i.RecNum = m.RecNum WHERE i.KeitouBangou = 1 "
+        "ORDER BY i.MeisaiBangou"));
+    QStringList remarks;
+    for (; !snapshot->Eof(); snapshot->MoveNext())
+        remarks.append(snapshot->value(0).toString());
+    return remarks.join(QLatin1Char(' '));
+}
+
+TEST(HeldRowWrites, areReadBackAsWrittenAndReachTheTableWhenStoredOrWhenRowsChange)
+{
+    // Without this, a pass that holds its row writes would read its own
+    // writes wrongly, lose them at an error, or let a row operation work on
+    // what the table held before.
+    struct Case
+    {
+        const char *name;
+        std::function<void(clsBukkenData &, clsBukkenData::HeldRowWrites &)> then;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"stored", [](clsBukkenData &, clsBukkenData::HeldRowWrites &held) { held.store(); },
+         QStringLiteral("a2 b x")},
+        {"a row copied", [](clsBukkenData &b, clsBukkenData::HeldRowWrites &) { b.CopyMeisai(1, 1, 1, 3); },
+         QStringLiteral("a2 b a2")},
+        {"a row written out as text",
+         [](clsBukkenData &b, clsBukkenData::HeldRowWrites &) {
+             EXPECT_TRUE(b.MeisaiToText(1, 1).contains(QStringLiteral("a2")));
+         },
+         QStringLiteral("a2 b x")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = newProject();
+        for (int32_t M = 1; M <= 3; ++M)
+            b->setBikou(1, M, QString(QChar(u'a' + (M - 1))));
+        b->MeisaiToText(1, 1); // the row cursor stands on row 1
+        {
+            clsBukkenData::HeldRowWrites held(*b);
+            b->ReadRowsOf(1);
+            b->setBikou(1, 1, QStringLiteral("a1"));
+            b->setBikou(1, 1, QStringLiteral("a2"));
+            b->setBikou(1, 3, QStringLiteral("x"));
+            b->setTeikouKei(1, 3, 1.25);
+            EXPECT_EQ(b->Bikou(1, 1), QStringLiteral("a2"));
+            EXPECT_EQ(b->TeikouKei(1, 3), 1.25);
+            EXPECT_TRUE(b->Changed());
+            c.then(*b, held);
+            EXPECT_EQ(storedRemarks(*b), c.stored);
+        }
+        EXPECT_EQ(storedRemarks(*b), c.stored);
+        EXPECT_EQ(b->TeikouKei(1, 3), c.stored.endsWith(QLatin1Char('x')) ? 1.25 : b->TeikouKei(1, 1));
+    }
+    // A pass ended by an error leaves what it wrote written.
+    auto b = newProject();
+    b->setBikou(1, 1, QStringLiteral("a"));
+    try {
+        clsBukkenData::HeldRowWrites held(*b);
+        b->setBikou(1, 1, QStringLiteral("changed"));
+        throw VbError(VbErr::InvalidProcedureCall);
+    } catch (const VbError &) {
+    }
+    EXPECT_EQ(storedRemarks(*b), QStringLiteral("changed"));
 }
 
 } // namespace

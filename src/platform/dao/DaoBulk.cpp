@@ -74,12 +74,28 @@ bool inFieldForm(const FieldDef &f, const QVariant &v)
 // ---------------------------------------------------------------- reading
 
 TableReader::TableReader(Database &db, const QString &table, const QString &index)
+    : TableReader(db, table, index, QStringList())
+{
+}
+
+TableReader::TableReader(Database &db, const QString &table, const QString &index, const QStringList &fields)
     : m_conn(detail::BulkAccess::of(db))
 {
     // Writes a cursor still holds back must be in the table before it is read.
     m_conn->flushPending();
     auto e = requireTable(*m_conn, table);
-    m_fields = e->def.Fields;
+    if (fields.isEmpty()) {
+        m_fields = e->def.Fields;
+    } else {
+        for (const QString &name : fields) {
+            const auto at = std::find_if(e->def.Fields.begin(), e->def.Fields.end(), [&](const FieldDef &f) {
+                return f.Name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (at == e->def.Fields.end())
+                throw VbError(VbErr::DbItemNotFound);
+            m_fields.push_back(*at);
+        }
+    }
     m_table = detail::quoteName(e->def.Name);
 
     // The order of a table-type recordset: the index's key columns in their

@@ -12,6 +12,7 @@
 #include "platform/dao/DaoTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 
@@ -34,6 +35,9 @@ public:
     // Error 3011 when there is no table of that name, 3015 when it has no
     // index of that name ("" walks the stored order).
     TableReader(Database &db, const QString &table, const QString &index = {});
+    // The same reading only the fields named (any case), in that order: Fields and the
+    // ordinals are theirs. Error 3265 for a name the table lacks.
+    TableReader(Database &db, const QString &table, const QString &index, const QStringList &fields);
     ~TableReader();
     TableReader(const TableReader &) = delete;
     TableReader &operator=(const TableReader &) = delete;

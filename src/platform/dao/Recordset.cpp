@@ -61,6 +61,11 @@ void Recordset::Seek(const QString &comparison, std::initializer_list<QVariant> 
     d->seek(comparison, keys.begin(), keys.size());
 }
 
+QVariant Recordset::FieldValue(int ordinal, const QVariant &value) const
+{
+    return d->fieldValue(ordinal, value);
+}
+
 bool Recordset::UpdateFields(std::span<const QVariant> keys, std::span<const int> ordinals,
                              std::span<const QVariant> values, QVariant *stored)
 {

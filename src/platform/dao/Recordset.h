@@ -91,6 +91,10 @@ public:
     void setValue(const QString &name, const QVariant &value);
     void setValue(int ordinal, const QVariant &value);
 
+    // The value as setValue would hold it for the field: converted to the
+    // field's type, with the errors setValue raises (6, 3421, 3163, 3265).
+    QVariant FieldValue(int ordinal, const QVariant &value) const;
+
     // Stores values into fields of the record that Seek("=", keys) on the
     // current index finds, with one statement, without moving the cursor or
     // reading the record: for writing many records that are known already.

@@ -158,6 +158,33 @@ TEST(TableReader, givesTheCheapFormsOfTheSameValues)
     EXPECT_FALSE(reader.Next());
 }
 
+TEST(TableReader, readsOnlyTheFieldsNamedInTheOrderNamed)
+{
+    // Catches a selection that hands out the values of other fields, or
+    // of the fields in the table's order instead of the order asked for.
+    auto db = Database::Create(daotest::newDatabasePath());
+    db->CreateTable(everyTypeTable(QStringLiteral("T"), {}));
+    auto rs = db->OpenTable(QStringLiteral("T"));
+    for (int k = 1; k <= 2; ++k) {
+        rs->AddNew();
+        rs->setValue(QStringLiteral("k"), k);
+        rs->setValue(QStringLiteral("t"), QStringLiteral("t%1").arg(k));
+        rs->setValue(QStringLiteral("d"), k / 4.0);
+        rs->Update();
+    }
+    rs.reset();
+    TableReader reader(*db, QStringLiteral("T"), QString(), {QStringLiteral("d"), QStringLiteral("K")});
+    ASSERT_EQ(reader.Fields().size(), 2u);
+    EXPECT_EQ(reader.Fields()[0].Type, dbDouble);
+    EXPECT_EQ(reader.Ordinal(QStringLiteral("k")), 1);
+    QStringList read;
+    while (reader.Next())
+        read.append(QStringLiteral("%1/%2").arg(reader.Real(0)).arg(reader.Value(1).toInt()));
+    EXPECT_EQ(read, QStringList({QStringLiteral("0.25/1"), QStringLiteral("0.5/2")}));
+    EXPECT_EQ(errorOf([&] { TableReader(*db, QStringLiteral("T"), QString(), {QStringLiteral("x")}); }),
+              VbErr::DbItemNotFound);
+}
+
 TEST(TableReader, refusesAMissingTableOrIndex)
 {
     auto db = Database::Create(daotest::newDatabasePath());

@@ -137,4 +137,31 @@ TEST(ProgressBar, ValuesStayInsideTheRangeThroughEveryChange)
     }
 }
 
+TEST(CoarseProgress, passesOnVisibleStepsOnlyAndTheExactValueAtTheEnd)
+{
+    // Without this, a step per record would repaint the bar every time, or
+    // the bar would stop short of where the run ended.
+    ui::ProgressValues shown;
+    shown.setProgress(0, 1000, 0);
+    {
+        ui::CoarseProgress steps(shown);
+        int32_t passed = 0;
+        int32_t last = shown.Value();
+        for (int i = 0; i < 999; ++i) {
+            steps.step();
+            if (shown.Value() != last)
+                ++passed;
+            last = shown.Value();
+        }
+        EXPECT_EQ(steps.Value(), 999);
+        EXPECT_LE(passed, 500);
+        EXPECT_GE(shown.Value(), 998);
+        steps.setValue(10); // going back is shown at once
+        EXPECT_EQ(shown.Value(), 10);
+        steps.setValue(11);
+        EXPECT_EQ(shown.Value(), 10);
+    }
+    EXPECT_EQ(shown.Value(), 11);
+}
+
 } // namespace

@@ -152,6 +152,7 @@ public:
     virtual QString index() const = 0;
     virtual void setIndex(const QString &name) = 0;
     virtual void seek(const QString &comparison, const QVariant *keys, size_t count) = 0;
+    virtual QVariant fieldValue(int ordinal, const QVariant &value) const = 0;
     virtual bool updateFields(std::span<const QVariant> keys, std::span<const int> ordinals,
                               std::span<const QVariant> values, QVariant *stored) = 0;
     virtual bool noMatch() const = 0;

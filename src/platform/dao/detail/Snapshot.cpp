@@ -89,6 +89,7 @@ public:
     QString index() const override { return {}; }
     void setIndex(const QString &) override { unsupported(); }
     void seek(const QString &, const QVariant *, size_t) override { unsupported(); }
+    QVariant fieldValue(int, const QVariant &) const override { unsupported(); }
     bool updateFields(std::span<const QVariant>, std::span<const int>, std::span<const QVariant>,
                       QVariant *) override
     {

@@ -325,6 +325,13 @@ public:
         }
     }
 
+    QVariant fieldValue(int ordinal, const QVariant &value) const override
+    {
+        requireOpen();
+        requireOrdinal(ordinal);
+        return toFieldValue(m_fields[size_t(ordinal)], value);
+    }
+
     bool updateFields(std::span<const QVariant> keys, std::span<const int> ordinals,
                       std::span<const QVariant> values, QVariant *stored) override
     {
