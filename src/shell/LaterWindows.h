@@ -20,13 +20,11 @@ namespace LaterWindows {
 // shows it and deletes it.
 using DialogFactory = std::function<QDialog *(QWidget *owner)>;
 
-// The isometric editor (frmCanvasMain), loaded for interactive use
-// (NoInsatuFlag true) with `owner` as its owner; it shows itself modeless,
-// enables the owner again and reselects its last system when it closes.
+// The isometric editor (frmCanvasMain), loaded for interactive use with
+// `owner` as its owner; it shows itself modeless, enables the owner again and
+// reselects its last system when it closes. (The print items load it hidden
+// themselves, in print mode.)
 inline std::function<QWidget *(QWidget *owner)> frmCanvasMain;
-// False while an editor is loaded hidden to draw system diagrams for
-// printing; File > Print sets it before the print dialog opens.
-inline bool NoInsatuFlag = true;
 
 // The print and Excel output dialog (frmInsatu), placed on owner and shown
 // modally; it does all its work itself.

@@ -251,9 +251,6 @@ void frmMain::mnuFilePrint_Click()
         LaterWindows::ShowNotAvailable();
         return;
     }
-    // An editor window loaded while printing is the hidden one that draws
-    // the system diagrams.
-    LaterWindows::NoInsatuFlag = false;
     LaterWindows::Insatu(this);
     stsbarMain->setPanelText(QStringLiteral("Title"), m_bukkenData->BukkenName());
     modUtilityForm::SetBusyPointer(false);

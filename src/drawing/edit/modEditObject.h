@@ -134,9 +134,10 @@ bool HaichiSunpou(float X1, float Y1, float X2, float Y2, const modCanvas::VbArr
 // a chamber's or box's three rows, the editor's text editor on a free text.
 // After 閉じる the object's fields follow its rows, a changed box method
 // re-lays the route's rows, and the totals and label texts are recomputed;
-// after キャンセル nothing changes and the picture is put back. Kinds without
-// data are passed over.
-void EditObject(int16_t kind, int16_t ObjectID);
+// after キャンセル nothing changes and the picture is put back. False, and
+// nothing done, for a kind without data (flanges, omission marks, labels,
+// section marks, crossings, general lines).
+bool EditObject(int16_t kind, int16_t ObjectID);
 void EditKuuchouki(int16_t ObjectID);
 void EditChamber(int16_t ObjectID);
 void EditSuikomiguchi(int16_t ObjectID);

@@ -257,19 +257,19 @@ void EditText(int16_t ObjectID)
     gText[index].Text = text;
 }
 
-void EditObject(int16_t kind, int16_t ObjectID)
+bool EditObject(int16_t kind, int16_t ObjectID)
 {
     switch (kind) {
-    case Syurui::Kuuchouki: EditKuuchouki(ObjectID); break;
-    case Syurui::Chamber: EditChamber(ObjectID); break;
-    case Syurui::Suikomiguchi: EditSuikomiguchi(ObjectID); break;
-    case Syurui::Fukidashiguchi: EditFukidashiguchi(ObjectID); break;
-    case Syurui::Duct: EditDuct(ObjectID); break;
-    case Syurui::Magari: EditMagari(ObjectID); break;
-    case Syurui::Bunki: EditBunki(ObjectID); break;
-    case Syurui::KyokubuTeikou: EditKyokubuTeikou(ObjectID); break;
-    case Syurui::Text: EditText(ObjectID); break;
-    default: break;
+    case Syurui::Kuuchouki: EditKuuchouki(ObjectID); return true;
+    case Syurui::Chamber: EditChamber(ObjectID); return true;
+    case Syurui::Suikomiguchi: EditSuikomiguchi(ObjectID); return true;
+    case Syurui::Fukidashiguchi: EditFukidashiguchi(ObjectID); return true;
+    case Syurui::Duct: EditDuct(ObjectID); return true;
+    case Syurui::Magari: EditMagari(ObjectID); return true;
+    case Syurui::Bunki: EditBunki(ObjectID); return true;
+    case Syurui::KyokubuTeikou: EditKyokubuTeikou(ObjectID); return true;
+    case Syurui::Text: EditText(ObjectID); return true;
+    default: return false;
     }
 }
 

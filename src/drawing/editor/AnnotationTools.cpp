@@ -28,22 +28,60 @@ bool inBox(const Obj &o, float X, float Y)
     return o.Left <= X && X <= o.Right && o.Top <= Y && Y <= o.Bottom;
 }
 
-// The hover of the tools that move a text: the index of the first object
-// whose text box holds the point (0: none), shown with the four-way pointer
-// and the status text, or the default pointer and no text. A stale index
-// (the array shrank since) counts as none.
+// The hover of the tools that move a text box: `index` becomes the first
+// object whose box holds the pointer (0: none), shown with the four-way
+// pointer and `text`, or the default pointer and no text. It acts on moves
+// outside a drag only, and says so; at every call an index that the array
+// has lost since (it shrank) counts as none.
 template <class Array, class Inside>
-int16_t hoverText(frmCanvasMain &m, const Array &array, Inside inside, const QString &text)
+bool hoverBox(frmCanvasMain &m, int16_t &index, const Array &array, int16_t Phase, Inside inside,
+              const QString &text)
 {
-    int16_t found = 0;
+    if (index > array.UBound())
+        index = 0;
+    if (Phase != canvastool::Move || m.DragFlg)
+        return false;
+    index = 0;
     for (int16_t i = 1; i <= array.UBound(); ++i)
         if (inside(array[i])) {
-            found = i;
+            index = i;
             break;
         }
-    m.setMousePointer(found ? 5 : 0);
-    m.StatusText(found ? text : QString());
-    return found;
+    m.setMousePointer(index ? 5 : 0);
+    m.StatusText(index ? text : QString());
+    return true;
+}
+
+// The drag of an object's box (a section mark's, a free text's) starts: the
+// frame on the box, `offset` from the press to its top-left corner.
+template <class Obj>
+void grabBox(frmCanvasMain &m, const Obj &o, float X, float Y, ZahyouPoint &offset)
+{
+    m.DragFlg = true;
+    offset = {o.Left - X, o.Top - Y};
+    m.picMain->shpTemp = {true, o.Left, o.Top, o.Right - o.Left, o.Bottom - o.Top, LineColor[8]};
+}
+
+// A right press or Escape during the drag: the previews go and the object
+// stays where it was. False when no drag was under way.
+bool cancelDrag(frmCanvasMain &m)
+{
+    if (!m.DragFlg)
+        return false;
+    m.picMain->HidePreviews();
+    m.DragFlg = false;
+    m.setMousePointer(0);
+    return true;
+}
+
+// The box takes the frame's place; its size stays.
+template <class Obj>
+void dropBox(Obj &o, const PreviewRect &frame)
+{
+    o.Left = frame.Left;
+    o.Top = frame.Top;
+    o.Right = frame.Left + frame.Width;
+    o.Bottom = frame.Top + frame.Height;
 }
 
 void endFeedback(frmCanvasMain &m)
@@ -61,22 +99,16 @@ void endFeedback(frmCanvasMain &m)
 void KukanKigouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 {
     CanvasView &canvas = *m.picMain;
-    if (KukanKigouIndex > gKukanKigou.UBound())
-        KukanKigouIndex = 0;
-    if (Phase == canvastool::Move && !m.DragFlg) {
-        KukanKigouIndex = hoverText(m, gKukanKigou, [&](const ObjKukanKigou &o) { return inBox(o, X, Y); },
-                                    QStringLiteral("区間記号を移動します..."));
+    if (hoverBox(m, KukanKigouIndex, gKukanKigou, Phase, [&](const ObjKukanKigou &o) { return inBox(o, X, Y); },
+                 QStringLiteral("区間記号を移動します...")))
         return;
-    }
     if (Phase == canvastool::Press && Button == canvastool::Left) {
         if (KukanKigouIndex == 0) {
             modEditObject::HaichiKukanKigou(X, Y, X, Y);
             return;
         }
         const ObjKukanKigou &mark = gKukanKigou[KukanKigouIndex];
-        m.DragFlg = true;
-        KukanKigouOffset = {mark.Left - X, mark.Top - Y};
-        canvas.shpTemp = {true, mark.Left, mark.Top, mark.Right - mark.Left, mark.Bottom - mark.Top, LineColor[8]};
+        grabBox(m, mark, X, Y, KukanKigouOffset);
         canvas.linTemp = {true, GetGridZahyou(X_, mark.GridX, true), GetGridZahyou(Y_, mark.GridY, true),
                           mark.Left + (mark.Right - mark.Left) / 2, mark.Top + (mark.Bottom - mark.Top) / 2,
                           LineColor[8]};
@@ -85,11 +117,7 @@ void KukanKigouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         return;
     }
     if (Phase == canvastool::Press && Button == canvastool::Right) {
-        if (m.DragFlg) {
-            canvas.HidePreviews();
-            m.DragFlg = false;
-            m.setMousePointer(0);
-        }
+        cancelDrag(m);
         return;
     }
     if (!m.DragFlg || KukanKigouIndex == 0)
@@ -107,10 +135,7 @@ void KukanKigouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     }
     if (Phase == canvastool::Release) {
         ObjKukanKigou &mark = gKukanKigou[KukanKigouIndex];
-        mark.Left = box.Left;
-        mark.Top = box.Top;
-        mark.Right = box.Left + box.Width;
-        mark.Bottom = box.Top + box.Height;
+        dropBox(mark, box);
         mark.TextX = mark.Left - m.TextWidth(QStringLiteral("W")) / 2 + m.TextHeight(QStringLiteral("f")) / 2;
         mark.TextY = mark.Top;
         m.Redraw(true);
@@ -125,17 +150,13 @@ void SunpouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     CanvasView &canvas = *m.picMain;
     PreviewLine &leader = canvas.linTemp;
     PreviewRect &frame = canvas.shpTemp;
-    if (SunpouIndex > gSunpou.UBound())
-        SunpouIndex = 0;
     auto clampX = [](float x) { return std::clamp(x, 5.0f, PaperWidth - 5); };
     auto clampY = [](float y) { return std::clamp(y, 0.0f, PaperHeight); };
-    if (Phase == canvastool::Move && !m.DragFlg) {
-        SunpouIndex = hoverText(
-            m, gSunpou,
+    if (hoverBox(
+            m, SunpouIndex, gSunpou, Phase,
             [&](const ObjSunpou &s) { return s.TextLeft <= X && X <= s.TextRight && s.TextTop <= Y && Y <= s.TextBottom; },
-            QStringLiteral("文字列を移動します..."));
+            QStringLiteral("文字列を移動します...")))
         return;
-    }
     if (Phase == canvastool::Press) {
         if (Button == canvastool::Right) {
             m.DragFlg = false;
@@ -204,19 +225,12 @@ void TextTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 {
     CanvasView &canvas = *m.picMain;
     PreviewRect &frame = canvas.shpTemp;
-    if (TextIndex > gText.UBound())
-        TextIndex = 0;
-    if (Phase == canvastool::Move && !m.DragFlg) {
-        TextIndex = hoverText(m, gText, [&](const ObjText &o) { return inBox(o, X, Y); },
-                              QStringLiteral("文字列を移動します..."));
+    if (hoverBox(m, TextIndex, gText, Phase, [&](const ObjText &o) { return inBox(o, X, Y); },
+                 QStringLiteral("文字列を移動します...")))
         return;
-    }
     if (Phase == canvastool::Press && Button == canvastool::Left) {
         if (TextIndex != 0) {
-            const ObjText &t = gText[TextIndex];
-            m.DragFlg = true;
-            TextOffset = {t.Left - X, t.Top - Y};
-            frame = {true, t.Left, t.Top, t.Right - t.Left, t.Bottom - t.Top, LineColor[8]};
+            grabBox(m, gText[TextIndex], X, Y, TextOffset);
             canvas.UpdatePreviews();
             m.setMousePointer(0);
             return;
@@ -235,13 +249,8 @@ void TextTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         return;
     }
     if (Phase == canvastool::Press && Button == canvastool::Right) {
-        if (m.DragFlg) {
-            canvas.HidePreviews();
-            m.DragFlg = false;
-            m.setMousePointer(0);
-        } else {
+        if (!cancelDrag(m))
             m.txtTemp->hide();
-        }
         return;
     }
     if (!m.DragFlg)
@@ -253,11 +262,7 @@ void TextTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         return;
     }
     if (Phase == canvastool::Release && TextIndex != 0) {
-        ObjText &t = gText[TextIndex];
-        t.Left = frame.Left;
-        t.Top = frame.Top;
-        t.Right = t.Left + frame.Width;
-        t.Bottom = t.Top + frame.Height;
+        dropBox(gText[TextIndex], frame);
         m.Redraw(true);
         endFeedback(m);
     }

@@ -9,6 +9,7 @@
 
 #include "drawing/editor/frmCanvasTool.h"
 
+#include <type_traits>
 #include <vector>
 
 using namespace modCanvas;
@@ -84,6 +85,42 @@ int kindPriority(int16_t kind)
     return kind >= 1 && kind <= 15 ? priority[kind] : 9999;
 }
 
+// Whether object `o` of `kind` touches the rectangle: as the pick list sees
+// it, or under the erasing rules, which test a box in full, take only what
+// sits on a bend or branch point, and reach the annotations as well.
+template <class Obj>
+bool touches(int16_t kind, const Obj &o, const Rect &r, const PictureScale &scale, bool erasing)
+{
+    if constexpr (std::is_same_v<Obj, ObjKuuchouki> || std::is_same_v<Obj, ObjChamber>)
+        return erasing ? fullBoxTest(scale, r, o.Point) : cornerTest(scale, r, o.Point);
+    else if constexpr (std::is_same_v<Obj, ObjTerminal>)
+        return overlaps(r, o.X1, o.Y1, o.X2, o.Y2);
+    else if constexpr (std::is_same_v<Obj, ObjDuct>)
+        return segmentHits(r, o.X1, o.Y1, o.X2, o.Y2);
+    else if constexpr (std::is_same_v<Obj, ObjEndMark>)
+        // The omission mark is picked by its extent, erased by its stroke.
+        return kind == Syurui::Syouryaku && !erasing ? overlaps(r, o.X1, o.Y1, o.X2, o.Y2)
+                                                     : segmentHits(r, o.X1, o.Y1, o.X2, o.Y2);
+    else if constexpr (std::is_same_v<Obj, ObjMagari>)
+        return (!erasing || (o.MagariSyurui >= 1 && o.MagariSyurui <= 4)) &&
+               overlaps(r, o.Left, o.Top, o.Right, o.Bottom);
+    else if constexpr (std::is_same_v<Obj, ObjBunki>)
+        return (!erasing || o.BunkiSyurui == BunkiSyuruiBox) && overlaps(r, o.Left, o.Top, o.Right, o.Bottom);
+    else if constexpr (std::is_same_v<Obj, ObjKyokubuTeikou> || std::is_same_v<Obj, ObjText>)
+        return overlaps(r, o.Left, o.Top, o.Right, o.Bottom);
+    else if constexpr (std::is_same_v<Obj, ObjSunpou>)
+        return erasing && (overlaps(r, o.TextLeft, o.TextTop, o.TextRight, o.TextBottom) ||
+                           segmentHits(r, o.X1, o.Y1, o.X2, o.Y2));
+    else if constexpr (std::is_same_v<Obj, ObjKukanKigou>)
+        // The first and the last mark of the route are never erased.
+        return erasing && KigouDispFlg && overlaps(r, o.Left, o.Top, o.Right, o.Bottom) && 1 < o.KigouBangou &&
+               o.KigouBangou < KigouMaxBangou;
+    else if constexpr (std::is_same_v<Obj, ObjIppanSen>)
+        return erasing && segmentHits(r, o.X1, o.Y1, o.X2, o.Y2);
+    else
+        return false; // crossings are neither picked nor erased
+}
+
 } // namespace
 
 void frmCanvasMain::GetObjectInRect(float X1, float Y1, float X2, float Y2, VbArray<HitObject> &Hits)
@@ -91,43 +128,15 @@ void frmCanvasMain::GetObjectInRect(float X1, float Y1, float X2, float Y2, VbAr
     Hits.Clear();
     const Rect r{X1, Y1, X2, Y2};
     const PictureScale scale = CanvasScale();
-    auto add = [&](int16_t kind, int16_t id) {
-        HitObject &h = Hits.Append();
-        h.ObjectSyurui = kind;
-        h.ObjectID = id;
-    };
-    if (!gKuuchouki.empty() && cornerTest(scale, r, gKuuchouki.Last().Point))
-        add(Syurui::Kuuchouki, gKuuchouki.Last().ObjectID);
-    for (const ObjChamber &o : gChamber)
-        if (cornerTest(scale, r, o.Point))
-            add(Syurui::Chamber, o.ObjectID);
-    for (const ObjTerminal &o : gSuikomiguchi)
-        if (overlaps(r, o.X1, o.Y1, o.X2, o.Y2))
-            add(Syurui::Suikomiguchi, o.ObjectID);
-    for (const ObjTerminal &o : gFukidashiguchi)
-        if (overlaps(r, o.X1, o.Y1, o.X2, o.Y2))
-            add(Syurui::Fukidashiguchi, o.ObjectID);
-    for (const ObjDuct &o : gDuct)
-        if (segmentHits(r, o.X1, o.Y1, o.X2, o.Y2))
-            add(Syurui::Duct, o.ObjectID);
-    for (const ObjEndMark &o : gFlange)
-        if (segmentHits(r, o.X1, o.Y1, o.X2, o.Y2))
-            add(Syurui::Flange, o.ObjectID);
-    for (const ObjEndMark &o : gSyouryaku)
-        if (overlaps(r, o.X1, o.Y1, o.X2, o.Y2))
-            add(Syurui::Syouryaku, o.ObjectID);
-    for (const ObjMagari &o : gMagari)
-        if (overlaps(r, o.Left, o.Top, o.Right, o.Bottom))
-            add(Syurui::Magari, o.ObjectID);
-    for (const ObjBunki &o : gBunki)
-        if (overlaps(r, o.Left, o.Top, o.Right, o.Bottom))
-            add(Syurui::Bunki, o.ObjectID);
-    for (const ObjKyokubuTeikou &o : gKyokubuTeikou)
-        if (overlaps(r, o.Left, o.Top, o.Right, o.Bottom))
-            add(Syurui::KyokubuTeikou, o.ObjectID);
-    for (const ObjText &o : gText)
-        if (overlaps(r, o.Left, o.Top, o.Right, o.Bottom))
-            add(Syurui::Text, o.ObjectID);
+    for (const int16_t kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15})
+        ForKind(kind, [&](const auto &array) {
+            for (const auto &o : array)
+                if (touches(kind, o, r, scale, false)) {
+                    HitObject &h = Hits.Append();
+                    h.ObjectSyurui = kind;
+                    h.ObjectID = o.ObjectID;
+                }
+        });
     // Boxes first, then terminals, marks and fittings, ducts late; hits of
     // one priority keep their order.
     const int n = Hits.UBound();
@@ -142,50 +151,15 @@ void frmCanvasMain::SelectObjectInRect(float X1, float Y1, float X2, float Y2)
     const Rect r{X1, Y1, X2, Y2};
     const PictureScale scale = CanvasScale();
     bool any = false;
-    auto mark = [&](bool &selected, auto &&test) {
-        if (selected)
-            return;
-        if (test()) {
-            selected = true;
-            any = true;
-        }
-    };
-    for (ObjKuuchouki &o : gKuuchouki)
-        mark(o.Selected, [&] { return fullBoxTest(scale, r, o.Point); });
-    for (ObjChamber &o : gChamber)
-        mark(o.Selected, [&] { return fullBoxTest(scale, r, o.Point); });
-    for (auto *terminals : {&gSuikomiguchi, &gFukidashiguchi})
-        for (ObjTerminal &o : *terminals)
-            mark(o.Selected, [&] { return overlaps(r, o.X1, o.Y1, o.X2, o.Y2); });
-    for (ObjDuct &o : gDuct)
-        mark(o.Selected, [&] { return segmentHits(r, o.X1, o.Y1, o.X2, o.Y2); });
-    for (auto *marks : {&gFlange, &gSyouryaku})
-        for (ObjEndMark &o : *marks)
-            mark(o.Selected, [&] { return segmentHits(r, o.X1, o.Y1, o.X2, o.Y2); });
-    for (ObjMagari &o : gMagari)
-        mark(o.Selected, [&] {
-            return o.MagariSyurui >= 1 && o.MagariSyurui <= 4 && overlaps(r, o.Left, o.Top, o.Right, o.Bottom);
+    for (const int16_t kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15})
+        ForKind(kind, [&](auto &array) {
+            // An object already selected stays so without a second test.
+            for (auto &o : array)
+                if (!o.Selected && touches(kind, o, r, scale, true)) {
+                    o.Selected = true;
+                    any = true;
+                }
         });
-    for (ObjBunki &o : gBunki)
-        mark(o.Selected,
-             [&] { return o.BunkiSyurui == BunkiSyuruiBox && overlaps(r, o.Left, o.Top, o.Right, o.Bottom); });
-    for (ObjKyokubuTeikou &o : gKyokubuTeikou)
-        mark(o.Selected, [&] { return overlaps(r, o.Left, o.Top, o.Right, o.Bottom); });
-    for (ObjSunpou &o : gSunpou)
-        mark(o.Selected, [&] {
-            return overlaps(r, o.TextLeft, o.TextTop, o.TextRight, o.TextBottom) ||
-                   segmentHits(r, o.X1, o.Y1, o.X2, o.Y2);
-        });
-    if (KigouDispFlg)
-        for (ObjKukanKigou &o : gKukanKigou)
-            mark(o.Selected, [&] {
-                return overlaps(r, o.Left, o.Top, o.Right, o.Bottom) && 1 < o.KigouBangou &&
-                       o.KigouBangou < KigouMaxBangou;
-            });
-    for (ObjIppanSen &o : gIppanSen)
-        mark(o.Selected, [&] { return segmentHits(r, o.X1, o.Y1, o.X2, o.Y2); });
-    for (ObjText &o : gText)
-        mark(o.Selected, [&] { return overlaps(r, o.Left, o.Top, o.Right, o.Bottom); });
     if (any)
         setSelectModeFlg(true);
 }
@@ -245,17 +219,8 @@ void DataEditTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     const float py = 3 * m.PixelY();
     VbArray<HitObject> hits;
     m.GetObjectInRect(X - px, Y - py, X + px, Y + py, hits);
+    // The first object with data behind it; the others are passed over.
     for (const HitObject &h : hits)
-        switch (h.ObjectSyurui) {
-        case Syurui::Kuuchouki:
-        case Syurui::Chamber:
-        case Syurui::Suikomiguchi:
-        case Syurui::Fukidashiguchi:
-        case Syurui::Duct:
-        case Syurui::Magari:
-        case Syurui::Bunki:
-        case Syurui::KyokubuTeikou:
-        case Syurui::Text: modEditObject::EditObject(h.ObjectSyurui, h.ObjectID); return;
-        default: break;
-        }
+        if (modEditObject::EditObject(h.ObjectSyurui, h.ObjectID))
+            return;
 }

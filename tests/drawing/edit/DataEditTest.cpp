@@ -53,7 +53,7 @@ TEST_F(SystemDrawing, ACancelledEditChangesNothingAndPutsThePictureBack)
         const int32_t total = int32_t(project->KeitouTeikouKei(1) * 1000);
         QString title;
         cancelNextDialog(title);
-        EditObject(kinds[i], ids[i]);
+        EXPECT_TRUE(EditObject(kinds[i], ids[i]));
         EXPECT_TRUE(host.log.contains(shown[i])) << host.log.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(host.log.last(), QStringLiteral("EndHighlight restore"));
         EXPECT_FALSE(host.log.contains(QStringLiteral("MakeSunpouText 0 0")));
@@ -61,6 +61,23 @@ TEST_F(SystemDrawing, ACancelledEditChangesNothingAndPutsThePictureBack)
         EXPECT_FALSE(anySelected());
         EXPECT_EQ(int32_t(project->KeitouTeikouKei(1) * 1000), total);
     }
+}
+
+// The data-edit tool walks on past an object without data behind it; without
+// the answer it stopped at a flange under the pointer and edited nothing.
+TEST_F(SystemDrawing, KindsWithoutDataAreRefusedUntouched)
+{
+    HaichiFlange(gx(16), gy(28), gx(16), gy(28));
+    ASSERT_TRUE(AddObject(Syurui::IppanSen));
+    host.log.clear();
+    const CanvasState before = State;
+    for (const int16_t kind : {Syurui::Flange, Syurui::Syouryaku, Syurui::Sunpou, Syurui::KukanKigou,
+                               Syurui::Kousa, Syurui::IppanSen, int16_t(0), int16_t(16)}) {
+        SCOPED_TRACE(kind);
+        EXPECT_FALSE(EditObject(kind, 1));
+    }
+    EXPECT_TRUE(State == before);
+    EXPECT_TRUE(host.log.isEmpty()) << "nothing highlighted, nothing redrawn";
 }
 
 TEST_F(EditTest, TheChamberDialogOpensWithItsCaptionAndNothingChangesOnCancel)
