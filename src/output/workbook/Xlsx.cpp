@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace xlsx {
 
@@ -29,10 +33,26 @@ void *NodePool::allocate(size_t size, size_t align)
         return node;
     }
     if (mNext == mEnd) {
-        mBlocks.emplace_back(new std::byte[mBlockNodes * mSize]);
-        mNext = mBlocks.back().get();
-        mEnd = mNext + mBlockNodes * mSize;
-        mBlockNodes = std::min<size_t>(mBlockNodes * 2, 16384);
+        // Small sheets take small blocks; a long one takes blocks of one huge
+        // page each, so that its million nodes are touched through a few
+        // hundred page faults and TLB entries instead of tens of thousands.
+        size_t bytes = mBlockNodes * mSize;
+        size_t blockAlign = alignof(std::max_align_t);
+        if (bytes >= kHugePage / 2) {
+            bytes = kHugePage;
+            blockAlign = kHugePage;
+        }
+        auto *block = static_cast<std::byte *>(std::aligned_alloc(blockAlign, bytes));
+        if (!block)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (blockAlign == kHugePage)
+            madvise(block, bytes, MADV_HUGEPAGE); // a hint: without it the block works the same
+#endif
+        mBlocks.emplace_back(block);
+        mNext = block;
+        mEnd = block + bytes / mSize * mSize;
+        mBlockNodes = std::min(mBlockNodes * 2, kHugePage / mSize);
     }
     void *node = mNext;
     mNext += mSize;

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <cstddef>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -122,8 +123,14 @@ public:
     void deallocate(void *node, size_t size);
 
 private:
+    static constexpr size_t kHugePage = size_t(2) << 20;
+    struct FreeBlock
+    {
+        void operator()(std::byte *block) const { std::free(block); }
+    };
+
     size_t mSize = 0; // the node size: the first one asked for
-    std::vector<std::unique_ptr<std::byte[]>> mBlocks;
+    std::vector<std::unique_ptr<std::byte, FreeBlock>> mBlocks;
     std::byte *mNext = nullptr;
     std::byte *mEnd = nullptr;
     size_t mBlockNodes = 32;
