@@ -66,6 +66,16 @@ bool SaikeisanMeisai(int32_t K, ui::Progress *progress, int32_t &M)
     return committed;
 }
 
+void SaikeisanKeitou(int32_t K, ui::Progress *progress, int32_t &M, bool totalsAlways)
+{
+    clsBukkenData &B = *gBukkenData;
+    clsBukkenData::HeldRowWrites held(B);
+    B.ReadRowsOf(K);
+    if (SaikeisanMeisai(K, progress, M) || totalsAlways)
+        modKeisan::Keisan_TeikouKei(K);
+    held.store();
+}
+
 void Saikeisan(bool Redraw, int32_t KeitouNum)
 {
     clsBukkenData &B = *gBukkenData;
@@ -99,14 +109,7 @@ void Saikeisan(bool Redraw, int32_t KeitouNum)
         for (K = first; K <= last; ++K) {
             if (B.MeisaiSuu(K) <= 0)
                 continue;
-            // The system's rows are read together, and each row's changes
-            // (its commit, its calculation, its section total) are written
-            // together once the system is done.
-            clsBukkenData::HeldRowWrites held(B);
-            B.ReadRowsOf(K);
-            if (SaikeisanMeisai(K, steps ? &*steps : nullptr, M))
-                modKeisan::Keisan_TeikouKei(K);
-            held.store();
+            SaikeisanKeitou(K, steps ? &*steps : nullptr, M, false);
         }
     } catch (const VbError &e) {
         // Leave nothing of the recalculation on screen, and say which row

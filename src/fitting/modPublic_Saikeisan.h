@@ -17,6 +17,13 @@ namespace modPublic {
 // and 0 after the last, so that a caller can name the row an error came from.
 bool SaikeisanMeisai(int32_t K, ui::Progress *progress, int32_t &M);
 
+// Recalculates system K as recalculate-all does: its rows are read together,
+// committed again through SaikeisanMeisai, and each row's changes (its
+// commit, its calculation, its section total) are written together once the
+// system is done. The system's totals are calculated too when a row was, or
+// always with totalsAlways. M and progress as for SaikeisanMeisai.
+void SaikeisanKeitou(int32_t K, ui::Progress *progress, int32_t &M, bool totalsAlways);
+
 // Recalculates the rows of system KeitouNum (0: every system) and their
 // totals; with Redraw the main grid is redisplayed afterwards. An error of
 // the calculation leaves at once: the pointer, the status text and the

@@ -15,6 +15,7 @@
 #include "foundation/clsINIFile.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
+#include "platform/Progress.h"
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/MsgBox.h"
@@ -363,10 +364,10 @@ void frmMain::mnuToolReCalc_Click()
     try {
         // The whole run is one commit to the database.
         const WriteGroup group(b.Database());
-        for (K = 1; K <= systems; ++K) {
-            modPublic::SaikeisanMeisai(K, prgMain, M);
-            modKeisan::Keisan_TeikouKei(K);
-        }
+        // The bar moves by what it can show, not by every row.
+        ui::CoarseProgress steps(*prgMain);
+        for (K = 1; K <= systems; ++K)
+            modPublic::SaikeisanKeitou(K, &steps, M, true);
     } catch (const VbError &error) {
         prgMain->setVisible(false);
         modPublic::StatusMessage(QString(), this, stsbarMain);
