@@ -310,33 +310,33 @@ template <class T>
 class VbArray
 {
 public:
-    VbArray() : m(1) {}
-    int16_t UBound() const { return int16_t(m.size() - 1); }
-    bool empty() const { return m.size() == 1; }
-    T &operator[](int32_t i) { return m[size_t(i)]; }
-    const T &operator[](int32_t i) const { return m[size_t(i)]; }
+    VbArray() : m_items(1) {}
+    int16_t UBound() const { return int16_t(m_items.size() - 1); }
+    bool empty() const { return m_items.size() == 1; }
+    T &operator[](int32_t i) { return m_items[size_t(i)]; }
+    const T &operator[](int32_t i) const { return m_items[size_t(i)]; }
     T &Append()
     {
-        m.emplace_back();
-        return m.back();
+        m_items.emplace_back();
+        return m_items.back();
     }
-    void Append(const T &value) { m.push_back(value); }
-    T &Last() { return m.back(); }
-    const T &Last() const { return m.back(); }
+    void Append(const T &value) { m_items.push_back(value); }
+    T &Last() { return m_items.back(); }
+    const T &Last() const { return m_items.back(); }
     // Removes element i (1..UBound); the later ones move down by one.
-    void RemoveAt(int32_t i) { m.erase(m.begin() + i); }
+    void RemoveAt(int32_t i) { m_items.erase(m_items.begin() + i); }
     // Back to the empty element 0 alone.
-    void Clear() { m.assign(1, T{}); }
+    void Clear() { m_items.assign(1, T{}); }
     // Elements 1..UBound.
-    auto begin() { return m.begin() + 1; }
-    auto end() { return m.end(); }
-    auto begin() const { return m.begin() + 1; }
-    auto end() const { return m.end(); }
-    void reserve(size_t n) { m.reserve(n + 1); }
+    auto begin() { return m_items.begin() + 1; }
+    auto end() { return m_items.end(); }
+    auto begin() const { return m_items.begin() + 1; }
+    auto end() const { return m_items.end(); }
+    void reserve(size_t n) { m_items.reserve(n + 1); }
     bool operator==(const VbArray &) const = default;
 
 private:
-    std::vector<T> m;
+    std::vector<T> m_items;
 };
 
 // ---- the store ------------------------------------------------------------------

@@ -17,7 +17,7 @@ namespace {
 class SelectionDeleter
 {
 public:
-    explicit SelectionDeleter(int16_t system) : K(system), host(Host()) {}
+    explicit SelectionDeleter(int16_t system) : m_keitou(system), m_host(Host()) {}
 
     void collect()
     {
@@ -36,8 +36,8 @@ public:
 
     void deleteAll()
     {
-        for (current = 0; current < list.size(); ++current) {
-            const KeiroItem entry = list[current];
+        for (m_current = 0; m_current < m_list.size(); ++m_current) {
+            const KeiroItem entry = m_list[m_current];
             switch (entry.ObjectSyurui) {
             case 0: break; // deleted by a repair before its turn
             case Syurui::Duct:
@@ -60,7 +60,7 @@ private:
         ForKind(kind, [&](const auto &array) {
             for (const auto &o : array)
                 if (o.Selected)
-                    list.push_back({kind, o.ObjectID});
+                    m_list.push_back({kind, o.ObjectID});
         });
     }
 
@@ -68,9 +68,9 @@ private:
     void repairDelete(int16_t kind, int16_t id)
     {
         DeleteObject(kind, id);
-        for (size_t i = current + 1; i < list.size(); ++i)
-            if (list[i] == KeiroItem{kind, id})
-                list[i] = {};
+        for (size_t i = m_current + 1; i < m_list.size(); ++i)
+            if (m_list[i] == KeiroItem{kind, id})
+                m_list[i] = {};
     }
 
     template <class Point>
@@ -80,16 +80,16 @@ private:
             ClearKeiro();
         p.MeisaiBangou = p.BoxMeisaiBangou[0];
         for (size_t n = 1; n <= 2; ++n) {
-            DeleteMeisaiBangou(K, p.BoxMeisaiBangou[n], true);
+            DeleteMeisaiBangou(m_keitou, p.BoxMeisaiBangou[n], true);
             p.BoxMeisaiBangou[n] = 0;
         }
     }
 
     void symbolRemoved(int16_t kind, int16_t index, int16_t id)
     {
-        host.SetObjectMeisaiSyurui(kind, index);
-        host.MakeSunpouText(kind, id);
-        host.RefreshToolButton();
+        m_host.SetObjectMeisaiSyurui(kind, index);
+        m_host.MakeSunpouText(kind, id);
+        m_host.RefreshToolButton();
     }
 
     // A selected bend point stays and becomes a plain bend.
@@ -223,15 +223,15 @@ private:
         // parked numbers are left for them.
         if (hadBox && detail::freeParkedCount() >= 2) {
             b.MagariSyurui = MagariSyurui::Box;
-            b.BoxCalcProcessID = host.Bukken().BoxCalcProcessSilentBox();
+            b.BoxCalcProcessID = m_host.Bukken().BoxCalcProcessSilentBox();
             b.InnerChamberThicknessID = 0;
             b.BoxMeisaiBangou[0] = b.MeisaiBangou;
             for (size_t n = 1; n <= 2; ++n) {
                 b.BoxMeisaiBangou[n] = GetFreeMeisaiBangou();
-                AddMeisaiBangou(K, b.BoxMeisaiBangou[n], true);
+                AddMeisaiBangou(m_keitou, b.BoxMeisaiBangou[n], true);
             }
         }
-        host.SetObjectMeisaiSyurui(Syurui::Magari, bend);
+        m_host.SetObjectMeisaiSyurui(Syurui::Magari, bend);
         return true;
     }
 
@@ -249,7 +249,8 @@ private:
                     const int16_t c = GetObjectIndex(Syurui::Chamber, h.ObjectID);
                     if (c != 0) {
                         --gChamber[c].DuctCount;
-                        host.ResetChamberMeisai(c, int16_t(gChamber[c].DuctCount + 1), gChamber[c].DuctCount);
+                        m_host.ResetChamberMeisai(c, int16_t(gChamber[c].DuctCount + 1),
+                                                  gChamber[c].DuctCount);
                     }
                     break;
                 }
@@ -285,10 +286,10 @@ private:
         DeleteObject(Syurui::KyokubuTeikou, id);
     }
 
-    int16_t K;
-    CanvasHost &host;
-    std::vector<KeiroItem> list;
-    size_t current = 0;
+    int16_t m_keitou;
+    CanvasHost &m_host;
+    std::vector<KeiroItem> m_list;
+    size_t m_current = 0;
 };
 
 } // namespace

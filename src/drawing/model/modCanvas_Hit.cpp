@@ -45,7 +45,7 @@ class Tester
 {
 public:
     Tester(GridPoint start, GridPoint end, VbArray<HitObject> &hits)
-        : S(start), E(end), point(start == end), list(hits)
+        : m_start(start), m_end(end), m_point(start == end), m_list(hits)
     {
     }
 
@@ -56,23 +56,25 @@ public:
         bool heikou = false;
         for (size_t k = 0; k < 6; ++k) {
             const GridPoint a = C[k], b = C[(k + 1) % 6];
-            const int16_t code = point ? PtOnLine(S, a, b, hit) : CrossLine(S, E, a, b, hit, heikou);
+            const int16_t code =
+                m_point ? PtOnLine(m_start, a, b, hit) : CrossLine(m_start, m_end, a, b, hit, heikou);
             if (code != HitCode::None) {
-                append(kind, id, code, point ? false : heikou, hit);
+                append(kind, id, code, m_point ? false : heikou, hit);
                 return;
             }
         }
-        if (PtInPolygon(S, C))
-            append(kind, id, HitCode::Overlap, false, S);
-        else if (!point && PtInPolygon(E, C))
-            append(kind, id, HitCode::Overlap, false, E);
+        if (PtInPolygon(m_start, C))
+            append(kind, id, HitCode::Overlap, false, m_start);
+        else if (!m_point && PtInPolygon(m_end, C))
+            append(kind, id, HitCode::Overlap, false, m_end);
     }
 
     // A symbol at one lattice point (terminals, end marks, marks, crossings, labels).
     void symbol(int16_t kind, int16_t id, GridPoint P)
     {
         GridPoint hit;
-        const int16_t code = point ? (S == P ? HitCode::SharedEnd : HitCode::None) : PtOnLine(P, S, E, hit);
+        const int16_t code =
+            m_point ? (m_start == P ? HitCode::SharedEnd : HitCode::None) : PtOnLine(P, m_start, m_end, hit);
         if (code != HitCode::None)
             append(kind, id, code, false, P);
     }
@@ -82,12 +84,12 @@ public:
     {
         GridPoint hit;
         bool heikou = false;
-        if (point) {
-            if (PtOnLine(S, P, P, hit) != HitCode::None)
-                append(kind, id, HitCode::SharedEnd, false, S);
+        if (m_point) {
+            if (PtOnLine(m_start, P, P, hit) != HitCode::None)
+                append(kind, id, HitCode::SharedEnd, false, m_start);
             return;
         }
-        const int16_t code = CrossLine(S, E, P, P, hit, heikou);
+        const int16_t code = CrossLine(m_start, m_end, P, P, hit, heikou);
         if (code != HitCode::None)
             append(kind, id, code, heikou, hit);
     }
@@ -97,20 +99,21 @@ public:
     {
         GridPoint hit;
         bool heikou = false;
-        const int16_t code = point ? PtOnLine(S, A1, A2, hit) : CrossLine(S, E, A1, A2, hit, heikou);
+        const int16_t code =
+            m_point ? PtOnLine(m_start, A1, A2, hit) : CrossLine(m_start, m_end, A1, A2, hit, heikou);
         if (code != HitCode::None)
-            append(kind, id, code, point ? false : heikou, hit);
+            append(kind, id, code, m_point ? false : heikou, hit);
     }
 
 private:
     void append(int16_t kind, int16_t id, int16_t code, bool heikou, GridPoint at)
     {
-        list.Append({kind, id, code, heikou, at.X, at.Y});
+        m_list.Append({kind, id, code, heikou, at.X, at.Y});
     }
 
-    GridPoint S, E;
-    bool point;
-    VbArray<HitObject> &list;
+    GridPoint m_start, m_end;
+    bool m_point;
+    VbArray<HitObject> &m_list;
 };
 
 } // namespace
