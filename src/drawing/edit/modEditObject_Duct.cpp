@@ -84,7 +84,7 @@ void warn(const QString &text)
 class DuctPlacement
 {
 public:
-    DuctPlacement(GridPoint from, GridPoint to) : P1(from), P2(to), W1(from) {}
+    DuctPlacement(GridPoint from, GridPoint to) : m_p1(from), m_p2(to), m_w1(from) {}
 
     // False when the placement stopped.
     bool run();
@@ -104,21 +104,21 @@ private:
     bool AddKousaPoints();
     bool FlushPendingDuct();
 
-    GridPoint P1, P2, W1;
-    std::vector<PendingAction> pending;
-    std::vector<HitObject> KousaList;
+    GridPoint m_p1, m_p2, m_w1;
+    std::vector<PendingAction> m_pending;
+    std::vector<HitObject> m_kousaList;
 };
 
 bool DuctPlacement::run()
 {
     VbArray<HitObject> hits;
-    GetHitObjects(0, P1.X, P1.Y, P2.X, P2.Y, hits);
+    GetHitObjects(0, m_p1.X, m_p1.Y, m_p2.X, m_p2.Y, hits);
     for (int32_t i = 1; i <= hits.UBound(); ++i)
         if (hits[i].ObjectID > 0 && !walkHit(hits, i))
             return false;
-    if (W1 == P2)
+    if (m_w1 == m_p2)
         return true;
-    if (!roomFor(1, 1) || !AddDuctPiece(W1, P2) || !FlushPendingDuct())
+    if (!roomFor(1, 1) || !AddDuctPiece(m_w1, m_p2) || !FlushPendingDuct())
         return false;
     Host().RefreshToolButton();
     return true;
@@ -148,7 +148,9 @@ bool DuctPlacement::walkHit(VbArray<HitObject> &hits, int32_t i)
         case HitCode::SharedEnd: return sharedEnd(hits, i);
         case HitCode::EndOfSecond: return endOfExisting(hits, i);
         case HitCode::EndOfFirst: return endOfNew(hits, i);
-        case HitCode::Cross: KousaList.push_back(h); return true;
+        case HitCode::Cross:
+            m_kousaList.push_back(h);
+            return true;
         case HitCode::Overlap: warn(R3); return false;
         default: return true;
         }
@@ -179,33 +181,33 @@ bool DuctPlacement::sharedEnd(VbArray<HitObject> &hits, int32_t i)
     const bool last = i == hits.UBound();
     if (n == 1 && h.HeikouFlg) {
         ObjDuct &E = gDuct[GetObjectIndex(Syurui::Duct, h.ObjectID)];
-        if (H == W1 && last) {
+        if (H == m_w1 && last) {
             // Continues E from its second end: E reaches P2.
-            const ZahyouPoint to = detail::GridCoord(P2);
+            const ZahyouPoint to = detail::GridCoord(m_p2);
             E.X2 = to.X;
             E.Y2 = to.Y;
-            W1 = P2;
-        } else if (H == W1) {
+            m_w1 = m_p2;
+        } else if (H == m_w1) {
             // Continues E but meets more on the way: E is laid again in
             // pieces from its first end.
-            W1 = ToGridPoint(E.X1, E.Y1);
-            pending.push_back({Pending::Merge, h});
+            m_w1 = ToGridPoint(E.X1, E.Y1);
+            m_pending.push_back({Pending::Merge, h});
         } else {
             // Runs up to E's first end: E reaches back to W1.
-            const ZahyouPoint from = detail::GridCoord(W1);
+            const ZahyouPoint from = detail::GridCoord(m_w1);
             E.X1 = from.X;
             E.Y1 = from.Y;
-            W1 = P2;
+            m_w1 = m_p2;
         }
         return true;
     }
-    if (H == W1) {
-        pending.push_back({n == 1 ? Pending::Bend : Pending::Branch, h, m > 1});
+    if (H == m_w1) {
+        m_pending.push_back({n == 1 ? Pending::Bend : Pending::Branch, h, m > 1});
         return true;
     }
-    if (!roomFor(2, n == 1 ? 1 : 3) || !AddDuctPiece(W1, H))
+    if (!roomFor(2, n == 1 ? 1 : 3) || !AddDuctPiece(m_w1, H))
         return false;
-    W1 = H;
+    m_w1 = H;
     return n == 1 ? AddMagariPoint(H) : AddBunkiPoint(H, false, m > 1);
 }
 
@@ -222,11 +224,11 @@ bool DuctPlacement::endOfExisting(const VbArray<HitObject> &hits, int32_t i)
         warn(R2);
         return false;
     }
-    if (!FlushPendingDuct() || !roomFor(2, 2) || !AddDuctPiece(W1, H) || !AddMagariPoint(H))
+    if (!FlushPendingDuct() || !roomFor(2, 2) || !AddDuctPiece(m_w1, H) || !AddMagariPoint(H))
         return false;
     // The branch replaces the bend once the piece beyond H is laid.
-    pending.push_back({Pending::Branch, h});
-    W1 = H;
+    m_pending.push_back({Pending::Branch, h});
+    m_w1 = H;
     return true;
 }
 
@@ -240,7 +242,7 @@ bool DuctPlacement::endOfNew(const VbArray<HitObject> &hits, int32_t i)
         return false;
     }
     if (i < hits.UBound()) {
-        pending.push_back({Pending::Split, h});
+        m_pending.push_back({Pending::Split, h});
         return true;
     }
     if (!FlushPendingDuct())
@@ -249,9 +251,9 @@ bool DuctPlacement::endOfNew(const VbArray<HitObject> &hits, int32_t i)
     // before the duct is cut.
     if (!roomFor(3, 3))
         return false;
-    if (!SplitDuct(h.ObjectID, H) || !AddDuctPiece(W1, P2) || !AddBunkiPoint(H, true, false))
+    if (!SplitDuct(h.ObjectID, H) || !AddDuctPiece(m_w1, m_p2) || !AddBunkiPoint(H, true, false))
         return false;
-    W1 = P2;
+    m_w1 = m_p2;
     return true;
 }
 
@@ -260,14 +262,14 @@ bool DuctPlacement::endOfNew(const VbArray<HitObject> &hits, int32_t i)
 // cannot finish, not half-way through it.
 bool DuctPlacement::roomFor(int32_t objects, int32_t rows)
 {
-    for (const PendingAction &a : pending) {
+    for (const PendingAction &a : m_pending) {
         // A merge only deletes; a split adds the second part and a branch.
         static constexpr int32_t addedObjects[] = {0, 2, 1, 1};
         static constexpr int32_t addedRows[] = {0, 2, 3, 1};
         objects += addedObjects[int(a.what)];
         rows += addedRows[int(a.what)];
     }
-    return RoomForObjects(objects + int32_t(KousaList.size()), rows);
+    return RoomForObjects(objects + int32_t(m_kousaList.size()), rows);
 }
 
 bool DuctPlacement::AddDuctPiece(GridPoint A, GridPoint B)
@@ -354,8 +356,8 @@ bool DuctPlacement::merge(int16_t DuctID)
 
 bool DuctPlacement::AddKousaPoints()
 {
-    const int16_t D = GetDirection(P1, P2);
-    for (const HitObject &h : KousaList) {
+    const int16_t D = GetDirection(m_p1, m_p2);
+    for (const HitObject &h : m_kousaList) {
         if (!AddObject(Syurui::Kousa))
             return false;
         ObjKousa &o = gKousa.Last();
@@ -363,7 +365,7 @@ bool DuctPlacement::AddKousaPoints()
         o.LineDirection[0] = D;
         o.LineDirection[1] = GetDuctDirection(0, h.ObjectID);
     }
-    KousaList.clear();
+    m_kousaList.clear();
     return true;
 }
 
@@ -372,7 +374,7 @@ bool DuctPlacement::FlushPendingDuct()
     if (!roomFor(0, 0))
         return false;
     std::vector<PendingAction> actions;
-    actions.swap(pending);
+    actions.swap(m_pending);
     std::stable_sort(actions.begin(), actions.end(),
                      [](const PendingAction &a, const PendingAction &b) { return a.what < b.what; });
     for (const PendingAction &a : actions) {
@@ -389,7 +391,7 @@ bool DuctPlacement::FlushPendingDuct()
         if (!done)
             return false;
     }
-    return KousaList.empty() || AddKousaPoints();
+    return m_kousaList.empty() || AddKousaPoints();
 }
 
 } // namespace

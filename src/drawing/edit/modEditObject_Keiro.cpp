@@ -52,42 +52,42 @@ public:
     void run()
     {
         fanGoal = gKuuchouki.empty();
-        for (side = 1; side <= 2; ++side) {
-            stack.clear();
+        for (m_side = 1; m_side <= 2; ++m_side) {
+            m_stack.clear();
             for (ObjDuct &d : gDuct)
                 d.KeiroMark = -1;
-            if (side == 1 && gSuikomiguchi.empty())
-                side = 2;
-            if (side == 2 && (gFukidashiguchi.empty() || skipSupply))
+            if (m_side == 1 && gSuikomiguchi.empty())
+                m_side = 2;
+            if (m_side == 2 && (gFukidashiguchi.empty() || m_skipSupply))
                 break;
-            if (side == 1) {
+            if (m_side == 1) {
                 const ObjTerminal &t = gSuikomiguchi.Last();
                 start({Syurui::Suikomiguchi, t.ObjectID}, {t.GridX, t.GridY});
             } else {
                 const ObjTerminal &t = gFukidashiguchi.Last();
                 start({Syurui::Fukidashiguchi, t.ObjectID}, {t.GridX, t.GridY});
             }
-            done = false;
-            while (!done)
+            m_done = false;
+            while (!m_done)
                 step();
-            if (stack.empty())
+            if (m_stack.empty())
                 continue;
             std::vector<KeiroItem> path;
-            for (const StackItem &s : stack)
+            for (const StackItem &s : m_stack)
                 path.push_back(s.item);
-            if (side == 1)
-                suction = path;
+            if (m_side == 1)
+                m_suction = path;
             else
-                supply.assign(path.rbegin(), path.rend());
+                m_supply.assign(path.rbegin(), path.rend());
         }
 
         // Suction path in order, then the supply path without its goal when
         // the suction path already ends there.
         Keiro.Clear();
-        for (const KeiroItem &item : suction)
+        for (const KeiroItem &item : m_suction)
             Keiro.Append(item);
-        for (size_t i = suction.empty() ? 0 : 1; i < supply.size(); ++i)
-            Keiro.Append(supply[i]);
+        for (size_t i = m_suction.empty() ? 0 : 1; i < m_supply.size(); ++i)
+            Keiro.Append(m_supply[i]);
     }
 
     bool conflict = false;
@@ -97,22 +97,22 @@ public:
 private:
     void start(KeiroItem terminal, GridPoint point)
     {
-        stack.push_back({terminal, {}});
-        current = terminal;
-        cur = point;
-        curDuct = 0;
+        m_stack.push_back({terminal, {}});
+        m_current = terminal;
+        m_cur = point;
+        m_curDuct = 0;
     }
 
     bool onStack(int16_t kind, int16_t id) const
     {
-        return std::any_of(stack.begin(), stack.end(), [&](const StackItem &s) {
+        return std::any_of(m_stack.begin(), m_stack.end(), [&](const StackItem &s) {
             return s.item.ObjectSyurui == kind && s.item.ObjectID == id;
         });
     }
 
     bool inSuction(int16_t kind, int16_t id) const
     {
-        return std::any_of(suction.begin(), suction.end(),
+        return std::any_of(m_suction.begin(), m_suction.end(),
                            [&](const KeiroItem &s) { return s.ObjectSyurui == kind && s.ObjectID == id; });
     }
 
@@ -120,18 +120,18 @@ private:
     void step()
     {
         VbArray<HitObject> hits;
-        GetHitObjects(0, cur.X, cur.Y, cur.X, cur.Y, hits);
+        GetHitObjects(0, m_cur.X, m_cur.Y, m_cur.X, m_cur.Y, hits);
         bool moved = false;
         bool flowObjectBefore = false;
         for (int32_t i = 1; i <= hits.UBound() && !moved; ++i) {
             const HitObject h = hits[i];
-            if (h.ObjectSyurui == current.ObjectSyurui && h.ObjectID == current.ObjectID)
+            if (h.ObjectSyurui == m_current.ObjectSyurui && h.ObjectID == m_current.ObjectID)
                 continue;
-            if (side == 2 && !exemptFromConflict(h) && inSuction(h.ObjectSyurui, h.ObjectID)) {
+            if (m_side == 2 && !exemptFromConflict(h) && inSuction(h.ObjectSyurui, h.ObjectID)) {
                 conflict = true;
-                stack.clear();
-                suction.clear();
-                done = true;
+                m_stack.clear();
+                m_suction.clear();
+                m_done = true;
                 return;
             }
             moved = visit(h, hits, flowObjectBefore);
@@ -164,13 +164,13 @@ private:
         const int16_t index = GetObjectIndex(h.ObjectSyurui, h.ObjectID);
         if (index == 0)
             return false;
-        const bool fromDuct = isKind(current, Syurui::Duct);
+        const bool fromDuct = isKind(m_current, Syurui::Duct);
         switch (h.ObjectSyurui) {
         case Syurui::Kuuchouki: {
             if (!fromDuct || flowObjectBefore)
                 return false;
             const int16_t face = arrivalFace();
-            if (face == 0 || !IsPointOnBoxFace(cur, face, false, gKuuchouki.UBound()))
+            if (face == 0 || !IsPointOnBoxFace(m_cur, face, false, gKuuchouki.UBound()))
                 return false;
             push({Syurui::Kuuchouki, h.ObjectID});
             reachGoal();
@@ -178,12 +178,12 @@ private:
         }
         case Syurui::Chamber: return visitChamber(h.ObjectID);
         case Syurui::Fukidashiguchi:
-            if (side != 1)
+            if (m_side != 1)
                 return false;
             conflict = true;
-            skipSupply = true;
-            stack.clear();
-            done = true;
+            m_skipSupply = true;
+            m_stack.clear();
+            m_done = true;
             return true;
         case Syurui::Flange:
         case Syurui::Syouryaku: deadDuctAndBack(); return true;
@@ -224,9 +224,9 @@ private:
             if (d.KeiroMark != -1 || onStack(Syurui::Duct, d.ObjectID))
                 return false;
             push({Syurui::Duct, d.ObjectID});
-            cur = end1(d) == cur ? end2(d) : end1(d);
-            current = {Syurui::Duct, d.ObjectID};
-            curDuct = index;
+            m_cur = end1(d) == m_cur ? end2(d) : end1(d);
+            m_current = {Syurui::Duct, d.ObjectID};
+            m_curDuct = index;
             return true;
         }
         default: return false;
@@ -239,8 +239,8 @@ private:
             deadDuctAndBack();
             return true;
         }
-        const GridPoint entry = cur;
-        stack.push_back({{Syurui::Chamber, id}, entry});
+        const GridPoint entry = m_cur;
+        m_stack.push_back({{Syurui::Chamber, id}, entry});
         for (const ObjDuct &d : gDuct) {
             if (d.KeiroMark == 0 || end1(d) == entry || end2(d) == entry)
                 continue;
@@ -249,8 +249,8 @@ private:
                 GetHitObjects(Syurui::Chamber, end.X, end.Y, end.X, end.Y, onBox);
                 for (const HitObject &b : onBox)
                     if (b.ObjectID == id) {
-                        cur = end;
-                        current = {Syurui::Chamber, id};
+                        m_cur = end;
+                        m_current = {Syurui::Chamber, id};
                         return true;
                     }
             }
@@ -259,19 +259,19 @@ private:
         return true;
     }
 
-    void push(KeiroItem item) { stack.push_back({item, {}}); }
+    void push(KeiroItem item) { m_stack.push_back({item, {}}); }
 
     void reachGoal()
     {
         goal = true;
-        done = true;
+        m_done = true;
     }
 
     // The face of the air-handling unit on which the arriving duct must end.
     int16_t arrivalFace() const
     {
-        const ObjDuct &d = gDuct[curDuct];
-        const bool first = end1(d) == cur;
+        const ObjDuct &d = gDuct[m_curDuct];
+        const bool first = end1(d) == m_cur;
         switch (GetDirection(end1(d), end2(d))) {
         case 3: return first ? 5 : 6;
         case 1: return first ? 4 : 1;
@@ -283,9 +283,9 @@ private:
     // The symbol direction of the flow along the arriving duct.
     int16_t flowDirection() const
     {
-        const ObjDuct &d = gDuct[curDuct];
+        const ObjDuct &d = gDuct[m_curDuct];
         GridPoint A = end1(d), B = end2(d);
-        if ((side == 1) == (A == cur))
+        if ((m_side == 1) == (A == m_cur))
             std::swap(A, B);
         if (A.X == B.X)
             return B.Y > A.Y ? Dir::S : Dir::N;
@@ -297,8 +297,8 @@ private:
     // Leaves Direction(0) toward the supply side, Direction(1) toward the suction side.
     void orderFanLegs(ObjMagari &m) const
     {
-        const int16_t d = GetDuctDirection(0, current.ObjectID);
-        const int16_t leg = m.Direction[side == 1 ? 0 : 1];
+        const int16_t d = GetDuctDirection(0, m_current.ObjectID);
+        const int16_t leg = m.Direction[m_side == 1 ? 0 : 1];
         bool along = false;
         switch (d) {
         case 3: along = leg == Dir::N || leg == Dir::S; break;
@@ -315,53 +315,53 @@ private:
         ObjBunki &o = gBunki[index];
         int16_t type = o.BunkiSyurui;
         bool leaving = false;
-        if (isKind(current, Syurui::Duct)) {
-            const int16_t a = GetDuctDirection(0, current.ObjectID);
+        if (isKind(m_current, Syurui::Duct)) {
+            const int16_t a = GetDuctDirection(0, m_current.ObjectID);
             for (const HitObject &h : hits) {
-                if (h.ObjectSyurui != Syurui::Duct || h.ObjectID == current.ObjectID)
+                if (h.ObjectSyurui != Syurui::Duct || h.ObjectID == m_current.ObjectID)
                     continue;
                 const int16_t di = GetObjectIndex(Syurui::Duct, h.ObjectID);
                 if (di == 0 || gDuct[di].KeiroMark != -1)
                     continue;
                 const bool straight = GetDuctDirection(di, 0) == a;
-                type = side == 1 ? (straight ? 2 : 3) : (straight ? 0 : 1);
+                type = m_side == 1 ? (straight ? 2 : 3) : (straight ? 0 : 1);
                 leaving = true;
                 break;
             }
         }
         if (!leaving) {
-            if (side == 1 && (type == 0 || type == 1))
+            if (m_side == 1 && (type == 0 || type == 1))
                 type = int16_t(type + 2);
-            else if (side == 2 && (type == 2 || type == 3))
+            else if (m_side == 2 && (type == 2 || type == 3))
                 type = int16_t(type - 2);
         }
         if (type == o.BunkiSyurui)
             return;
         clsBukkenData &b = Host().Bukken();
         const int16_t K = Host().CurrentKeitou();
-        if (index != rememberedIndex) {
-            rememberedIndex = index;
-            rememberedType = o.BunkiSyurui;
-            rememberedNo = b.KyokubuTeikouBangou(K, o.MeisaiBangou);
+        if (index != m_rememberedIndex) {
+            m_rememberedIndex = index;
+            m_rememberedType = o.BunkiSyurui;
+            m_rememberedNo = b.KyokubuTeikouBangou(K, o.MeisaiBangou);
         }
         o.BunkiSyurui = type;
         SetObjectMeisaiSyurui(Syurui::Bunki, index);
         // A type the user chose survives a change and change back.
-        if (type == rememberedType) {
-            b.setKyokubuTeikouBangou(K, o.MeisaiBangou, rememberedNo);
-            b.setKyokubuTeikouMeisyou(K, o.MeisaiBangou, b.SyuruiMeisyou(rememberedNo));
+        if (type == m_rememberedType) {
+            b.setKyokubuTeikouBangou(K, o.MeisaiBangou, m_rememberedNo);
+            b.setKyokubuTeikouMeisyou(K, o.MeisaiBangou, b.SyuruiMeisyou(m_rememberedNo));
         }
     }
 
     void deadEnd()
     {
-        if (isKind(current, Syurui::Duct)) {
-            gDuct[curDuct].KeiroMark = 0;
+        if (isKind(m_current, Syurui::Duct)) {
+            gDuct[m_curDuct].KeiroMark = 0;
             backtrack();
             return;
         }
-        stack.clear();
-        done = true;
+        m_stack.clear();
+        m_done = true;
     }
 
     // The way on from the current duct leads nowhere: it is closed and the
@@ -374,40 +374,40 @@ private:
     void backtrack()
     {
         size_t keep = 1;
-        for (size_t k = stack.size(); k-- > 0;) {
-            const StackItem &s = stack[k];
+        for (size_t k = m_stack.size(); k-- > 0;) {
+            const StackItem &s = m_stack[k];
             if (isKind(s.item, Syurui::Chamber)) {
-                cur = s.entry;
+                m_cur = s.entry;
                 continue;
             }
             if (isKind(s.item, Syurui::Duct)) {
                 const int16_t di = GetObjectIndex(Syurui::Duct, s.item.ObjectID);
                 const ObjDuct &d = gDuct[di];
                 if (d.KeiroMark == 0) {
-                    cur = end1(d) == cur ? end2(d) : end1(d);
+                    m_cur = end1(d) == m_cur ? end2(d) : end1(d);
                     continue;
                 }
                 keep = k + 1;
-                curDuct = di;
+                m_curDuct = di;
                 break;
             }
         }
-        stack.resize(keep);
-        current = stack.back().item;
+        m_stack.resize(keep);
+        m_current = m_stack.back().item;
     }
 
-    int16_t side = 1;
-    bool done = false;
-    bool skipSupply = false;
-    std::vector<StackItem> stack;
-    KeiroItem current;
-    GridPoint cur;
-    int16_t curDuct = 0;
-    std::vector<KeiroItem> suction;
-    std::vector<KeiroItem> supply;
-    int16_t rememberedIndex = 0;
-    int16_t rememberedType = 0;
-    int32_t rememberedNo = 0;
+    int16_t m_side = 1;
+    bool m_done = false;
+    bool m_skipSupply = false;
+    std::vector<StackItem> m_stack;
+    KeiroItem m_current;
+    GridPoint m_cur;
+    int16_t m_curDuct = 0;
+    std::vector<KeiroItem> m_suction;
+    std::vector<KeiroItem> m_supply;
+    int16_t m_rememberedIndex = 0;
+    int16_t m_rememberedType = 0;
+    int32_t m_rememberedNo = 0;
 };
 
 void warn(const QString &text)

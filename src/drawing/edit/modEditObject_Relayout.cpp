@@ -58,7 +58,7 @@ BoxRows boxRowsOf(int16_t kind, int16_t index)
 class Relayout
 {
 public:
-    Relayout(int16_t keitou, int16_t diff) : K(keitou), Diff(diff) {}
+    Relayout(int16_t keitou, int16_t diff) : m_keitou(keitou), m_diff(diff) {}
 
     // False when the walk ends here.
     bool element(bool edited, int16_t kind, int16_t index)
@@ -71,7 +71,7 @@ public:
             return go;
         }
         int16_t *row = detail::OwnRow(kind, index);
-        return !row || *row <= 0 || moveTo(*row, int16_t(*row + Diff));
+        return !row || *row <= 0 || moveTo(*row, int16_t(*row + m_diff));
     }
 
 private:
@@ -79,7 +79,7 @@ private:
     bool editedSlots(std::array<int16_t, 3> &rows, int16_t oldMethod)
     {
         std::vector<int16_t> slots;
-        switch (Diff) {
+        switch (m_diff) {
         case -1: slots = {oldMethod}; break;
         case 1: slots = {int16_t(oldMethod + 1)}; break;
         case -2: slots = {1, 2}; break;
@@ -90,7 +90,7 @@ private:
             if (j < 0 || j > 2)
                 continue;
             int16_t &slot = rows[size_t(j)];
-            if (Diff < 0) {
+            if (m_diff < 0) {
                 if (!park(slot))
                     return false;
             } else if (!moveTo(slot, int16_t(rows[0] + j))) {
@@ -104,8 +104,8 @@ private:
     bool otherSlots(std::array<int16_t, 3> &rows)
     {
         for (int16_t k = 0; k <= 2; ++k) {
-            int16_t &slot = rows[size_t(Diff < 0 ? k : 2 - k)];
-            if (visible(slot) && !moveTo(slot, int16_t(slot + Diff)))
+            int16_t &slot = rows[size_t(m_diff < 0 ? k : 2 - k)];
+            if (visible(slot) && !moveTo(slot, int16_t(slot + m_diff)))
                 return false;
         }
         return true;
@@ -118,7 +118,7 @@ private:
             return false;
         }
         if (to != slot) {
-            detail::MoveMeisai(K, slot, to);
+            detail::MoveMeisai(m_keitou, slot, to);
             slot = to;
         }
         return true;
@@ -134,13 +134,13 @@ private:
                        ui::vbOKOnly | ui::vbExclamation);
             return false;
         }
-        detail::MoveMeisai(K, slot, to);
+        detail::MoveMeisai(m_keitou, slot, to);
         slot = to;
         return true;
     }
 
-    int16_t K;
-    int16_t Diff;
+    int16_t m_keitou;
+    int16_t m_diff;
 };
 
 } // namespace
