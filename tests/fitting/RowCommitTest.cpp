@@ -2,6 +2,7 @@
 // no dialog created. (The dialog's loading of a row into that input is tested
 // in RowCalculatorTest and RowMarkersTest.)
 #include "calc/RowCommit.h"
+#include "common/StoredRow.h"
 #include "fitting/FittingProject.h"
 
 namespace fittingtest {
@@ -19,27 +20,6 @@ RowCommit::RowInput typed(int32_t No, const std::map<int, QString> &entries, con
     for (const auto &[cell, text] : entries)
         in.cells[size_t(cell)].text = text;
     return in;
-}
-
-// A value of the row after a commit, named as the table rows name it.
-double stored(clsBukkenData &B, int32_t K, int32_t M, const QString &what)
-{
-    if (what == QStringLiteral("Fuuryou"))
-        return B.Fuuryou(K, M);
-    if (what == QStringLiteral("Fuusoku"))
-        return B.Fuusoku(K, M);
-    if (what == QStringLiteral("Kancyou"))
-        return B.Kancyou(K, M);
-    if (what == QStringLiteral("Cyokkei"))
-        return B.DakutoSunpou_Cyokkei(K, M);
-    if (what == QStringLiteral("Haba"))
-        return B.DakutoSunpou_Haba(K, M);
-    if (what == QStringLiteral("KuuchoukiTeikou"))
-        return B.KuuchoukiTeikou(K);
-    if (what.startsWith(QStringLiteral("cell")))
-        return B.KyokubuTeikouNyuuryokuchi(K, M, what.mid(4).toInt() / 4, what.mid(4).toInt() % 4);
-    ADD_FAILURE() << "unknown value " << what.toStdString();
-    return 0;
 }
 
 struct UnitCase
@@ -65,58 +45,56 @@ TEST_F(FittingTest, CommittedEntriesAreStoredInPascalMillimetresAndUnscaledAirVo
          1.0,
          8,
          {{0, QStringLiteral("1000")}, {1, QStringLiteral("10")}, {2, QStringLiteral("2")}},
-         {{QStringLiteral("cell1"), 98.1}, {QStringLiteral("KuuchoukiTeikou"), 19.6}}},
+         {{QStringLiteral("item1"), 98.1}, {QStringLiteral("kuuchouki"), 19.6}}},
         {"an empty mmH2O resistance stays not entered",
          1,
          1,
          1.0,
          8,
          {{0, QStringLiteral("1000")}, {1, QString()}, {2, QString()}},
-         {{QStringLiteral("cell1"), -1}, {QStringLiteral("KuuchoukiTeikou"), 0}}},
+         {{QStringLiteral("item1"), -1}, {QStringLiteral("kuuchouki"), 0}}},
         {"Pa resistance is stored as typed, the unit item goes to the system",
          0,
          1,
          1.0,
          8,
          {{0, QStringLiteral("1000")}, {1, QStringLiteral("12.34")}, {2, QStringLiteral("35.5")}},
-         {{QStringLiteral("cell1"), 12.34}, {QStringLiteral("KuuchoukiTeikou"), 35.5}}},
+         {{QStringLiteral("item1"), 12.34}, {QStringLiteral("kuuchouki"), 35.5}}},
         {"a length in m is stored in mm",
          0,
          0,
          1.0,
          7,
          {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}, {4, QStringLiteral("1.5")}},
-         {{QStringLiteral("cell4"), 1500}, {QStringLiteral("Kancyou"), 1500}}},
+         {{QStringLiteral("item4"), 1500}, {QStringLiteral("L"), 1500}}},
         {"a length in mm is stored unchanged",
          0,
          1,
          1.0,
          7,
          {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}, {4, QStringLiteral("1500")}},
-         {{QStringLiteral("cell4"), 1500}, {QStringLiteral("Kancyou"), 1500}}},
+         {{QStringLiteral("item4"), 1500}, {QStringLiteral("L"), 1500}}},
         {"an empty length in m stays not entered",
          0,
          0,
          1.0,
          7,
          {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}, {4, QString()}},
-         {{QStringLiteral("cell4"), -1}, {QStringLiteral("Kancyou"), -1}}},
+         {{QStringLiteral("item4"), -1}, {QStringLiteral("L"), -1}}},
         {"the air-volume factor scales the velocity only",
          0,
          1,
          1.5,
          7,
          {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}, {4, QStringLiteral("1000")}},
-         {{QStringLiteral("Fuuryou"), 3600},
-          {QStringLiteral("cell0"), 3600},
-          {QStringLiteral("Fuusoku"), 11.94}}},
+         {{QStringLiteral("Q"), 3600}, {QStringLiteral("item0"), 3600}, {QStringLiteral("V"), 11.94}}},
         {"without a factor the velocity is that of the air volume",
          0,
          1,
          1.0,
          7,
          {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}, {4, QStringLiteral("1000")}},
-         {{QStringLiteral("Fuuryou"), 3600}, {QStringLiteral("Fuusoku"), 7.96}}},
+         {{QStringLiteral("Q"), 3600}, {QStringLiteral("V"), 7.96}}},
     };
     for (const UnitCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +105,8 @@ TEST_F(FittingTest, CommittedEntriesAreStoredInPascalMillimetresAndUnscaledAirVo
         B->DeleteMeisai(1, 1);
         RowCommit::Commit(*B, 1, 1, typed(c.No, c.entries));
         for (const auto &[what, value] : c.expected)
-            EXPECT_DOUBLE_EQ(stored(*B, 1, 1, what), value) << what.toStdString();
+            EXPECT_DOUBLE_EQ(testsupport::storedRowValue(*B, 1, 1, what).toDouble(), value)
+                << what.toStdString();
     }
 }
 
@@ -152,14 +131,12 @@ TEST_F(FittingTest, TheVelocityIsThatOfTheSideTheFittingsClassNames)
          15,
          0,
          {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}, {2, QStringLiteral("200")}},
-         {{QStringLiteral("Fuusoku"), 7.96},
-          {QStringLiteral("Cyokkei"), 200},
-          {QStringLiteral("Fuuryou"), 3600}}},
+         {{QStringLiteral("V"), 7.96}, {QStringLiteral("D"), 200}, {QStringLiteral("Q"), 3600}}},
         {"a contraction at its outlet when the project says so",
          15,
          1,
          {{0, QStringLiteral("3600")}, {1, QStringLiteral("400")}, {2, QStringLiteral("200")}},
-         {{QStringLiteral("Fuusoku"), 31.83}, {QStringLiteral("Cyokkei"), 200}}},
+         {{QStringLiteral("V"), 31.83}, {QStringLiteral("D"), 200}}},
         {"class 12 at the outlet it passes on",
          16,
          0,
@@ -167,9 +144,7 @@ TEST_F(FittingTest, TheVelocityIsThatOfTheSideTheFittingsClassNames)
           {1, QStringLiteral("400")},
           {2, QStringLiteral("1800")},
           {3, QStringLiteral("300")}},
-         {{QStringLiteral("Fuusoku"), 7.07},
-          {QStringLiteral("Cyokkei"), 300},
-          {QStringLiteral("Fuuryou"), 1800}}},
+         {{QStringLiteral("V"), 7.07}, {QStringLiteral("D"), 300}, {QStringLiteral("Q"), 1800}}},
         {"an ordinary class at its inlet",
          17,
          0,
@@ -177,14 +152,12 @@ TEST_F(FittingTest, TheVelocityIsThatOfTheSideTheFittingsClassNames)
           {1, QStringLiteral("400")},
           {2, QStringLiteral("1800")},
           {3, QStringLiteral("300")}},
-         {{QStringLiteral("Fuusoku"), 7.96},
-          {QStringLiteral("Cyokkei"), 300},
-          {QStringLiteral("Fuuryou"), 1800}}},
+         {{QStringLiteral("V"), 7.96}, {QStringLiteral("D"), 300}, {QStringLiteral("Q"), 1800}}},
         {"class 19 has no velocity",
          18,
          0,
          {{0, QStringLiteral("500")}, {1, QStringLiteral("200")}},
-         {{QStringLiteral("Fuusoku"), 0}, {QStringLiteral("Cyokkei"), 200}}},
+         {{QStringLiteral("V"), 0}, {QStringLiteral("D"), 200}}},
         {"a rectangular duct: the area of its equivalent circle, no diameter",
          14,
          0,
@@ -192,17 +165,17 @@ TEST_F(FittingTest, TheVelocityIsThatOfTheSideTheFittingsClassNames)
           {1, QStringLiteral("500")},
           {2, QStringLiteral("400")},
           {4, QStringLiteral("2000")}},
-         {{QStringLiteral("Fuusoku"), 5.34}, {QStringLiteral("Cyokkei"), -1}, {QStringLiteral("Haba"), 500}}},
+         {{QStringLiteral("V"), 5.34}, {QStringLiteral("D"), -1}, {QStringLiteral("W"), 500}}},
         {"without any size the velocity stays 0",
          7,
          0,
          {{0, QStringLiteral("3600")}, {1, QString()}, {4, QStringLiteral("1000")}},
-         {{QStringLiteral("Fuusoku"), 0}, {QStringLiteral("Cyokkei"), -1}}},
+         {{QStringLiteral("V"), 0}, {QStringLiteral("D"), -1}}},
         {"without an air volume the velocity is not computable",
          7,
          0,
          {{0, QString()}, {1, QStringLiteral("400")}, {4, QStringLiteral("1000")}},
-         {{QStringLiteral("Fuusoku"), -1}, {QStringLiteral("Fuuryou"), -1}}},
+         {{QStringLiteral("V"), -1}, {QStringLiteral("Q"), -1}}},
     };
     for (const SizeCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +183,8 @@ TEST_F(FittingTest, TheVelocityIsThatOfTheSideTheFittingsClassNames)
         B->DeleteMeisai(1, 1);
         RowCommit::Commit(*B, 1, 1, typed(c.No, c.entries));
         for (const auto &[what, value] : c.expected)
-            EXPECT_DOUBLE_EQ(stored(*B, 1, 1, what), value) << what.toStdString();
+            EXPECT_DOUBLE_EQ(testsupport::storedRowValue(*B, 1, 1, what).toDouble(), value)
+                << what.toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "grid/KeitouMeisaiCommit.h"
 
 #include "common/ShippedProject.h"
+#include "common/StoredRow.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
@@ -77,47 +78,6 @@ QString described(const CellCommit &done, const QStringList &calls)
     if (done.unchanged)
         parts << QStringLiteral("unchanged");
     return parts.join(QLatin1Char(' '));
-}
-
-// A stored value of row 2, by the name the table uses.
-QString storedValue(clsBukkenData &b, const QString &what)
-{
-    if (what == QStringLiteral("row"))
-        return QString::number(b.MeisaiUmu(K, M));
-    if (what == QStringLiteral("type"))
-        return QString::number(b.KyokubuTeikouBangou(K, M));
-    if (what == QStringLiteral("name"))
-        return b.KyokubuTeikouMeisyou(K, M);
-    if (what == QStringLiteral("Q"))
-        return QString::number(b.Fuuryou(K, M));
-    if (what == QStringLiteral("D"))
-        return QString::number(b.DakutoSunpou_Cyokkei(K, M));
-    if (what == QStringLiteral("W"))
-        return QString::number(b.DakutoSunpou_Haba(K, M));
-    if (what == QStringLiteral("L"))
-        return QString::number(b.Kancyou(K, M));
-    if (what == QStringLiteral("R"))
-        return QString::number(b.Teikou(K, M));
-    if (what == QStringLiteral("keisuu"))
-        return QString::number(b.TeikouKeisuu(K, M));
-    if (what == QStringLiteral("edited"))
-        return QString::number(b.TeikouKeisuuEditFlag(K, M));
-    if (what == QStringLiteral("bikou"))
-        return b.Bikou(K, M);
-    if (what == QStringLiteral("start"))
-        return b.KukanStart(K, M);
-    if (what == QStringLiteral("end"))
-        return b.KukanEnd(K, M);
-    if (what == QStringLiteral("material"))
-        return QString::number(b.DakutoZaishituBangou(K, M));
-    if (what == QStringLiteral("kiki201"))
-        return QString::number(b.KikiTeikou(201));
-    if (what.startsWith(QStringLiteral("item"))) {
-        const int n = what.mid(4).toInt();
-        return QString::number(b.KyokubuTeikouNyuuryokuchi(K, M, n / 4, n % 4));
-    }
-    ADD_FAILURE() << "unknown value " << what.toStdString();
-    return {};
 }
 
 // Row 2 before the edit.
@@ -223,7 +183,8 @@ protected:
             EXPECT_EQ(described(done, calculation.calls), c.outcome);
             for (const QString &pair : c.stored.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 const QString what = pair.section(QLatin1Char('='), 0, 0);
-                EXPECT_EQ(storedValue(*b, what), pair.section(QLatin1Char('='), 1)) << what.toStdString();
+                EXPECT_EQ(testsupport::storedRowText(*b, K, M, what), pair.section(QLatin1Char('='), 1))
+                    << what.toStdString();
             }
         }
     }
