@@ -24,6 +24,18 @@ constexpr int16_t kHandle[9] = {1, 5, 6, 6, 5, 3, 2, 5, 4};
 // The default box around its front corner P0, as column and row offsets.
 constexpr int kDefault[7][2] = {{0, 0}, {0, -4}, {2, -2}, {2, 2}, {0, 4}, {-2, 2}, {-2, -2}};
 
+// The nine edges of a box's outline between its seven corner points.
+void layOutline(std::array<PreviewLine, 9> &lines, const ZahyouPoint *P)
+{
+    for (int k = 0; k < 9; ++k) {
+        PreviewLine &line = lines[size_t(k)];
+        line.X1 = P[kLine[k][0]].X;
+        line.Y1 = P[kLine[k][0]].Y;
+        line.X2 = P[kLine[k][1]].X;
+        line.Y2 = P[kLine[k][1]].Y;
+    }
+}
+
 struct HandleFeedback
 {
     int16_t pointer;
@@ -67,13 +79,7 @@ void BoxTool::SetBoxOutline()
     const ZahyouPoint *P = boxPoints();
     if (!P)
         return;
-    for (int k = 0; k < 9; ++k) {
-        PreviewLine &line = m.picMain->linKuuchouki[size_t(k)];
-        line.X1 = P[kLine[k][0]].X;
-        line.Y1 = P[kLine[k][0]].Y;
-        line.X2 = P[kLine[k][1]].X;
-        line.Y2 = P[kLine[k][1]].Y;
-    }
+    layOutline(m.picMain->linKuuchouki, P);
 }
 
 void BoxTool::SetNewBoxOutline(float X, float Y)
@@ -95,14 +101,9 @@ void BoxTool::SetNewBoxOutline(float X, float Y)
     for (int k = 0; k < 7; ++k)
         P[k] = {GetGridZahyou(X_, int16_t(GX + kDefault[k][0]), false),
                 GetGridZahyou(Y_, int16_t(GY + kDefault[k][1]), false)};
-    for (int k = 0; k < 9; ++k) {
-        PreviewLine &line = m.picMain->linKuuchouki[size_t(k)];
-        line.X1 = P[kLine[k][0]].X;
-        line.Y1 = P[kLine[k][0]].Y;
-        line.X2 = P[kLine[k][1]].X;
-        line.Y2 = P[kLine[k][1]].Y;
+    layOutline(m.picMain->linKuuchouki, P);
+    for (PreviewLine &line : m.picMain->linKuuchouki)
         line.BorderColor = 0x00FF00;
-    }
 }
 
 void BoxTool::hover(float X, float Y)
