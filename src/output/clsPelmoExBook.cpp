@@ -66,39 +66,39 @@ clsPelmoExBook::clsPelmoExBook() = default;
 
 clsPelmoExBook::~clsPelmoExBook()
 {
-    if (mCreator)
+    if (m_creator)
         Term();
 }
 
 void clsPelmoExBook::Init(XlsCreator *creator, clsTemporaryFiles *temporaryFiles)
 {
-    mCreator = creator;
-    mTemporaryFiles = temporaryFiles;
-    if (mCreator)
-        mCreator->setMarkerPrefix(QStringLiteral("#"));
-    mFileName.clear();
-    mSheets.Init(this);
-    mApp.reset();
+    m_creator = creator;
+    m_temporaryFiles = temporaryFiles;
+    if (m_creator)
+        m_creator->setMarkerPrefix(QStringLiteral("#"));
+    m_fileName.clear();
+    m_sheets.Init(this);
+    m_app.reset();
 }
 
 void clsPelmoExBook::Term()
 {
     CloseBook();
-    mSheets.Term();
-    mTemporaryFiles = nullptr;
-    mCreator = nullptr;
-    if (mApp) {
-        mApp->DisplayAlerts = false;
-        mApp.reset();
+    m_sheets.Term();
+    m_temporaryFiles = nullptr;
+    m_creator = nullptr;
+    if (m_app) {
+        m_app->DisplayAlerts = false;
+        m_app.reset();
     }
 }
 
 bool clsPelmoExBook::OpenBook(const QString &path)
 {
     CloseBook();
-    if (!mApp) {
-        mApp = std::make_unique<FinishingApp>();
-        mApp->DisplayAlerts = false;
+    if (!m_app) {
+        m_app = std::make_unique<FinishingApp>();
+        m_app->DisplayAlerts = false;
     }
     // The page settings of the template as it was designed, by sheet name:
     // zoom 0 for a sheet scaled to fit its pages.
@@ -110,14 +110,14 @@ bool clsPelmoExBook::OpenBook(const QString &path)
                                     sheet.page.orientation == xlsx::Orientation::Landscape ? 2 : 1};
     }
     try {
-        mCreator->Open(path);
+        m_creator->Open(path);
     } catch (const VbError &) {
         return false;
     }
-    mFileName = path;
-    mSheets.Term();
-    mSheets.Init(this);
-    for (clsPelmoExBookSheet *sheet : mSheets.ItemEnum()) {
+    m_fileName = path;
+    m_sheets.Term();
+    m_sheets.Init(this);
+    for (clsPelmoExBookSheet *sheet : m_sheets.ItemEnum()) {
         const auto found = settings.find(sheet->Name());
         if (found == settings.end())
             continue;
@@ -131,15 +131,15 @@ void clsPelmoExBook::CloseBook()
 {
     if (!IsOpen())
         return;
-    mFileName.clear();
-    mCreator->Close(false);
-    mSheets.Term();
-    mSheets.Init(this);
+    m_fileName.clear();
+    m_creator->Close(false);
+    m_sheets.Term();
+    m_sheets.Init(this);
 }
 
 bool clsPelmoExBook::HasShapes() const
 {
-    for (const clsPelmoExBookSheet *sheet : const_cast<clsPelmoExBookSheets &>(mSheets).ItemEnum())
+    for (const clsPelmoExBookSheet *sheet : const_cast<clsPelmoExBookSheets &>(m_sheets).ItemEnum())
         if (const_cast<clsPelmoExBookSheet *>(sheet)->Shapes()->Count() > 0)
             return true;
     return false;
@@ -159,7 +159,7 @@ int32_t clsPelmoExBook::FittedZoom(int32_t start, int32_t pageBlocks, const std:
 
 bool clsPelmoExBook::FitZoom(xlsx::Workbook &book)
 {
-    for (clsPelmoExBookSheet *wrapper : mSheets.ItemEnum()) {
+    for (clsPelmoExBookSheet *wrapper : m_sheets.ItemEnum()) {
         const int index = book.sheetIndex(wrapper->Name());
         if (index < 0)
             throw VbError(VbErr::SubscriptOutOfRange);
@@ -168,8 +168,8 @@ bool clsPelmoExBook::FitZoom(xlsx::Workbook &book)
         Q_EMIT CancelStatus(cancel);
         if (cancel)
             return false;
-        ++mSheetCounter;
-        Q_EMIT Progress(wrapper->Name(), mSheetCounter);
+        ++m_sheetCounter;
+        Q_EMIT Progress(wrapper->Name(), m_sheetCounter);
         const int32_t start = wrapper->Zoom();
         if (start == 0)
             continue;
@@ -224,7 +224,7 @@ void clsPelmoExBook::PlacePicture(xlsx::Sheet &sheet, const QString &pictureFile
 
 void clsPelmoExBook::PlaceShapes(xlsx::Workbook &book)
 {
-    for (clsPelmoExBookSheet *wrapper : mSheets.ItemEnum()) {
+    for (clsPelmoExBookSheet *wrapper : m_sheets.ItemEnum()) {
         clsPelmoExBookShapes *shapes = wrapper->Shapes();
         if (shapes->Count() == 0)
             continue;
@@ -268,18 +268,18 @@ bool clsPelmoExBook::TrySetActivePrinter(FinishingApp &app, const QString &text)
 bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool print, bool preview)
 {
     bool result = false;
-    mSheetCounter = 0;
-    if (!mApp)
-        mApp = std::make_unique<FinishingApp>();
-    FinishingApp &app = *mApp;
+    m_sheetCounter = 0;
+    if (!m_app)
+        m_app = std::make_unique<FinishingApp>();
+    FinishingApp &app = *m_app;
     try {
         Q_EMIT ProgressStart(QStringLiteral("改ページ処理中..."), SheetCount());
         // The finishing steps work on the book the writer holds (the stored
         // file would read back the same), so that a book of many pages is
         // neither read back nor copied, and written at most once.
         if (!IsOpen())
-            app.book = std::make_unique<xlsx::Workbook>(xlsx::readWorkbook(mFileName));
-        xlsx::Workbook &book = IsOpen() ? mCreator->book() : *app.book;
+            app.book = std::make_unique<xlsx::Workbook>(xlsx::readWorkbook(m_fileName));
+        xlsx::Workbook &book = IsOpen() ? m_creator->book() : *app.book;
         bool go = true;
         if (!TrySetActivePrinter(app, ActivePrinterNameOn(printer))
             && !TrySetActivePrinter(app, ActivePrinterNameNo(printer)) && (print || preview)) {
@@ -293,7 +293,7 @@ bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool pr
             PlaceShapes(book);
             if (FitZoom(book)) {
                 if (save)
-                    xlsx::writeWorkbook(book, mFileName);
+                    xlsx::writeWorkbook(book, m_fileName);
                 result = true;
             }
         }

@@ -51,12 +51,12 @@ public:
 
     void Init(XlsCreator *creator, clsTemporaryFiles *temporaryFiles);
     void Term();
-    XlsCreator *Creator() const { return mCreator; }
-    FinishingApp *ExcelApp() const { return mApp.get(); }
-    clsTemporaryFiles *TemporaryFiles() const { return mTemporaryFiles; }
-    clsPelmoExBookSheets *Sheets() { return &mSheets; }
-    QString FileName() const { return mFileName; }
-    bool IsOpen() const { return !mFileName.isEmpty(); }
+    XlsCreator *Creator() const { return m_creator; }
+    FinishingApp *ExcelApp() const { return m_app.get(); }
+    clsTemporaryFiles *TemporaryFiles() const { return m_temporaryFiles; }
+    clsPelmoExBookSheets *Sheets() { return &m_sheets; }
+    QString FileName() const { return m_fileName; }
+    bool IsOpen() const { return !m_fileName.isEmpty(); }
     bool OpenBook(const QString &path);
     void CloseBook();
     bool HasShapes() const;
@@ -71,7 +71,7 @@ public:
     static QString ActivePrinterNameOn(const PrinterChoice &printer);
     static QString ActivePrinterNameNo(const PrinterChoice &printer);
     static bool TrySetActivePrinter(FinishingApp &app, const QString &text);
-    int32_t SheetCount() const { return mSheets.Count(); }
+    int32_t SheetCount() const { return m_sheets.Count(); }
 
     // The zoom that page fitting ends with: from the start, lowered in steps
     // of 2 while the sheet prints on more pages than it has page blocks, the
@@ -89,10 +89,10 @@ Q_SIGNALS:
     void PrintPreviewStart();
 
 private:
-    XlsCreator *mCreator = nullptr;
-    clsTemporaryFiles *mTemporaryFiles = nullptr;
-    std::unique_ptr<FinishingApp> mApp;
-    QString mFileName;
-    clsPelmoExBookSheets mSheets;
-    int32_t mSheetCounter = 0;
+    XlsCreator *m_creator = nullptr;
+    clsTemporaryFiles *m_temporaryFiles = nullptr;
+    std::unique_ptr<FinishingApp> m_app;
+    QString m_fileName;
+    clsPelmoExBookSheets m_sheets;
+    int32_t m_sheetCounter = 0;
 };

@@ -10,41 +10,42 @@
 
 void clsPelmoExBookShape::Init(clsPelmoExBookShapes *parent, int32_t key)
 {
-    mParent = parent;
-    mKey = key;
-    mPictureFile.clear();
+    m_parent = parent;
+    m_key = key;
+    m_pictureFile.clear();
     SetRange(1, 1, 2, 2);
 }
 
 void clsPelmoExBookShape::Term()
 {
     setPictureFile(QString());
-    mParent = nullptr;
+    m_parent = nullptr;
 }
 
 int32_t clsPelmoExBookShape::Index() const
 {
-    return mParent ? mParent->IndexOfKey(mKey) : 0;
+    return m_parent ? m_parent->IndexOfKey(m_key) : 0;
 }
 
 void clsPelmoExBookShape::SetRange(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
 {
-    mRow1 = row1;
-    mCol1 = col1;
-    mRow2 = row2;
-    mCol2 = col2;
+    m_row1 = row1;
+    m_col1 = col1;
+    m_row2 = row2;
+    m_col2 = col2;
 }
 
 clsTemporaryFiles *clsPelmoExBookShape::temporaryFiles() const
 {
-    if (!mParent || !mParent->Parent() || !mParent->Parent()->Parent() || !mParent->Parent()->Parent()->Parent())
+    if (!m_parent || !m_parent->Parent() || !m_parent->Parent()->Parent()
+        || !m_parent->Parent()->Parent()->Parent())
         return nullptr;
-    return mParent->Parent()->Parent()->Parent()->TemporaryFiles();
+    return m_parent->Parent()->Parent()->Parent()->TemporaryFiles();
 }
 
 QImage clsPelmoExBookShape::Picture() const
 {
-    return mPictureFile.isEmpty() ? QImage() : QImage(mPictureFile);
+    return m_pictureFile.isEmpty() ? QImage() : QImage(m_pictureFile);
 }
 
 void clsPelmoExBookShape::setPicture(const QImage &picture)
@@ -63,10 +64,10 @@ void clsPelmoExBookShape::setPicture(const QImage &picture)
 
 void clsPelmoExBookShape::setPictureFile(const QString &path)
 {
-    if (clsTemporaryFiles *files = temporaryFiles(); files && !mPictureFile.isEmpty())
-        if (clsTemporaryFile *registered = files->FindByName(mPictureFile))
+    if (clsTemporaryFiles *files = temporaryFiles(); files && !m_pictureFile.isEmpty())
+        if (clsTemporaryFile *registered = files->FindByName(m_pictureFile))
             files->Remove(registered->Key());
-    mPictureFile = path;
+    m_pictureFile = path;
 }
 
 // ---- clsPelmoExBookShapes ----------------------------------------------------
@@ -78,7 +79,7 @@ clsPelmoExBookShapes::~clsPelmoExBookShapes() = default;
 std::vector<clsPelmoExBookShape *> clsPelmoExBookShapes::ItemEnum() const
 {
     std::vector<clsPelmoExBookShape *> items;
-    for (const auto &item : mItems)
+    for (const auto &item : m_items)
         items.push_back(item.get());
     return items;
 }
@@ -88,42 +89,42 @@ clsPelmoExBookShape *clsPelmoExBookShapes::Item(int32_t key) const
     const int32_t index = IndexOfKey(key);
     if (index == 0)
         throw VbError(VbErr::InvalidProcedureCall);
-    return mItems[size_t(index - 1)].get();
+    return m_items[size_t(index - 1)].get();
 }
 
 void clsPelmoExBookShapes::Init(clsPelmoExBookSheet *sheet)
 {
-    mParent = sheet;
-    mItems.clear();
-    mNextKey = 1;
+    m_parent = sheet;
+    m_items.clear();
+    m_nextKey = 1;
 }
 
 void clsPelmoExBookShapes::Term()
 {
     Clear();
-    mParent = nullptr;
+    m_parent = nullptr;
 }
 
 void clsPelmoExBookShapes::Clear()
 {
     while (Count() > 0)
         RemoveAt(1);
-    mNextKey = 1;
+    m_nextKey = 1;
 }
 
 clsPelmoExBookShape *clsPelmoExBookShapes::ItemByIndex(int32_t index) const
 {
     if (index < 1 || index > Count())
         throw VbError(VbErr::SubscriptOutOfRange);
-    return mItems[size_t(index - 1)].get();
+    return m_items[size_t(index - 1)].get();
 }
 
 clsPelmoExBookShape *clsPelmoExBookShapes::AddItem()
 {
     auto shape = std::make_unique<clsPelmoExBookShape>();
-    shape->Init(this, mNextKey++);
-    mItems.push_back(std::move(shape));
-    return mItems.back().get();
+    shape->Init(this, m_nextKey++);
+    m_items.push_back(std::move(shape));
+    return m_items.back().get();
 }
 
 clsPelmoExBookShape *clsPelmoExBookShapes::AddPicture(int32_t row1, int32_t col1, int32_t row2, int32_t col2,
@@ -147,11 +148,11 @@ clsPelmoExBookShape *clsPelmoExBookShapes::AddPictureFile(int32_t row1, int32_t 
 void clsPelmoExBookShapes::markerRectangle(int32_t marker1, int32_t marker2, int32_t rowOffset, int32_t colOffset,
                                            int32_t &row1, int32_t &col1, int32_t &row2, int32_t &col2) const
 {
-    const int32_t pageOffset = mParent->PageRowOffset();
-    row1 = mParent->MarkerRow(marker1) + rowOffset + pageOffset;
-    col1 = mParent->MarkerCol(marker1) + colOffset;
-    row2 = mParent->MarkerRow(marker2) + rowOffset + pageOffset;
-    col2 = mParent->MarkerCol(marker2) + colOffset;
+    const int32_t pageOffset = m_parent->PageRowOffset();
+    row1 = m_parent->MarkerRow(marker1) + rowOffset + pageOffset;
+    col1 = m_parent->MarkerCol(marker1) + colOffset;
+    row2 = m_parent->MarkerRow(marker2) + rowOffset + pageOffset;
+    col2 = m_parent->MarkerCol(marker2) + colOffset;
 }
 
 clsPelmoExBookShape *clsPelmoExBookShapes::AddPictureAtMarkers(int32_t marker1, int32_t marker2, const QImage &picture,
@@ -173,8 +174,8 @@ clsPelmoExBookShape *clsPelmoExBookShapes::AddPictureFileAtMarkers(int32_t marke
 
 int32_t clsPelmoExBookShapes::IndexOfKey(int32_t key) const
 {
-    for (size_t i = 0; i < mItems.size(); ++i)
-        if (mItems[i]->Key() == key)
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->Key() == key)
             return int32_t(i + 1);
     return 0;
 }
@@ -184,10 +185,10 @@ void clsPelmoExBookShapes::MoveItem(int32_t key, int32_t position)
     const int32_t index = IndexOfKey(key);
     if (index == 0)
         return;
-    std::unique_ptr<clsPelmoExBookShape> item = std::move(mItems[size_t(index - 1)]);
-    mItems.erase(mItems.begin() + (index - 1));
-    const size_t at = position >= 1 && position <= Count() ? size_t(position - 1) : mItems.size();
-    mItems.insert(mItems.begin() + ptrdiff_t(at), std::move(item));
+    std::unique_ptr<clsPelmoExBookShape> item = std::move(m_items[size_t(index - 1)]);
+    m_items.erase(m_items.begin() + (index - 1));
+    const size_t at = position >= 1 && position <= Count() ? size_t(position - 1) : m_items.size();
+    m_items.insert(m_items.begin() + ptrdiff_t(at), std::move(item));
 }
 
 void clsPelmoExBookShapes::Remove(int32_t key)
@@ -195,13 +196,13 @@ void clsPelmoExBookShapes::Remove(int32_t key)
     const int32_t index = IndexOfKey(key);
     if (index == 0)
         return;
-    std::unique_ptr<clsPelmoExBookShape> item = std::move(mItems[size_t(index - 1)]);
-    mItems.erase(mItems.begin() + (index - 1));
+    std::unique_ptr<clsPelmoExBookShape> item = std::move(m_items[size_t(index - 1)]);
+    m_items.erase(m_items.begin() + (index - 1));
     item->Term();
 }
 
 void clsPelmoExBookShapes::RemoveAt(int32_t index)
 {
     if (index >= 1 && index <= Count())
-        Remove(mItems[size_t(index - 1)]->Key());
+        Remove(m_items[size_t(index - 1)]->Key());
 }

@@ -21,22 +21,22 @@ public:
     void Init(clsPelmoExBookShapes *parent, int32_t key);
     void Term();
 
-    clsPelmoExBookShapes *Parent() const { return mParent; }
-    int32_t Key() const { return mKey; }
+    clsPelmoExBookShapes *Parent() const { return m_parent; }
+    int32_t Key() const { return m_key; }
     int32_t Index() const;
 
     void SetRange(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
-    int32_t Row1() const { return mRow1; }
-    int32_t Col1() const { return mCol1; }
-    int32_t Row2() const { return mRow2; }
-    int32_t Col2() const { return mCol2; }
+    int32_t Row1() const { return m_row1; }
+    int32_t Col1() const { return m_col1; }
+    int32_t Row2() const { return m_row2; }
+    int32_t Col2() const { return m_col2; }
 
     // The picture loaded from the picture file (a null image when none).
     QImage Picture() const;
     // Saves the picture into a new temporary file of the run and takes that
     // file; on an error (VbError) the shape keeps its previous file.
     void setPicture(const QImage &picture);
-    QString PictureFile() const { return mPictureFile; }
+    QString PictureFile() const { return m_pictureFile; }
     // Gives up the current file (deleted only when it is a registered
     // temporary file of the run) and takes the path.
     void setPictureFile(const QString &path);
@@ -44,10 +44,10 @@ public:
 private:
     clsTemporaryFiles *temporaryFiles() const;
 
-    clsPelmoExBookShapes *mParent = nullptr;
-    int32_t mKey = 0;
-    QString mPictureFile;
-    int32_t mRow1 = 1, mCol1 = 1, mRow2 = 2, mCol2 = 2;
+    clsPelmoExBookShapes *m_parent = nullptr;
+    int32_t m_key = 0;
+    QString m_pictureFile;
+    int32_t m_row1 = 1, m_col1 = 1, m_row2 = 2, m_col2 = 2;
 };
 
 class clsPelmoExBookShapes
@@ -61,9 +61,9 @@ public:
     clsPelmoExBookShape *Item(int32_t key) const;
     void Init(clsPelmoExBookSheet *sheet);
     void Term();
-    clsPelmoExBookSheet *Parent() const { return mParent; }
+    clsPelmoExBookSheet *Parent() const { return m_parent; }
     void Clear();
-    int32_t Count() const { return int32_t(mItems.size()); }
+    int32_t Count() const { return int32_t(m_items.size()); }
     // Error 9 outside 1..Count.
     clsPelmoExBookShape *ItemByIndex(int32_t index) const;
     bool Exists(int32_t key) const { return IndexOfKey(key) != 0; }
@@ -85,7 +85,7 @@ private:
     void markerRectangle(int32_t marker1, int32_t marker2, int32_t rowOffset, int32_t colOffset, int32_t &row1,
                          int32_t &col1, int32_t &row2, int32_t &col2) const;
 
-    clsPelmoExBookSheet *mParent = nullptr;
-    std::vector<std::unique_ptr<clsPelmoExBookShape>> mItems;
-    int32_t mNextKey = 1;
+    clsPelmoExBookSheet *m_parent = nullptr;
+    std::vector<std::unique_ptr<clsPelmoExBookShape>> m_items;
+    int32_t m_nextKey = 1;
 };

@@ -15,9 +15,9 @@ clsPelmoExBookSheet::~clsPelmoExBookSheet() = default;
 
 XlsCreator &clsPelmoExBookSheet::creator() const
 {
-    if (!mParent || !mParent->Parent() || !mParent->Parent()->Creator())
+    if (!m_parent || !m_parent->Parent() || !m_parent->Parent()->Creator())
         throw VbError(VbErr::ObjectNotSet);
-    return *mParent->Parent()->Creator();
+    return *m_parent->Parent()->Creator();
 }
 
 void clsPelmoExBookSheet::makeCurrent() const
@@ -27,61 +27,61 @@ void clsPelmoExBookSheet::makeCurrent() const
 
 void clsPelmoExBookSheet::Init(clsPelmoExBookSheets *parent, int32_t key, const QString &name)
 {
-    mParent = parent;
-    mKey = key;
-    mName = name;
-    mShapes.Init(this);
-    mPageRows = 0;
-    mCleanPage.reset();
-    mPageColumns = 0;
+    m_parent = parent;
+    m_key = key;
+    m_name = name;
+    m_shapes.Init(this);
+    m_pageRows = 0;
+    m_cleanPage.reset();
+    m_pageColumns = 0;
     try {
         makeCurrent();
         int lastCol = 0, lastRow = 0;
         creator().UsedRange(lastCol, lastRow);
-        mPageRows = lastRow + 1;
-        mPageColumns = lastCol + 1;
+        m_pageRows = lastRow + 1;
+        m_pageColumns = lastCol + 1;
         XlsCreator &c = creator();
         const std::optional<XlsCreator::Clip> kept = c.clipboard();
         c.CellRange(0, 0, lastCol, lastRow).Copy();
-        mCleanPage = c.clipboard();
+        m_cleanPage = c.clipboard();
         c.setClipboard(kept);
     } catch (const VbError &) {
-        mPageRows = 0;
-        mPageColumns = 0;
+        m_pageRows = 0;
+        m_pageColumns = 0;
     }
-    mWrittenCells.clear();
-    mUnderlinedCells.clear();
-    mMarkerPlaces.clear();
-    mPageCount = 1;
-    mPageRowOffset = 0;
-    mOrientation = -1;
-    mPageSetup4 = -1;
-    mPageSetup5 = -1;
-    mHeader = {};
-    mFooter = {};
-    mZoom = 100;
+    m_writtenCells.clear();
+    m_underlinedCells.clear();
+    m_markerPlaces.clear();
+    m_pageCount = 1;
+    m_pageRowOffset = 0;
+    m_orientation = -1;
+    m_pageSetup4 = -1;
+    m_pageSetup5 = -1;
+    m_header = {};
+    m_footer = {};
+    m_zoom = 100;
 }
 
 void clsPelmoExBookSheet::Term()
 {
-    mShapes.Term();
-    mParent = nullptr;
-    mWrittenCells.clear();
-    mUnderlinedCells.clear();
+    m_shapes.Term();
+    m_parent = nullptr;
+    m_writtenCells.clear();
+    m_underlinedCells.clear();
 }
 
 int32_t clsPelmoExBookSheet::Index() const
 {
-    return mParent ? mParent->IndexOfKey(mKey) : 0;
+    return m_parent ? m_parent->IndexOfKey(m_key) : 0;
 }
 
 void clsPelmoExBookSheet::setName(const QString &name)
 {
-    if (name == mName)
+    if (name == m_name)
         return;
     makeCurrent();
     creator().setSheetName(name);
-    mName = name;
+    m_name = name;
 }
 
 QString clsPelmoExBookSheet::MarkerName(int32_t number)
@@ -117,15 +117,15 @@ QVariant clsPelmoExBookSheet::MarkerValue(int32_t number, int32_t rowOffset, int
     const QString marker = MarkerName(number);
     if (!MarkerExists(marker))
         return {};
-    return creator().MarkerCell(marker, colOffset, rowOffset + mPageRowOffset).ValueV();
+    return creator().MarkerCell(marker, colOffset, rowOffset + m_pageRowOffset).ValueV();
 }
 
 bool clsPelmoExBookSheet::markerPlace(int32_t number, int &col, int &row)
 {
     // Markers keep their page-1 place while the book is open: each is looked
     // up once, for the many writes of a long output.
-    auto found = mMarkerPlaces.find(number);
-    if (found == mMarkerPlaces.end()) {
+    auto found = m_markerPlaces.find(number);
+    if (found == m_markerPlaces.end()) {
         std::optional<QPoint> place;
         int c = 0, r = 0;
         const QString marker = MarkerName(number);
@@ -133,7 +133,7 @@ bool clsPelmoExBookSheet::markerPlace(int32_t number, int &col, int &row)
             creator().FindMarker(marker, &c, &r);
             place = QPoint(c, r);
         }
-        found = mMarkerPlaces.emplace(number, place).first;
+        found = m_markerPlaces.emplace(number, place).first;
     }
     if (!found->second)
         return false;
@@ -148,15 +148,15 @@ void clsPelmoExBookSheet::SetMarkerValue(int32_t number, int32_t rowOffset, int3
     int col = 0, row = 0;
     if (!markerPlace(number, col, row))
         return;
-    XlsRange cell = creator().Cell(col + colOffset, row + rowOffset + mPageRowOffset);
+    XlsRange cell = creator().Cell(col + colOffset, row + rowOffset + m_pageRowOffset);
     switch (value.typeId()) {
     case QMetaType::Int: cell.Long(value.toInt()); break;
     case QMetaType::Double: cell.Double(value.toDouble()); break;
     case QMetaType::QString: cell.Str(value.toString()); break;
     default: cell.setValueV(value); break;
     }
-    if (mPageCount == 1)
-        mWrittenCells.insert({row + rowOffset + 1, col + colOffset + 1});
+    if (m_pageCount == 1)
+        m_writtenCells.insert({row + rowOffset + 1, col + colOffset + 1});
 }
 
 double clsPelmoExBookSheet::FifteenDigits(double value)
@@ -195,11 +195,11 @@ void clsPelmoExBookSheet::SetMarkerUnderline(int32_t number, int32_t rowOffset, 
     makeCurrent();
     const QString marker = MarkerName(number);
     if (MarkerExists(marker))
-        creator().MarkerCell(marker, colOffset, rowOffset + mPageRowOffset).FontULine(style);
-    if (mPageCount == 1) {
+        creator().MarkerCell(marker, colOffset, rowOffset + m_pageRowOffset).FontULine(style);
+    if (m_pageCount == 1) {
         int col = 0, row = 0;
         creator().FindMarker(marker, &col, &row);
-        mUnderlinedCells.insert({row + rowOffset + 1, col + colOffset + 1});
+        m_underlinedCells.insert({row + rowOffset + 1, col + colOffset + 1});
     }
 }
 
@@ -221,35 +221,36 @@ int32_t clsPelmoExBookSheet::MarkerCol(int32_t number)
 
 void clsPelmoExBookSheet::AddPictureBetweenMarkers(int32_t marker1, int32_t marker2, const QImage &picture)
 {
-    mShapes.AddPicture(MarkerRow(marker1), MarkerCol(marker1), MarkerRow(marker2), MarkerCol(marker2), picture);
+    m_shapes.AddPicture(MarkerRow(marker1), MarkerCol(marker1), MarkerRow(marker2), MarkerCol(marker2),
+                        picture);
 }
 
 void clsPelmoExBookSheet::NewPage()
 {
     makeCurrent();
     XlsCreator &c = creator();
-    const int32_t p = mPageCount, r = mPageRows, cols = mPageColumns;
+    const int32_t p = m_pageCount, r = m_pageRows, cols = m_pageColumns;
     if (r < 1 || cols < 1)
-        throw VbError(VbErr::InvalidProcedureCall, QStringLiteral("シート '%1' にページがありません。").arg(mName));
+        throw VbError(VbErr::InvalidProcedureCall, QStringLiteral("シート '%1' にページがありません。").arg(m_name));
     // A clean copy of the page block: nothing written on the pages before
     // comes with it.
-    c.Cell(0, p * r).PasteFrom(*mCleanPage);
+    c.Cell(0, p * r).PasteFrom(*m_cleanPage);
     c.PrintArea(0, 0, cols - 1, (p + 1) * r - 1);
     for (int32_t i = 1; i <= r; ++i)
         c.Cell(0, p * r + i - 1).setRowHeight2(c.Cell(0, i - 1).RowHeight2());
     SetPageBreak(p * r + 1, 1);
-    mPageRowOffset = p * r;
-    mPageCount = p + 1;
+    m_pageRowOffset = p * r;
+    m_pageCount = p + 1;
 }
 
 void clsPelmoExBookSheet::ClearPage()
 {
     makeCurrent();
     XlsCreator &c = creator();
-    for (const auto &[row, col] : mWrittenCells)
-        c.Cell(col - 1, mPageRowOffset + row - 1).Value(QString());
-    for (const auto &[row, col] : mUnderlinedCells)
-        c.Cell(col - 1, mPageRowOffset + row - 1).FontULine(0);
+    for (const auto &[row, col] : m_writtenCells)
+        c.Cell(col - 1, m_pageRowOffset + row - 1).Value(QString());
+    for (const auto &[row, col] : m_underlinedCells)
+        c.Cell(col - 1, m_pageRowOffset + row - 1).FontULine(0);
 }
 
 QString clsPelmoExBookSheet::CellKey(int32_t row, int32_t col)
@@ -266,13 +267,13 @@ void clsPelmoExBookSheet::ParseCellKey(const QString &key, int32_t &row, int32_t
 
 void clsPelmoExBookSheet::setPageSetupParam4(int32_t value)
 {
-    mPageSetup4 = value;
+    m_pageSetup4 = value;
     ApplyPageSetup(1);
 }
 
 void clsPelmoExBookSheet::setPageSetupParam5(int32_t value)
 {
-    mPageSetup5 = value;
+    m_pageSetup5 = value;
     ApplyPageSetup(2);
 }
 
@@ -281,7 +282,7 @@ void clsPelmoExBookSheet::ApplyPageSetup(int32_t kind)
     if (kind < 0 || kind > 2)
         return;
     makeCurrent();
-    const int32_t values[] = {mOrientation, mPageSetup4, mPageSetup5};
+    const int32_t values[] = {m_orientation, m_pageSetup4, m_pageSetup5};
     std::optional<int> args[3];
     for (int i = 0; i < 3; ++i)
         if (i == kind || values[i] != -1)
@@ -293,23 +294,23 @@ void clsPelmoExBookSheet::SetMargin(int32_t index, int32_t value)
 {
     if (index < 0 || index > 3)
         throw VbError(VbErr::SubscriptOutOfRange);
-    mMargins[size_t(index)] = value;
+    m_margins[size_t(index)] = value;
     makeCurrent();
-    creator().Margins(mMargins[0], mMargins[1], mMargins[2], mMargins[3]);
+    creator().Margins(m_margins[0], m_margins[1], m_margins[2], m_margins[3]);
 }
 
 int32_t clsPelmoExBookSheet::Margin(int32_t index) const
 {
     if (index < 0 || index > 3)
         throw VbError(VbErr::SubscriptOutOfRange);
-    return mMargins[size_t(index)];
+    return m_margins[size_t(index)];
 }
 
 void clsPelmoExBookSheet::SetHeader(int32_t index, const QString &text)
 {
     if (index < 0 || index > 2)
         throw VbError(VbErr::SubscriptOutOfRange);
-    mHeader[size_t(index)] = text;
+    m_header[size_t(index)] = text;
     ApplyHeader(index);
 }
 
@@ -317,7 +318,7 @@ void clsPelmoExBookSheet::SetFooter(int32_t index, const QString &text)
 {
     if (index < 0 || index > 2)
         throw VbError(VbErr::SubscriptOutOfRange);
-    mFooter[size_t(index)] = text;
+    m_footer[size_t(index)] = text;
     ApplyFooter(index);
 }
 
@@ -341,12 +342,12 @@ void clsPelmoExBookSheet::applySections(const std::array<QString, 3> &sections, 
 
 void clsPelmoExBookSheet::ApplyHeader(int32_t index)
 {
-    applySections(mHeader, index, true);
+    applySections(m_header, index, true);
 }
 
 void clsPelmoExBookSheet::ApplyFooter(int32_t index)
 {
-    applySections(mFooter, index, false);
+    applySections(m_footer, index, false);
 }
 
 void clsPelmoExBookSheet::SetPageBreak(int32_t row, int32_t col)
@@ -357,13 +358,13 @@ void clsPelmoExBookSheet::SetPageBreak(int32_t row, int32_t col)
 
 int32_t clsPelmoExBookSheet::Orientation() const
 {
-    return mOrientation == 0 ? 2 : mOrientation == 2 ? 1 : -1;
+    return m_orientation == 0 ? 2 : m_orientation == 2 ? 1 : -1;
 }
 
 void clsPelmoExBookSheet::setOrientation(int32_t excelCode)
 {
     if (excelCode == 1)
-        mOrientation = 2;
+        m_orientation = 2;
     else if (excelCode == 2)
-        mOrientation = 0;
+        m_orientation = 0;
 }

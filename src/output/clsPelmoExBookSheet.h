@@ -33,11 +33,11 @@ public:
     void Init(clsPelmoExBookSheets *parent, int32_t key, const QString &name);
     void Term();
 
-    clsPelmoExBookSheets *Parent() const { return mParent; }
-    clsPelmoExBookShapes *Shapes() { return &mShapes; }
-    int32_t Key() const { return mKey; }
+    clsPelmoExBookSheets *Parent() const { return m_parent; }
+    clsPelmoExBookShapes *Shapes() { return &m_shapes; }
+    int32_t Key() const { return m_key; }
     int32_t Index() const;
-    QString Name() const { return mName; }
+    QString Name() const { return m_name; }
     void setName(const QString &name);
 
     static QString MarkerName(int32_t number);
@@ -64,10 +64,10 @@ public:
     void AddPictureBetweenMarkers(int32_t marker1, int32_t marker2, const QImage &picture);
 
     void NewPage();
-    int32_t PageCount() const { return mPageCount; }
-    int32_t PageRows() const { return mPageRows; }
-    int32_t PageColumns() const { return mPageColumns; }
-    int32_t PageRowOffset() const { return mPageRowOffset; }
+    int32_t PageCount() const { return m_pageCount; }
+    int32_t PageRows() const { return m_pageRows; }
+    int32_t PageColumns() const { return m_pageColumns; }
+    int32_t PageRowOffset() const { return m_pageRowOffset; }
     void ClearPage();
 
     static QString CellKey(int32_t row, int32_t col);
@@ -86,8 +86,8 @@ public:
     void ApplyFooter(int32_t index);
     void SetPageBreak(int32_t row, int32_t col);
 
-    int32_t Zoom() const { return mZoom; }
-    void setZoom(int32_t percent) { mZoom = percent; }
+    int32_t Zoom() const { return m_zoom; }
+    void setZoom(int32_t percent) { m_zoom = percent; }
     // 1 portrait, 2 landscape, -1 unset.
     int32_t Orientation() const;
     void setOrientation(int32_t excelCode);
@@ -99,25 +99,25 @@ private:
     bool markerPlace(int32_t number, int &col, int &row);
     void applySections(const std::array<QString, 3> &sections, int32_t index, bool header);
 
-    clsPelmoExBookSheets *mParent = nullptr;
-    int32_t mKey = 0;
-    QString mName;
-    clsPelmoExBookShapes mShapes;
-    int32_t mPageCount = 1;
-    int32_t mPageRows = 0;
-    int32_t mPageColumns = 0;
-    int32_t mPageRowOffset = 0;
+    clsPelmoExBookSheets *m_parent = nullptr;
+    int32_t m_key = 0;
+    QString m_name;
+    clsPelmoExBookShapes m_shapes;
+    int32_t m_pageCount = 1;
+    int32_t m_pageRows = 0;
+    int32_t m_pageColumns = 0;
+    int32_t m_pageRowOffset = 0;
     // The page block as it was before anything was written: what a new page
     // starts from.
-    std::optional<XlsCreator::Clip> mCleanPage;
-    std::unordered_map<int32_t, std::optional<QPoint>> mMarkerPlaces;
-    std::set<std::pair<int32_t, int32_t>> mWrittenCells;   // row, col of page 1
-    std::set<std::pair<int32_t, int32_t>> mUnderlinedCells;
-    std::array<int32_t, 4> mMargins{};
-    int32_t mOrientation = -1; // the writer's code: 2 portrait, 0 landscape
-    int32_t mPageSetup4 = -1;
-    int32_t mPageSetup5 = -1;
-    std::array<QString, 3> mHeader;
-    std::array<QString, 3> mFooter;
-    int32_t mZoom = 100;
+    std::optional<XlsCreator::Clip> m_cleanPage;
+    std::unordered_map<int32_t, std::optional<QPoint>> m_markerPlaces;
+    std::set<std::pair<int32_t, int32_t>> m_writtenCells;   // row, col of page 1
+    std::set<std::pair<int32_t, int32_t>> m_underlinedCells;
+    std::array<int32_t, 4> m_margins{};
+    int32_t m_orientation = -1; // the writer's code: 2 portrait, 0 landscape
+    int32_t m_pageSetup4 = -1;
+    int32_t m_pageSetup5 = -1;
+    std::array<QString, 3> m_header;
+    std::array<QString, 3> m_footer;
+    int32_t m_zoom = 100;
 };

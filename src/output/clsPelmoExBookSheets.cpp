@@ -11,13 +11,13 @@ clsPelmoExBookSheets::~clsPelmoExBookSheets() = default;
 
 bool clsPelmoExBookSheets::bookOpen() const
 {
-    return mParent && mParent->IsOpen() && mParent->Creator();
+    return m_parent && m_parent->IsOpen() && m_parent->Creator();
 }
 
 std::vector<clsPelmoExBookSheet *> clsPelmoExBookSheets::ItemEnum() const
 {
     std::vector<clsPelmoExBookSheet *> items;
-    for (const auto &item : mItems)
+    for (const auto &item : m_items)
         items.push_back(item.get());
     return items;
 }
@@ -27,18 +27,18 @@ clsPelmoExBookSheet *clsPelmoExBookSheets::Item(int32_t key) const
     const int32_t index = IndexOfKey(key);
     if (index == 0)
         throw VbError(VbErr::InvalidProcedureCall);
-    return mItems[size_t(index - 1)].get();
+    return m_items[size_t(index - 1)].get();
 }
 
 void clsPelmoExBookSheets::Init(clsPelmoExBook *book)
 {
-    mParent = book;
-    mItems.clear();
-    mNextKey = 1;
-    mInitialised = true;
+    m_parent = book;
+    m_items.clear();
+    m_nextKey = 1;
+    m_initialised = true;
     if (!bookOpen())
         return;
-    XlsCreator &creator = *mParent->Creator();
+    XlsCreator &creator = *m_parent->Creator();
     const int count = creator.SheetCount();
     for (int i = 0; i < count; ++i) {
         creator.setCurrentSheet(i);
@@ -48,30 +48,30 @@ void clsPelmoExBookSheets::Init(clsPelmoExBook *book)
 
 void clsPelmoExBookSheets::Term()
 {
-    if (!mInitialised)
+    if (!m_initialised)
         return;
     Clear();
-    mParent = nullptr;
-    mInitialised = false;
+    m_parent = nullptr;
+    m_initialised = false;
 }
 
 void clsPelmoExBookSheets::Clear()
 {
     while (Count() > 0)
         RemoveAt(1);
-    mNextKey = 1;
+    m_nextKey = 1;
 }
 
 clsPelmoExBookSheet *clsPelmoExBookSheets::ItemByIndex(int32_t index) const
 {
     if (index < 1 || index > Count())
         throw VbError(VbErr::SubscriptOutOfRange);
-    return mItems[size_t(index - 1)].get();
+    return m_items[size_t(index - 1)].get();
 }
 
 clsPelmoExBookSheet *clsPelmoExBookSheets::FindByName(const QString &name) const
 {
-    for (const auto &item : mItems)
+    for (const auto &item : m_items)
         if (item->Name() == name)
             return item.get();
     return nullptr;
@@ -79,7 +79,7 @@ clsPelmoExBookSheet *clsPelmoExBookSheets::FindByName(const QString &name) const
 
 clsPelmoExBookSheet *clsPelmoExBookSheets::Add(const QString &name)
 {
-    XlsCreator &creator = *mParent->Creator();
+    XlsCreator &creator = *m_parent->Creator();
     creator.AddSheets(1);
     creator.setCurrentSheet(creator.SheetCount() - 1);
     creator.setSheetName(name);
@@ -90,14 +90,14 @@ clsPelmoExBookSheet *clsPelmoExBookSheets::AddItem(const QString &name, std::opt
 {
     auto sheet = std::make_unique<clsPelmoExBookSheet>();
     clsPelmoExBookSheet *made = sheet.get();
-    const int32_t key = mNextKey++;
+    const int32_t key = m_nextKey++;
     const int32_t before = beforeKey ? IndexOfKey(*beforeKey) : 0;
     // Placed before it is initialised, so that it reads the page block of
     // the worksheet at its own position.
     if (before > 0)
-        mItems.insert(mItems.begin() + (before - 1), std::move(sheet));
+        m_items.insert(m_items.begin() + (before - 1), std::move(sheet));
     else
-        mItems.push_back(std::move(sheet));
+        m_items.push_back(std::move(sheet));
     made->Init(this, key, name);
     return made;
 }
@@ -112,8 +112,8 @@ QString clsPelmoExBookSheets::UniqueName(const QString &name) const
 
 int32_t clsPelmoExBookSheets::IndexOfKey(int32_t key) const
 {
-    for (size_t i = 0; i < mItems.size(); ++i)
-        if (mItems[i]->Key() == key)
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->Key() == key)
             return int32_t(i + 1);
     return 0;
 }
@@ -123,16 +123,16 @@ void clsPelmoExBookSheets::MoveItem(int32_t key, int32_t position)
     const int32_t from = IndexOfKey(key);
     if (from == 0)
         return;
-    std::unique_ptr<clsPelmoExBookSheet> item = std::move(mItems[size_t(from - 1)]);
-    mItems.erase(mItems.begin() + (from - 1));
+    std::unique_ptr<clsPelmoExBookSheet> item = std::move(m_items[size_t(from - 1)]);
+    m_items.erase(m_items.begin() + (from - 1));
     const int32_t to = position >= 1 && position <= Count() ? position : Count() + 1;
     const QString name = item->Name();
-    mItems.insert(mItems.begin() + (to - 1), std::move(item));
+    m_items.insert(m_items.begin() + (to - 1), std::move(item));
     if (!bookOpen() || to == from)
         return;
     // The writer cannot move a sheet: a copy at the new place, the old one
     // deleted, and the copy given the old one's name.
-    XlsCreator &creator = *mParent->Creator();
+    XlsCreator &creator = *m_parent->Creator();
     if (to < from) {
         creator.CopySheet(from - 1, to - 1);
         creator.DeleteSheets(from, 1);
@@ -150,16 +150,16 @@ void clsPelmoExBookSheets::Remove(int32_t key)
     if (index == 0)
         return;
     if (bookOpen())
-        mParent->Creator()->DeleteSheets(index - 1, 1);
-    std::unique_ptr<clsPelmoExBookSheet> item = std::move(mItems[size_t(index - 1)]);
-    mItems.erase(mItems.begin() + (index - 1));
+        m_parent->Creator()->DeleteSheets(index - 1, 1);
+    std::unique_ptr<clsPelmoExBookSheet> item = std::move(m_items[size_t(index - 1)]);
+    m_items.erase(m_items.begin() + (index - 1));
     item->Term();
 }
 
 void clsPelmoExBookSheets::RemoveAt(int32_t index)
 {
     if (index >= 1 && index <= Count())
-        Remove(mItems[size_t(index - 1)]->Key());
+        Remove(m_items[size_t(index - 1)]->Key());
 }
 
 void clsPelmoExBookSheets::RemoveByName(const QString &name)
@@ -174,7 +174,7 @@ clsPelmoExBookSheet *clsPelmoExBookSheets::CopySheet(int32_t sourceKey, int32_t 
     const int32_t before = IndexOfKey(beforeKey);
     if (source == 0 || before == 0)
         throw VbError(VbErr::InvalidProcedureCall);
-    XlsCreator &creator = *mParent->Creator();
+    XlsCreator &creator = *m_parent->Creator();
     creator.CopySheet(source - 1, before - 1);
     creator.setCurrentSheet(before - 1);
     return AddItem(creator.SheetName(), beforeKey);

@@ -27,9 +27,9 @@ public:
     // Makes one wrapper per worksheet when the workbook is open.
     void Init(clsPelmoExBook *book);
     void Term();
-    clsPelmoExBook *Parent() const { return mParent; }
+    clsPelmoExBook *Parent() const { return m_parent; }
     void Clear();
-    int32_t Count() const { return int32_t(mItems.size()); }
+    int32_t Count() const { return int32_t(m_items.size()); }
     // Error 9 outside 1..Count.
     clsPelmoExBookSheet *ItemByIndex(int32_t index) const;
     // Exact comparison: letter case and character width count.
@@ -50,8 +50,8 @@ public:
 private:
     bool bookOpen() const;
 
-    clsPelmoExBook *mParent = nullptr;
-    std::vector<std::unique_ptr<clsPelmoExBookSheet>> mItems;
-    int32_t mNextKey = 1;
-    bool mInitialised = false;
+    clsPelmoExBook *m_parent = nullptr;
+    std::vector<std::unique_ptr<clsPelmoExBookSheet>> m_items;
+    int32_t m_nextKey = 1;
+    bool m_initialised = false;
 };
