@@ -8,23 +8,23 @@
 
 void PrintItemBase::Init(clsPrintItems *items, clsPelmoExBook *book)
 {
-    mItems = items;
-    mBook = book;
-    mProject = &items->Project();
-    mMmH2O = mProject->AturyokuTaniBangou() == 1;
-    mLengthInMetres = mProject->KancyouTaniBangou() == 0;
+    m_items = items;
+    m_book = book;
+    m_project = &items->Project();
+    m_mmH2O = m_project->AturyokuTaniBangou() == 1;
+    m_lengthInMetres = m_project->KancyouTaniBangou() == 0;
 }
 
 void PrintItemBase::Term()
 {
-    mItems = nullptr;
-    mBook = nullptr;
-    mProject = nullptr;
+    m_items = nullptr;
+    m_book = nullptr;
+    m_project = nullptr;
 }
 
 clsPelmoExBookSheet &PrintItemBase::sheet(const QString &name) const
 {
-    clsPelmoExBookSheet *found = mBook->Sheets()->FindByName(name);
+    clsPelmoExBookSheet *found = m_book->Sheets()->FindByName(name);
     if (!found)
         throw VbError(VbErr::SubscriptOutOfRange, QStringLiteral("シート '%1' がありません。").arg(name));
     return *found;
@@ -32,12 +32,12 @@ clsPelmoExBookSheet &PrintItemBase::sheet(const QString &name) const
 
 QString PrintItemBase::pressureUnit() const
 {
-    return mMmH2O ? QStringLiteral("[mmH2O]") : QStringLiteral("[Pa]");
+    return m_mmH2O ? QStringLiteral("[mmH2O]") : QStringLiteral("[Pa]");
 }
 
 QString PrintItemBase::pressurePerMetreUnit() const
 {
-    return mMmH2O ? QStringLiteral("[mmH2O/ｍ]") : QStringLiteral("[Pa/ｍ]");
+    return m_mmH2O ? QStringLiteral("[mmH2O/ｍ]") : QStringLiteral("[Pa/ｍ]");
 }
 
 void PrintItemBase::number(clsPelmoExBookSheet &sheet, int32_t marker, int32_t line, double value)
@@ -93,8 +93,8 @@ void PrintItemBase::forEachRow(int32_t K, const std::function<void(const Section
 QString PrintItemBase::lengthText(int32_t K, int32_t M, int32_t L) const
 {
     const QString metres = QStringLiteral("##0.000");
-    QString T = mLengthInMetres ? modPublic::FormatRightZeroBlank(L / 1000.0, metres)
-                                : modPublic::FormatRightZeroBlank(double(L), QStringLiteral("#####0"));
+    QString T = m_lengthInMetres ? modPublic::FormatRightZeroBlank(L / 1000.0, metres)
+                                 : modPublic::FormatRightZeroBlank(double(L), QStringLiteral("#####0"));
     if (T.trimmed().isEmpty())
         T = modPublic::HasLinkedItem(K, M, QStringLiteral("管")) ? modPublic::FormatRight(0.0, metres) : QString();
     return T;

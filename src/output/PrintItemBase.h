@@ -24,20 +24,20 @@ public:
     void Term();
 
 protected:
-    clsBukkenData &project() const { return *mProject; }
-    clsPelmoExBook &book() const { return *mBook; }
+    clsBukkenData &project() const { return *m_project; }
+    clsPelmoExBook &book() const { return *m_book; }
     // The sheet of that name; error 9 when the workbook has none.
     clsPelmoExBookSheet &sheet(const QString &name) const;
 
     // The pressure unit: mmH2O when the project says so, else Pa.
-    bool mmH2O() const { return mMmH2O; }
+    bool mmH2O() const { return m_mmH2O; }
     // A pressure in Pa in the project's pressure unit.
-    double pressure(double pa) const { return mMmH2O ? pa / 9.81 : pa; }
+    double pressure(double pa) const { return m_mmH2O ? pa / 9.81 : pa; }
     // "[Pa]" or "[mmH2O]"; "[Pa/ｍ]" or "[mmH2O/ｍ]".
     QString pressureUnit() const;
     QString pressurePerMetreUnit() const;
     // Lengths in m (true) or mm.
-    bool lengthInMetres() const { return mLengthInMetres; }
+    bool lengthInMetres() const { return m_lengthInMetres; }
 
     // A number written as the number it is (15 significant digits).
     static void number(clsPelmoExBookSheet &sheet, int32_t marker, int32_t line, double value);
@@ -85,11 +85,11 @@ protected:
     // "定圧法", "等速度法" or `other`.
     static QString processName(int32_t process, const QString &other);
 
-    clsPrintItems *mItems = nullptr;
+    clsPrintItems *m_items = nullptr;
 
 private:
-    clsPelmoExBook *mBook = nullptr;
-    clsBukkenData *mProject = nullptr;
-    bool mMmH2O = false;
-    bool mLengthInMetres = true;
+    clsPelmoExBook *m_book = nullptr;
+    clsBukkenData *m_project = nullptr;
+    bool m_mmH2O = false;
+    bool m_lengthInMetres = true;
 };

@@ -57,7 +57,7 @@ void clsPrintItem抵抗計算書::SetData()
 
     int32_t OnSheet = 0, Done = 0;
     clsPelmoExBookSheet *current = nullptr;
-    for (int32_t K : mItems->Systems()) {
+    for (int32_t K : m_items->Systems()) {
         if (b.MeisaiSuu(K) == 0)
             continue;
         KeitouMeisyou = b.KeitouMei(K);

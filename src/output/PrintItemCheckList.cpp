@@ -49,7 +49,7 @@ void clsPrintItem入力チェック::SetData()
     const int32_t FirstRow = list.MarkerRow(mKukan);
     const int32_t LastRow = list.MarkerRow(mLastLine);
     int32_t PrevK = 0;
-    for (int32_t K : mItems->Systems()) {
+    for (int32_t K : m_items->Systems()) {
         if (b.MeisaiSuu(K) == 0)
             continue;
         KeitouMeisyou = b.KeitouMei(K);

@@ -14,7 +14,7 @@ void clsPrintItem系統図::SetData()
     clsBukkenData &b = project();
     clsPelmoExBookSheet &diagram = sheet(QStringLiteral("系統図"));
     int32_t Count = 0;
-    for (int32_t K : mItems->Systems()) {
+    for (int32_t K : m_items->Systems()) {
         if (b.AisomeZuObjectSuu(K) < 1)
             continue;
         KeitouMeisyou = b.KeitouMei(K);
@@ -34,7 +34,7 @@ void clsPrintItem系統図::SetData_Title(clsPelmoExBookSheet &sheet, int32_t K)
 void clsPrintItem系統図::SetData_Picture(clsPelmoExBookSheet &sheet, int32_t K, int32_t RowOffset)
 {
     bool cancel = false;
-    mItems->RaiseCancelStatus(cancel);
+    m_items->RaiseCancelStatus(cancel);
     if (cancel)
         return;
     const QImage picture = SystemDiagram::Picture(K, project().Grid());

@@ -35,18 +35,18 @@ std::unique_ptr<PrintItemBase> classOf(int32_t kind)
 
 void clsPrintItem::Init(clsPrintItems *parent, int32_t kind)
 {
-    mParent = parent;
-    mKind = kind;
+    m_parent = parent;
+    m_kind = kind;
 }
 
 void clsPrintItem::Term()
 {
-    mParent = nullptr;
+    m_parent = nullptr;
 }
 
 int32_t clsPrintItem::Index() const
 {
-    return mParent ? mParent->IndexOfKey(mKind) : 0;
+    return m_parent ? m_parent->IndexOfKey(m_kind) : 0;
 }
 
 QString clsPrintItem::NameOf(int32_t kind)
@@ -62,15 +62,15 @@ QString clsPrintItem::NameOf(int32_t kind)
 
 QString clsPrintItem::Name() const
 {
-    return NameOf(mKind);
+    return NameOf(m_kind);
 }
 
 void clsPrintItem::SetData(clsPelmoExBook &book)
 {
-    std::unique_ptr<PrintItemBase> item = classOf(mKind);
+    std::unique_ptr<PrintItemBase> item = classOf(m_kind);
     if (!item)
         return;
-    item->Init(mParent, &book);
+    item->Init(m_parent, &book);
     item->SetData();
     item->Term();
 }
@@ -87,28 +87,28 @@ clsPrintItems::~clsPrintItems()
 void clsPrintItems::Init(clsBukkenData *project, std::vector<int32_t> systems)
 {
     Clear();
-    mProject = project ? project : gBukkenData;
-    mSystems = std::move(systems);
-    mFailed = 0;
+    m_project = project ? project : gBukkenData;
+    m_systems = std::move(systems);
+    m_failed = 0;
 }
 
 void clsPrintItems::Term()
 {
     Clear();
-    mProject = nullptr;
+    m_project = nullptr;
 }
 
 clsBukkenData &clsPrintItems::Project() const
 {
-    if (!mProject)
+    if (!m_project)
         throw VbError(VbErr::ObjectNotSet);
-    return *mProject;
+    return *m_project;
 }
 
 std::vector<clsPrintItem *> clsPrintItems::ItemEnum() const
 {
     std::vector<clsPrintItem *> items;
-    for (const auto &item : mItems)
+    for (const auto &item : m_items)
         items.push_back(item.get());
     return items;
 }
@@ -118,12 +118,12 @@ clsPrintItem *clsPrintItems::Item(int32_t kind) const
     const int32_t index = IndexOfKey(kind);
     if (index == 0)
         throw VbError(VbErr::InvalidProcedureCall);
-    return mItems[size_t(index - 1)].get();
+    return m_items[size_t(index - 1)].get();
 }
 
 void clsPrintItems::Clear()
 {
-    while (!mItems.empty())
+    while (!m_items.empty())
         RemoveAt(1);
 }
 
@@ -131,7 +131,7 @@ clsPrintItem *clsPrintItems::ItemByIndex(int32_t index) const
 {
     if (index < 1 || index > Count())
         throw VbError(VbErr::SubscriptOutOfRange);
-    return mItems[size_t(index - 1)].get();
+    return m_items[size_t(index - 1)].get();
 }
 
 clsPrintItem *clsPrintItems::Add(int32_t kind)
@@ -140,14 +140,14 @@ clsPrintItem *clsPrintItems::Add(int32_t kind)
         throw VbError(VbErr::CollectionKeyExists);
     auto item = std::make_unique<clsPrintItem>();
     item->Init(this, kind);
-    mItems.push_back(std::move(item));
-    return mItems.back().get();
+    m_items.push_back(std::move(item));
+    return m_items.back().get();
 }
 
 int32_t clsPrintItems::IndexOfKey(int32_t kind) const
 {
-    for (size_t i = 0; i < mItems.size(); ++i)
-        if (mItems[i]->Kind() == kind)
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->Kind() == kind)
             return int32_t(i + 1);
     return 0;
 }
@@ -157,10 +157,10 @@ void clsPrintItems::MoveItem(int32_t kind, int32_t position)
     const int32_t index = IndexOfKey(kind);
     if (index == 0)
         return;
-    std::unique_ptr<clsPrintItem> item = std::move(mItems[size_t(index - 1)]);
-    mItems.erase(mItems.begin() + (index - 1));
-    const size_t at = position >= 1 && position <= Count() ? size_t(position - 1) : mItems.size();
-    mItems.insert(mItems.begin() + ptrdiff_t(at), std::move(item));
+    std::unique_ptr<clsPrintItem> item = std::move(m_items[size_t(index - 1)]);
+    m_items.erase(m_items.begin() + (index - 1));
+    const size_t at = position >= 1 && position <= Count() ? size_t(position - 1) : m_items.size();
+    m_items.insert(m_items.begin() + ptrdiff_t(at), std::move(item));
 }
 
 void clsPrintItems::Remove(int32_t kind)
@@ -168,14 +168,14 @@ void clsPrintItems::Remove(int32_t kind)
     const int32_t index = IndexOfKey(kind);
     if (index == 0)
         return;
-    mItems[size_t(index - 1)]->Term();
-    mItems.erase(mItems.begin() + (index - 1));
+    m_items[size_t(index - 1)]->Term();
+    m_items.erase(m_items.begin() + (index - 1));
 }
 
 void clsPrintItems::RemoveAt(int32_t index)
 {
     if (index >= 1 && index <= Count())
-        Remove(mItems[size_t(index - 1)]->Kind());
+        Remove(m_items[size_t(index - 1)]->Kind());
 }
 
 void clsPrintItems::RaiseCancelStatus(bool &cancel)
@@ -185,7 +185,7 @@ void clsPrintItems::RaiseCancelStatus(bool &cancel)
 
 bool clsPrintItems::SetData(clsPelmoExBook &book)
 {
-    mFailed = 0;
+    m_failed = 0;
     try {
         Q_EMIT ProgressStart(QStringLiteral("ページ作成中..."), Count());
         DeleteUnusedSheets(book);
@@ -203,7 +203,7 @@ bool clsPrintItems::SetData(clsPelmoExBook &book)
             try {
                 item->SetData(book);
             } catch (const VbError &error) {
-                ++mFailed;
+                ++m_failed;
                 showError(error, QStringLiteral("[") + item->Name() + QStringLiteral("].SetData()"));
             }
         }

@@ -30,8 +30,8 @@ public:
     void Init(clsPrintItems *parent, int32_t kind);
     void Term();
 
-    clsPrintItems *Parent() const { return mParent; }
-    int32_t Kind() const { return mKind; }
+    clsPrintItems *Parent() const { return m_parent; }
+    int32_t Kind() const { return m_kind; }
     int32_t Index() const;
     // The kind's display name; empty for a kind without a class.
     QString Name() const;
@@ -40,8 +40,8 @@ public:
     void SetData(clsPelmoExBook &book);
 
 private:
-    clsPrintItems *mParent = nullptr;
-    int32_t mKind = 0;
+    clsPrintItems *m_parent = nullptr;
+    int32_t m_kind = 0;
 };
 
 class clsPrintItems : public QObject
@@ -57,14 +57,14 @@ public:
     void Init(clsBukkenData *project = nullptr, std::vector<int32_t> systems = {});
     void Term();
     clsBukkenData &Project() const;
-    const std::vector<int32_t> &Systems() const { return mSystems; }
-    void setSystems(std::vector<int32_t> systems) { mSystems = std::move(systems); }
+    const std::vector<int32_t> &Systems() const { return m_systems; }
+    void setSystems(std::vector<int32_t> systems) { m_systems = std::move(systems); }
 
     std::vector<clsPrintItem *> ItemEnum() const;
     // Error 5 when there is no item of that kind.
     clsPrintItem *Item(int32_t kind) const;
     void Clear();
-    int32_t Count() const { return int32_t(mItems.size()); }
+    int32_t Count() const { return int32_t(m_items.size()); }
     // Error 9 outside 1..Count.
     clsPrintItem *ItemByIndex(int32_t index) const;
     bool Exists(int32_t kind) const { return IndexOfKey(kind) != 0; }
@@ -80,7 +80,7 @@ public:
     // run was cancelled or failed outside the items.
     bool SetData(clsPelmoExBook &book);
     // The number of items of the last SetData that ended with an error.
-    int32_t FailedCount() const { return mFailed; }
+    int32_t FailedCount() const { return m_failed; }
     void DeleteUnusedSheets(clsPelmoExBook &book);
 
 Q_SIGNALS:
@@ -90,8 +90,8 @@ Q_SIGNALS:
     void ProgressEnd();
 
 private:
-    clsBukkenData *mProject = nullptr;
-    std::vector<int32_t> mSystems;
-    std::vector<std::unique_ptr<clsPrintItem>> mItems;
-    int32_t mFailed = 0;
+    clsBukkenData *m_project = nullptr;
+    std::vector<int32_t> m_systems;
+    std::vector<std::unique_ptr<clsPrintItem>> m_items;
+    int32_t m_failed = 0;
 };
