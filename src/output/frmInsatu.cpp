@@ -51,7 +51,7 @@ QLineEdit *lineEdit(QWidget *parent, const QString &name, int maxLength)
 
 } // namespace
 
-frmInsatu::frmInsatu(QWidget *owner) : QDialog(owner), mOwner(owner)
+frmInsatu::frmInsatu(QWidget *owner) : QDialog(owner), m_owner(owner)
 {
     setObjectName(QStringLiteral("frmInsatu"));
     setWindowTitle(QStringLiteral("印刷・Excelファイル出力"));
@@ -124,9 +124,9 @@ void frmInsatu::ShowModal(QWidget *owner)
     frmInsatu dialog(owner);
     modUtilityForm::PlaceDialog(&dialog, owner);
     do {
-        dialog.mReshow = false;
+        dialog.m_reshow = false;
         dialog.exec();
-    } while (dialog.mReshow && !dialog.mUnloaded);
+    } while (dialog.m_reshow && !dialog.m_unloaded);
     dialog.Unload();
 }
 
@@ -289,7 +289,7 @@ void frmInsatu::buildList()
             [this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) {
                 clses系統リスト->EditMode(Mode, Col, Row);
                 if (Mode != 0) {
-                    mHenkouMaeText = ss系統リスト->GetText(Col, Row);
+                    m_henkouMaeText = ss系統リスト->GetText(Col, Row);
                     ss系統リスト->setEditModeReplace(true);
                 } else if (ChangeMade) {
                     commitListCell(Col, Row);
@@ -310,7 +310,7 @@ void frmInsatu::buildList()
     const auto blockOnly = [this] { return clses系統リスト->SelType() == 0; };
     connect(clses系統リスト, &clsEditSpread::BeforeDeleteCell, this, [this, blockOnly](int32_t Col, int32_t Row, bool &) {
         if (blockOnly())
-            mHenkouMaeText = ss系統リスト->GetText(Col, Row);
+            m_henkouMaeText = ss系統リスト->GetText(Col, Row);
     });
     connect(clses系統リスト, &clsEditSpread::AfterDeleteCell, this, [this, blockOnly](int32_t Col, int32_t Row) {
         if (blockOnly())
@@ -319,7 +319,7 @@ void frmInsatu::buildList()
     connect(clses系統リスト, &clsEditSpread::BeforePasteCell, this,
             [this](int32_t Col, int32_t Row, int32_t, int32_t, bool &) {
                 if (clses系統リスト->BufType() == 0)
-                    mHenkouMaeText = ss系統リスト->GetText(Col, Row);
+                    m_henkouMaeText = ss系統リスト->GetText(Col, Row);
             });
     connect(clses系統リスト, &clsEditSpread::AfterPasteCell, this, [this](int32_t Col, int32_t Row) {
         if (clses系統リスト->BufType() == 0)
@@ -355,8 +355,8 @@ void frmInsatu::takeRatiosBack()
         if (first) {
             first = false;
             hide();
-            if (mOwner)
-                mOwner->repaint();
+            if (m_owner)
+                m_owner->repaint();
         }
         modPublic::Saikeisan(false, K);
     }
@@ -489,7 +489,7 @@ void frmInsatu::commitListCell(int32_t Col, int32_t Row)
     if (Col == colRatio) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kRatioFormat));
         if (v < 0 || v > 9.99) {
-            ss系統リスト->SetText(Col, Row, mHenkouMaeText);
+            ss系統リスト->SetText(Col, Row, m_henkouMaeText);
             return;
         }
         if (v == b.FuuryouHi(K)) {
@@ -499,7 +499,7 @@ void frmInsatu::commitListCell(int32_t Col, int32_t Row)
         if (ui::MsgBox(QStringLiteral("この系統に対して、再計算処理を行ないます。\nよろしいですか?"),
                        ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2)
             != ui::vbYes) {
-            ss系統リスト->SetText(Col, Row, mHenkouMaeText);
+            ss系統リスト->SetText(Col, Row, m_henkouMaeText);
             return;
         }
         b.setFuuryouHi(K, v);
@@ -509,7 +509,7 @@ void frmInsatu::commitListCell(int32_t Col, int32_t Row)
     } else if (Col == colYoyuu) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kYoyuuFormat));
         if (v < 0 || v > 9.9) {
-            ss系統リスト->SetText(Col, Row, mHenkouMaeText);
+            ss系統リスト->SetText(Col, Row, m_henkouMaeText);
             return;
         }
         b.setYoyuuKeisuu(K, v);
@@ -542,12 +542,12 @@ void frmInsatu::SetPrinterList()
     for (const QString &name : printers)
         cboPrinter->addItem(icon, name);
     // The system's default printer; without one the first of the list.
-    if (mCurrentPrinter.isEmpty()) {
-        mCurrentPrinter = QPrinterInfo::defaultPrinterName();
-        if (!printers.contains(mCurrentPrinter))
-            mCurrentPrinter = printers.front();
+    if (m_currentPrinter.isEmpty()) {
+        m_currentPrinter = QPrinterInfo::defaultPrinterName();
+        if (!printers.contains(m_currentPrinter))
+            m_currentPrinter = printers.front();
     }
-    cboPrinter->setCurrentIndex(int(cboPrinter->findText(mCurrentPrinter)));
+    cboPrinter->setCurrentIndex(int(cboPrinter->findText(m_currentPrinter)));
     cboPrinter->setEnabled(true);
 }
 
@@ -555,7 +555,7 @@ void frmInsatu::SetPrinter()
 {
     const QString name = cboPrinter->currentText();
     if (xlsx::availablePrinters().contains(name))
-        mCurrentPrinter = name;
+        m_currentPrinter = name;
 }
 
 void frmInsatu::dateClassChanged()
@@ -639,10 +639,10 @@ void frmInsatu::cmdSavePage_Click()
 
 void frmInsatu::selectTab(int index)
 {
-    if (index == mCurrentTab)
+    if (index == m_currentTab)
         return;
     fraSheets->setCurrentIndex(index);
-    if (mTabFocusMarker.isEmpty() || mTabFocusMarker.toInt() <= 1) {
+    if (m_tabFocusMarker.isEmpty() || m_tabFocusMarker.toInt() <= 1) {
         if (index == 0) {
             modHelp::SetHelpContextID(this, 45);
             chkPrintItem[0]->setFocus();
@@ -650,15 +650,15 @@ void frmInsatu::selectTab(int index)
             modHelp::SetHelpContextID(this, 47);
         }
     }
-    mCurrentTab = index;
+    m_currentTab = index;
 }
 
 void frmInsatu::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (mFirstActivation) {
-        mFirstActivation = false;
-        mCurrentTab = -1;
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        m_currentTab = -1;
         selectTab(tabSheet->currentIndex());
     }
 }
@@ -666,12 +666,12 @@ void frmInsatu::showEvent(QShowEvent *event)
 bool frmInsatu::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == tabSheet) {
-        if (event->type() == QEvent::MouseButtonPress && mTabFocusMarker.isEmpty())
-            mTabFocusMarker = QStringLiteral("1");
-        else if (event->type() == QEvent::FocusIn && mTabFocusMarker.isEmpty())
-            mTabFocusMarker = QStringLiteral("2");
+        if (event->type() == QEvent::MouseButtonPress && m_tabFocusMarker.isEmpty())
+            m_tabFocusMarker = QStringLiteral("1");
+        else if (event->type() == QEvent::FocusIn && m_tabFocusMarker.isEmpty())
+            m_tabFocusMarker = QStringLiteral("2");
         else if (event->type() == QEvent::FocusOut)
-            mTabFocusMarker.clear();
+            m_tabFocusMarker.clear();
     }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -699,10 +699,10 @@ bool frmInsatu::eventFilter(QObject *watched, QEvent *event)
 
 void frmInsatu::Unload()
 {
-    if (mUnloaded)
+    if (m_unloaded)
         return;
-    mUnloaded = true;
-    mReshow = false;
+    m_unloaded = true;
+    m_reshow = false;
     takeRatiosBack();
     SaveInsatuSettings();
     clsINIFile().SaveWindowPosition(this);

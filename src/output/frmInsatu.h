@@ -91,13 +91,13 @@ public:
     void SetPrinterList();
     void SetPrinter();
     // The printer output goes to (the one chosen in the printer box).
-    PrinterChoice CurrentPrinter() const { return {mCurrentPrinter, QString()}; }
+    PrinterChoice CurrentPrinter() const { return {m_currentPrinter, QString()}; }
     // The systems of the rows selected as whole rows, top to bottom.
     std::vector<int32_t> SelectedSystems() const;
     // Takes the ratios back, stores the settings and the placement, and
     // closes the dialog; once.
     void Unload();
-    bool Unloaded() const { return mUnloaded; }
+    bool Unloaded() const { return m_unloaded; }
 
     void cmdPrintItemAllSelect_Click();
     void cmdPrintItemAllDeSelect_Click();
@@ -122,9 +122,9 @@ public:
     // The items of the last run (kept until the next run).
     clsPrintItems *PrintItems() const { return mPrintItems.get(); }
     // The progress window while a run is under way.
-    frmPrinting *Printing() const { return mPrinting; }
+    frmPrinting *Printing() const { return m_printing; }
     // Set after a preview: the dialog is to be shown again.
-    bool ReshowAfterRun() const { return mReshow; }
+    bool ReshowAfterRun() const { return m_reshow; }
 
     // The folder the template is looked for in; empty: the program's folder.
     static inline QString TemplateFolder;
@@ -154,18 +154,18 @@ private:
     void runOutput(int32_t mode);
     void cleanUp(std::unique_ptr<clsTemporaryFiles> &files, clsTemporaryFile *&workCopy);
 
-    QWidget *mOwner = nullptr;
-    bool mFirstActivation = true;
-    int mCurrentTab = -1;
-    QString mTabFocusMarker;
-    QString mHenkouMaeText;
-    QString mCurrentPrinter;
-    bool mUnloaded = false;
-    bool mReshow = false;
-    bool mItemFailed = false;
+    QWidget *m_owner = nullptr;
+    bool m_firstActivation = true;
+    int m_currentTab = -1;
+    QString m_tabFocusMarker;
+    QString m_henkouMaeText;
+    QString m_currentPrinter;
+    bool m_unloaded = false;
+    bool m_reshow = false;
+    bool m_itemFailed = false;
 
     XlsCreator xlscGeneral;
     std::unique_ptr<clsPelmoExBook> mExBook;
     std::unique_ptr<clsPrintItems> mPrintItems;
-    QPointer<frmPrinting> mPrinting;
+    QPointer<frmPrinting> m_printing;
 };

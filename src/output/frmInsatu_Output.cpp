@@ -86,12 +86,12 @@ void frmInsatu::runOutput(int32_t mode)
     const bool result = PrintAndExcelOut(mode, templatePath, destination);
     // After an item failed the file is kept, but not offered as a finished
     // output.
-    if ((mode == 2 || mode == 3) && result && !mItemFailed
+    if ((mode == 2 || mode == 3) && result && !m_itemFailed
         && ui::MsgBox(QStringLiteral("出力したExcelファイルを表示しますか?"), ui::vbYesNo | ui::vbInformation)
                == ui::vbYes)
         OpenDocument(destination);
     if (mode == 4) {
-        mReshow = true;
+        m_reshow = true;
         return;
     }
     Unload();
@@ -193,29 +193,29 @@ bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QStr
         destination.clear();
     const bool save = mode == 2 || mode == 3, print = mode == 1 || mode == 3, preview = mode == 4;
     bool result = false;
-    mItemFailed = false;
+    m_itemFailed = false;
     mExBook.reset();
     std::unique_ptr<clsTemporaryFiles> files;
     clsTemporaryFile *workCopy = nullptr;
     try {
         hide();
-        if (mOwner) {
-            mOwner->show();
-            mOwner->raise();
+        if (m_owner) {
+            m_owner->show();
+            m_owner->raise();
         }
-        mPrinting = new frmPrinting(mOwner);
-        mPrinting->setAttribute(Qt::WA_DeleteOnClose, false);
-        mPrinting->SetPrintTitle(QStringLiteral("処理中..."));
-        mPrinting->SetPrintPage(QString());
+        m_printing = new frmPrinting(m_owner);
+        m_printing->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_printing->SetPrintTitle(QStringLiteral("処理中..."));
+        m_printing->SetPrintPage(QString());
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = mPrinting->frameGeometry();
+            QRect frame = m_printing->frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
-            mPrinting->move(frame.topLeft());
+            m_printing->move(frame.topLeft());
         }
-        mPrinting->show();
-        mPrinting->repaint();
+        m_printing->show();
+        m_printing->repaint();
 
-        if (!mPrinting->CancelFlg()) {
+        if (!m_printing->CancelFlg()) {
             files = std::make_unique<clsTemporaryFiles>();
             OutputRunFiles::Init(*files, AppRegistry.get());
             mExBook = std::make_unique<clsPelmoExBook>();
@@ -223,20 +223,20 @@ bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QStr
             mPrintItems = std::make_unique<clsPrintItems>();
             mPrintItems->Init(gBukkenData, SelectedSystems());
             connect(mPrintItems.get(), &clsPrintItems::CancelStatus, this, [this](bool &cancel) {
-                if (!mPrinting)
+                if (!m_printing)
                     return;
                 QApplication::processEvents();
-                cancel = mPrinting->CancelFlg();
+                cancel = m_printing->CancelFlg();
             });
             connect(mPrintItems.get(), &clsPrintItems::ProgressStart, this, [this](const QString &title, int32_t) {
-                if (!mPrinting)
+                if (!m_printing)
                     return;
-                mPrinting->SetPrintTitle(title);
-                mPrinting->SetPrintPage(QString());
+                m_printing->SetPrintTitle(title);
+                m_printing->SetPrintPage(QString());
             });
             connect(mPrintItems.get(), &clsPrintItems::Progress, this, [this](const QString &message, int32_t) {
-                if (mPrinting)
-                    mPrinting->SetPrintPage(message);
+                if (m_printing)
+                    m_printing->SetPrintPage(message);
             });
 
             workCopy = files->Add(QString(), GetWorkCopyName(), QString(), 0);
@@ -248,7 +248,7 @@ bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QStr
                 SetPrintItems(*mPrintItems);
                 Q_EMIT RunStarted();
                 if (mPrintItems->SetData(*mExBook)) {
-                    mItemFailed = mPrintItems->FailedCount() > 0;
+                    m_itemFailed = mPrintItems->FailedCount() > 0;
                     SetPageSettings(*mExBook);
                     result = mExBook->OutputBook(CurrentPrinter(), save, print, preview);
                 }
@@ -272,9 +272,9 @@ bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QStr
 
 void frmInsatu::cleanUp(std::unique_ptr<clsTemporaryFiles> &files, clsTemporaryFile *&workCopy)
 {
-    if (mPrinting) {
-        delete mPrinting.data();
-        mPrinting = nullptr;
+    if (m_printing) {
+        delete m_printing.data();
+        m_printing = nullptr;
     }
     if (workCopy && files) {
         files->Remove(workCopy->Key());

@@ -40,17 +40,17 @@ void frmPrinting::SetPrintPage(const QString &text)
 
 void frmPrinting::showEvent(QShowEvent *event)
 {
-    if (mFirstActivation) {
-        mFirstActivation = false;
+    if (m_firstActivation) {
+        m_firstActivation = false;
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     }
-    mCancel = false;
+    m_cancel = false;
     QDialog::showEvent(event);
 }
 
 void frmPrinting::reject()
 {
-    mCancel = true;
+    m_cancel = true;
     hide();
 }

@@ -23,13 +23,13 @@ public:
     void SetPrintTitle(const QString &text);
     void SetPrintPage(const QString &text);
     // Set by キャンセル or Esc; stays set for the rest of the run.
-    bool CancelFlg() const { return mCancel; }
+    bool CancelFlg() const { return m_cancel; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void reject() override;
 
 private:
-    bool mFirstActivation = true;
-    bool mCancel = false;
+    bool m_firstActivation = true;
+    bool m_cancel = false;
 };
