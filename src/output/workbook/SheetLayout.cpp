@@ -109,35 +109,35 @@ QSizeF paperSizePoints(int paperCode)
     return QPageSize(pageSizeId(paperCode)).size(QPageSize::Point);
 }
 
-SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : mBook(book), mSheet(sheet)
+SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : m_book(book), m_sheet(sheet)
 {
     const PageSetup &page = sheet.page;
-    mPaper = paperSizePoints(page.paperSize);
+    m_paper = paperSizePoints(page.paperSize);
     if (page.orientation == Orientation::Landscape)
-        mPaper.transpose();
+        m_paper.transpose();
     const std::optional<Range> area = page.printArea ? page.printArea : sheet.usedRange();
     if (!area)
         return;
-    mEmpty = false;
-    mArea = *area;
-    mColX.push_back(0);
-    for (int col = mArea.col1; col <= mArea.col2; ++col)
-        mColX.push_back(mColX.back() + sheet.columnPoints(col));
-    mRowY.push_back(0);
-    for (int row = mArea.row1; row <= mArea.row2; ++row)
-        mRowY.push_back(mRowY.back() + sheet.rowHeight(row));
+    m_empty = false;
+    m_area = *area;
+    m_colX.push_back(0);
+    for (int col = m_area.col1; col <= m_area.col2; ++col)
+        m_colX.push_back(m_colX.back() + sheet.columnPoints(col));
+    m_rowY.push_back(0);
+    for (int row = m_area.row1; row <= m_area.row2; ++row)
+        m_rowY.push_back(m_rowY.back() + sheet.rowHeight(row));
 
-    const double width = mPaper.width() - (page.left + page.right) * kPointsPerMm;
-    const double height = mPaper.height() - (page.top + page.bottom) * kPointsPerMm;
+    const double width = m_paper.width() - (page.left + page.right) * kPointsPerMm;
+    const double height = m_paper.height() - (page.top + page.bottom) * kPointsPerMm;
     if (page.fitToPage) {
         double s = 1.0;
         if (page.fitWidth > 0)
-            s = std::min(s, width * page.fitWidth / mColX.back());
+            s = std::min(s, width * page.fitWidth / m_colX.back());
         if (page.fitHeight > 0)
-            s = std::min(s, height * page.fitHeight / mRowY.back());
-        mScale = std::max(0.1, s);
+            s = std::min(s, height * page.fitHeight / m_rowY.back());
+        m_scale = std::max(0.1, s);
     } else {
-        mScale = std::clamp(page.zoom, 10, 400) / 100.0;
+        m_scale = std::clamp(page.zoom, 10, 400) / 100.0;
     }
 
     // Bands of whole columns and whole rows that fit the printable width and
@@ -148,7 +148,7 @@ SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : mBook(book)
         int start = 0;
         const int count = int(offsets.size()) - 1;
         for (int i = 1; i < count; ++i) {
-            const bool full = (offsets[size_t(i) + 1] - offsets[size_t(start)]) * mScale > room + 1e-6;
+            const bool full = (offsets[size_t(i) + 1] - offsets[size_t(start)]) * m_scale > room + 1e-6;
             const bool manual = breaks && breaks->count(first + i) != 0;
             if (full || manual) {
                 result.emplace_back(first + start, first + i - 1);
@@ -158,43 +158,44 @@ SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : mBook(book)
         result.emplace_back(first + start, first + count - 1);
         return result;
     };
-    const auto columns = bands(mColX, mArea.col1, width, nullptr);
-    const auto rows = bands(mRowY, mArea.row1, height, &page.rowBreaks);
+    const auto columns = bands(m_colX, m_area.col1, width, nullptr);
+    const auto rows = bands(m_rowY, m_area.row1, height, &page.rowBreaks);
     for (const auto &[c1, c2] : columns)
         for (const auto &[r1, r2] : rows)
-            mPages.push_back(Range{r1, c1, r2, c2});
+            m_pages.push_back(Range{r1, c1, r2, c2});
 }
 
 QPageLayout SheetLayout::pageLayout() const
 {
-    return QPageLayout(QPageSize(pageSizeId(mSheet.page.paperSize)),
-                       mSheet.page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+    return QPageLayout(QPageSize(pageSizeId(m_sheet.page.paperSize)),
+                       m_sheet.page.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait,
                        QMarginsF());
 }
 
 double SheetLayout::columnOffset(int col) const
 {
-    if (col <= mArea.col1)
-        return mColX.front() - (mArea.col1 - col) * 48.0;
-    const size_t i = size_t(col - mArea.col1);
-    if (i < mColX.size())
-        return mColX[i];
-    double x = mColX.back();
-    for (int c = mArea.col2 + 1; c < col; ++c)
-        x += mSheet.columnPoints(c);
+    if (col <= m_area.col1)
+        return m_colX.front() - (m_area.col1 - col) * 48.0;
+    const size_t i = size_t(col - m_area.col1);
+    if (i < m_colX.size())
+        return m_colX[i];
+    double x = m_colX.back();
+    for (int c = m_area.col2 + 1; c < col; ++c)
+        x += m_sheet.columnPoints(c);
     return x;
 }
 
 double SheetLayout::rowOffset(int row) const
 {
-    if (row <= mArea.row1)
-        return mRowY.front() - (mArea.row1 - row) * mSheet.defaultRowHeight;
-    const size_t i = size_t(row - mArea.row1);
-    if (i < mRowY.size())
-        return mRowY[i];
-    double y = mRowY.back();
-    for (int r = mArea.row2 + 1; r < row; ++r)
-        y += mSheet.rowHeight(r);
+    if (row <= m_area.row1)
+        return m_rowY.front() - (m_area.row1 - row) * m_sheet.defaultRowHeight;
+    const size_t i = size_t(row - m_area.row1);
+    if (i < m_rowY.size())
+        return m_rowY[i];
+    double y = m_rowY.back();
+    for (int r = m_area.row2 + 1; r < row; ++r)
+        y += m_sheet.rowHeight(r);
     return y;
 }
 
@@ -202,10 +203,10 @@ void SheetLayout::paintPage(QPainter &painter, int index, int pageNumber, int pa
 {
     if (index < 0 || index >= pageCount())
         return;
-    const Range &page = mPages[size_t(index)];
+    const Range &page = m_pages[size_t(index)];
     painter.save();
-    painter.translate(mSheet.page.left * kPointsPerMm, mSheet.page.top * kPointsPerMm);
-    painter.scale(mScale, mScale);
+    painter.translate(m_sheet.page.left * kPointsPerMm, m_sheet.page.top * kPointsPerMm);
+    painter.scale(m_scale, m_scale);
     // The page's cells start at the printable area's corner.
     painter.translate(-columnOffset(page.col1), -rowOffset(page.row1));
     const QRectF cellsRect(QPointF(columnOffset(page.col1), rowOffset(page.row1)),
@@ -225,7 +226,7 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
     };
     // Merges that touch the page are painted whole, from their first cell.
     std::vector<const Range *> merges;
-    for (const Range &m : mSheet.merges)
+    for (const Range &m : m_sheet.merges)
         if (!(m.row2 < page.row1 || m.row1 > page.row2 || m.col2 < page.col1 || m.col1 > page.col2))
             merges.push_back(&m);
     const auto mergeOf = [&merges](int row, int col) -> const Range * {
@@ -238,19 +239,19 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
     struct Item { int row, col; const Cell *cell; const Range *merge; };
     std::vector<Item> items;
     for (int row = page.row1; row <= page.row2; ++row) {
-        auto it = mSheet.cells.lower_bound(Sheet::cellKey(row, page.col1));
-        const auto end = mSheet.cells.upper_bound(Sheet::cellKey(row, page.col2));
+        auto it = m_sheet.cells.lower_bound(Sheet::cellKey(row, page.col1));
+        const auto end = m_sheet.cells.upper_bound(Sheet::cellKey(row, page.col2));
         for (; it != end; ++it)
             items.push_back({row, Sheet::keyCol(it->first), &it->second, mergeOf(row, Sheet::keyCol(it->first))});
     }
     for (const Range *m : merges) // a merge whose first cell lies above or left of the page
         if (m->row1 < page.row1 || m->col1 < page.col1)
-            if (const Cell *c = mSheet.cell(m->row1, m->col1))
+            if (const Cell *c = m_sheet.cell(m->row1, m->col1))
                 items.push_back({m->row1, m->col1, c, m});
 
     // Fills first, so that no fill covers a neighbour's border or text.
     for (const Item &item : items) {
-        const CellFormat &f = mBook.format(item.cell->format);
+        const CellFormat &f = m_book.format(item.cell->format);
         if (qAlpha(f.fill) == 0 || (item.merge && (item.row != item.merge->row1 || item.col != item.merge->col1)))
             continue;
         const QRectF rect = item.merge ? rectOf(item.merge->row1, item.merge->col1, item.merge->row2, item.merge->col2)
@@ -263,7 +264,7 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
             continue;
         if (item.merge && (item.row != item.merge->row1 || item.col != item.merge->col1))
             continue;
-        const CellFormat &f = mBook.format(item.cell->format);
+        const CellFormat &f = m_book.format(item.cell->format);
         const QString text = displayText(item.cell->value, f);
         if (text.isEmpty())
             continue;
@@ -292,7 +293,7 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
             && metrics.horizontalAdvance(text) > inner.width()) {
             // A text runs on over the empty cells to its right.
             for (int col = item.col + 1; col <= page.col2 + 8; ++col) {
-                const Cell *next = mSheet.cell(item.row, col);
+                const Cell *next = m_sheet.cell(item.row, col);
                 if ((next && next->value.isValid()) || mergeOf(item.row, col))
                     break;
                 clip.setRight(columnOffset(col + 1));
@@ -317,7 +318,7 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
     // Borders last: each cell draws its own sides.
     painter.save();
     for (const Item &item : items) {
-        const CellFormat &f = mBook.format(item.cell->format);
+        const CellFormat &f = m_book.format(item.cell->format);
         const QRectF r = rectOf(item.row, item.col, item.row, item.col);
         const std::pair<const Border *, QLineF> sides[] = {{&f.left, QLineF(r.topLeft(), r.bottomLeft())},
                                                            {&f.right, QLineF(r.topRight(), r.bottomRight())},
@@ -353,7 +354,7 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
 
 void SheetLayout::paintPictures(QPainter &painter, const Range &page) const
 {
-    for (const Picture &picture : mSheet.pictures) {
+    for (const Picture &picture : m_sheet.pictures) {
         if (picture.to.row < page.row1 || picture.from.row > page.row2 || picture.to.col < page.col1
             || picture.from.col > page.col2)
             continue;
@@ -369,20 +370,21 @@ void SheetLayout::paintPictures(QPainter &painter, const Range &page) const
 
 void SheetLayout::paintHeaderFooter(QPainter &painter, int pageNumber, int pageTotal) const
 {
-    const PageSetup &page = mSheet.page;
+    const PageSetup &page = m_sheet.page;
     const double left = page.left * kPointsPerMm;
-    const double right = mPaper.width() - page.right * kPointsPerMm;
+    const double right = m_paper.width() - page.right * kPointsPerMm;
     const auto paint = [&](const std::array<QString, 3> &sections, bool top) {
         for (int i = 0; i < 3; ++i) {
             if (sections[size_t(i)].isEmpty())
                 continue;
             double size = 11;
-            const QString text = expandCodes(sections[size_t(i)], pageNumber, pageTotal, mSheet.name, size);
+            const QString text = expandCodes(sections[size_t(i)], pageNumber, pageTotal, m_sheet.name, size);
             CellFormat f;
             painter.setFont(cellFont(f, painter.device(), size));
             painter.setPen(Qt::black);
             const QFontMetricsF metrics(painter.font(), painter.device());
-            const double y = top ? page.header * kPointsPerMm : mPaper.height() - page.footer * kPointsPerMm - metrics.height();
+            const double y = top ? page.header * kPointsPerMm
+                                 : m_paper.height() - page.footer * kPointsPerMm - metrics.height();
             const QRectF rect(left, y, right - left, metrics.height());
             const Qt::Alignment align = i == 0 ? Qt::AlignLeft : i == 1 ? Qt::AlignHCenter : Qt::AlignRight;
             painter.drawText(rect, int(align | Qt::AlignTop), text);

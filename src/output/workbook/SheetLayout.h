@@ -22,12 +22,12 @@ public:
     // Lays out the sheet at its page set-up's zoom (or scaled to its fit).
     SheetLayout(const Workbook &book, const Sheet &sheet);
 
-    int pageCount() const { return int(mPages.size()); }
+    int pageCount() const { return int(m_pages.size()); }
     // The cells printed on each page, down first, then across.
-    const std::vector<Range> &pages() const { return mPages; }
-    double scale() const { return mScale; }
+    const std::vector<Range> &pages() const { return m_pages; }
+    double scale() const { return m_scale; }
     // The paper in points, turned as the sheet prints.
-    QSizeF paperPoints() const { return mPaper; }
+    QSizeF paperPoints() const { return m_paper; }
     QPageLayout pageLayout() const;
 
     // Paints page `index` with the painter's unit being one point of paper,
@@ -41,15 +41,15 @@ private:
     void paintPictures(QPainter &painter, const Range &page) const;
     void paintHeaderFooter(QPainter &painter, int pageNumber, int pageTotal) const;
 
-    const Workbook &mBook;
-    const Sheet &mSheet;
-    Range mArea;
-    bool mEmpty = true;
-    double mScale = 1.0;
-    QSizeF mPaper;
-    std::vector<double> mColX; // offsets of mArea's columns, one past the last too
-    std::vector<double> mRowY;
-    std::vector<Range> mPages;
+    const Workbook &m_book;
+    const Sheet &m_sheet;
+    Range m_area;
+    bool m_empty = true;
+    double m_scale = 1.0;
+    QSizeF m_paper;
+    std::vector<double> m_colX; // offsets of m_area's columns, one past the last too
+    std::vector<double> m_rowY;
+    std::vector<Range> m_pages;
 };
 
 // The paper of a file's paper code, portrait, in points (A4 for codes we do

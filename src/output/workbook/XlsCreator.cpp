@@ -35,14 +35,14 @@ VbError controlError(const QString &description)
 
 Sheet &XlsRange::sheet() const
 {
-    return mOwner->sheet(mSheet);
+    return m_owner->sheet(m_sheet);
 }
 
 void XlsRange::setAll(const QVariant &value)
 {
     Sheet &s = sheet();
-    for (int row = mRange.row1; row <= mRange.row2; ++row)
-        for (int col = mRange.col1; col <= mRange.col2; ++col) {
+    for (int row = m_range.row1; row <= m_range.row2; ++row)
+        for (int col = m_range.col1; col <= m_range.col2; ++col) {
             if (value.isValid()) {
                 s.cellAt(row, col).value = value;
             } else if (auto found = s.cells.find(Sheet::cellKey(row, col)); found != s.cells.end()) {
@@ -90,15 +90,15 @@ void XlsRange::setValueV(const QVariant &value)
 
 QVariant XlsRange::ValueV() const
 {
-    return sheet().value(mRange.row1, mRange.col1);
+    return sheet().value(m_range.row1, m_range.col1);
 }
 
 void XlsRange::FontULine(int style)
 {
     Sheet &s = sheet();
-    xlsx::Workbook &book = mOwner->book();
-    for (int row = mRange.row1; row <= mRange.row2; ++row)
-        for (int col = mRange.col1; col <= mRange.col2; ++col) {
+    xlsx::Workbook &book = m_owner->book();
+    for (int row = m_range.row1; row <= m_range.row2; ++row)
+        for (int col = m_range.col1; col <= m_range.col2; ++col) {
             xlsx::CellFormat format = book.format(s.cell(row, col) ? s.cell(row, col)->format : 0);
             if (format.underline == style)
                 continue;
@@ -109,53 +109,56 @@ void XlsRange::FontULine(int style)
 
 double XlsRange::RowHeight2() const
 {
-    return sheet().rowHeight(mRange.row1);
+    return sheet().rowHeight(m_range.row1);
 }
 
 void XlsRange::setRowHeight2(double points)
 {
-    sheet().setRowHeight(mRange.row1, points);
+    sheet().setRowHeight(m_range.row1, points);
 }
 
 void XlsRange::setBreak(bool on)
 {
-    if (mRange.row1 == 0)
+    if (m_range.row1 == 0)
         return; // nothing stands in front of the first row
     if (on)
-        sheet().page.rowBreaks.insert(mRange.row1);
+        sheet().page.rowBreaks.insert(m_range.row1);
     else
-        sheet().page.rowBreaks.erase(mRange.row1);
+        sheet().page.rowBreaks.erase(m_range.row1);
 }
 
 void XlsRange::Copy()
 {
     const Sheet &s = sheet();
     XlsClip clip;
-    clip.rows = mRange.row2 - mRange.row1 + 1;
-    clip.cols = mRange.col2 - mRange.col1 + 1;
-    for (int row = mRange.row1; row <= mRange.row2; ++row) {
-        auto it = s.cells.lower_bound(Sheet::cellKey(row, mRange.col1));
-        const auto end = s.cells.upper_bound(Sheet::cellKey(row, mRange.col2));
+    clip.rows = m_range.row2 - m_range.row1 + 1;
+    clip.cols = m_range.col2 - m_range.col1 + 1;
+    for (int row = m_range.row1; row <= m_range.row2; ++row) {
+        auto it = s.cells.lower_bound(Sheet::cellKey(row, m_range.col1));
+        const auto end = s.cells.upper_bound(Sheet::cellKey(row, m_range.col2));
         for (; it != end; ++it)
-            clip.cells.emplace_back(QPoint(Sheet::keyCol(it->first) - mRange.col1, row - mRange.row1), it->second);
+            clip.cells.emplace_back(QPoint(Sheet::keyCol(it->first) - m_range.col1, row - m_range.row1),
+                                    it->second);
     }
     for (const Range &m : s.merges)
-        if (mRange.contains(m.row1, m.col1) && mRange.contains(m.row2, m.col2))
-            clip.merges.push_back({m.row1 - mRange.row1, m.col1 - mRange.col1, m.row2 - mRange.row1, m.col2 - mRange.col1});
-    mOwner->mClipboard = std::move(clip);
+        if (m_range.contains(m.row1, m.col1) && m_range.contains(m.row2, m.col2))
+            clip.merges.push_back(
+                {m.row1 - m_range.row1, m.col1 - m_range.col1, m.row2 - m_range.row1, m.col2 - m_range.col1});
+    m_owner->m_clipboard = std::move(clip);
 }
 
 void XlsRange::Paste()
 {
-    if (!mOwner->mClipboard)
+    if (!m_owner->m_clipboard)
         throw controlError(QStringLiteral("貼り付ける範囲がコピーされていません。"));
-    PasteFrom(*mOwner->mClipboard);
+    PasteFrom(*m_owner->m_clipboard);
 }
 
 void XlsRange::PasteFrom(const XlsClip &clip)
 {
     Sheet &s = sheet();
-    const Range target{mRange.row1, mRange.col1, mRange.row1 + clip.rows - 1, mRange.col1 + clip.cols - 1};
+    const Range target{m_range.row1, m_range.col1, m_range.row1 + clip.rows - 1,
+                       m_range.col1 + clip.cols - 1};
     for (int row = target.row1; row <= target.row2; ++row)
         s.cells.erase(s.cells.lower_bound(Sheet::cellKey(row, target.col1)),
                       s.cells.upper_bound(Sheet::cellKey(row, target.col2)));
@@ -173,36 +176,36 @@ void XlsRange::PasteFrom(const XlsClip &clip)
 
 void XlsCreator::requireOpen() const
 {
-    if (!mOpen)
+    if (!m_open)
         throw VbError(VbErr::ObjectNotSet, QStringLiteral("ブックが開かれていません。"));
 }
 
 Sheet &XlsCreator::sheet(int index)
 {
     requireOpen();
-    if (index < 0 || index >= int(mBook.sheets.size()))
+    if (index < 0 || index >= int(m_book.sheets.size()))
         throw VbError(VbErr::SubscriptOutOfRange);
-    return mBook.sheets[size_t(index)];
+    return m_book.sheets[size_t(index)];
 }
 
 Sheet &XlsCreator::current()
 {
-    return sheet(mCurrent);
+    return sheet(m_current);
 }
 
 const Sheet &XlsCreator::current() const
 {
-    return const_cast<XlsCreator *>(this)->sheet(mCurrent);
+    return const_cast<XlsCreator *>(this)->sheet(m_current);
 }
 
 void XlsCreator::collectMarkers(int index)
 {
-    Sheet &s = mBook.sheets[size_t(index)];
-    QHash<QString, QPoint> &markers = mMarkers[size_t(index)];
+    Sheet &s = m_book.sheets[size_t(index)];
+    QHash<QString, QPoint> &markers = m_markers[size_t(index)];
     markers.clear();
     for (auto it = s.cells.begin(); it != s.cells.end();) {
         const QVariant &value = it->second.value;
-        if (value.typeId() == QMetaType::QString && isMarkerText(value.toString(), mPrefix)) {
+        if (value.typeId() == QMetaType::QString && isMarkerText(value.toString(), m_prefix)) {
             const QString text = value.toString();
             if (!markers.contains(text))
                 markers.insert(text, QPoint(Sheet::keyCol(it->first), Sheet::keyRow(it->first)));
@@ -219,26 +222,26 @@ void XlsCreator::collectMarkers(int index)
 void XlsCreator::Open(const QString &path)
 {
     Close(false);
-    mBook = xlsx::readWorkbook(path);
-    mPath = path;
-    mOpen = true;
-    mCurrent = 0;
-    mMarkers.assign(mBook.sheets.size(), {});
-    for (int i = 0; i < int(mBook.sheets.size()); ++i)
+    m_book = xlsx::readWorkbook(path);
+    m_path = path;
+    m_open = true;
+    m_current = 0;
+    m_markers.assign(m_book.sheets.size(), {});
+    for (int i = 0; i < int(m_book.sheets.size()); ++i)
         collectMarkers(i);
 }
 
 void XlsCreator::Close(bool save)
 {
-    if (!mOpen)
+    if (!m_open)
         return;
     if (save)
-        xlsx::writeWorkbook(mBook, mPath);
-    mOpen = false;
-    mBook = xlsx::Workbook();
-    mMarkers.clear();
-    mClipboard.reset();
-    mCurrent = 0;
+        xlsx::writeWorkbook(m_book, m_path);
+    m_open = false;
+    m_book = xlsx::Workbook();
+    m_markers.clear();
+    m_clipboard.reset();
+    m_current = 0;
 }
 
 void XlsCreator::setCurrentSheet(int index)
@@ -246,7 +249,7 @@ void XlsCreator::setCurrentSheet(int index)
     requireOpen();
     if (index < 0 || index >= SheetCount())
         throw VbError(VbErr::SubscriptOutOfRange);
-    mCurrent = index;
+    m_current = index;
 }
 
 QString XlsCreator::SheetName() const
@@ -256,8 +259,8 @@ QString XlsCreator::SheetName() const
 
 void XlsCreator::setSheetName(const QString &name)
 {
-    const int other = mBook.sheetIndex(name);
-    if (other >= 0 && other != mCurrent)
+    const int other = m_book.sheetIndex(name);
+    if (other >= 0 && other != m_current)
         throw controlError(QStringLiteral("シート名 '%1' は既に使われています。").arg(name));
     if (name.isEmpty() || name.size() > 31)
         throw controlError(QStringLiteral("シート名 '%1' は使えません。").arg(name));
@@ -267,13 +270,13 @@ void XlsCreator::setSheetName(const QString &name)
 int XlsCreator::SheetCount() const
 {
     requireOpen();
-    return int(mBook.sheets.size());
+    return int(m_book.sheets.size());
 }
 
 int XlsCreator::SheetIndex(const QString &name) const
 {
     requireOpen();
-    const int index = mBook.sheetIndex(name);
+    const int index = m_book.sheetIndex(name);
     if (index < 0)
         throw VbError(VbErr::SubscriptOutOfRange);
     return index;
@@ -283,7 +286,7 @@ QString XlsCreator::freeSheetName(const QString &base) const
 {
     for (int n = 2;; ++n) {
         const QString name = base + QStringLiteral(" (%1)").arg(n);
-        if (mBook.sheetIndex(name) < 0)
+        if (m_book.sheetIndex(name) < 0)
             return name;
     }
 }
@@ -293,13 +296,13 @@ void XlsCreator::AddSheets(int count)
     requireOpen();
     for (int i = 0; i < count; ++i) {
         Sheet sheet;
-        for (int n = int(mBook.sheets.size()) + 1;; ++n) {
+        for (int n = int(m_book.sheets.size()) + 1;; ++n) {
             sheet.name = QStringLiteral("Sheet%1").arg(n);
-            if (mBook.sheetIndex(sheet.name) < 0)
+            if (m_book.sheetIndex(sheet.name) < 0)
                 break;
         }
-        mBook.sheets.push_back(std::move(sheet));
-        mMarkers.emplace_back();
+        m_book.sheets.push_back(std::move(sheet));
+        m_markers.emplace_back();
     }
 }
 
@@ -308,9 +311,9 @@ void XlsCreator::DeleteSheets(int index, int count)
     requireOpen();
     if (index < 0 || count < 1 || index + count > SheetCount())
         throw VbError(VbErr::SubscriptOutOfRange);
-    mBook.sheets.erase(mBook.sheets.begin() + index, mBook.sheets.begin() + index + count);
-    mMarkers.erase(mMarkers.begin() + index, mMarkers.begin() + index + count);
-    mCurrent = std::clamp(mCurrent, 0, std::max(0, SheetCount() - 1));
+    m_book.sheets.erase(m_book.sheets.begin() + index, m_book.sheets.begin() + index + count);
+    m_markers.erase(m_markers.begin() + index, m_markers.begin() + index + count);
+    m_current = std::clamp(m_current, 0, std::max(0, SheetCount() - 1));
 }
 
 void XlsCreator::CopySheet(int source, int destination)
@@ -318,7 +321,7 @@ void XlsCreator::CopySheet(int source, int destination)
     requireOpen();
     if (source < 0 || source >= SheetCount() || destination < 0 || destination > SheetCount())
         throw VbError(VbErr::SubscriptOutOfRange);
-    Sheet copy = mBook.sheets[size_t(source)];
+    Sheet copy = m_book.sheets[size_t(source)];
     // A name of at most 31 characters, as sheet names are.
     QString base = copy.name;
     copy.name = freeSheetName(base);
@@ -326,16 +329,16 @@ void XlsCreator::CopySheet(int source, int destination)
         base.chop(1);
         copy.name = freeSheetName(base);
     }
-    const QHash<QString, QPoint> markers = mMarkers[size_t(source)];
-    mBook.sheets.insert(mBook.sheets.begin() + destination, std::move(copy));
-    mMarkers.insert(mMarkers.begin() + destination, markers);
+    const QHash<QString, QPoint> markers = m_markers[size_t(source)];
+    m_book.sheets.insert(m_book.sheets.begin() + destination, std::move(copy));
+    m_markers.insert(m_markers.begin() + destination, markers);
 }
 
 void XlsCreator::UsedRange(int &lastCol, int &lastRow) const
 {
     const Sheet &s = current();
     std::optional<Range> used = s.usedRange();
-    for (const QPoint &p : mMarkers[size_t(mCurrent)]) {
+    for (const QPoint &p : m_markers[size_t(m_current)]) {
         if (!used)
             used = Range{0, 0, p.y(), p.x()};
         used->row2 = std::max(used->row2, p.y());
@@ -350,8 +353,8 @@ void XlsCreator::UsedRange(int &lastCol, int &lastRow) const
 void XlsCreator::FindMarker(const QString &marker, int *col, int *row) const
 {
     const Sheet &s = current();
-    const auto found = mMarkers[size_t(mCurrent)].constFind(marker);
-    if (found == mMarkers[size_t(mCurrent)].constEnd())
+    const auto found = m_markers[size_t(m_current)].constFind(marker);
+    if (found == m_markers[size_t(m_current)].constEnd())
         throw controlError(QStringLiteral("シート '%1' にマーカー %2 がありません。").arg(s.name, marker));
     if (col)
         *col = found->x();
@@ -376,7 +379,7 @@ XlsRange XlsCreator::CellRange(int col1, int row1, int col2, int row2)
     current();
     if (col1 < 0 || row1 < 0 || col2 < col1 || row2 < row1 || col2 >= 16384 || row2 >= 1048576)
         throw VbError(VbErr::InvalidProcedureCall);
-    return XlsRange(this, mCurrent, Range{row1, col1, row2, col2});
+    return XlsRange(this, m_current, Range{row1, col1, row2, col2});
 }
 
 void XlsCreator::PrintArea(int col1, int row1, int col2, int row2)

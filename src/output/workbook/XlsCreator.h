@@ -37,7 +37,10 @@ struct XlsClip
 class XlsRange
 {
 public:
-    XlsRange(XlsCreator *owner, int sheet, const xlsx::Range &range) : mOwner(owner), mSheet(sheet), mRange(range) {}
+    XlsRange(XlsCreator *owner, int sheet, const xlsx::Range &range)
+        : m_owner(owner), m_sheet(sheet), m_range(range)
+    {
+    }
 
     // Values, written into every cell of the range.
     void Long(int32_t value);
@@ -63,22 +66,22 @@ public:
     // Puts a kept copy as Paste puts the last one.
     void PasteFrom(const XlsClip &clip);
 
-    const xlsx::Range &range() const { return mRange; }
+    const xlsx::Range &range() const { return m_range; }
 
 private:
     xlsx::Sheet &sheet() const;
     void setAll(const QVariant &value);
 
-    XlsCreator *mOwner;
-    int mSheet;
-    xlsx::Range mRange;
+    XlsCreator *m_owner;
+    int m_sheet;
+    xlsx::Range m_range;
 };
 
 class XlsCreator
 {
 public:
-    void setMarkerPrefix(const QString &prefix) { mPrefix = prefix; }
-    QString markerPrefix() const { return mPrefix; }
+    void setMarkerPrefix(const QString &prefix) { m_prefix = prefix; }
+    QString markerPrefix() const { return m_prefix; }
 
     // Opens the workbook file for writing (VbError from the reader when it
     // cannot); the first sheet becomes current.
@@ -86,12 +89,12 @@ public:
     // With save, the workbook is written back to its file; either way it is
     // closed. Nothing happens when none is open.
     void Close(bool save);
-    bool isOpen() const { return mOpen; }
-    QString path() const { return mPath; }
+    bool isOpen() const { return m_open; }
+    QString path() const { return m_path; }
 
     // Error 9 when no sheet has that index.
     void setCurrentSheet(int index);
-    int currentSheet() const { return mCurrent; }
+    int currentSheet() const { return m_current; }
     QString SheetName() const;
     void setSheetName(const QString &name);
     int SheetCount() const;
@@ -127,12 +130,12 @@ public:
 
     // The last copied range; a kept one can be made the one to paste again.
     using Clip = XlsClip;
-    const std::optional<Clip> &clipboard() const { return mClipboard; }
-    void setClipboard(std::optional<Clip> clip) { mClipboard = std::move(clip); }
+    const std::optional<Clip> &clipboard() const { return m_clipboard; }
+    void setClipboard(std::optional<Clip> clip) { m_clipboard = std::move(clip); }
 
     // The open workbook, for the finishing steps and for tests.
-    xlsx::Workbook &book() { return mBook; }
-    const xlsx::Workbook &book() const { return mBook; }
+    xlsx::Workbook &book() { return m_book; }
+    const xlsx::Workbook &book() const { return m_book; }
     xlsx::Sheet &sheet(int index);
 
 private:
@@ -143,12 +146,12 @@ private:
     void collectMarkers(int sheet);
     QString freeSheetName(const QString &base) const;
 
-    QString mPrefix = QStringLiteral("#");
-    bool mOpen = false;
-    QString mPath;
-    xlsx::Workbook mBook;
+    QString m_prefix = QStringLiteral("#");
+    bool m_open = false;
+    QString m_path;
+    xlsx::Workbook m_book;
     // Markers of each sheet, in the order of the workbook's sheets.
-    std::vector<QHash<QString, QPoint>> mMarkers; // x column, y row
-    int mCurrent = 0;
-    std::optional<Clip> mClipboard;
+    std::vector<QHash<QString, QPoint>> m_markers; // x column, y row
+    int m_current = 0;
+    std::optional<Clip> m_clipboard;
 };

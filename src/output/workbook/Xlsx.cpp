@@ -22,21 +22,21 @@ QString CellFormat::key() const
 
 void *NodePool::allocate(size_t size, size_t align)
 {
-    if (mSize == 0)
-        mSize = (std::max(size, sizeof(void *)) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t)
+    if (m_size == 0)
+        m_size = (std::max(size, sizeof(void *)) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t)
             * alignof(std::max_align_t);
-    if (size > mSize || align > alignof(std::max_align_t))
+    if (size > m_size || align > alignof(std::max_align_t))
         return ::operator new(size);
-    if (mFree) {
-        void *node = mFree;
-        mFree = *static_cast<void **>(node);
+    if (m_free) {
+        void *node = m_free;
+        m_free = *static_cast<void **>(node);
         return node;
     }
-    if (mNext == mEnd) {
+    if (m_next == m_end) {
         // Small sheets take small blocks; a long one takes blocks of one huge
         // page each, so that its million nodes are touched through a few
         // hundred page faults and TLB entries instead of tens of thousands.
-        size_t bytes = mBlockNodes * mSize;
+        size_t bytes = m_blockNodes * m_size;
         size_t blockAlign = alignof(std::max_align_t);
         if (bytes >= kHugePage / 2) {
             bytes = kHugePage;
@@ -49,24 +49,24 @@ void *NodePool::allocate(size_t size, size_t align)
         if (blockAlign == kHugePage)
             madvise(block, bytes, MADV_HUGEPAGE); // a hint: without it the block works the same
 #endif
-        mBlocks.emplace_back(block);
-        mNext = block;
-        mEnd = block + bytes / mSize * mSize;
-        mBlockNodes = std::min(mBlockNodes * 2, kHugePage / mSize);
+        m_blocks.emplace_back(block);
+        m_next = block;
+        m_end = block + bytes / m_size * m_size;
+        m_blockNodes = std::min(m_blockNodes * 2, kHugePage / m_size);
     }
-    void *node = mNext;
-    mNext += mSize;
+    void *node = m_next;
+    m_next += m_size;
     return node;
 }
 
 void NodePool::deallocate(void *node, size_t size)
 {
-    if (size > mSize) {
+    if (size > m_size) {
         ::operator delete(node);
         return;
     }
-    *static_cast<void **>(node) = mFree;
-    mFree = node;
+    *static_cast<void **>(node) = m_free;
+    m_free = node;
 }
 
 const Cell *Sheet::cell(int row, int col) const
@@ -144,16 +144,16 @@ const Range *Sheet::mergeAt(int row, int col) const
 
 int Workbook::formatIndex(const CellFormat &format)
 {
-    if (mFormatIndex.isEmpty())
+    if (m_formatIndex.isEmpty())
         for (int i = 0; i < int(formats.size()); ++i)
-            mFormatIndex.insert(formats[size_t(i)].key(), i);
+            m_formatIndex.insert(formats[size_t(i)].key(), i);
     const QString key = format.key();
-    const auto found = mFormatIndex.constFind(key);
-    if (found != mFormatIndex.constEnd())
+    const auto found = m_formatIndex.constFind(key);
+    if (found != m_formatIndex.constEnd())
         return found.value();
     formats.push_back(format);
     const int index = int(formats.size()) - 1;
-    mFormatIndex.insert(key, index);
+    m_formatIndex.insert(key, index);
     return index;
 }
 

@@ -129,12 +129,12 @@ private:
         void operator()(std::byte *block) const { std::free(block); }
     };
 
-    size_t mSize = 0; // the node size: the first one asked for
-    std::vector<std::unique_ptr<std::byte, FreeBlock>> mBlocks;
-    std::byte *mNext = nullptr;
-    std::byte *mEnd = nullptr;
-    size_t mBlockNodes = 32;
-    void *mFree = nullptr; // nodes given back, each holding the next
+    size_t m_size = 0; // the node size: the first one asked for
+    std::vector<std::unique_ptr<std::byte, FreeBlock>> m_blocks;
+    std::byte *m_next = nullptr;
+    std::byte *m_end = nullptr;
+    size_t m_blockNodes = 32;
+    void *m_free = nullptr; // nodes given back, each holding the next
 };
 
 // The allocator of a cell map: its nodes come from the map's own pool. A
@@ -149,9 +149,9 @@ public:
     using propagate_on_container_move_assignment = std::true_type;
     using propagate_on_container_swap = std::true_type;
 
-    PoolAllocator() : mPool(std::make_shared<NodePool>()) {}
+    PoolAllocator() : m_pool(std::make_shared<NodePool>()) {}
     template <class U>
-    PoolAllocator(const PoolAllocator<U> &other) noexcept : mPool(other.mPool)
+    PoolAllocator(const PoolAllocator<U> &other) noexcept : m_pool(other.m_pool)
     {
     }
     PoolAllocator select_on_container_copy_construction() const { return {}; }
@@ -160,25 +160,25 @@ public:
     {
         if (n != 1)
             return std::allocator<T>().allocate(n);
-        return static_cast<T *>(mPool->allocate(sizeof(T), alignof(T)));
+        return static_cast<T *>(m_pool->allocate(sizeof(T), alignof(T)));
     }
     void deallocate(T *p, size_t n)
     {
         if (n != 1)
             std::allocator<T>().deallocate(p, n);
         else
-            mPool->deallocate(p, sizeof(T));
+            m_pool->deallocate(p, sizeof(T));
     }
     template <class U>
     bool operator==(const PoolAllocator<U> &other) const noexcept
     {
-        return mPool == other.mPool;
+        return m_pool == other.m_pool;
     }
 
 private:
     template <class U>
     friend class PoolAllocator;
-    std::shared_ptr<NodePool> mPool;
+    std::shared_ptr<NodePool> m_pool;
 };
 
 using CellMap = std::map<uint64_t, Cell, std::less<uint64_t>, PoolAllocator<std::pair<const uint64_t, Cell>>>;
@@ -232,7 +232,7 @@ struct Workbook
     int sheetIndex(const QString &name) const; // -1 when none
 
 private:
-    QHash<QString, int> mFormatIndex;
+    QHash<QString, int> m_formatIndex;
 };
 
 // "A1" style references, 0-based.

@@ -135,17 +135,17 @@ public:
     explicit ZipReader(const QString &path)
     {
         int error = 0;
-        mZip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-        if (!mZip)
+        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+        if (!m_zip)
             throw VbError(VbErr::BadFileFormat);
     }
-    ~ZipReader() { zip_discard(mZip); }
+    ~ZipReader() { zip_discard(m_zip); }
     ZipReader(const ZipReader &) = delete;
     ZipReader &operator=(const ZipReader &) = delete;
 
     bool has(const QString &name) const
     {
-        return zip_name_locate(mZip, name.toUtf8().constData(), 0) >= 0;
+        return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0;
     }
 
     QByteArray read(const QString &name) const
@@ -153,9 +153,9 @@ public:
         const QByteArray utf8 = name.toUtf8();
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat(mZip, utf8.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        if (zip_stat(m_zip, utf8.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             throw VbError(VbErr::BadFileFormat);
-        zip_file_t *file = zip_fopen(mZip, utf8.constData(), 0);
+        zip_file_t *file = zip_fopen(m_zip, utf8.constData(), 0);
         if (!file)
             throw VbError(VbErr::BadFileFormat);
         QByteArray data(qsizetype(st.size), Qt::Uninitialized);
@@ -167,7 +167,7 @@ public:
     }
 
 private:
-    zip_t *mZip = nullptr;
+    zip_t *m_zip = nullptr;
 };
 
 // ---- relationships -----------------------------------------------------------
@@ -683,26 +683,26 @@ void readSheet(const ZipReader &zip, const QString &part, const StyleTables &sty
 class ZipWriter
 {
 public:
-    explicit ZipWriter(const QString &path) : mPath(path)
+    explicit ZipWriter(const QString &path) : m_path(path)
     {
         int error = 0;
-        mZip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        if (!mZip)
+        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!m_zip)
             throw VbError(VbErr::PathFileAccessError);
-        mPool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     }
     ~ZipWriter()
     {
-        mPool.waitForDone();
-        if (mZip)
-            zip_discard(mZip);
+        m_pool.waitForDone();
+        if (m_zip)
+            zip_discard(m_zip);
     }
     ZipWriter(const ZipWriter &) = delete;
     ZipWriter &operator=(const ZipWriter &) = delete;
 
     void add(const QString &name, QByteArray data, bool compress = true)
     {
-        Entry &entry = mEntries.emplace_back();
+        Entry &entry = m_entries.emplace_back();
         entry.name = name;
         entry.data = std::move(data);
         entry.compress = compress;
@@ -714,20 +714,20 @@ public:
             piece.from = from;
             piece.size = std::min(kPiece, size - from);
             piece.last = from + piece.size >= size;
-            mPool.start([&entry, &piece] { deflatePiece(entry.data, piece); });
+            m_pool.start([&entry, &piece] { deflatePiece(entry.data, piece); });
         }
     }
 
     void close()
     {
-        mPool.waitForDone();
-        for (Entry &entry : mEntries)
+        m_pool.waitForDone();
+        for (Entry &entry : m_entries)
             addToArchive(entry);
         // libzip writes a temporary file beside the target and renames it
         // over the target only when everything was written.
-        if (zip_close(mZip) != 0)
+        if (zip_close(m_zip) != 0)
             throw VbError(VbErr::PathFileAccessError);
-        mZip = nullptr;
+        m_zip = nullptr;
     }
 
 private:
@@ -803,20 +803,20 @@ private:
             entry.stat.crc = zip_uint32_t(crc);
             entry.stat.mtime = time(nullptr);
             zip_error_init(&entry.error);
-            source = zip_source_function(mZip, &ZipWriter::deflatedSource, &entry);
+            source = zip_source_function(m_zip, &ZipWriter::deflatedSource, &entry);
         } else {
-            source = zip_source_buffer(mZip, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+            source = zip_source_buffer(m_zip, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
         }
         if (!source)
             throw VbError(VbErr::PathFileAccessError);
         const zip_int64_t index =
-            zip_file_add(mZip, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            zip_file_add(m_zip, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
             throw VbError(VbErr::PathFileAccessError);
         }
         if (!entry.compress)
-            zip_set_file_compression(mZip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+            zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
     }
 
     // A part's deflated bytes, offered to libzip as data that is deflated
@@ -855,10 +855,10 @@ private:
         }
     }
 
-    QString mPath;
-    zip_t *mZip = nullptr;
-    std::deque<Entry> mEntries; // stay in place until the archive is closed
-    QThreadPool mPool;          // after the entries: it waits before they go
+    QString m_path;
+    zip_t *m_zip = nullptr;
+    std::deque<Entry> m_entries; // stay in place until the archive is closed
+    QThreadPool m_pool;          // after the entries: it waits before they go
 };
 
 // A part is written into a string and encoded once at the end: much faster
@@ -1160,8 +1160,8 @@ public:
     void put(const char *text, qsizetype size)
     {
         reserve(size);
-        std::memcpy(mAt, text, size_t(size));
-        mAt += size;
+        std::memcpy(m_at, text, size_t(size));
+        m_at += size;
     }
     template <size_t N>
     void put(const char (&text)[N])
@@ -1172,12 +1172,12 @@ public:
     void put(char c)
     {
         reserve(1);
-        *mAt++ = c;
+        *m_at++ = c;
     }
     void putWhole(int64_t value)
     {
         reserve(24);
-        mAt = std::to_chars(mAt, mAt + 24, value).ptr;
+        m_at = std::to_chars(m_at, m_at + 24, value).ptr;
     }
     // The shortest text that reads back as the same number, spelt as
     // QByteArray::number(value, 'g', QLocale::FloatingPointShortest) spells
@@ -1192,33 +1192,33 @@ public:
             return;
         }
         reserve(32);
-        mAt = std::to_chars(mAt, mAt + 32, value).ptr;
+        m_at = std::to_chars(m_at, m_at + 32, value).ptr;
     }
     QByteArray take()
     {
-        mData.truncate(mAt - mData.data());
-        mAt = nullptr;
-        mEnd = nullptr;
-        return std::move(mData);
+        m_data.truncate(m_at - m_data.data());
+        m_at = nullptr;
+        m_end = nullptr;
+        return std::move(m_data);
     }
 
 private:
     void reserve(qsizetype size)
     {
-        if (mEnd - mAt < size)
-            grow(std::max<qsizetype>(size, mData.size()));
+        if (m_end - m_at < size)
+            grow(std::max<qsizetype>(size, m_data.size()));
     }
     void grow(qsizetype more)
     {
-        const qsizetype used = mAt ? mAt - mData.data() : 0;
-        mData.resize(mData.size() + more);
-        mAt = mData.data() + used;
-        mEnd = mData.data() + mData.size();
+        const qsizetype used = m_at ? m_at - m_data.data() : 0;
+        m_data.resize(m_data.size() + more);
+        m_at = m_data.data() + used;
+        m_end = m_data.data() + m_data.size();
     }
 
-    QByteArray mData;
-    char *mAt = nullptr;
-    char *mEnd = nullptr;
+    QByteArray m_data;
+    char *m_at = nullptr;
+    char *m_end = nullptr;
 };
 
 // The shared strings of a file: each text once, numbered in the order of
@@ -1232,19 +1232,19 @@ public:
     int indexOf(const QString &text)
     {
         const Storage key{text.constData(), text.size()};
-        const auto known = mByStorage.find(key);
-        if (known != mByStorage.end())
+        const auto known = m_byStorage.find(key);
+        if (known != m_byStorage.end())
             return known->second;
-        int index = mByText.value(text, -1);
+        int index = m_byText.value(text, -1);
         if (index < 0) {
-            index = int(mTexts.size());
-            mTexts.push_back(text);
-            mByText.insert(text, index);
+            index = int(m_texts.size());
+            m_texts.push_back(text);
+            m_byText.insert(text, index);
         }
-        mByStorage.emplace(key, index);
+        m_byStorage.emplace(key, index);
         return index;
     }
-    const std::vector<QString> &texts() const { return mTexts; }
+    const std::vector<QString> &texts() const { return m_texts; }
 
 private:
     struct Storage
@@ -1260,9 +1260,9 @@ private:
             return std::hash<const void *>()(s.data) ^ (size_t(s.size) * 0x9E3779B97F4A7C15ull);
         }
     };
-    std::vector<QString> mTexts;
-    QHash<QString, int> mByText;
-    std::unordered_map<Storage, int, StorageHash> mByStorage;
+    std::vector<QString> m_texts;
+    QHash<QString, int> m_byText;
+    std::unordered_map<Storage, int, StorageHash> m_byStorage;
 };
 
 // The rows of a sheet: row heights, cells with their formats, numbers and
