@@ -34,12 +34,12 @@ bool inBox(const Obj &o, float X, float Y)
 // outside a drag only, and says so; at every call an index that the array
 // has lost since (it shrank) counts as none.
 template <class Array, class Inside>
-bool hoverBox(frmCanvasMain &m, int16_t &index, const Array &array, int16_t Phase, Inside inside,
+bool hoverBox(frmCanvasMain &editor, int16_t &index, const Array &array, int16_t Phase, Inside inside,
               const QString &text)
 {
     if (index > array.UBound())
         index = 0;
-    if (Phase != canvastool::Move || m.DragFlg)
+    if (Phase != canvastool::Move || editor.DragFlg)
         return false;
     index = 0;
     for (int16_t i = 1; i <= array.UBound(); ++i)
@@ -47,30 +47,30 @@ bool hoverBox(frmCanvasMain &m, int16_t &index, const Array &array, int16_t Phas
             index = i;
             break;
         }
-    m.setMousePointer(index ? 5 : 0);
-    m.StatusText(index ? text : QString());
+    editor.setMousePointer(index ? 5 : 0);
+    editor.StatusText(index ? text : QString());
     return true;
 }
 
 // The drag of an object's box (a section mark's, a free text's) starts: the
 // frame on the box, `offset` from the press to its top-left corner.
 template <class Obj>
-void grabBox(frmCanvasMain &m, const Obj &o, float X, float Y, ZahyouPoint &offset)
+void grabBox(frmCanvasMain &editor, const Obj &o, float X, float Y, ZahyouPoint &offset)
 {
-    m.DragFlg = true;
+    editor.DragFlg = true;
     offset = {o.Left - X, o.Top - Y};
-    m.picMain->shpTemp = {true, o.Left, o.Top, o.Right - o.Left, o.Bottom - o.Top, LineColor[8]};
+    editor.picMain->shpTemp = {true, o.Left, o.Top, o.Right - o.Left, o.Bottom - o.Top, LineColor[8]};
 }
 
 // A right press or Escape during the drag: the previews go and the object
 // stays where it was. False when no drag was under way.
-bool cancelDrag(frmCanvasMain &m)
+bool cancelDrag(frmCanvasMain &editor)
 {
-    if (!m.DragFlg)
+    if (!editor.DragFlg)
         return false;
-    m.picMain->HidePreviews();
-    m.DragFlg = false;
-    m.setMousePointer(0);
+    editor.picMain->HidePreviews();
+    editor.DragFlg = false;
+    editor.setMousePointer(0);
     return true;
 }
 
@@ -84,12 +84,12 @@ void dropBox(Obj &o, const PreviewRect &frame)
     o.Bottom = frame.Top + frame.Height;
 }
 
-void endFeedback(frmCanvasMain &m)
+void endFeedback(frmCanvasMain &editor)
 {
-    m.picMain->HidePreviews();
-    m.DragFlg = false;
-    m.StatusText(QString());
-    m.setMousePointer(0);
+    editor.picMain->HidePreviews();
+    editor.DragFlg = false;
+    editor.StatusText(QString());
+    editor.setMousePointer(0);
 }
 
 } // namespace
@@ -98,9 +98,11 @@ void endFeedback(frmCanvasMain &m)
 
 void KukanKigouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 {
-    CanvasView &canvas = *m.picMain;
-    if (hoverBox(m, KukanKigouIndex, gKukanKigou, Phase, [&](const ObjKukanKigou &o) { return inBox(o, X, Y); },
-                 QStringLiteral("区間記号を移動します...")))
+    CanvasView &canvas = *m_editor.picMain;
+    if (hoverBox(
+            m_editor, KukanKigouIndex, gKukanKigou, Phase,
+            [&](const ObjKukanKigou &o) { return inBox(o, X, Y); },
+            QStringLiteral("区間記号を移動します...")))
         return;
     if (Phase == canvastool::Press && Button == canvastool::Left) {
         if (KukanKigouIndex == 0) {
@@ -108,19 +110,19 @@ void KukanKigouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
             return;
         }
         const ObjKukanKigou &mark = gKukanKigou[KukanKigouIndex];
-        grabBox(m, mark, X, Y, KukanKigouOffset);
+        grabBox(m_editor, mark, X, Y, KukanKigouOffset);
         canvas.linTemp = {true, GetGridZahyou(X_, mark.GridX, true), GetGridZahyou(Y_, mark.GridY, true),
                           mark.Left + (mark.Right - mark.Left) / 2, mark.Top + (mark.Bottom - mark.Top) / 2,
                           LineColor[8]};
         canvas.UpdatePreviews();
-        m.setMousePointer(0);
+        m_editor.setMousePointer(0);
         return;
     }
     if (Phase == canvastool::Press && Button == canvastool::Right) {
-        cancelDrag(m);
+        cancelDrag(m_editor);
         return;
     }
-    if (!m.DragFlg || KukanKigouIndex == 0)
+    if (!m_editor.DragFlg || KukanKigouIndex == 0)
         return;
     PreviewRect &box = canvas.shpTemp;
     if (Phase == canvastool::Move) {
@@ -136,10 +138,11 @@ void KukanKigouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     if (Phase == canvastool::Release) {
         ObjKukanKigou &mark = gKukanKigou[KukanKigouIndex];
         dropBox(mark, box);
-        mark.TextX = mark.Left - m.TextWidth(QStringLiteral("W")) / 2 + m.TextHeight(QStringLiteral("f")) / 2;
+        mark.TextX = mark.Left - m_editor.TextWidth(QStringLiteral("W")) / 2
+                     + m_editor.TextHeight(QStringLiteral("f")) / 2;
         mark.TextY = mark.Top;
-        m.Redraw(true);
-        endFeedback(m);
+        m_editor.Redraw(true);
+        endFeedback(m_editor);
     }
 }
 
@@ -147,30 +150,30 @@ void KukanKigouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 
 void SunpouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 {
-    CanvasView &canvas = *m.picMain;
+    CanvasView &canvas = *m_editor.picMain;
     PreviewLine &leader = canvas.linTemp;
     PreviewRect &frame = canvas.shpTemp;
     auto clampX = [](float x) { return std::clamp(x, 5.0f, PaperWidth - 5); };
     auto clampY = [](float y) { return std::clamp(y, 0.0f, PaperHeight); };
     if (hoverBox(
-            m, SunpouIndex, gSunpou, Phase,
+            m_editor, SunpouIndex, gSunpou, Phase,
             [&](const ObjSunpou &s) { return s.TextLeft <= X && X <= s.TextRight && s.TextTop <= Y && Y <= s.TextBottom; },
             QStringLiteral("文字列を移動します...")))
         return;
     if (Phase == canvastool::Press) {
         if (Button == canvastool::Right) {
-            m.DragFlg = false;
+            m_editor.DragFlg = false;
             canvas.HidePreviews();
             return;
         }
         if (Button != canvastool::Left)
             return;
-        m.DragFlg = true;
+        m_editor.DragFlg = true;
         m_grabbed = SunpouIndex != 0;
         if (!m_grabbed) {
             leader = {true, X, Y, X, Y, LineColor[8]};
-            const float f = m.TextHeight(QStringLiteral("f"));
-            frame = {false, X, Y - f, 10 * m.TextWidth(QStringLiteral("W")), 2 * f, LineColor[8]};
+            const float f = m_editor.TextHeight(QStringLiteral("f"));
+            frame = {false, X, Y - f, 10 * m_editor.TextWidth(QStringLiteral("W")), 2 * f, LineColor[8]};
         } else {
             const ObjSunpou &s = gSunpou[SunpouIndex];
             SunpouOffset = {s.X2 - X, s.Y2 - Y};
@@ -196,51 +199,51 @@ void SunpouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     }
     if (Phase != canvastool::Release)
         return;
-    if (Button == canvastool::Left && m.DragFlg) {
-        m.DragFlg = false;
+    if (Button == canvastool::Left && m_editor.DragFlg) {
+        m_editor.DragFlg = false;
         if (m_grabbed) {
             gSunpou[SunpouIndex].X2 = leader.X2;
             gSunpou[SunpouIndex].Y2 = leader.Y2;
-            m.Redraw(true);
+            m_editor.Redraw(true);
         } else if (leader.X1 != leader.X2 || leader.Y1 != leader.Y2) {
             VbArray<HitObject> hits;
-            m.GetObjectInRect(leader.X1 - 7, leader.Y1 - GridPitchY / 2, leader.X1 + 7, leader.Y1 + GridPitchY / 2,
-                              hits);
+            m_editor.GetObjectInRect(leader.X1 - 7, leader.Y1 - GridPitchY / 2, leader.X1 + 7,
+                                     leader.Y1 + GridPitchY / 2, hits);
             const PreviewLine placed = leader;
             canvas.HidePreviews();
             modEditObject::HaichiSunpou(placed.X1, placed.Y1, placed.X2, placed.Y2, hits);
         }
     }
-    endFeedback(m);
+    endFeedback(m_editor);
 }
 
 // ---------------------------------------------------------------- free texts
 
 TextTool::TextTool(frmCanvasMain &editor) : CanvasTool(editor)
 {
-    m.txtTemp->installEventFilter(this);
+    m_editor.txtTemp->installEventFilter(this);
 }
 
 void TextTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 {
-    CanvasView &canvas = *m.picMain;
+    CanvasView &canvas = *m_editor.picMain;
     PreviewRect &frame = canvas.shpTemp;
-    if (hoverBox(m, TextIndex, gText, Phase, [&](const ObjText &o) { return inBox(o, X, Y); },
+    if (hoverBox(m_editor, TextIndex, gText, Phase, [&](const ObjText &o) { return inBox(o, X, Y); },
                  QStringLiteral("文字列を移動します...")))
         return;
     if (Phase == canvastool::Press && Button == canvastool::Left) {
         if (TextIndex != 0) {
-            grabBox(m, gText[TextIndex], X, Y, TextOffset);
+            grabBox(m_editor, gText[TextIndex], X, Y, TextOffset);
             canvas.UpdatePreviews();
-            m.setMousePointer(0);
+            m_editor.setMousePointer(0);
             return;
         }
         // The box at the press, kept one "W" from the right edge and one
         // "f" from the bottom.
-        QLineEdit *box = m.txtTemp;
-        const QSize size = m.FitTextBox(box);
-        X = std::min(X, PaperWidth - m.TextWidth(QStringLiteral("W")));
-        Y = std::min(Y, PaperHeight - m.TextHeight(QStringLiteral("f")));
+        QLineEdit *box = m_editor.txtTemp;
+        const QSize size = m_editor.FitTextBox(box);
+        X = std::min(X, PaperWidth - m_editor.TextWidth(QStringLiteral("W")));
+        Y = std::min(Y, PaperHeight - m_editor.TextHeight(QStringLiteral("f")));
         m_boxAt = {X, Y};
         box->setGeometry(QRect(canvas.Picture.toDevice({X, Y}), size));
         QCoreApplication::processEvents();
@@ -249,11 +252,11 @@ void TextTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         return;
     }
     if (Phase == canvastool::Press && Button == canvastool::Right) {
-        if (!cancelDrag(m))
-            m.txtTemp->hide();
+        if (!cancelDrag(m_editor))
+            m_editor.txtTemp->hide();
         return;
     }
-    if (!m.DragFlg)
+    if (!m_editor.DragFlg)
         return;
     if (Phase == canvastool::Move) {
         frame.Left = std::clamp(X + TextOffset.X, 0.0f, PaperWidth - 5);
@@ -263,14 +266,14 @@ void TextTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     }
     if (Phase == canvastool::Release && TextIndex != 0) {
         dropBox(gText[TextIndex], frame);
-        m.Redraw(true);
-        endFeedback(m);
+        m_editor.Redraw(true);
+        endFeedback(m_editor);
     }
 }
 
 void TextTool::txtTemp_Enter()
 {
-    QLineEdit *box = m.txtTemp;
+    QLineEdit *box = m_editor.txtTemp;
     const QString trimmed = box->text().trimmed();
     if (!trimmed.isEmpty()) {
         if (modPublic::AnsiLenB(trimmed) > box->maxLength())
@@ -280,10 +283,10 @@ void TextTool::txtTemp_Enter()
             ObjText &t = gText.Last();
             t.Left = float(m_boxAt.x());
             t.Top = float(m_boxAt.y());
-            t.Right = t.Left + m.TextWidth(text);
-            t.Bottom = t.Top + m.TextHeight(text);
+            t.Right = t.Left + m_editor.TextWidth(text);
+            t.Bottom = t.Top + m_editor.TextHeight(text);
             t.Text = text;
-            m.Redraw(true);
+            m_editor.Redraw(true);
             modCanvas::Host().RefreshToolButton();
         }
     }
@@ -292,7 +295,7 @@ void TextTool::txtTemp_Enter()
 
 bool TextTool::eventFilter(QObject *watched, QEvent *event)
 {
-    QLineEdit *box = m.txtTemp;
+    QLineEdit *box = m_editor.txtTemp;
     if (watched != box)
         return false;
     switch (event->type()) {
@@ -324,23 +327,23 @@ bool TextTool::eventFilter(QObject *watched, QEvent *event)
 
 void IppanSenTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 {
-    CanvasView &canvas = *m.picMain;
+    CanvasView &canvas = *m_editor.picMain;
     PreviewLine &line = canvas.linTemp;
     X = std::clamp(X, 0.0f, PaperWidth);
     Y = std::clamp(Y, 0.0f, PaperHeight);
     if (Phase == canvastool::Press) {
         if (Button == canvastool::Left) {
-            m.DragFlg = true;
+            m_editor.DragFlg = true;
             line = {true, X, Y, X, Y, LineColor[8]};
         } else if (Button == canvastool::Right) {
-            m.DragFlg = false;
+            m_editor.DragFlg = false;
             line.Visible = false;
         }
         canvas.UpdatePreviews();
         return;
     }
     if (Phase == canvastool::Move) {
-        if (m.DragFlg) {
+        if (m_editor.DragFlg) {
             line.X2 = X;
             line.Y2 = Y;
             canvas.UpdatePreviews();
@@ -351,8 +354,8 @@ void IppanSenTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         return;
     line.Visible = false;
     canvas.UpdatePreviews();
-    if (Button == canvastool::Left && m.DragFlg && (line.X1 != line.X2 || line.Y1 != line.Y2)) {
-        m.DragFlg = false;
+    if (Button == canvastool::Left && m_editor.DragFlg && (line.X1 != line.X2 || line.Y1 != line.Y2)) {
+        m_editor.DragFlg = false;
         float x1 = line.X1, y1 = line.Y1, x2 = line.X2, y2 = line.Y2;
         if (x1 > x2) {
             std::swap(x1, x2);
@@ -366,9 +369,9 @@ void IppanSenTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
             o.Y1 = y1;
             o.X2 = x2;
             o.Y2 = y2;
-            m.Redraw(true);
+            m_editor.Redraw(true);
             modCanvas::Host().RefreshToolButton();
         }
     }
-    m.DragFlg = false;
+    m_editor.DragFlg = false;
 }

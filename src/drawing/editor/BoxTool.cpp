@@ -69,9 +69,9 @@ ZahyouPoint *BoxTool::boxPoints()
 
 void BoxTool::showOutline(bool visible)
 {
-    for (PreviewLine &line : m.picMain->linKuuchouki)
+    for (PreviewLine &line : m_editor.picMain->linKuuchouki)
         line.Visible = visible;
-    m.picMain->UpdatePreviews();
+    m_editor.picMain->UpdatePreviews();
 }
 
 void BoxTool::SetBoxOutline()
@@ -79,7 +79,7 @@ void BoxTool::SetBoxOutline()
     const ZahyouPoint *P = boxPoints();
     if (!P)
         return;
-    layOutline(m.picMain->linKuuchouki, P);
+    layOutline(m_editor.picMain->linKuuchouki, P);
 }
 
 void BoxTool::SetNewBoxOutline(float X, float Y)
@@ -101,8 +101,8 @@ void BoxTool::SetNewBoxOutline(float X, float Y)
     for (int k = 0; k < 7; ++k)
         P[k] = {GetGridZahyou(X_, int16_t(GX + kDefault[k][0]), false),
                 GetGridZahyou(Y_, int16_t(GY + kDefault[k][1]), false)};
-    layOutline(m.picMain->linKuuchouki, P);
-    for (PreviewLine &line : m.picMain->linKuuchouki)
+    layOutline(m_editor.picMain->linKuuchouki, P);
+    for (PreviewLine &line : m_editor.picMain->linKuuchouki)
         line.BorderColor = 0x00FF00;
 }
 
@@ -123,14 +123,14 @@ void BoxTool::hover(float X, float Y)
             if (CrossLineF(v1, v2, a, b, hit, parallel) != HitCode::None ||
                 CrossLineF(h1, h2, a, b, hit, parallel) != HitCode::None) {
                 Handle = kHandle[k];
-                m.setMousePointer(kFeedback[Handle].pointer);
-                m.StatusText(QString::fromUtf16(kFeedback[Handle].text));
+                m_editor.setMousePointer(kFeedback[Handle].pointer);
+                m_editor.StatusText(QString::fromUtf16(kFeedback[Handle].text));
                 return true;
             }
         }
-        InFlg = PtInPolygonPixel(m.CanvasScale(), {X, Y}, {P + 1, P + 7});
-        m.setMousePointer(0);
-        m.StatusText(QString());
+        InFlg = PtInPolygonPixel(m_editor.CanvasScale(), {X, Y}, {P + 1, P + 7});
+        m_editor.setMousePointer(0);
+        m_editor.StatusText(QString());
         return InFlg;
     };
     if (m_chamber) {
@@ -149,37 +149,37 @@ void BoxTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     const bool newUnit = !m_chamber && gKuuchouki.empty();
     if (Phase == canvastool::Press) {
         if (Button == canvastool::Right) {
-            m.DragFlg = false;
+            m_editor.DragFlg = false;
             showOutline(false);
             if (!newUnit) {
-                m.setMousePointer(0);
-                m.StatusText(QString());
+                m_editor.setMousePointer(0);
+                m_editor.StatusText(QString());
             }
             return;
         }
         if (Button != canvastool::Left)
             return;
         if (newUnit) {
-            m.DragFlg = true;
+            m_editor.DragFlg = true;
             SetNewBoxOutline(X, Y);
             showOutline(true);
             return;
         }
-        m.DragFlg = false;
+        m_editor.DragFlg = false;
         if (Handle >= 1 && boxPoints()) {
-            m.DragFlg = true;
+            m_editor.DragFlg = true;
             Point[0] = {GetGridNo(X_, X, true), GetGridNo(Y_, Y, true)};
             Point[1] = Point[0];
             SetBoxOutline();
             showOutline(true);
         } else if (m_chamber && !InFlg) {
             Handle = 0;
-            m.DragFlg = true;
+            m_editor.DragFlg = true;
             SetNewBoxOutline(X, Y);
             showOutline(true);
         } else if (m_chamber) {
             InFlg = false;
-            m.StatusText(QString());
+            m_editor.StatusText(QString());
         } else if (!InFlg) {
             ui::MsgBox(QStringLiteral("空調機は既に設定されています。\n"
                                       "空調機は１つしか設定できません。サイズ変更のみ可能です。"),
@@ -188,7 +188,7 @@ void BoxTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         return;
     }
     if (Phase == canvastool::Move) {
-        if (!m.DragFlg) {
+        if (!m_editor.DragFlg) {
             if (!newUnit)
                 hover(X, Y);
             return;
@@ -198,14 +198,14 @@ void BoxTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         else if (Handle >= 1 && Handle <= 6)
             DragHandle(X, Y);
         else
-            m.DragFlg = false;
-        m.picMain->UpdatePreviews();
+            m_editor.DragFlg = false;
+        m_editor.picMain->UpdatePreviews();
         return;
     }
     if (Phase == canvastool::Release) {
-        if (Button == canvastool::Left && m.DragFlg)
+        if (Button == canvastool::Left && m_editor.DragFlg)
             release();
-        m.DragFlg = false;
+        m_editor.DragFlg = false;
         // Whatever ended the drag, no outline stays behind.
         showOutline(false);
     }
@@ -213,8 +213,8 @@ void BoxTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 
 void BoxTool::release()
 {
-    m.setMousePointer(0);
-    m.StatusText(QString());
+    m_editor.setMousePointer(0);
+    m_editor.StatusText(QString());
     const bool newBox = m_chamber ? Handle < 1 : Handle < 1 && gKuuchouki.empty();
     if (newBox) {
         showOutline(false);
@@ -222,7 +222,7 @@ void BoxTool::release()
             modEditObject::HaichiChamber(NewPoint.X, NewPoint.Y);
         else
             modEditObject::HaichiKuuchouki(NewPoint.X, NewPoint.Y);
-        m.Redraw(true);
+        m_editor.Redraw(true);
         return;
     }
     ZahyouPoint *P = boxPoints();
@@ -237,7 +237,7 @@ void BoxTool::release()
         return ZahyouPoint{GetGridZahyou(X_, GetGridNo(X_, x, true), true),
                            GetGridZahyou(Y_, GetGridNo(Y_, y, true), true)};
     };
-    const auto &lines = m.picMain->linKuuchouki;
+    const auto &lines = m_editor.picMain->linKuuchouki;
     P[0] = snap(lines[6].X1, lines[6].Y1);
     for (int k = 1; k <= 6; ++k)
         P[k] = snap(lines[size_t(k - 1)].X1, lines[size_t(k - 1)].Y1);
@@ -281,7 +281,7 @@ void BoxTool::release()
         modEditObject::ResetChamberMeisai(Index, old, gChamber[Index].DuctCount);
     }
     showOutline(false);
-    m.Redraw(true);
+    m_editor.Redraw(true);
 }
 
 void BoxTool::DragHandle(float X, float Y)
@@ -382,7 +382,7 @@ void BoxTool::DragHandle(float X, float Y)
     Point[1] = {int16_t(Point[0].X + sx), int16_t(Point[0].Y + sy)};
     const bool vertical = Handle >= 5;
     for (int k = 0; k < 9; ++k) {
-        PreviewLine &line = m.picMain->linKuuchouki[size_t(k)];
+        PreviewLine &line = m_editor.picMain->linKuuchouki[size_t(k)];
         for (int end = 0; end < 2; ++end) {
             const int v = kLine[k][end];
             if (!moved[v])

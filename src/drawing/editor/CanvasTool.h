@@ -23,7 +23,7 @@ inline constexpr int16_t Middle = 4;
 class CanvasTool
 {
 public:
-    explicit CanvasTool(frmCanvasMain &editor) : m(editor) {}
+    explicit CanvasTool(frmCanvasMain &editor) : m_editor(editor) {}
     virtual ~CanvasTool() = default;
     CanvasTool(const CanvasTool &) = delete;
     CanvasTool &operator=(const CanvasTool &) = delete;
@@ -31,5 +31,5 @@ public:
     virtual void Mouse(int16_t Button, float X, float Y, int16_t Phase) = 0;
 
 protected:
-    frmCanvasMain &m;
+    frmCanvasMain &m_editor;
 };

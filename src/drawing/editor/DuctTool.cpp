@@ -49,36 +49,36 @@ void DuctTool::hover(float X, float Y)
         const ObjKousa &k = gKousa[i];
         if (k.Left <= X && X <= k.Right && k.Top <= Y && Y <= k.Bottom) {
             KousaIndex = i;
-            m.setMousePointer(10);
-            m.StatusText(QStringLiteral("交差するダクトの上下関係を切り替えます..."));
+            m_editor.setMousePointer(10);
+            m_editor.StatusText(QStringLiteral("交差するダクトの上下関係を切り替えます..."));
             return;
         }
     }
     BunkiIndex = 0;
-    const float px = m.PixelX();
-    const float py = m.PixelY();
+    const float px = m_editor.PixelX();
+    const float py = m_editor.PixelY();
     for (int16_t i = 1; i <= gBunki.UBound(); ++i) {
         const ObjBunki &b = gBunki[i];
         if (b.BunkiSyurui == BunkiSyuruiBox)
             continue;
         if (X - 3 * px <= b.Right && X + 3 * px >= b.Left && Y - 3 * py <= b.Bottom && Y + 3 * py >= b.Top) {
             BunkiIndex = i;
-            m.setMousePointer(10);
-            m.StatusText(QStringLiteral("分岐・合流を切り替えます..."));
+            m_editor.setMousePointer(10);
+            m_editor.StatusText(QStringLiteral("分岐・合流を切り替えます..."));
             return;
         }
     }
-    m.setMousePointer(0);
-    m.StatusText(QString());
+    m_editor.setMousePointer(0);
+    m_editor.StatusText(QString());
 }
 
 void DuctTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 {
-    CanvasView &canvas = *m.picMain;
+    CanvasView &canvas = *m_editor.picMain;
     PreviewLine &line = canvas.linTemp;
     if (Phase == canvastool::Press) {
         if (Button == canvastool::Right) {
-            m.DragFlg = false;
+            m_editor.DragFlg = false;
             line.Visible = false;
             canvas.UpdatePreviews();
             return;
@@ -92,11 +92,11 @@ void DuctTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         if (KousaIndex != 0) {
             ObjKousa &k = gKousa[KousaIndex];
             k.Selected = true;
-            m.HighlightSelected();
+            m_editor.HighlightSelected();
             std::swap(k.LineDirection[0], k.LineDirection[1]);
-            m.setMousePointer(0);
-            m.StatusText(QString());
-            m.EndHighlight(true);
+            m_editor.setMousePointer(0);
+            m_editor.StatusText(QString());
+            m_editor.EndHighlight(true);
             return;
         }
         if (BunkiIndex != 0) {
@@ -104,7 +104,7 @@ void DuctTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
             if (b.BunkiSyurui == BunkiSyuruiBox)
                 return;
             b.Selected = true;
-            m.HighlightSelected();
+            m_editor.HighlightSelected();
             const bool branch = b.BunkiSyurui == 0 || b.BunkiSyurui == 1;
             const QString question =
                 branch ? QStringLiteral("分岐を合流に切り替えますか?") : QStringLiteral("合流を分岐に切り替えますか?");
@@ -112,12 +112,12 @@ void DuctTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
                 b.BunkiSyurui = int16_t(b.BunkiSyurui + (branch ? 2 : -2));
                 modEditObject::SetObjectMeisaiSyurui(Syurui::Bunki, BunkiIndex);
             }
-            m.EndHighlight(false);
-            m.setMousePointer(0);
-            m.StatusText(QString());
+            m_editor.EndHighlight(false);
+            m_editor.setMousePointer(0);
+            m_editor.StatusText(QString());
             return;
         }
-        m.DragFlg = true;
+        m_editor.DragFlg = true;
         const frmCanvasMain::Snapped p = frmCanvasMain::SnapGridPoint(X, Y);
         line.X1 = line.X2 = p.X;
         line.Y1 = line.Y2 = p.Y;
@@ -127,7 +127,7 @@ void DuctTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         return;
     }
     if (Phase == canvastool::Move) {
-        if (!m.DragFlg) {
+        if (!m_editor.DragFlg) {
             hover(X, Y);
             return;
         }
@@ -139,9 +139,9 @@ void DuctTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         return;
     }
     if (Phase == canvastool::Release) {
-        if (Button == canvastool::Left && m.DragFlg)
+        if (Button == canvastool::Left && m_editor.DragFlg)
             release();
-        m.DragFlg = false;
+        m_editor.DragFlg = false;
         line.Visible = false;
         canvas.UpdatePreviews();
     }
@@ -149,7 +149,7 @@ void DuctTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 
 void DuctTool::release()
 {
-    PreviewLine &line = m.picMain->linTemp;
+    PreviewLine &line = m_editor.picMain->linTemp;
     if (line.X1 == line.X2 && line.Y1 == line.Y2)
         return;
     float x1 = line.X1, y1 = line.Y1, x2 = line.X2, y2 = line.Y2;
@@ -158,9 +158,9 @@ void DuctTool::release()
         std::swap(y1, y2);
     }
     line.Visible = false;
-    m.picMain->UpdatePreviews();
-    if (!m.ConfirmKeiroClear(x1, y1, x2, y2,
-                             QStringLiteral("この位置にダクトを設定すると現在の経路が無効になります。")))
+    m_editor.picMain->UpdatePreviews();
+    if (!m_editor.ConfirmKeiroClear(x1, y1, x2, y2,
+                                    QStringLiteral("この位置にダクトを設定すると現在の経路が無効になります。")))
         return;
     modEditObject::DuctChamberID.Clear();
     modEditObject::HaichiDuct(x1, y1, x2, y2);
@@ -176,5 +176,5 @@ void DuctTool::release()
         modEditObject::ResetChamberMeisai(index, old, now);
     }
     modEditObject::DuctChamberID.Clear();
-    m.Redraw(true);
+    m_editor.Redraw(true);
 }

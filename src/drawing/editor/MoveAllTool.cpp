@@ -27,24 +27,24 @@ void MoveAllTool::snap(int &gx, int &gy) const
 
 void MoveAllTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 {
-    CanvasView &canvas = *m.picMain;
+    CanvasView &canvas = *m_editor.picMain;
     PreviewRect &frame = canvas.shpTemp;
     const ObjectRangeType &r = ObjectRange;
-    if (Phase == canvastool::Move && !m.DragFlg) {
-        m.setMousePointer(5);
-        m.StatusText(QStringLiteral("スケールを移動します..."));
+    if (Phase == canvastool::Move && !m_editor.DragFlg) {
+        m_editor.setMousePointer(5);
+        m_editor.StatusText(QStringLiteral("スケールを移動します..."));
         return;
     }
     if (Phase == canvastool::Press) {
         if (Button == canvastool::Right) {
             canvas.HidePreviews();
-            m.DragFlg = false;
-            m.setMousePointer(0);
+            m_editor.DragFlg = false;
+            m_editor.setMousePointer(0);
             return;
         }
         if (Button != canvastool::Left)
             return;
-        m.DragFlg = true;
+        m_editor.DragFlg = true;
         if (r.ExistFlg) {
             int gx = GetGridNo(X_, X, true);
             int gy = GetGridNo(Y_, Y, true);
@@ -55,10 +55,10 @@ void MoveAllTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         MoveOffset = {r.MinX - X, r.MinY - Y};
         frame = {true, r.MinX, r.MinY, r.MaxX - r.MinX, r.MaxY - r.MinY, LineColor[8]};
         canvas.UpdatePreviews();
-        m.setMousePointer(0);
+        m_editor.setMousePointer(0);
         return;
     }
-    if (!m.DragFlg)
+    if (!m_editor.DragFlg)
         return;
     if (Phase == canvastool::Move) {
         if (r.ExistFlg) {
@@ -109,9 +109,9 @@ void MoveAllTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         canvas.HidePreviews();
         modEditObject::MoveAisomeZu(gridShift, shift);
         GetObjectRange();
-        m.Redraw(true);
-        m.DragFlg = false;
-        m.StatusText(QString());
-        m.setMousePointer(0);
+        m_editor.Redraw(true);
+        m_editor.DragFlg = false;
+        m_editor.StatusText(QString());
+        m_editor.setMousePointer(0);
     }
 }

@@ -20,10 +20,10 @@ void PointTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     if (Phase != canvastool::Press || Button != canvastool::Left)
         return;
     const frmCanvasMain::Snapped p = frmCanvasMain::SnapGridPoint(X, Y);
-    if (!m_firstLine.isEmpty() && !m.ConfirmKeiroClear(p.X, p.Y, p.X, p.Y, m_firstLine))
+    if (!m_firstLine.isEmpty() && !m_editor.ConfirmKeiroClear(p.X, p.Y, p.X, p.Y, m_firstLine))
         return;
     m_place(p.X, p.Y, p.X, p.Y);
-    m.Redraw(true);
+    m_editor.Redraw(true);
 }
 
 namespace {
@@ -71,7 +71,7 @@ void FanTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     if (FanMagariIndex != 0) {
         if (askTurn()) {
             std::swap(gMagari[FanMagariIndex].Direction[0], gMagari[FanMagariIndex].Direction[1]);
-            m.Redraw(true);
+            m_editor.Redraw(true);
         }
         return;
     }
@@ -81,14 +81,14 @@ void FanTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
             static constexpr int16_t turned[7] = {0, 4, 3, 2, 1, 6, 5};
             if (d >= 1 && d <= 6)
                 d = turned[d];
-            m.Redraw(true);
+            m_editor.Redraw(true);
         }
         return;
     }
     const frmCanvasMain::Snapped p = frmCanvasMain::SnapGridPoint(X, Y);
-    if (!m.ConfirmKeiroClear(p.X, p.Y, p.X, p.Y,
-                             QStringLiteral("この位置にファンを設定すると現在の経路が無効になります。")))
+    if (!m_editor.ConfirmKeiroClear(p.X, p.Y, p.X, p.Y,
+                                    QStringLiteral("この位置にファンを設定すると現在の経路が無効になります。")))
         return;
     modEditObject::HaichiFan(p.X, p.Y, p.X, p.Y);
-    m.Redraw(true);
+    m_editor.Redraw(true);
 }

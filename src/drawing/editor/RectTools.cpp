@@ -166,59 +166,59 @@ void frmCanvasMain::SelectObjectInRect(float X1, float Y1, float X2, float Y2)
 
 void EraseTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 {
-    PreviewRect &band = m.picMain->shpTemp;
+    PreviewRect &band = m_editor.picMain->shpTemp;
     if (Phase == canvastool::Press) {
         if (Button == canvastool::Left) {
-            m.DragFlg = true;
+            m_editor.DragFlg = true;
             EraseStartPoint = EraseEndPoint = {X, Y};
             band = {true, X, Y, 0, 0, LineColor[8]};
         } else if (Button == canvastool::Right) {
-            m.DragFlg = false;
+            m_editor.DragFlg = false;
             band.Visible = false;
-            if (m.SelectModeFlg()) {
-                m.setSelectModeFlg(false);
-                m.Redraw(true);
+            if (m_editor.SelectModeFlg()) {
+                m_editor.setSelectModeFlg(false);
+                m_editor.Redraw(true);
             }
         }
-        m.picMain->UpdatePreviews();
+        m_editor.picMain->UpdatePreviews();
         return;
     }
     if (Phase == canvastool::Move) {
-        if (!m.DragFlg)
+        if (!m_editor.DragFlg)
             return;
         EraseEndPoint = {X, Y};
         band.Left = std::min(EraseStartPoint.X, EraseEndPoint.X);
         band.Width = std::abs(EraseStartPoint.X - EraseEndPoint.X);
         band.Top = std::min(EraseStartPoint.Y, EraseEndPoint.Y);
         band.Height = std::abs(EraseStartPoint.Y - EraseEndPoint.Y);
-        m.picMain->UpdatePreviews();
+        m_editor.picMain->UpdatePreviews();
         return;
     }
     if (Phase != canvastool::Release)
         return;
     band.Visible = false;
-    m.picMain->UpdatePreviews();
-    if (Button == canvastool::Left && m.DragFlg) {
+    m_editor.picMain->UpdatePreviews();
+    if (Button == canvastool::Left && m_editor.DragFlg) {
         // Settled before the question: a focus change while it is open
         // finds no gesture under way.
-        m.DragFlg = false;
-        m.SelectObjectInRect(band.Left, band.Top, band.Left + band.Width, band.Top + band.Height);
-        if (m.SelectModeFlg()) {
-            m.HighlightSelected();
-            m.EndHighlight(DeleteSelectObject());
+        m_editor.DragFlg = false;
+        m_editor.SelectObjectInRect(band.Left, band.Top, band.Left + band.Width, band.Top + band.Height);
+        if (m_editor.SelectModeFlg()) {
+            m_editor.HighlightSelected();
+            m_editor.EndHighlight(DeleteSelectObject());
         }
     }
-    m.DragFlg = false;
+    m_editor.DragFlg = false;
 }
 
 void DataEditTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 {
     if (Phase != canvastool::Press || Button != canvastool::Left)
         return;
-    const float px = 3 * m.PixelX();
-    const float py = 3 * m.PixelY();
+    const float px = 3 * m_editor.PixelX();
+    const float py = 3 * m_editor.PixelY();
     VbArray<HitObject> hits;
-    m.GetObjectInRect(X - px, Y - py, X + px, Y + py, hits);
+    m_editor.GetObjectInRect(X - px, Y - py, X + px, Y + py, hits);
     // The first object with data behind it; the others are passed over.
     for (const HitObject &h : hits)
         if (modEditObject::EditObject(h.ObjectSyurui, h.ObjectID))

@@ -111,10 +111,10 @@ void ZaishituTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     if (Phase != canvastool::Press || Button != canvastool::Left)
         return;
     const QPoint mouse = QCursor::pos();
-    const float px = 3 * m.PixelX();
-    const float py = 3 * m.PixelY();
+    const float px = 3 * m_editor.PixelX();
+    const float py = 3 * m_editor.PixelY();
     VbArray<HitObject> hits;
-    m.GetObjectInRect(X - px, Y - py, X + px, Y + py, hits);
+    m_editor.GetObjectInRect(X - px, Y - py, X + px, Y + py, hits);
     Picked chosen;
     for (const HitObject &h : hits) {
         chosen = pick(h);
@@ -124,15 +124,15 @@ void ZaishituTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     if (!chosen.selected)
         return;
     clsBukkenData &b = Host().Bukken();
-    const int16_t K = m.CurrentKeitou();
+    const int16_t K = m_editor.CurrentKeitou();
     const int16_t M = chosen.row;
     *chosen.selected = true;
     const int32_t start = chosen.box ? b.DakutoZaishituBangou(K, M) : -1;
-    m.setSelectModeFlg(true);
-    m.SaveCanvas();
+    m_editor.setSelectModeFlg(true);
+    m_editor.SaveCanvas();
     if (M > 0 && b.DakutoZaishituShiteiFlag(b.KyokubuTeikouBangou(K, M))) {
-        m.Redraw(true);
-        frmCanvasZaishituDlg dialog(&m);
+        m_editor.Redraw(true);
+        frmCanvasZaishituDlg dialog(&m_editor);
         // Beside the mouse: below it near the top of the screen, else above.
         const QScreen *screen = QGuiApplication::screenAt(mouse);
         const int screenHeight = screen ? screen->geometry().height() : 768;
@@ -155,6 +155,6 @@ void ZaishituTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
                     }
         }
     }
-    m.setSelectModeFlg(false);
-    m.RestoreCanvas();
+    m_editor.setSelectModeFlg(false);
+    m_editor.RestoreCanvas();
 }
