@@ -54,15 +54,6 @@ bool labelable(int16_t kind)
     }
 }
 
-void clearSelected()
-{
-    for (int16_t kind = Syurui::First; kind <= Syurui::Last; ++kind)
-        ForKind(kind, [](auto &array) {
-            for (auto &o : array)
-                o.Selected = false;
-        });
-}
-
 // Labels the object from (X1, Y1) to (X2, Y2): its label moves there, or a
 // new one is added. False when the drawing has no room for a label.
 bool label(int16_t kind, int16_t ObjectID, float X1, float Y1, float X2, float Y2)
@@ -168,7 +159,7 @@ bool HaichiSunpou(float X1, float Y1, float X2, float Y2, const VbArray<HitObjec
                                           ui::vbYesNoCancel | ui::vbExclamation | ui::vbDefaultButton1);
         if (answer == ui::vbYes)
             placed = label(h.ObjectSyurui, h.ObjectID, X1, Y1, X2, Y2);
-        clearSelected();
+        ClearSelected();
         host.EndHighlight(placed);
         if (answer != ui::vbNo)
             break;

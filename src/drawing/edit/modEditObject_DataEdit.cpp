@@ -22,15 +22,6 @@ namespace {
 // The longest free text, in code page 932 bytes.
 inline constexpr int32_t TextMaxBytes = 40;
 
-void clearSelected()
-{
-    for (int16_t kind = Syurui::First; kind <= Syurui::Last; ++kind)
-        ForKind(kind, [](auto &array) {
-            for (auto &o : array)
-                o.Selected = false;
-        });
-}
-
 // The object shown highlighted for the length of one edit.
 class Highlight
 {
@@ -42,7 +33,7 @@ public:
     }
     ~Highlight()
     {
-        clearSelected();
+        ClearSelected();
         Host().EndHighlight(changed);
     }
     Highlight(const Highlight &) = delete;

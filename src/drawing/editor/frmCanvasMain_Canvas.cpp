@@ -207,11 +207,7 @@ void frmCanvasMain::DispToolName()
 void frmCanvasMain::setSelectModeFlg(bool value)
 {
     if (!value)
-        for (int16_t kind = Syurui::First; kind <= Syurui::Last; ++kind)
-            ForKind(kind, [](auto &array) {
-                for (auto &o : array)
-                    o.Selected = false;
-            });
+        ClearSelected();
     m_selectMode = value;
     gCanvas().SelectModeFlg = value;
 }

@@ -479,6 +479,8 @@ int16_t GetObjectIndex(int16_t kind, int16_t ObjectID);
 int16_t GetNewObjectID(int16_t kind);
 // Empties the drawing: arrays, route, rows, fan count and section-mark settings.
 void ClearAisomeZu();
+// Takes the selection mark off every object of every kind.
+void ClearSelected();
 // Fitting types 60..63 are box types.
 bool IsBoxKyokubuTeikou(int32_t typeNumber);
 

@@ -84,6 +84,15 @@ void ClearAisomeZu()
     KigouStrMode = 1;
 }
 
+void ClearSelected()
+{
+    for (int16_t kind = Syurui::First; kind <= Syurui::Last; ++kind)
+        ForKind(kind, [](auto &array) {
+            for (auto &o : array)
+                o.Selected = false;
+        });
+}
+
 bool IsBoxKyokubuTeikou(int32_t typeNumber)
 {
     return typeNumber >= 60 && typeNumber <= 63;
