@@ -80,6 +80,10 @@ bool frmMain::keepDocumentForDialog()
     CommitPendingEdits();
     if (!m_bukkenData->IsOpen())
         return false;
+    // An unchanged project has no question to answer and nothing to write:
+    // it stays open as it is.
+    if (!m_bukkenData->Changed())
+        return false;
     // Closed with the save question and reopened at once on the same
     // working database, so the project stays shown behind the next dialog.
     const QString workName = workingDatabaseName(*m_bukkenData);

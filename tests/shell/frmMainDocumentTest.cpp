@@ -264,6 +264,32 @@ TEST_F(DocumentCommands, SavingAReadOnlyProjectAsksForANewName)
     win32::SetFileAttributes(path, 0);
 }
 
+// Without this, File > Open would close and reopen an unchanged project
+// behind its dialog for nothing, or skip the save question of a changed one.
+TEST_F(DocumentCommands, TheOpenDialogAsksAboutAChangedProjectOnlyAndKeepsItOpen)
+{
+    const QString path = makeSavedProject(QStringLiteral("keep.zel"), 100);
+    frmMain *w = frmMain::instance();
+    int closed = 0;
+    QObject::connect(gBukkenData, &clsBukkenData::CloseFile, [&] { ++closed; });
+    const QString workingDatabase = ini().DocumentTempFileName();
+    script->expect(ui::Answer::cancel(ui::DialogKind::Open));
+    w->mnuFileOpen_Click();
+    EXPECT_EQ(closed, 0) << "an unchanged project is not closed";
+    EXPECT_EQ(ini().LastOpenFile_FullPath(), path);
+    EXPECT_EQ(ini().DocumentTempFileName(), workingDatabase);
+
+    gBukkenData->setFuuryou(1, 1, 200);
+    script->expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("は変更されています")));
+    script->expect(ui::Answer::cancel(ui::DialogKind::Open));
+    w->mnuFileOpen_Click();
+    ASSERT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("keep.zel - ZEL"));
+    EXPECT_EQ(closed, 1) << "a changed project is closed with the question and reopened";
+    EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 200) << "the project goes on on its working database";
+    EXPECT_EQ(ini().DocumentTempFileName(), workingDatabase);
+}
+
 // Without this, dropping several files would open the first of them, or none.
 TEST_F(DocumentCommands, DroppingFilesOpensTheLastOne)
 {
