@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -411,12 +412,17 @@ private:
 
     // Rows (clsBukkenData_Meisai.cpp).
     bool seekMeisaiAt(int32_t K, int32_t M);
-    QVariant meisaiValue(int32_t K, int32_t M, int field);
+    // The stored (or kept) value of a field of row (K, M); valid until the
+    // next access to the project.
+    const QVariant &meisaiValue(int32_t K, int32_t M, int field);
     const QVariant *heldValue(int32_t rec, int field) const;
     void storeHeldRows();
     void setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value);
     bool writeMeisai(int32_t K, int32_t M, int field, const QVariant &value);
     bool itemIsKuuchouki(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No);
+    struct TypeLabels;
+    // The labels of type No read together before, while they are current.
+    const TypeLabels *keptLabels(int32_t No);
     int nyuuryokuchiField(int32_t j, int32_t i);
 
     // Fitting types (clsBukkenData_Kyokubu.cpp).
@@ -480,9 +486,10 @@ private:
     int32_t mCurKyokubuNo = -1;   // type the 局部抵抗 cursor stands on, -1 none
     int32_t mCurMeisaiRecNum = 0; // record the 明細 cursor stands on, 0 none
     int32_t mKeyedMeisaiRecNum = 0; // 明細 record written last without the cursor
+    QVariant mMeisaiValue;          // what meisaiValue read from the cursor
     bool mHoldRows = false;          // a HeldRowWrites lives
     // The kept fields of rows by record number: (field, value as stored).
-    std::map<int32_t, std::vector<std::pair<int, QVariant>>> mHeldRows;
+    std::unordered_map<int32_t, std::vector<std::pair<int, QVariant>>> mHeldRows;
     int32_t mAisomeZuDataSize = 0;
 
     std::array<int32_t, MaxKeitou + 1> KeitouIndexCache{};

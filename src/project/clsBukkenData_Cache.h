@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/dao/Dao.h"
+#include "platform/dao/DaoBulk.h"
 
 #include <QVariant>
 
@@ -55,12 +56,25 @@ public:
     // table's fields in their order), the table being `rs`.
     Row store(dao::Recordset &rs, const dao::Recordset &from, int32_t key, bool present)
     {
+        return store(rs, key, present, [&from](int i) { return from.value(i); });
+    }
+
+    // The same with the record a reader of every field of the table stands on.
+    Row store(dao::Recordset &rs, const dao::TableReader &from, int32_t key)
+    {
+        return store(rs, key, true, [&from](int i) { return from.Value(i); });
+    }
+
+private:
+    template <class Read>
+    Row store(dao::Recordset &rs, int32_t key, bool present, const Read &from)
+    {
         sync(rs);
         const int count = rs.FieldCount();
         if (key < 0) {
             m_scratch.clear();
             for (int i = 0; present && i < count; ++i)
-                m_scratch.push_back(from.value(i));
+                m_scratch.push_back(from(i));
             return {present, m_scratch.data(), int(m_scratch.size())};
         }
         if (size_t(count) != m_width || m_entries.empty()) {
@@ -75,9 +89,11 @@ public:
         e.present = present;
         QVariant *values = valuesOf(size_t(&e - m_entries.data()));
         for (int i = 0; i < count; ++i)
-            values[i] = present ? from.value(i) : QVariant();
+            values[i] = present ? from(i) : QVariant();
         return rowAt(e);
     }
+
+public:
 
     // Whether the copy matches the table; asked before a write of the
     // project object, to be passed to wrote.

@@ -16,28 +16,29 @@ bool clsBukkenData::seekMeisaiAt(int32_t K, int32_t M)
     return SeekMeisai(MeisaiRecNum(K, M));
 }
 
-QVariant clsBukkenData::meisaiValue(int32_t K, int32_t M, int field)
+const QVariant &clsBukkenData::meisaiValue(int32_t K, int32_t M, int field)
 {
     const int32_t rec = MeisaiRecNum(K, M);
+    mMeisaiValue.clear();
     if (rec == 0)
-        return {};
+        return mMeisaiValue;
     if (const QVariant *held = heldValue(rec, field))
         return *held;
     dao::Recordset &rs = need(rsMeisai);
     // The record the cursor stands on is read from the cursor; a copy is
     // kept of a record that needed a seek, for the next time.
     if (rec == mCurMeisaiRecNum)
-        return rs.value(field);
+        return mMeisaiValue = rs.value(field);
     RecordCache::Row row;
     if (!mCaches->meisai.find(rs, rec, row)) {
         if (!SeekMeisai(rec))
-            return {};
+            return mMeisaiValue;
         row = mCaches->meisai.store(rs, rec, true);
     }
     if (field >= 0 && field < row.count)
         return row.values[field];
     SeekMeisai(rec);
-    return rs.value(field); // raises the layer's error for the field
+    return mMeisaiValue = rs.value(field); // raises the layer's error for the field
 }
 
 void clsBukkenData::setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value)
@@ -66,10 +67,17 @@ void clsBukkenData::storeHeldRows()
     const auto rows = std::move(mHeldRows);
     mHeldRows.clear();
     dao::Recordset &rs = need(rsMeisai);
+    // Written in the order of the records.
+    std::vector<int32_t> order;
+    order.reserve(rows.size());
+    for (const auto &row : rows)
+        order.push_back(row.first);
+    std::sort(order.begin(), order.end());
     std::vector<int> fields;
     std::vector<QVariant> values;
     std::vector<QVariant> stored;
-    for (const auto &[rec, held] : rows) {
+    for (const int32_t rec : order) {
+        const auto &held = rows.at(rec);
         fields.clear();
         values.clear();
         for (const auto &[field, value] : held) {
@@ -111,16 +119,11 @@ void clsBukkenData::ReadRowsOf(int32_t K)
     if (count == 0 || high - low >= 2 * count + 64)
         return;
     dao::Recordset &rs = need(rsMeisai);
-    QStringList columns;
-    for (const dao::FieldDef &field : rs.Fields())
-        columns.append(QLatin1Char('"') + field.Name + QLatin1Char('"'));
-    const auto rows = mDB->OpenSql(QStringLiteral("SELECT %1 FROM \"明細\" WHERE \"RecNum\" BETWEEN ? AND ?")
-                                       .arg(columns.join(QLatin1Char(','))),
-                                   {low, high});
+    dao::TableReader rows(*mDB, rs.Name(), QStringLiteral("RecNum"), low, high);
     const int recNum = f->mRecNum;
-    for (; !rows->Eof(); rows->MoveNext())
-        if (const QVariant key = rows->value(recNum); !key.isNull())
-            mCaches->meisai.store(rs, *rows, key.toInt(), true);
+    while (rows.Next())
+        if (!rows.IsNull(recNum))
+            mCaches->meisai.store(rs, rows, rows.Whole(recNum));
 }
 
 bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant &value)
@@ -394,6 +397,9 @@ bool clsBukkenData::itemIsKuuchouki(int32_t K, int32_t M, int32_t j, int32_t i, 
         type = KyokubuTeikouBangou(K, M);
     if (type == 0 || type >= 201)
         return false;
+    if (j >= 0 && j < 4 && i >= 0 && i < 4)
+        if (const TypeLabels *kept = keptLabels(type))
+            return kept->kikiLabels & (1u << (4 * j + i));
     return NyuuryokuKoumoku(type, j, i).contains(QChar(u'機'));
 }
 
@@ -553,13 +559,24 @@ bool optionExcludes(const QString &label, double chosen, int32_t t)
 
 } // namespace
 
+const clsBukkenData::TypeLabels *clsBukkenData::keptLabels(int32_t No)
+{
+    const auto known = mCaches->labels.find(No);
+    if (known == mCaches->labels.end() || known->second.version != need(rsKyokubuTeikou).TableVersion())
+        return nullptr;
+    return &known->second;
+}
+
 QString clsBukkenData::NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_t K, int32_t M)
 {
     const bool inGrid = j >= 0 && j < 4 && i >= 0 && i < 4;
-    bool allFields = true;
-    for (const auto &line : f->tNyuuryokuKoumoku)
-        for (const int field : line)
-            allFields = allFields && field >= 0;
+    int &allFields = mCaches->labelFields;
+    if (allFields < 0) {
+        allFields = 1;
+        for (const auto &line : f->tNyuuryokuKoumoku)
+            for (const int field : line)
+                allFields = allFields && field >= 0;
+    }
     if (!inGrid || !allFields) {
         const int field = inGrid ? f->tNyuuryokuKoumoku[size_t(j)][size_t(i)]
                                  : fieldOrRaise(need(rsKyokubuTeikou),
@@ -579,37 +596,35 @@ QString clsBukkenData::NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_
     // The labels of a type are read together when a row asks for one, and
     // kept until the type table changes: a recalculation asks for each of
     // them many times, row after row of types taken in turn.
-    Caches &c = *mCaches;
-    dao::Recordset &rs = need(rsKyokubuTeikou);
-    const uint64_t version = rs.TableVersion();
-    auto known = c.labels.find(No);
-    const bool kept = known != c.labels.end() && known->second.version == version;
+    const TypeLabels *kept = keptLabels(No);
     // A label asked for without the row needs none of the others.
     if (!kept && K == 0)
         return toText(kyokubuValue(No, f->tNyuuryokuKoumoku[size_t(j)][size_t(i)]));
     if (!kept) {
-        Caches::TypeLabels read;
+        TypeLabels read;
         for (size_t n = 0; n < 16; ++n) {
             read.labels[n] = toText(kyokubuValue(No, f->tNyuuryokuKoumoku[n / 4][n % 4]));
             if (read.labels[n].contains(u';'))
                 read.listLabels = uint16_t(read.listLabels | (1u << n));
+            if (read.labels[n].contains(u'機'))
+                read.kikiLabels = uint16_t(read.kikiLabels | (1u << n));
         }
-        read.version = version;
-        known = c.labels.insert_or_assign(No, std::move(read)).first;
+        read.version = need(rsKyokubuTeikou).TableVersion();
+        kept = &mCaches->labels.insert_or_assign(No, std::move(read)).first->second;
     }
-    const Caches::TypeLabels &type = known->second;
+    const TypeLabels &type = *kept;
     const int32_t t = 4 * j + i;
     const QString label = type.labels[size_t(t)];
     if (label.isEmpty() || K == 0 || type.listLabels == 0)
         return label;
     // A list's chosen option may switch this item off. (The row's values are
-    // read meanwhile, which may read labels: the type's are taken first.)
-    const std::array<QString, 16> labels = type.labels;
+    // read meanwhile, which may read labels: each list's is taken first.)
     const uint16_t lists = type.listLabels;
     for (int32_t n = 0; n < 16; ++n) {
         if (!(lists & (1u << n)))
             continue;
-        if (optionExcludes(labels[size_t(n)], KyokubuTeikouNyuuryokuchi(K, M, n / 4, n % 4), t))
+        const QString list = type.labels[size_t(n)];
+        if (optionExcludes(list, KyokubuTeikouNyuuryokuchi(K, M, n / 4, n % 4), t))
             return QString();
     }
     return label;

@@ -142,6 +142,17 @@ private:
 
 } // namespace bukken_detail
 
+// The 16 input-item labels of a type, while the type table is at `version`;
+// bit n of listLabels: label n offers a list, of kikiLabels: label n holds
+// "機".
+struct clsBukkenData::TypeLabels
+{
+    uint64_t version = 0;
+    std::array<QString, 16> labels;
+    uint16_t listLabels = 0;
+    uint16_t kikiLabels = 0;
+};
+
 // Read-through copies of the tables the accessors read most: rows (by
 // record number), systems (by record number), fitting types (by type number),
 // the project information (its one record) and the air properties by
@@ -152,15 +163,10 @@ struct clsBukkenData::Caches
     bukken_detail::RecordCache information{1};
     bukken_detail::RecordCache keitou{256};
     bukken_detail::RecordCache kyokubu{512};
-    // The 16 input-item labels of each type asked for with a row, while the
-    // type table is at `version`; bit n of listLabels: label n offers a list.
-    struct TypeLabels
-    {
-        uint64_t version = 0;
-        std::array<QString, 16> labels;
-        uint16_t listLabels = 0;
-    };
+    // The 16 input-item labels of each type asked for with a row.
     std::unordered_map<int32_t, TypeLabels> labels;
+    // Whether the type table has all 16 label fields (-1 not asked yet).
+    int labelFields = -1;
     // The coefficient table of each type asked for, while the type table is
     // at `version` (a table made or dropped changes every table's version).
     struct KeisuuTable

@@ -79,8 +79,28 @@ TableReader::TableReader(Database &db, const QString &table, const QString &inde
 }
 
 TableReader::TableReader(Database &db, const QString &table, const QString &index, const QStringList &fields)
-    : m_conn(detail::BulkAccess::of(db))
 {
+    prepare(db, table, index, fields, QString(), QString());
+}
+
+TableReader::TableReader(Database &db, const QString &table, const QString &key, int32_t low, int32_t high)
+{
+    auto e = requireTable(*detail::BulkAccess::of(db), table);
+    const int at = std::find_if(e->def.Fields.begin(), e->def.Fields.end(),
+                                [&](const FieldDef &f) { return f.Name.compare(key, Qt::CaseInsensitive) == 0; }) -
+                   e->def.Fields.begin();
+    if (at == int(e->def.Fields.size()))
+        throw VbError(VbErr::DbItemNotFound);
+    const QString column = detail::quoteName(e->def.Fields[size_t(at)].Name);
+    prepare(db, table, QString(), QStringList(), column + QStringLiteral(" BETWEEN ?1 AND ?2"), column);
+    sqlite3_bind_int(m_stmt, 1, low);
+    sqlite3_bind_int(m_stmt, 2, high);
+}
+
+void TableReader::prepare(Database &db, const QString &table, const QString &index, const QStringList &fields,
+                          const QString &where, const QString &orderBy)
+{
+    m_conn = detail::BulkAccess::of(db);
     // Writes a cursor still holds back must be in the table before it is read.
     m_conn->flushPending();
     auto e = requireTable(*m_conn, table);
@@ -101,7 +121,9 @@ TableReader::TableReader(Database &db, const QString &table, const QString &inde
     // The order of a table-type recordset: the index's key columns in their
     // directions, then the rowid ascending; the stored order is the rowid.
     QStringList order;
-    if (!index.isEmpty()) {
+    if (!orderBy.isEmpty()) {
+        order.append(orderBy);
+    } else if (!index.isEmpty()) {
         const int at = e->def.indexIndex(index);
         if (at < 0)
             throw VbError(VbErr::DbNotIndexed);
@@ -109,12 +131,14 @@ TableReader::TableReader(Database &db, const QString &table, const QString &inde
             order.append(detail::quoteName(detail::keyColumnName(f.Name)) +
                          (f.Descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
     }
-    order.append(QStringLiteral("rowid ASC"));
+    if (orderBy.isEmpty())
+        order.append(QStringLiteral("rowid ASC"));
     QStringList columns;
     for (const FieldDef &f : m_fields)
         columns.append(detail::quoteName(f.Name));
-    m_sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                .arg(columns.join(QLatin1Char(',')), m_table, order.join(QLatin1Char(',')));
+    m_sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                .arg(columns.join(QLatin1Char(',')), m_table,
+                     where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order.join(QLatin1Char(',')));
     m_stmt = m_conn->acquire(m_sql);
 }
 

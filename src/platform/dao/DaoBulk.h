@@ -38,6 +38,11 @@ public:
     // The same reading only the fields named (any case), in that order: Fields and the
     // ordinals are theirs. Error 3265 for a name the table lacks.
     TableReader(Database &db, const QString &table, const QString &index, const QStringList &fields);
+    // Every field of the records whose field `key` (any case) holds a whole
+    // number from `low` to `high`, in the order of that field: a part of a
+    // table read with one statement, prepared once for every part (the
+    // field's index finds the records). Errors as above.
+    TableReader(Database &db, const QString &table, const QString &key, int32_t low, int32_t high);
     ~TableReader();
     TableReader(const TableReader &) = delete;
     TableReader &operator=(const TableReader &) = delete;
@@ -65,6 +70,11 @@ public:
     QStringView Text(int ordinal) const;
 
 private:
+    // Prepares the reading; `where` narrows the records (with its values
+    // bound by the caller), `orderBy` or else `index` orders them.
+    void prepare(Database &db, const QString &table, const QString &index, const QStringList &fields,
+                 const QString &where, const QString &orderBy);
+
     std::shared_ptr<detail::Connection> m_conn;
     std::vector<FieldDef> m_fields;
     QString m_table; // quoted

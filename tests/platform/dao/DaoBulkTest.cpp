@@ -185,6 +185,36 @@ TEST(TableReader, readsOnlyTheFieldsNamedInTheOrderNamed)
               VbErr::DbItemNotFound);
 }
 
+TEST(TableReader, readsTheRecordsWhoseKeyLiesInARangeWithEveryField)
+{
+    // Catches a range that loses its end records, takes records outside it,
+    // or keeps the bounds of the reading before when the statement is used
+    // again.
+    auto db = Database::Create(daotest::newDatabasePath());
+    db->CreateTable(everyTypeTable(QStringLiteral("T"), {}));
+    auto rs = db->OpenTable(QStringLiteral("T"));
+    for (const int k : {5, 1, 3, 2, 4}) {
+        rs->AddNew();
+        rs->setValue(QStringLiteral("k"), k);
+        rs->setValue(QStringLiteral("t"), QStringLiteral("t%1").arg(k));
+        rs->Update();
+    }
+    rs.reset();
+    const auto range = [&](int32_t low, int32_t high) {
+        QStringList read;
+        TableReader reader(*db, QStringLiteral("T"), QStringLiteral("K"), low, high);
+        EXPECT_EQ(reader.Fields().size(), 9u);
+        while (reader.Next())
+            read.append(reader.Text(1).toString());
+        return read;
+    };
+    EXPECT_EQ(range(2, 4), QStringList({QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4")}));
+    EXPECT_EQ(range(5, 9), QStringList({QStringLiteral("t5")}));
+    EXPECT_EQ(range(6, 9), QStringList());
+    EXPECT_EQ(errorOf([&] { TableReader(*db, QStringLiteral("T"), QStringLiteral("x"), 1, 2); }),
+              VbErr::DbItemNotFound);
+}
+
 TEST(TableReader, refusesAMissingTableOrIndex)
 {
     auto db = Database::Create(daotest::newDatabasePath());

@@ -355,16 +355,28 @@ public:
             checkValue(size_t(i), m_updateValues[n]);
             statementKey.append(reinterpret_cast<const char *>(&i), sizeof i);
         }
-        for (size_t k = 0; k < keys.size(); ++k)
+        // A key field sought by a value that is neither Null nor empty holds
+        // that value in the record found: it needs no check.
+        std::vector<int> sought;
+        for (size_t k = 0; k < keys.size(); ++k) {
             m_seek[k] = toFieldValue(m_fields[size_t(ix.fieldOrd[k])], keys[k], false);
+            const QVariant &v = m_seek[k];
+            const bool known = v.isValid() && !(v.metaType().id() == QMetaType::QString &&
+                                                static_cast<const QString *>(v.constData())->isEmpty());
+            if (known)
+                sought.push_back(ix.fieldOrd[k]);
+            statementKey += known ? 'k' : 'n';
+        }
         m_conn->flushPending();
         syncTable();
 
-        // The fields not written that the table requires a value in are
-        // checked as stored; only then is the record's place needed apart.
+        // The other fields not written that the table requires a value in
+        // are checked as stored; only then is the record's place needed
+        // apart.
         std::vector<int> others;
         for (int i : m_layout->checked)
-            if (std::find(ordinals.begin(), ordinals.end(), i) == ordinals.end())
+            if (std::find(ordinals.begin(), ordinals.end(), i) == ordinals.end() &&
+                std::find(sought.begin(), sought.end(), i) == sought.end())
                 others.push_back(i);
         KeyedUpdate &u = m_keyedUpdates[statementKey];
         if (!u.update) {
