@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace RowCommit {
@@ -63,9 +64,10 @@ QString typeLabel(clsBukkenData &B, int32_t No, int i)
     return No >= 1 && No <= 200 ? B.NyuuryokuKoumoku(No, i / 4, i % 4) : QString();
 }
 
+// Whether a box shows nothing but blanks.
 bool isEmptyEntry(const QString &text)
 {
-    return text.trimmed().isEmpty();
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 // The entry boxes hold at most 8 characters, the user-kind boxes 7: a
@@ -81,6 +83,50 @@ void asReadOnly(QString &text, const QString &typeLabelOfCell)
     const int32_t e = vb::CLng(EntryNumber(text));
     text = modPublic::FormatRight(double(e), modPublic::GetKoumokuFormat(typeLabelOfCell, false))
                .left(EntryLength);
+}
+
+// The labels of the 16 cells of a type, read without the row: read once for
+// a row, which asks for them again and again.
+using TypeLabels = std::array<QString, 16>;
+TypeLabels typeLabels(clsBukkenData &B, int32_t No)
+{
+    TypeLabels labels;
+    for (int i = 0; i < 16; ++i)
+        labels[size_t(i)] = typeLabel(B, No, i);
+    return labels;
+}
+
+double derivedValue(int32_t No, int index, const QString &label, const std::array<QString, 16> &texts,
+                    const TypeLabels &labels)
+{
+    double T = 0; // items marked "-" or "="
+    double S = 0; // the others
+    for (int i = 0; i < 16; ++i) {
+        if (i == index)
+            continue;
+        const QString &s = labels[size_t(i)];
+        if (s.isEmpty() || has(s, u';'))
+            continue;
+        if (!label.contains(modPublic::GetKigou(s)))
+            continue;
+        if (isEmptyEntry(texts[size_t(i)]))
+            return -1;
+        if (has(s, u'-') || has(s, u'='))
+            T += EntryNumber(texts[size_t(i)]);
+        else
+            S += EntryNumber(texts[size_t(i)]);
+    }
+    double d = T - S;
+    if (has(label, u'-') || has(label, u'='))
+        d = -d;
+    double minimum = 0;
+    double maximum = 0;
+    modPublic::Get_NyuuryokuHani(label, No, minimum, maximum);
+    if (d < minimum)
+        d = minimum;
+    if (d > maximum)
+        d = maximum;
+    return d;
 }
 
 } // namespace
@@ -113,34 +159,7 @@ double PreviousRowValue(clsBukkenData &B, int32_t K, int32_t M, const QString &l
 double DerivedValue(clsBukkenData &B, int32_t No, int index, const QString &label,
                     const std::array<QString, 16> &texts)
 {
-    double T = 0; // items marked "-" or "="
-    double S = 0; // the others
-    for (int i = 0; i < 16; ++i) {
-        if (i == index)
-            continue;
-        const QString s = typeLabel(B, No, i);
-        if (s.isEmpty() || has(s, u';'))
-            continue;
-        if (!label.contains(modPublic::GetKigou(s)))
-            continue;
-        if (isEmptyEntry(texts[size_t(i)]))
-            return -1;
-        if (has(s, u'-') || has(s, u'='))
-            T += EntryNumber(texts[size_t(i)]);
-        else
-            S += EntryNumber(texts[size_t(i)]);
-    }
-    double d = T - S;
-    if (has(label, u'-') || has(label, u'='))
-        d = -d;
-    double minimum = 0;
-    double maximum = 0;
-    modPublic::Get_NyuuryokuHani(label, No, minimum, maximum);
-    if (d < minimum)
-        d = minimum;
-    if (d > maximum)
-        d = maximum;
-    return d;
+    return derivedValue(No, index, label, texts, typeLabels(B, No));
 }
 
 double StartingValue(clsBukkenData &B, int32_t K, int32_t M, const QString &label,
@@ -205,6 +224,7 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
     // The cells in order, each seeing the texts of the cells before it, as
     // the dialog lays them out; then the derived and carried-over cells once
     // more with every cell filled.
+    const TypeLabels labels = typeLabels(B, No);
     std::array<QString, 16> texts;
     std::array<int, 16> kind{}; // 1 derived from other cells, 2 carried over from the row before
     for (int i = 0; i < 16; ++i) {
@@ -214,7 +234,7 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
         if (s.isEmpty())
             continue;
         const bool ro = has(s, u'*');
-        const QString plain = typeLabel(B, No, i);
+        const QString &plain = labels[size_t(i)];
         if (has(s, u';')) {
             const QStringList parts = s.split(u';');
             const int count = int(parts.size()) - 2;
@@ -239,7 +259,7 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
                 v = PreviousRowValue(B, K, M, s);
                 kind[size_t(i)] = 2;
             } else {
-                v = DerivedValue(B, No, i, s, texts);
+                v = derivedValue(No, i, s, texts, labels);
                 kind[size_t(i)] = 1;
             }
         } else {
@@ -258,8 +278,8 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
     for (int i = 0; i < 16; ++i) {
         if (kind[size_t(i)] == 0)
             continue;
-        const QString s = typeLabel(B, No, i);
-        const double v = kind[size_t(i)] == 1              ? DerivedValue(B, No, i, s, texts)
+        const QString &s = labels[size_t(i)];
+        const double v = kind[size_t(i)] == 1              ? derivedValue(No, i, s, texts, labels)
                          : !isEmptyEntry(texts[size_t(i)]) ? EntryNumber(texts[size_t(i)])
                                                            : PreviousRowValue(B, K, M, s);
         QString text;
@@ -281,10 +301,9 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
     if (!input.typeChosen)
         return;
     const int32_t No = input.No;
-    // The label of cell i of a type, read without the row.
-    const auto typeLabel = [&B](int32_t type, int i) {
-        return type >= 1 && type <= 200 ? B.NyuuryokuKoumoku(type, i / 4, i % 4) : QString();
-    };
+    // The labels of the type's cells, read without the row (what the
+    // commit writes into the row changes none of them).
+    const TypeLabels labels = typeLabels(B, No);
 
     B.EnsureMeisai(K, M, QString(), QString());
     const bool typeChanged = No != B.KyokubuTeikouBangou(K, M);
@@ -313,7 +332,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
     if (userKind) {
         for (int i = 0; i < 16; ++i)
             B.setKyokubuTeikouNyuuryokuchi(K, M, i / 4, i % 4, 0);
-        Qp = input.FuuryouText.trimmed().isEmpty() ? -1 : vb::CLng(EntryNumber(input.FuuryouText));
+        Qp = isEmptyEntry(input.FuuryouText) ? -1 : vb::CLng(EntryNumber(input.FuuryouText));
         double r = EntryNumber(input.TeikouText);
         if (mmH2O)
             r = rounded(r * 9.81, QStringLiteral("0.00"));
@@ -324,7 +343,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
         // The lists first, so that the labels read with the row below see
         // the chosen items ("!n" blanks the cells an item switches off).
         for (int i = 0; i < 16; ++i)
-            if (has(typeLabel(No, i), u';'))
+            if (has(labels[size_t(i)], u';'))
                 B.setKyokubuTeikouNyuuryokuchi(K, M, i / 4, i % 4, No, input.cells[size_t(i)].listIndex);
         const int32_t c = B.Bunrui_ID2(No);
         UsePlus = c >= 12 && c <= 13;
@@ -335,7 +354,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
         for (int i = 0; i < 16; ++i) {
             const int32_t b = i / 4;
             const int32_t l = i % 4;
-            if (has(typeLabel(No, i), u';')) {
+            if (has(labels[size_t(i)], u';')) {
                 const Cell &list = input.cells[size_t(i)];
                 if (list.listIndex < 0)
                     continue;
@@ -351,7 +370,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
 
             const QString s = B.NyuuryokuKoumoku(No, b, l, K, M);
             const QString &entry = input.cells[size_t(i)].text;
-            double v = s.isEmpty() ? 0 : entry.trimmed().isEmpty() ? -1 : EntryNumber(entry);
+            double v = s.isEmpty() ? 0 : isEmptyEntry(entry) ? -1 : EntryNumber(entry);
             if ((has(s, u'長') || has(s, u'管')) && v != -1)
                 v *= std::pow(10.0, decimalsOf(modPublic::GetKoumokuFormat(s, false)));
             if ((has(s, u'抵') || has(s, u'機')) && v != -1 && mmH2O) {

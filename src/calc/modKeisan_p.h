@@ -12,12 +12,13 @@
 namespace modKeisan::detail {
 
 // Shared by the coefficient procedures: the result field of every coefficient
-// table, the lookup mode they use, and a symbol written in the source as u"…".
+// table, the lookup mode they use, and a symbol written in the source as u"…"
+// (the text is used where it lies, without a copy).
 inline const QString Keisuu = QStringLiteral("Keisuu");
 inline const QString Near = QStringLiteral("Near");
-inline QString S(const char16_t *text)
+template <size_t N> QString S(const char16_t (&text)[N])
 {
-    return QString::fromUtf16(text);
+    return QString::fromRawData(reinterpret_cast<const QChar *>(text), qsizetype(N - 1));
 }
 
 // The open project; error 91 when none is installed.

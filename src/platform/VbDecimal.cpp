@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 namespace vb::detail {
 namespace {
@@ -31,17 +33,25 @@ Decimal toDecimal(double value, int significant)
     Decimal d;
     if (value == 0 || !std::isfinite(value))
         return d;
+    // A whole number of no more digits than kept is its own decimal: its
+    // digits are written exactly, without the rounding of the general form.
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    if (significant >= 1 && significant < int(std::size(powers)) && std::fabs(value) < powers[significant] &&
+        value == std::trunc(value))
+        return toDecimal(static_cast<int64_t>(value));
     d.negative = value < 0;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific,
                                    significant - 1);
-    const std::string text(buf, res.ptr);
+    *res.ptr = '\0';
+    const std::string_view text(buf, size_t(res.ptr - buf));
     const size_t e = text.find('e');
     for (size_t i = 0; i < e; ++i) {
         if (text[i] != '.')
             d.digits.push_back(text[i]);
     }
-    d.pointPos = std::atoi(text.c_str() + e + 1) + 1;
+    d.pointPos = std::atoi(buf + e + 1) + 1;
     normalise(d);
     return d;
 }

@@ -132,15 +132,21 @@ bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant 
     if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && mHoldRows && field >= 0) {
         // Kept as it would be stored, to be written with the row's others.
         const QVariant v = storable(value);
-        if (!differs(meisaiValue(K, M, field), v))
+        const auto row = mHeldRows.find(rec);
+        QVariant *kept = nullptr;
+        if (row != mHeldRows.end())
+            for (auto &[heldField, heldValue] : row->second)
+                if (heldField == field)
+                    kept = &heldValue;
+        if (!differs(kept ? *kept : meisaiValue(K, M, field), v))
             return false;
         QVariant converted = rs.FieldValue(field, v);
-        auto &held = mHeldRows[rec];
-        const auto at = std::find_if(held.begin(), held.end(), [field](const auto &h) { return h.first == field; });
-        if (at != held.end())
-            at->second = std::move(converted);
+        if (kept)
+            *kept = std::move(converted);
+        else if (row != mHeldRows.end())
+            row->second.emplace_back(field, std::move(converted));
         else
-            held.emplace_back(field, std::move(converted));
+            mHeldRows[rec].emplace_back(field, std::move(converted));
         mChanged = true;
         return true;
     }
@@ -538,21 +544,28 @@ int64_t leadingDigits(QStringView text)
     return n;
 }
 
-// Whether the chosen option of a selector label names item t after "!".
-bool optionExcludes(const QString &label, double chosen, int32_t t)
+// Whether the chosen option of a selector label names item t after "!". The
+// text before the first ";" is the caption, each text between two ";" an
+// option; the text after the last ";" is no option.
+bool optionExcludes(QStringView label, double chosen, int32_t t)
 {
-    const QList<QStringView> parts = QStringView(label).split(u';');
-    // parts[0] is the caption, parts[1..n-1] the options; the text after
-    // the last ";" is no option.
-    const qsizetype options = parts.size() - 2;
-    for (qsizetype o = 0; o < options; ++o) {
-        if (double(o) != chosen)
-            continue;
-        const QList<QStringView> numbers = parts.at(o + 1).split(u'!');
-        for (qsizetype k = 1; k < numbers.size(); ++k)
-            if (leadingDigits(numbers.at(k)) == t)
-                return true;
-        return false;
+    qsizetype start = label.indexOf(u';');
+    for (qsizetype o = 0; start >= 0; ++o) {
+        const qsizetype end = label.indexOf(u';', start + 1);
+        if (end < 0)
+            return false;
+        if (double(o) == chosen) {
+            const QStringView option = label.sliced(start + 1, end - start - 1);
+            for (qsizetype bang = option.indexOf(u'!'); bang >= 0;) {
+                const qsizetype next = option.indexOf(u'!', bang + 1);
+                const QStringView number = next < 0 ? option.sliced(bang + 1) : option.sliced(bang + 1, next - bang - 1);
+                if (leadingDigits(number) == t)
+                    return true;
+                bang = next;
+            }
+            return false;
+        }
+        start = end;
     }
     return false;
 }

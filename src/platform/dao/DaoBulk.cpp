@@ -182,7 +182,15 @@ QVariant TableReader::Value(int ordinal) const
 {
     if (ordinal < 0 || ordinal >= int(m_fields.size()))
         throw VbError(VbErr::DbItemNotFound);
-    return detail::columnFieldValue(m_stmt, ordinal, m_fields[size_t(ordinal)].Type);
+    const int16_t type = m_fields[size_t(ordinal)].Type;
+    if ((type == dbText || type == dbMemo) && sqlite3_column_type(m_stmt, ordinal) != SQLITE_NULL) {
+        // Decoded from the UTF-8 the database keeps, as Text decodes it.
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, ordinal));
+        if (!p)
+            detail::throwSqlite(m_conn->db, sqlite3_errcode(m_conn->db)); // out of memory
+        return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, ordinal));
+    }
+    return detail::columnFieldValue(m_stmt, ordinal, type);
 }
 
 bool TableReader::IsNull(int ordinal) const

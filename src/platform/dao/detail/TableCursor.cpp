@@ -357,7 +357,8 @@ public:
         }
         // A key field sought by a value that is neither Null nor empty holds
         // that value in the record found: it needs no check.
-        std::vector<int> sought;
+        std::vector<int> &sought = m_updateSought;
+        sought.clear();
         for (size_t k = 0; k < keys.size(); ++k) {
             m_seek[k] = toFieldValue(m_fields[size_t(ix.fieldOrd[k])], keys[k], false);
             const QVariant &v = m_seek[k];
@@ -373,7 +374,8 @@ public:
         // The other fields not written that the table requires a value in
         // are checked as stored; only then is the record's place needed
         // apart.
-        std::vector<int> others;
+        std::vector<int> &others = m_updateOthers;
+        others.clear();
         for (int i : m_layout->checked)
             if (std::find(ordinals.begin(), ordinals.end(), i) == ordinals.end() &&
                 std::find(sought.begin(), sought.end(), i) == sought.end())
@@ -1071,6 +1073,8 @@ private:
     };
     std::unordered_map<std::string, KeyedUpdate> m_keyedUpdates;
     std::vector<QVariant> m_updateValues;
+    std::vector<int> m_updateSought; // key fields updateFields needs not check
+    std::vector<int> m_updateOthers; // fields it checks as stored
 };
 
 } // namespace
