@@ -83,13 +83,13 @@ clsTemporaryFile *clsTemporaryFiles::Item(int32_t key) const
 QString clsTemporaryFiles::registryKey(int32_t key) const
 {
     const auto named = m_registryNames.find(key);
-    return mKeyName + QLatin1Char('\\') +
+    return m_keyName + QLatin1Char('\\') +
            (named != m_registryNames.end() ? named->second : QString::number(key));
 }
 
 void clsTemporaryFiles::Confine(const QString &keyName, const QString &folder)
 {
-    mKeyName = keyName;
+    m_keyName = keyName;
     m_folder = folder;
     QDir().mkpath(folder);
 }
@@ -108,11 +108,11 @@ void clsTemporaryFiles::Init(clsRegistry *registry)
     if (!mRegistry)
         return;
     QStringList names;
-    for (QString name = mRegistry->EnumRegSubKey(HKEY_CURRENT_USER, mKeyName, 0); !name.isEmpty();
+    for (QString name = mRegistry->EnumRegSubKey(HKEY_CURRENT_USER, m_keyName, 0); !name.isEmpty();
          name = mRegistry->EnumRegSubKey(HKEY_CURRENT_USER, {}, 0))
         names.append(name);
     for (const QString &name : names) {
-        const QString subKey = mKeyName + QLatin1Char('\\') + name;
+        const QString subKey = m_keyName + QLatin1Char('\\') + name;
         const QString path =
             mRegistry->GetRegString(HKEY_CURRENT_USER, subKey, QStringLiteral("Name"), {}, 0);
         int32_t type = 0;
@@ -262,8 +262,8 @@ void clsTemporaryFiles::Remove(int32_t key)
     deleteOnDisk(item);
     if (mRegistry) {
         mRegistry->DeleteRegKey(HKEY_CURRENT_USER, registryKey(key), 0);
-        if (mRegistry->EnumRegSubKey(HKEY_CURRENT_USER, mKeyName, 0).isEmpty())
-            mRegistry->DeleteRegKey(HKEY_CURRENT_USER, mKeyName, 0);
+        if (mRegistry->EnumRegSubKey(HKEY_CURRENT_USER, m_keyName, 0).isEmpty())
+            mRegistry->DeleteRegKey(HKEY_CURRENT_USER, m_keyName, 0);
     }
     m_registryNames.erase(key);
     item.Term();

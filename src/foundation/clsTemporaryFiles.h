@@ -88,7 +88,7 @@ private:
     QString registryKey(int32_t key) const;
 
     clsRegistry *mRegistry = nullptr;
-    QString mKeyName = QStringLiteral("TemporaryFiles");
+    QString m_keyName = QStringLiteral("TemporaryFiles");
     QString m_folder; // a confined register's folder; empty when not confined
     std::vector<std::unique_ptr<clsTemporaryFile>> mItems;
     // Paths this register created in this run; it may always delete those.
