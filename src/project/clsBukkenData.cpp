@@ -29,7 +29,7 @@ QString bukken_detail::cutStringB(const QString &text, int32_t bytes)
 }
 
 clsBukkenData::clsBukkenData(QObject *parent)
-    : QObject(parent), f(std::make_unique<Fields>()), mCaches(std::make_unique<Caches>())
+    : QObject(parent), f(std::make_unique<Fields>()), m_caches(std::make_unique<Caches>())
 {
     mFuuryouHiritu.fill(1.0);
     MeisaiIndexCache.assign(size_t(MaxKeitou) * MaxMeisai, 0);
@@ -101,7 +101,7 @@ void clsBukkenData::OpenDatabase(const QString &Path, bool ReadOnlyOpen)
     // Until RebuildCaches runs (never on the master) every position is empty.
     KeitouIndexCache.fill(0);
     MeisaiIndexCache.assign(size_t(MaxKeitou) * MaxMeisai, 0);
-    mCachesBuilt = false;
+    m_cachesBuilt = false;
     mCurKyokubuNo = -1;
     mCurMeisaiRecNum = 0;
 
@@ -233,14 +233,14 @@ void clsBukkenData::CloseDatabase()
     }
     KeitouIndexCache.fill(0);
     MeisaiIndexCache.assign(size_t(MaxKeitou) * MaxMeisai, 0);
-    mCachesBuilt = false;
+    m_cachesBuilt = false;
     mKeitouRecNumMap.clear();
     mMeisaiRecNumMap.clear();
     mAisomeZuRecNumMap.clear();
     mCurKyokubuNo = -1;
     mCurMeisaiRecNum = 0;
     mAisomeZuDataSize = 0;
-    *mCaches = Caches();
+    *m_caches = Caches();
 }
 
 // ---- shared access helpers ------------------------------------------------------
@@ -298,9 +298,9 @@ QVariant clsBukkenData::infoValue(int field)
     // the record is copied once and read again only after a change.
     dao::Recordset &rs = need(rsInformation);
     RecordCache::Row row;
-    if (!mCaches->information.find(rs, 0, row)) {
+    if (!m_caches->information.find(rs, 0, row)) {
         requireFirst(rs);
-        row = mCaches->information.store(rs, 0, true);
+        row = m_caches->information.store(rs, 0, true);
     }
     if (field >= 0 && field < row.count)
         return row.values[field];

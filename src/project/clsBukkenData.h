@@ -480,9 +480,9 @@ private:
     struct Fields;
     std::unique_ptr<Fields> f;
     struct Caches;
-    std::unique_ptr<Caches> mCaches;
+    std::unique_ptr<Caches> m_caches;
 
-    bool mCachesBuilt = false;    // RebuildCaches ran since the open
+    bool m_cachesBuilt = false;   // RebuildCaches ran since the open
     int32_t mCurKyokubuNo = -1;   // type the 局部抵抗 cursor stands on, -1 none
     int32_t mCurMeisaiRecNum = 0; // record the 明細 cursor stands on, 0 none
     int32_t mKeyedMeisaiRecNum = 0; // 明細 record written last without the cursor

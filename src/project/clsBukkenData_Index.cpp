@@ -60,7 +60,7 @@ int32_t clsBukkenData::KeitouRecNum(int32_t K)
 void clsBukkenData::SetKeitouRecNum(int32_t K, int32_t RecNum)
 {
     // Once built, a cache slot equals its entry: an equal number needs no seek.
-    if (mCachesBuilt && K >= 1 && K <= MaxKeitou && KeitouIndexCache[size_t(K)] == RecNum)
+    if (m_cachesBuilt && K >= 1 && K <= MaxKeitou && KeitouIndexCache[size_t(K)] == RecNum)
         return;
     dao::Recordset &rs = need(rsKeitouIndex);
     const bool found = seekEqual(rs, {K});
@@ -80,7 +80,7 @@ int32_t clsBukkenData::MeisaiRecNum(int32_t K, int32_t M)
 
 void clsBukkenData::SetMeisaiRecNum(int32_t K, int32_t M, int32_t RecNum)
 {
-    if (mCachesBuilt && inCachedRange(K, M) && MeisaiIndexCache[cacheSlot(K, M)] == RecNum)
+    if (m_cachesBuilt && inCachedRange(K, M) && MeisaiIndexCache[cacheSlot(K, M)] == RecNum)
         return;
     dao::Recordset &rs = need(rsMeisaiIndex);
     const bool found = seekEqual(rs, {K, M});
@@ -175,7 +175,7 @@ void clsBukkenData::RebuildCaches()
 {
     // Each table is read with one statement (not a seek and a whole record
     // per row): a project of 30,000 rows opens in a fraction of the time.
-    mCachesBuilt = false;
+    m_cachesBuilt = false;
     dao::Database &db = *mDB;
     need(rsKeitou);
     mKeitouRecNumMap.reset(MaxKeitou);
@@ -210,7 +210,7 @@ void clsBukkenData::RebuildCaches()
                       if (inCachedRange(K, M))
                           MeisaiIndexCache[cacheSlot(K, M)] = r.Whole(at[2]);
                   });
-    mCachesBuilt = true;
+    m_cachesBuilt = true;
 }
 
 void clsBukkenData::DeleteKeitouMeisai(int32_t K)

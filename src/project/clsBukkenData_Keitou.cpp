@@ -25,10 +25,10 @@ QVariant clsBukkenData::keitouValue(int32_t K, int field)
         return {};
     dao::Recordset &rs = need(rsKeitou);
     RecordCache::Row row;
-    if (!mCaches->keitou.find(rs, rec, row)) {
+    if (!m_caches->keitou.find(rs, rec, row)) {
         if (!seekEqual(rs, {rec}))
             return {};
-        row = mCaches->keitou.store(rs, rec, true);
+        row = m_caches->keitou.store(rs, rec, true);
     }
     if (field >= 0 && field < row.count)
         return row.values[field];
@@ -42,15 +42,15 @@ void clsBukkenData::setKeitouValue(int32_t K, int field, const QVariant &value)
     // A value equal to the stored one needs not even a seek.
     if (const int32_t rec = KeitouRecNum(K); rec != 0 && field >= 0) {
         RecordCache::Row row;
-        if (mCaches->keitou.find(rs, rec, row) && field < row.count &&
+        if (m_caches->keitou.find(rs, rec, row) && field < row.count &&
             !differs(row.values[field], storable(value)))
             return;
     }
     if (!seekKeitou(K))
         AddKeitouRecord(K);
-    const bool current = mCaches->keitou.current(rs);
+    const bool current = m_caches->keitou.current(rs);
     if (writeValue(rs, field, value))
-        mCaches->keitou.wrote(rs, KeitouRecNum(K), field, current);
+        m_caches->keitou.wrote(rs, KeitouRecNum(K), field, current);
 }
 
 int32_t clsBukkenData::KeitouSuu()

@@ -27,8 +27,8 @@ QVariant clsBukkenData::kyokubuValue(int32_t No, int field)
 {
     dao::Recordset &rs = need(rsKyokubuTeikou);
     RecordCache::Row row;
-    if (!mCaches->kyokubu.find(rs, No, row))
-        row = mCaches->kyokubu.store(rs, No, SeekKyokubuTeikou(No));
+    if (!m_caches->kyokubu.find(rs, No, row))
+        row = m_caches->kyokubu.store(rs, No, SeekKyokubuTeikou(No));
     if (!row.present)
         return {};
     if (field >= 0 && field < row.count)
@@ -187,7 +187,7 @@ QString clsBukkenData::KeisuuTableName(int32_t No, QString &Kigou, bool &Kensetu
         return QString();
     // Asked for by every row's calculation: kept per type.
     const uint64_t version = need(rsKyokubuTeikou).TableVersion();
-    Caches::KeisuuTable &kept = mCaches->keisuuTables[No];
+    Caches::KeisuuTable &kept = m_caches->keisuuTables[No];
     if (kept.version != version) {
         kept.kigou = vb::Trim(KeisanKigou_Kensetusyou(No));
         kept.kensetusyou = !kept.kigou.isEmpty();

@@ -30,10 +30,10 @@ const QVariant &clsBukkenData::meisaiValue(int32_t K, int32_t M, int field)
     if (rec == mCurMeisaiRecNum)
         return mMeisaiValue = rs.value(field);
     RecordCache::Row row;
-    if (!mCaches->meisai.find(rs, rec, row)) {
+    if (!m_caches->meisai.find(rs, rec, row)) {
         if (!SeekMeisai(rec))
             return mMeisaiValue;
-        row = mCaches->meisai.store(rs, rec, true);
+        row = m_caches->meisai.store(rs, rec, true);
     }
     if (field >= 0 && field < row.count)
         return row.values[field];
@@ -85,11 +85,11 @@ void clsBukkenData::storeHeldRows()
             values.push_back(value);
         }
         stored.resize(values.size());
-        const bool current = mCaches->meisai.current(rs);
+        const bool current = m_caches->meisai.current(rs);
         const QVariant key = rec;
         if (!rs.UpdateFields({&key, 1}, fields, values, stored.data()))
             throw VbError(VbErr::DbRecordDeleted);
-        mCaches->meisai.wrote(rs, rec, fields, stored, current);
+        m_caches->meisai.wrote(rs, rec, fields, stored, current);
     }
 }
 
@@ -123,7 +123,7 @@ void clsBukkenData::ReadRowsOf(int32_t K)
     const int recNum = f->mRecNum;
     while (rows.Next())
         if (!rows.IsNull(recNum))
-            mCaches->meisai.store(rs, rows, rows.Whole(recNum));
+            m_caches->meisai.store(rs, rows, rows.Whole(recNum));
 }
 
 bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant &value)
@@ -152,7 +152,7 @@ bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant 
     }
     if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && rec != mCurMeisaiRecNum && field >= 0) {
         RecordCache::Row row;
-        if (mCaches->meisai.find(rs, rec, row) && field < row.count) {
+        if (m_caches->meisai.find(rs, rec, row) && field < row.count) {
             // A value equal to the stored one needs not even a seek.
             const QVariant v = storable(value);
             if (!differs(row.values[field], v))
@@ -162,12 +162,12 @@ bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant 
             // row totals of a system); a second one to the same row takes
             // the cursor there, where its writes are stored together.
             if (rec != mKeyedMeisaiRecNum) {
-                const bool current = mCaches->meisai.current(rs);
+                const bool current = m_caches->meisai.current(rs);
                 const QVariant key = rec;
                 QVariant stored;
                 if (rs.UpdateFields({&key, 1}, {&field, 1}, {&v, 1}, &stored)) {
                     mKeyedMeisaiRecNum = rec;
-                    mCaches->meisai.wrote(rs, rec, {&field, 1}, {&stored, 1}, current);
+                    m_caches->meisai.wrote(rs, rec, {&field, 1}, {&stored, 1}, current);
                     mChanged = true;
                     return true;
                 }
@@ -176,10 +176,10 @@ bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant 
     }
     if (!seekMeisaiAt(K, M))
         AddMeisaiRecord(K, M);
-    const bool current = mCaches->meisai.current(rs);
+    const bool current = m_caches->meisai.current(rs);
     if (!writeValue(rs, field, value))
         return false;
-    mCaches->meisai.wrote(rs, mCurMeisaiRecNum, field, current);
+    m_caches->meisai.wrote(rs, mCurMeisaiRecNum, field, current);
     return true;
 }
 
@@ -574,8 +574,8 @@ bool optionExcludes(QStringView label, double chosen, int32_t t)
 
 const clsBukkenData::TypeLabels *clsBukkenData::keptLabels(int32_t No)
 {
-    const auto known = mCaches->labels.find(No);
-    if (known == mCaches->labels.end() || known->second.version != need(rsKyokubuTeikou).TableVersion())
+    const auto known = m_caches->labels.find(No);
+    if (known == m_caches->labels.end() || known->second.version != need(rsKyokubuTeikou).TableVersion())
         return nullptr;
     return &known->second;
 }
@@ -583,7 +583,7 @@ const clsBukkenData::TypeLabels *clsBukkenData::keptLabels(int32_t No)
 QString clsBukkenData::NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_t K, int32_t M)
 {
     const bool inGrid = j >= 0 && j < 4 && i >= 0 && i < 4;
-    int &allFields = mCaches->labelFields;
+    int &allFields = m_caches->labelFields;
     if (allFields < 0) {
         allFields = 1;
         for (const auto &line : f->tNyuuryokuKoumoku)
@@ -623,7 +623,7 @@ QString clsBukkenData::NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_
                 read.kikiLabels = uint16_t(read.kikiLabels | (1u << n));
         }
         read.version = need(rsKyokubuTeikou).TableVersion();
-        kept = &mCaches->labels.insert_or_assign(No, std::move(read)).first->second;
+        kept = &m_caches->labels.insert_or_assign(No, std::move(read)).first->second;
     }
     const TypeLabels &type = *kept;
     const int32_t t = 4 * j + i;

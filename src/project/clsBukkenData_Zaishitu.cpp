@@ -150,7 +150,7 @@ double clsBukkenData::ondoLookup(double Ondo, const QString &IndexName, int fiel
 {
     dao::Recordset &rs = need(rsOndo);
     // The calculation asks for the same few temperatures again and again.
-    Caches &c = *mCaches;
+    Caches &c = *m_caches;
     if (c.ondoVersion != rs.TableVersion()) {
         c.ondo.clear();
         c.ondoVersion = rs.TableVersion();
