@@ -17,9 +17,10 @@ namespace RowCommit {
 
 namespace {
 
+// Labels are a few characters long: a plain look beats a search.
 bool has(const QString &s, char16_t c)
 {
-    return s.contains(QChar(c));
+    return std::any_of(s.begin(), s.end(), [c](QChar ch) { return ch.unicode() == c; });
 }
 
 // A value rounded by writing it with the format and reading it back.

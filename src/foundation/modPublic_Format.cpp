@@ -101,6 +101,22 @@ void NumKeyPress(const EntryState &box, int16_t &keyAscii, const QString &format
 
 double ValZenkaku(const QString &text)
 {
+    // A text of half-width blanks, digits, signs and points up to its end
+    // (or up to any other character) reads as it is: the number reading
+    // passes over the blanks itself.
+    qsizetype stop = 0;
+    bool plain = true;
+    for (; stop < text.size(); ++stop) {
+        const QChar ch = text.at(stop);
+        if (ch == QLatin1Char(' ') || isHalfWidthDigit(ch) || ch == QLatin1Char('-') || ch == QLatin1Char('.'))
+            continue;
+        plain = !(ch == QChar(0x3000) || (ch >= QChar(0xFF10) && ch <= QChar(0xFF19)) || ch == QChar(0xFF0D) ||
+                  ch == QChar(0xFF0E));
+        break;
+    }
+    if (plain)
+        return vb::Val(stop == text.size() ? text : text.left(stop));
+
     QString prefix;
     bool wide = false;
     for (const QChar ch : text) {

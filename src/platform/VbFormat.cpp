@@ -5,6 +5,7 @@
 #include "platform/VbDecimal.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <limits>
@@ -165,7 +166,7 @@ QString formatNumberSection(Decimal d, const NumPattern &p, bool writeSign)
 
     int intPlaces = 0;
     int firstZero = -1;
-    std::vector<bool> fractionZero; // per fraction place: "0" (true) or "#"
+    QVarLengthArray<bool, 16> fractionZero; // per fraction place: "0" (true) or "#"
     bool hasPoint = false;
     for (const NumItem &item : p.items) {
         if (item.kind == NumItem::Point) {
@@ -199,6 +200,7 @@ QString formatNumberSection(Decimal d, const NumPattern &p, bool writeSign)
 
     const int k = static_cast<int>(whole.size());
     QString out;
+    out.reserve(2 * k + decimals + 8);
     auto emitWhole = [&](int from, int to) {
         for (int j = from; j < to; ++j) {
             out += QLatin1Char(whole[j]);
