@@ -22,14 +22,14 @@ namespace DocumentServices {
 // and answers false, so the life cycle refuses to open or save a project file.
 inline zel::Hook<bool(const QString &Path, QString &AppName, QString &Version, QString &Name, bool &ReadOnly)>
     ReadHeader;
-inline zel::Hook<bool(const QString &ContainerPath, const QString &DatabasePath, ui::Progress *ProgressBar)>
-    LoadContainer;
 inline zel::Hook<bool(const QString &DatabasePath, const QString &TargetPath, ui::Progress *ProgressBar)>
     SaveContainer;
 inline zel::Hook<bool(const QString &Version, const QString &FileName, bool IsMaster)> CheckVersion;
-inline zel::Hook<bool(const QString &MasterPath, const QString &WorkPath, const QString &Version,
-                      ui::Progress *ProgressBar)>
-    UpgradeFile;
+// The project file expanded into a new working database and converted to
+// the current version (see clsBFileVersionUp::LoadProjectFile).
+inline zel::Hook<bool(const QString &ContainerPath, const QString &MasterPath, const QString &WorkPath,
+                      const QString &Version, ui::Progress *ProgressBar)>
+    LoadProjectFile;
 
 // The progress bar that opening and saving advance (the main window's); may be null.
 inline ui::Progress *ProgressBar = nullptr;

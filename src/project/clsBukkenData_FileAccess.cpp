@@ -273,12 +273,8 @@ bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QStrin
             if (!DocumentServices::CheckVersion(version, filePath, false))
                 return fail();
             if (!withRetry(filePath, [&] {
-                    return DocumentServices::LoadContainer(filePath, dbPath, DocumentServices::ProgressBar);
-                }))
-                return fail();
-            if (!withRetry(filePath, [&] {
-                    return DocumentServices::UpgradeFile(modPublic::MasterFolder + MasterName, dbPath,
-                                                         version, DocumentServices::ProgressBar);
+                    return DocumentServices::LoadProjectFile(filePath, modPublic::MasterFolder + MasterName,
+                                                             dbPath, version, DocumentServices::ProgressBar);
                 }))
                 return fail();
             Q_EMIT CreateTempFile(dbPath);

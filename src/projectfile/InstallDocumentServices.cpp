@@ -13,10 +13,6 @@ void InstallDocumentServices()
         [](const QString &path, QString &app, QString &version, QString &name, bool &readOnly) {
             return clsFileAccess().ReadHeader(path, app, version, name, readOnly);
         });
-    DocumentServices::LoadContainer.install(
-        [](const QString &container, const QString &database, ui::Progress *bar) {
-            return clsFileAccess().LoadContainer(container, database, bar);
-        });
     DocumentServices::SaveContainer.install(
         [](const QString &database, const QString &target, ui::Progress *bar) {
             return clsFileAccess().SaveContainer(database, target, bar);
@@ -25,10 +21,10 @@ void InstallDocumentServices()
         [](const QString &version, const QString &fileName, bool isMaster) {
             return clsBFileVersionUp().CheckVersion(version, fileName, isMaster);
         });
-    DocumentServices::UpgradeFile.install(
-        [](const QString &master, const QString &work, const QString &version, ui::Progress *bar) {
-            return clsBFileVersionUp().UpgradeFile(master, work, version, bar);
-        });
+    DocumentServices::LoadProjectFile.install([](const QString &container, const QString &master,
+                                                 const QString &work, const QString &version, ui::Progress *bar) {
+        return clsBFileVersionUp().LoadProjectFile(container, master, work, version, bar);
+    });
 }
 
 } // namespace projectfile

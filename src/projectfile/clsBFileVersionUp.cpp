@@ -9,6 +9,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/win32/Files.h"
 #include "projectfile/ProjectFileUi.h"
+#include "projectfile/clsFileAccess.h"
 #include "projectfile/clsImportDB.h"
 #include "projectfile/modUtilityDB.h"
 
@@ -176,12 +177,43 @@ bool clsBFileVersionUp::CheckVersion(const QString &Version, const QString &File
 bool clsBFileVersionUp::UpgradeFile(const QString &MasterPath, const QString &WorkPath,
                                     const QString &Version, ui::Progress *ProgressBar)
 {
+    return upgrade(MasterPath, WorkPath, Version, ProgressBar, true);
+}
+
+bool clsBFileVersionUp::LoadProjectFile(const QString &ContainerPath, const QString &MasterPath,
+                                        const QString &WorkPath, const QString &Version,
+                                        ui::Progress *ProgressBar)
+{
+    // Without a conversion step before it, the clean-up runs on the database
+    // the load fills, in the load's transaction: the working database is not
+    // opened a second time for it.
+    const QString v = vb::Trim(Version);
+    const bool cleanupFirst = !upTo(v, V1002);
+    clsFileAccess::FinishLoad cleanup;
+    if (cleanupFirst) {
+        cleanup = [this](dao::Database &db) {
+            try {
+                CleanupMeisai(db);
+                return true;
+            } catch (const VbError &e) {
+                projectfile_ui::cleanupFailed(e.description());
+                return false;
+            }
+        };
+    }
+    return clsFileAccess().LoadContainer(ContainerPath, WorkPath, ProgressBar, cleanup) &&
+           upgrade(MasterPath, WorkPath, Version, ProgressBar, !cleanupFirst);
+}
+
+bool clsBFileVersionUp::upgrade(const QString &MasterPath, const QString &WorkPath, const QString &Version,
+                                ui::Progress *ProgressBar, bool cleanRows)
+{
     const QString v = vb::Trim(Version);
     if (below(v, V1001) && !RebuildOnMaster(MasterPath, WorkPath, ProgressBar))
         return false;
     if (upTo(v, V1002) && !ReimportKyokubuTeikou(MasterPath, WorkPath, ProgressBar))
         return false;
-    if (!CleanupMeisai(WorkPath, ProgressBar))
+    if (cleanRows && !CleanupMeisai(WorkPath, ProgressBar))
         return false;
     if (upTo(v, V1003) && !UpdateTeikouTables(MasterPath, WorkPath, ProgressBar))
         return false;
@@ -324,108 +356,7 @@ bool clsBFileVersionUp::CleanupMeisai(const QString &WorkPath, ui::Progress *)
     try {
         db = dao::Database::Open(WorkPath, true, false);
         db->BeginTrans();
-
-        int32_t editType = 2;
-        {
-            auto info = db->OpenTable(QStringLiteral("Information"));
-            if (info->RecordCount() > 0) {
-                info->MoveFirst();
-                editType = info->value(QStringLiteral("EditTypeID")).toInt();
-            }
-            info->Close();
-        }
-
-        // Rows that a drawing object names: (system, row).
-        std::set<std::pair<int32_t, int32_t>> referenced;
-        if (editType == 1) {
-            auto index = db->OpenTable(QStringLiteral("アイソメ図Index"));
-            index->setIndex(QStringLiteral("MainKey"));
-            auto zu = db->OpenTable(QStringLiteral("アイソメ図"));
-            zu->setIndex(QStringLiteral("MainKey"));
-            if (index->RecordCount() > 0) {
-                index->MoveFirst();
-                while (!index->Eof()) {
-                    const int32_t kind = index->value(QStringLiteral("種類")).toInt();
-                    const int32_t system = index->value(QStringLiteral("系統番号")).toInt();
-                    const bool named = kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 5 ||
-                                       kind == 8 || kind == 9 || kind == 10;
-                    if (named) {
-                        zu->Seek(QStringLiteral("="), {index->value(QStringLiteral("RecNum"))});
-                        if (!zu->NoMatch()) {
-                            const int32_t row = zu->value(QStringLiteral("明細番号")).toInt();
-                            if (row >= 300)
-                                referenced.insert({system, row});
-                            int positions[3] = {0, 0, 0};
-                            if (kind == 2)
-                                positions[0] = 82, positions[1] = 87, positions[2] = 92;
-                            else if (kind == 8)
-                                positions[0] = 57, positions[1] = 62, positions[2] = 67;
-                            else if (kind == 9)
-                                positions[0] = 53, positions[1] = 58, positions[2] = 63;
-                            if (positions[0] != 0) {
-                                const QByteArray data =
-                                    cp932::encode(zu->value(QStringLiteral("Data")).toString());
-                                for (int position : positions) {
-                                    const int32_t linked = rowNumberAt(data, position);
-                                    if (linked >= 300)
-                                        referenced.insert({system, linked});
-                                }
-                            }
-                        }
-                    }
-                    index->MoveNext();
-                }
-            }
-            zu->Close();
-            index->Close();
-        }
-
-        // The rows and their index are read with one statement each, only
-        // the fields needed, in stored order: on a project of 30,000 rows a
-        // walk record by record costs more than the rest of the open.
-        std::set<int32_t> blank;
-        {
-            dao::TableReader rows(*db, QStringLiteral("明細"), QString(),
-                                  {QStringLiteral("KyokubuTeikouBangou"), QStringLiteral("RecNum")});
-            while (rows.Next())
-                if (rows.Whole(0) == 0)
-                    blank.insert(rows.Whole(1));
-        }
-
-        struct Entry
-        {
-            int32_t system, row, recNum;
-        };
-        std::vector<Entry> doomed;
-        {
-            dao::TableReader entries(
-                *db, QStringLiteral("明細Index"), QString(),
-                {QStringLiteral("KeitouBangou"), QStringLiteral("MeisaiBangou"), QStringLiteral("RecNum")});
-            const int system = 0;
-            const int row = 1;
-            const int recNum = 2;
-            while (entries.Next()) {
-                const Entry e{entries.Whole(system), entries.Whole(row), entries.Whole(recNum)};
-                const bool ruleA = e.row >= 1 && e.row <= 300 && blank.count(e.recNum) != 0;
-                const bool ruleB = editType == 1 && e.row >= 300 && referenced.count({e.system, e.row}) == 0;
-                if (ruleA || ruleB)
-                    doomed.push_back(e);
-            }
-        }
-        auto meisai = db->OpenTable(QStringLiteral("明細"));
-        meisai->setIndex(QStringLiteral("MainKey"));
-        auto index = db->OpenTable(QStringLiteral("明細Index"));
-        index->setIndex(QStringLiteral("MainKey"));
-        for (const Entry &e : doomed) {
-            meisai->Seek(QStringLiteral("="), {e.recNum});
-            if (!meisai->NoMatch())
-                meisai->Delete();
-            index->Seek(QStringLiteral("="), {e.system, e.row});
-            if (!index->NoMatch())
-                index->Delete();
-        }
-        index->Close();
-        meisai->Close();
+        CleanupMeisai(*db);
         db->CommitTrans();
         db->Close();
         return true;
@@ -438,4 +369,110 @@ bool clsBFileVersionUp::CleanupMeisai(const QString &WorkPath, ui::Progress *)
         projectfile_ui::cleanupFailed(e.description());
         return false;
     }
+}
+
+void clsBFileVersionUp::CleanupMeisai(dao::Database &db)
+{
+    int32_t editType = 2;
+    {
+        auto info = db.OpenTable(QStringLiteral("Information"));
+        if (info->RecordCount() > 0) {
+            info->MoveFirst();
+            editType = info->value(QStringLiteral("EditTypeID")).toInt();
+        }
+        info->Close();
+    }
+
+    // Rows that a drawing object names: (system, row).
+    std::set<std::pair<int32_t, int32_t>> referenced;
+    if (editType == 1) {
+        auto index = db.OpenTable(QStringLiteral("アイソメ図Index"));
+        index->setIndex(QStringLiteral("MainKey"));
+        auto zu = db.OpenTable(QStringLiteral("アイソメ図"));
+        zu->setIndex(QStringLiteral("MainKey"));
+        if (index->RecordCount() > 0) {
+            index->MoveFirst();
+            while (!index->Eof()) {
+                const int32_t kind = index->value(QStringLiteral("種類")).toInt();
+                const int32_t system = index->value(QStringLiteral("系統番号")).toInt();
+                const bool named = kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 5 ||
+                                   kind == 8 || kind == 9 || kind == 10;
+                if (named) {
+                    zu->Seek(QStringLiteral("="), {index->value(QStringLiteral("RecNum"))});
+                    if (!zu->NoMatch()) {
+                        const int32_t row = zu->value(QStringLiteral("明細番号")).toInt();
+                        if (row >= 300)
+                            referenced.insert({system, row});
+                        int positions[3] = {0, 0, 0};
+                        if (kind == 2)
+                            positions[0] = 82, positions[1] = 87, positions[2] = 92;
+                        else if (kind == 8)
+                            positions[0] = 57, positions[1] = 62, positions[2] = 67;
+                        else if (kind == 9)
+                            positions[0] = 53, positions[1] = 58, positions[2] = 63;
+                        if (positions[0] != 0) {
+                            const QByteArray data = cp932::encode(zu->value(QStringLiteral("Data")).toString());
+                            for (int position : positions) {
+                                const int32_t linked = rowNumberAt(data, position);
+                                if (linked >= 300)
+                                    referenced.insert({system, linked});
+                            }
+                        }
+                    }
+                }
+                index->MoveNext();
+            }
+        }
+        zu->Close();
+        index->Close();
+    }
+
+    // The rows and their index are read with one statement each, only the
+    // fields needed, in stored order: on a project of 30,000 rows a walk
+    // record by record costs more than the rest of the open.
+    std::set<int32_t> blank;
+    {
+        dao::TableReader rows(db, QStringLiteral("明細"), QString(),
+                              {QStringLiteral("KyokubuTeikouBangou"), QStringLiteral("RecNum")});
+        while (rows.Next())
+            if (rows.Whole(0) == 0)
+                blank.insert(rows.Whole(1));
+    }
+
+    struct Entry
+    {
+        int32_t system, row, recNum;
+    };
+    std::vector<Entry> doomed;
+    {
+        dao::TableReader entries(
+            db, QStringLiteral("明細Index"), QString(),
+            {QStringLiteral("KeitouBangou"), QStringLiteral("MeisaiBangou"), QStringLiteral("RecNum")});
+        const int system = 0;
+        const int row = 1;
+        const int recNum = 2;
+        while (entries.Next()) {
+            const Entry e{entries.Whole(system), entries.Whole(row), entries.Whole(recNum)};
+            const bool ruleA = e.row >= 1 && e.row <= 300 && blank.count(e.recNum) != 0;
+            const bool ruleB = editType == 1 && e.row >= 300 && referenced.count({e.system, e.row}) == 0;
+            if (ruleA || ruleB)
+                doomed.push_back(e);
+        }
+    }
+    if (doomed.empty())
+        return;
+    auto meisai = db.OpenTable(QStringLiteral("明細"));
+    meisai->setIndex(QStringLiteral("MainKey"));
+    auto index = db.OpenTable(QStringLiteral("明細Index"));
+    index->setIndex(QStringLiteral("MainKey"));
+    for (const Entry &e : doomed) {
+        meisai->Seek(QStringLiteral("="), {e.recNum});
+        if (!meisai->NoMatch())
+            meisai->Delete();
+        index->Seek(QStringLiteral("="), {e.system, e.row});
+        if (!index->NoMatch())
+            index->Delete();
+    }
+    index->Close();
+    meisai->Close();
 }

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+namespace dao {
+class Database;
+}
 namespace ui {
 class Progress;
 }
@@ -29,6 +32,13 @@ public:
     bool UpgradeFile(const QString &MasterPath, const QString &WorkPath, const QString &Version,
                      ui::Progress *ProgressBar);
 
+    // Expands the project file at ContainerPath, of the given version, into a
+    // new working database at WorkPath (see clsFileAccess::LoadContainer) and
+    // converts it as UpgradeFile does. The same database as a load followed
+    // by UpgradeFile, with the same messages on failure.
+    bool LoadProjectFile(const QString &ContainerPath, const QString &MasterPath, const QString &WorkPath,
+                         const QString &Version, ui::Progress *ProgressBar);
+
     // The steps; each opens and closes the databases it needs.
     bool RebuildOnMaster(const QString &MasterPath, const QString &WorkPath, ui::Progress *ProgressBar);
     bool ReimportKyokubuTeikou(const QString &MasterPath, const QString &WorkPath, ui::Progress *ProgressBar);
@@ -36,4 +46,11 @@ public:
     bool RenewKeitouInsatu(const QString &MasterPath, const QString &WorkPath, ui::Progress *ProgressBar);
     bool RenewInformation(const QString &MasterPath, const QString &WorkPath, ui::Progress *ProgressBar);
     bool CleanupMeisai(const QString &WorkPath, ui::Progress *ProgressBar);
+    // The clean-up on an open database, inside the caller's transaction;
+    // raises VbError.
+    void CleanupMeisai(dao::Database &Db);
+
+private:
+    bool upgrade(const QString &MasterPath, const QString &WorkPath, const QString &Version,
+                 ui::Progress *ProgressBar, bool cleanRows);
 };

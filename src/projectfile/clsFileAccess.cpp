@@ -521,7 +521,7 @@ bool clsFileAccess::SaveContainer(const QString &DatabasePath, const QString &Ta
 }
 
 bool clsFileAccess::LoadContainer(const QString &ContainerPath, const QString &DatabasePath,
-                                  ui::Progress *ProgressBar)
+                                  ui::Progress *ProgressBar, const FinishLoad &Finish)
 {
     // Scratch files of saves into the project's folder that were killed
     // before they finished are cleared when a project there is opened.
@@ -548,23 +548,30 @@ bool clsFileAccess::LoadContainer(const QString &ContainerPath, const QString &D
         throw VbError(VbErr::PermissionDenied);
     std::unique_ptr<dao::Database> db = dao::Database::Create(DatabasePath, dao::dbLangJapanese);
     QStringList changed;
+    bool finished = true;
     try {
-        // One transaction for the whole expansion: one commit instead of one
-        // per record, writing each page of the new file once.
-        {
-            dao::BulkLoad load(*db);
-            db->BeginTrans();
-            ContainerInput in(file);
-            DatabaseSink sink(*db, ProgressBar);
-            parseContainer(in, sink);
+        // One transaction for the whole expansion and the last step: one
+        // commit instead of one per record, writing each page of the new file
+        // once. The database is closed still in the loading mode, as the one
+        // file that it would also be after going back to the log first.
+        dao::BulkLoad load(*db);
+        db->BeginTrans();
+        ContainerInput in(file);
+        DatabaseSink sink(*db, ProgressBar);
+        parseContainer(in, sink);
+        finished = !Finish || Finish(*db);
+        if (finished)
             db->CommitTrans();
-            changed = sink.changed;
-        }
+        else
+            db->Rollback();
+        changed = sink.changed;
         db->Close();
     } catch (...) {
         db->Close();
         throw;
     }
+    if (!finished)
+        return false;
     // The project goes on with the texts as read; the user learns which.
     if (!changed.isEmpty())
         projectfile_ui::changedTexts(QFileInfo(ContainerPath).fileName(), changed);

@@ -10,8 +10,12 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+namespace dao {
+class Database;
+}
 namespace ui {
 class Progress;
 }
@@ -33,10 +37,16 @@ public:
     // raised after the scratch file has been removed.
     bool SaveContainer(const QString &DatabasePath, const QString &TargetPath, ui::Progress *ProgressBar);
 
+    // A last step on the filled database, inside the load's transaction;
+    // False undoes the load.
+    using FinishLoad = std::function<bool(dao::Database &)>;
+
     // Creates a new database at DatabasePath (deleting a file of that name
-    // first) and fills it from the container. False when the container cannot
-    // be opened even through a copy; a damaged file raises VbError 62 or 321.
-    bool LoadContainer(const QString &ContainerPath, const QString &DatabasePath, ui::Progress *ProgressBar);
+    // first) and fills it from the container, then runs Finish (when given)
+    // on it. False when the container cannot be opened even through a copy or
+    // Finish gives False; a damaged file raises VbError 62 or 321.
+    bool LoadContainer(const QString &ContainerPath, const QString &DatabasePath, ui::Progress *ProgressBar,
+                       const FinishLoad &Finish = {});
 
     // The three header texts, and whether the file cannot be written.
     bool ReadHeader(const QString &Path, QString &AppName, QString &Version, QString &Name, bool &ReadOnly);

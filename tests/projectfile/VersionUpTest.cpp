@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 #include "projectfile/clsBFileVersionUp.h"
+#include "projectfile/clsFileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -417,6 +418,73 @@ TEST_F(VersionUp, cleanUpDeletesBlankAndOrphanedRows)
             EXPECT_EQ(records.count(e[2].toInt()) != 0, entryKept) << e[2].toInt();
         }
     }
+}
+
+// Opening a project file cleans its rows while it is loaded when no
+// conversion step comes before the clean-up. Without this, that path could
+// leave other rows, tables or values than a load followed by the upgrade.
+TEST_F(VersionUp, loadingAProjectFileGivesWhatTheLoadAndTheUpgradeGive)
+{
+    const struct
+    {
+        const char *version;
+        bool current;
+    } versions[] = {{"3.20.0002", true}, {"3.20.0001", false}, {"3.10.0002", false}, {"3.00.1002", false}};
+    for (const auto &v : versions) {
+        SCOPED_TRACE(v.version);
+        const QString version = QString::fromLatin1(v.version);
+        makeWork(version, 1, v.current, [](dao::Database &w) {
+            addRows(w, Meisai,
+                    {{1, 5, QStringLiteral("a"), 0.0, 0.0},
+                     {2, 0, QStringLiteral(""), 0.0, 0.0},
+                     {3, 5, QStringLiteral("b"), 0.0, 0.0},
+                     {4, 5, QStringLiteral("c"), 0.0, 0.0},
+                     {5, 5, QStringLiteral("d"), 0.0, 0.0}});
+            addRows(w, MeisaiIndex, {{1, 1, 1}, {1, 2, 2}, {1, 310, 3}, {1, 311, 4}, {2, 1, 5}});
+            addRows(w, Zu, {{100, 310, QString()}});
+            addRows(w, ZuIndex, {{4, 1, 1, 100}});
+            for (const char16_t *name : {u"抵抗_建設省_平成10年H2_40a_C2", u"抵抗_建設省_平成10年H2_40a_CA",
+                                         u"抵抗_建設省_平成10年H2_40b_E2", u"抵抗_建設省_平成10年H2_40b_EA",
+                                         u"抵抗_建設省_平成2年Z3_49"})
+                w.CreateTable(resistanceTable(QString::fromUtf16(name)));
+        });
+        const QString file = folder + QStringLiteral("p.zel");
+        ASSERT_TRUE(clsFileAccess().SaveContainer(work, file, nullptr));
+
+        const QString expected = folder + QStringLiteral("expected.tmp");
+        const QString loaded = folder + QStringLiteral("loaded.tmp");
+        ASSERT_TRUE(clsFileAccess().LoadContainer(file, expected, nullptr));
+        ASSERT_TRUE(up.UpgradeFile(master, expected, version, nullptr));
+        ASSERT_TRUE(up.LoadProjectFile(file, master, loaded, version, nullptr));
+
+        auto a = dao::Database::Open(expected, true, true);
+        auto b = dao::Database::Open(loaded, true, true);
+        QStringList names;
+        for (const dao::TableDef &t : a->TableDefs())
+            if ((t.Attributes & dao::dbSystemMask) == 0)
+                names.append(t.Name);
+        QStringList loadedNames;
+        for (const dao::TableDef &t : b->TableDefs())
+            if ((t.Attributes & dao::dbSystemMask) == 0)
+                loadedNames.append(t.Name);
+        EXPECT_EQ(loadedNames, names);
+        for (const QString &name : names)
+            EXPECT_EQ(rows(*b, name), rows(*a, name)) << name.toStdString();
+        EXPECT_EQ(rows(*b, MeisaiIndex).size(), 3u) << "the blank row 2 and the row 311 no drawing names go";
+    }
+}
+
+// Without this, a file whose rows the clean-up cannot read during the load
+// would open uncleaned, or fail without telling the user.
+TEST_F(VersionUp, aCleanUpThatFailsDuringTheLoadIsReportedAndNothingOpens)
+{
+    makeWork(QStringLiteral("3.20.0002"), 2, true, [](dao::Database &w) { w.DeleteTable(MeisaiIndex); });
+    const QString file = folder + QStringLiteral("broken.zel");
+    ASSERT_TRUE(clsFileAccess().SaveContainer(work, file, nullptr));
+    script.expect(ui::Answer::msgBox(ui::vbOK));
+    EXPECT_FALSE(up.LoadProjectFile(file, master, folder + QStringLiteral("loaded.tmp"),
+                                    QStringLiteral("3.20.0002"), nullptr));
+    EXPECT_EQ(script.shown().size(), 1u);
 }
 
 // An Information table without a record counts as a table-type project.
