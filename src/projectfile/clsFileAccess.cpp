@@ -546,32 +546,28 @@ bool clsFileAccess::LoadContainer(const QString &ContainerPath, const QString &D
 
     if (!dao::Database::DeleteFiles(DatabasePath))
         throw VbError(VbErr::PermissionDenied);
-    std::unique_ptr<dao::Database> db = dao::Database::Create(DatabasePath, dao::dbLangJapanese);
+    // Nothing relies on the new database before it is complete and closed:
+    // a crash meanwhile leaves the project file as it was.
+    std::unique_ptr<dao::Database> db = dao::Database::CreateScratch(DatabasePath, dao::dbLangJapanese);
     QStringList changed;
-    bool finished = true;
     try {
         // One transaction for the whole expansion and the last step: one
         // commit instead of one per record, writing each page of the new file
-        // once. The database is closed still in the loading mode, as the one
-        // file that it would also be after going back to the log first.
+        // once.
         dao::BulkLoad load(*db);
         db->BeginTrans();
         ContainerInput in(file);
         DatabaseSink sink(*db, ProgressBar);
         parseContainer(in, sink);
-        finished = !Finish || Finish(*db);
-        if (finished)
-            db->CommitTrans();
-        else
-            db->Rollback();
+        if (Finish && !Finish(*db))
+            return false; // rolled back and closed unwritten by the database's destructor
+        db->CommitTrans();
         changed = sink.changed;
         db->Close();
     } catch (...) {
-        db->Close();
+        db.reset(); // rolled back, nothing written out
         throw;
     }
-    if (!finished)
-        return false;
     // The project goes on with the texts as read; the user learns which.
     if (!changed.isEmpty())
         projectfile_ui::changedTexts(QFileInfo(ContainerPath).fileName(), changed);

@@ -253,8 +253,10 @@ BulkLoad::BulkLoad(Database &db) : m_conn(detail::BulkAccess::of(db))
     // refused. Inside one long transaction nearly every page it changes was
     // changed before, so that journal takes a copy of each: in memory that
     // is a copy, in a temporary file (the default) a write of every page.
-    detail::exec(m_conn->db, QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA temp_store=MEMORY; "
-                                            "PRAGMA cache_size=-%1")
+    // A scratch database keeps its undo copies in memory and has no log.
+    m_fromLog = !m_conn->scratch;
+    detail::exec(m_conn->db, QStringLiteral("%1PRAGMA temp_store=MEMORY; PRAGMA cache_size=-%2")
+                                 .arg(m_fromLog ? QStringLiteral("PRAGMA journal_mode=DELETE; ") : QString())
                                  .arg(CacheKiB));
 }
 
@@ -269,7 +271,7 @@ BulkLoad::~BulkLoad()
                                    .arg(m_tempStore)
                                    .toLatin1();
     sqlite3_exec(m_conn->db, restore.constData(), nullptr, nullptr, nullptr);
-    if (m_conn->transDepth == 0)
+    if (m_fromLog && m_conn->transDepth == 0)
         sqlite3_exec(m_conn->db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 }
 

@@ -156,7 +156,8 @@ private:
 // copies of a statement that stores a group of records stay in memory, and the
 // commit writes the pages straight into the file under a rollback journal
 // instead of into the log first and into the file again when the log is
-// folded back. Outside the scope the database is in its usual mode. Error 5
+// folded back (a scratch database, see Database::CreateScratch, keeps its
+// own mode). Outside the scope the database is in its usual mode. Error 5
 // inside a transaction.
 class BulkLoad
 {
@@ -171,6 +172,7 @@ private:
     std::shared_ptr<detail::Connection> m_conn;
     int m_cacheSize = 0;
     int m_tempStore = 0;
+    bool m_fromLog = true; // the database was in its log mode before
 };
 
 } // namespace dao

@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace dao {
 
 int TableDef::fieldIndex(const QString &name) const
@@ -266,13 +269,18 @@ void addIndex(Connection &c, TableEntry &e, IndexDef x)
     e.uniqueIndex.push_back(uniqueName);
 }
 
-void setPragmas(sqlite3 *db, bool exclusive, bool readOnly)
+void setPragmas(sqlite3 *db, bool exclusive, bool readOnly, bool scratch)
 {
     // Only a new, empty file takes it: larger pages make bulk loads cheaper.
     exec(db, QStringLiteral("PRAGMA page_size=8192"));
     if (exclusive)
         exec(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-    if (!readOnly) {
+    if (scratch) {
+        // Undo copies in memory, and no wait for the disk until the close.
+        exec(db, QStringLiteral("PRAGMA journal_mode=MEMORY"));
+        exec(db, QStringLiteral("PRAGMA synchronous=OFF"));
+        exec(db, QStringLiteral("PRAGMA secure_delete=OFF"));
+    } else if (!readOnly) {
         exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
         exec(db, QStringLiteral("PRAGMA secure_delete=OFF"));
@@ -289,12 +297,14 @@ void setPragmas(sqlite3 *db, bool exclusive, bool readOnly)
         exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
-std::shared_ptr<Connection> openConnection(const QString &path, int flags, bool exclusive, bool readOnly)
+std::shared_ptr<Connection> openConnection(const QString &path, int flags, bool exclusive, bool readOnly,
+                                           bool scratch = false)
 {
     auto c = std::make_shared<Connection>();
     c->path = path;
     c->exclusive = exclusive;
     c->readOnly = readOnly;
+    c->scratch = scratch;
     // A connection is only ever used by the thread that opened it (the
     // program does all its database work on the main thread), so the engine
     // need not lock its own mutex around every call.
@@ -317,7 +327,7 @@ std::shared_ptr<Connection> openConnection(const QString &path, int flags, bool 
     }
     sqlite3_busy_timeout(c->db, 0);
     try {
-        setPragmas(c->db, exclusive, readOnly);
+        setPragmas(c->db, exclusive, readOnly, scratch);
     } catch (const VbError &err) {
         sqlite3_close(c->db);
         c->db = nullptr;
@@ -515,7 +525,10 @@ Database::Database(std::shared_ptr<Connection> connection) : m_conn(std::move(co
 
 Database::~Database()
 {
-    Close();
+    // A scratch database dropped without Close is abandoned: it is not
+    // written out to the disk.
+    if (m_conn)
+        m_conn->close();
 }
 
 namespace {
@@ -559,9 +572,19 @@ QString Database::NewFileName(const QString &folder, const QString &prefix)
 
 std::unique_ptr<Database> Database::Create(const QString &path, const QString &locale)
 {
+    return create(path, locale, false);
+}
+
+std::unique_ptr<Database> Database::CreateScratch(const QString &path, const QString &locale)
+{
+    return create(path, locale, true);
+}
+
+std::unique_ptr<Database> Database::create(const QString &path, const QString &locale, bool scratch)
+{
     if (QFileInfo::exists(path) || (HasCompanions(path) && !DeleteFiles(path)))
         throw VbError(VbErr::DbDatabaseExists);
-    auto c = detail::openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true, false);
+    auto c = detail::openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true, false, scratch);
     try {
         detail::exec(c->db,
                      QStringLiteral("BEGIN;"
@@ -610,8 +633,20 @@ std::unique_ptr<Database> Database::Open(const QString &path, bool exclusive, bo
 
 void Database::Close()
 {
-    if (m_conn)
-        m_conn->close();
+    if (!m_conn)
+        return;
+    const bool writeOut = m_conn->scratch && m_conn->isOpen();
+    m_conn->close();
+    if (writeOut) {
+        // Everything the engine wrote is on the disk before anything may
+        // rely on the file.
+        const int fd = ::open(QFile::encodeName(m_conn->path).constData(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fdatasync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!synced)
+            throw VbError(VbErr::DeviceIOError);
+    }
 }
 
 bool Database::IsOpen() const

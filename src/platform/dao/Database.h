@@ -30,6 +30,13 @@ public:
     // Companion files of that name (see DeleteFiles) belong to no database
     // and are removed first; error 3204 when one cannot be.
     static std::unique_ptr<Database> Create(const QString &path, const QString &locale = dbLangJapanese);
+    // The same for a file that is filled and closed before anything relies on
+    // it (one expanded from another file that stays as it was): its undo
+    // copies stay in memory (transactions still roll back) and nothing waits
+    // for the disk until Close, which writes the whole file out before it
+    // returns (error 57 when the disk refuses). A crash of the machine while
+    // it is open may leave the file unusable.
+    static std::unique_ptr<Database> CreateScratch(const QString &path, const QString &locale = dbLangJapanese);
 
     // A database that was not closed (its program ended while it was open)
     // leaves companion files beside it: its log ("-wal"), the log's index
@@ -61,7 +68,8 @@ public:
     Database &operator=(const Database &) = delete;
 
     // Closes every recordset opened on this database, rolls back an open
-    // transaction, and leaves one file on disk (no -wal / -shm files).
+    // transaction, and leaves one file on disk (no -wal / -shm files). The
+    // destructor closes too, but writes no scratch database out.
     void Close();
     bool IsOpen() const;
 
@@ -114,6 +122,7 @@ public:
 private:
     friend struct detail::BulkAccess; // the whole-table passes of DaoBulk.h
     explicit Database(std::shared_ptr<detail::Connection> connection);
+    static std::unique_ptr<Database> create(const QString &path, const QString &locale, bool scratch);
     std::shared_ptr<detail::Connection> m_conn;
 };
 

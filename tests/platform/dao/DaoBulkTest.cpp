@@ -497,4 +497,46 @@ TEST(BulkLoad, commitsOrRollsBackTheLoadAndLeavesTheDatabaseAsItWas)
     EXPECT_EQ(TableReader(*db, QStringLiteral("Undone")).RecordCount(), 0);
 }
 
+// Catches a scratch database that keeps a journal beside it while it is
+// filled (a wait for the disk at each commit), cannot roll back, or loses
+// what was committed when it is closed and opened again as an ordinary one.
+TEST(BulkLoad, aScratchDatabaseUndoesInMemoryAndIsCompleteAfterItsClose)
+{
+    const QString path = daotest::newDatabasePath();
+    const std::vector<QVariant> record = {1,   QStringLiteral("a"), QVariant(), false, 0, 0, 0.0f,
+                                          0.0, QVariant()};
+    {
+        auto db = Database::CreateScratch(path);
+        db->CreateTable(everyTypeTable(QStringLiteral("Kept"), {}));
+        db->CreateTable(everyTypeTable(QStringLiteral("Undone"), {}));
+        {
+            BulkLoad load(*db);
+            db->BeginTrans();
+            TableAppender kept(*db, QStringLiteral("Kept"));
+            kept.Append(record);
+            kept.Flush();
+            EXPECT_FALSE(Database::HasCompanions(path)) << "a journal beside the file";
+            db->CommitTrans();
+            db->BeginTrans();
+            TableAppender undone(*db, QStringLiteral("Undone"));
+            undone.Append(record);
+            undone.Flush();
+            db->Rollback();
+        }
+        EXPECT_EQ(TableReader(*db, QStringLiteral("Undone")).RecordCount(), 0);
+        db->Close();
+    }
+    EXPECT_FALSE(Database::HasCompanions(path));
+    auto db = Database::Open(path, true, false);
+    EXPECT_EQ(TableReader(*db, QStringLiteral("Kept")).RecordCount(), 1);
+    EXPECT_EQ(TableReader(*db, QStringLiteral("Undone")).RecordCount(), 0);
+    {
+        TableAppender more(*db, QStringLiteral("Undone"));
+        more.Append(record);
+        more.Flush();
+    }
+    db->Close();
+    EXPECT_EQ(TableReader(*Database::Open(path, false, true), QStringLiteral("Undone")).RecordCount(), 1);
+}
+
 } // namespace

@@ -87,6 +87,7 @@ struct Connection
     QString locale;
     bool readOnly = false;
     bool exclusive = false;
+    bool scratch = false; // see Database::CreateScratch
     int transDepth = 0;
     qint64 nextObjectId = 1;
     std::vector<TableDef> systemDefs;
