@@ -393,6 +393,9 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
         }
     }
 
+    // A working database deleted unsaved is not written back into one file first.
+    if (KillTemp && !write && !mTempFileName.isEmpty() && mDB)
+        mDB->Abandon();
     CloseDatabase();
     if (mLockFileNo > 0) {
         ::close(mLockFileNo);

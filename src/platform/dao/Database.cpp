@@ -509,9 +509,13 @@ void Connection::close()
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transDepth = 0;
     }
-    // Back to a single file: checkpoint the log into the database and remove it.
-    if (!readOnly)
+    if (abandoned) {
+        // Its files are deleted next: the log is left as it is.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    } else if (!readOnly) {
+        // Back to a single file: checkpoint the log into the database and remove it.
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    }
     sqlite3_close_v2(db);
     db = nullptr;
     tables.clear();
@@ -631,11 +635,17 @@ std::unique_ptr<Database> Database::Open(const QString &path, bool exclusive, bo
     return std::unique_ptr<Database>(new Database(std::move(c)));
 }
 
+void Database::Abandon()
+{
+    if (m_conn)
+        m_conn->abandoned = true;
+}
+
 void Database::Close()
 {
     if (!m_conn)
         return;
-    const bool writeOut = m_conn->scratch && m_conn->isOpen();
+    const bool writeOut = m_conn->scratch && !m_conn->abandoned && m_conn->isOpen();
     m_conn->close();
     if (writeOut) {
         // Everything the engine wrote is on the disk before anything may

@@ -71,6 +71,10 @@ public:
     // transaction, and leaves one file on disk (no -wal / -shm files). The
     // destructor closes too, but writes no scratch database out.
     void Close();
+    // For a database whose files are deleted (DeleteFiles) once it is
+    // closed: the close then neither folds the log back into the file nor
+    // waits for the disk.
+    void Abandon();
     bool IsOpen() const;
 
     QString Name() const; // the file's path as given

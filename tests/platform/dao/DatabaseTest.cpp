@@ -246,6 +246,21 @@ TEST(DatabaseLocks, exclusiveOpenRefusesASecondOpenerAndCloseLeavesOneFile)
     EXPECT_TRUE(again->TableExists(sampleDefinitions()[0].Name));
 }
 
+// An abandoned database is closed as it stands, its log not folded back:
+// without this, deleting an unsaved working copy waits for the disk first.
+TEST(DatabaseLocks, anAbandonedDatabaseLeavesItsLogForDeleteFiles)
+{
+    const QString path = daotest::newDatabasePath();
+    Database::Create(path)->Close();
+    auto db = Database::Open(path, true, false);
+    db->CreateTable(sampleDefinitions()[0]);
+    db->Abandon();
+    db->Close();
+    EXPECT_TRUE(Database::HasCompanions(path));
+    EXPECT_TRUE(Database::DeleteFiles(path));
+    EXPECT_TRUE(QFileInfo(path).dir().entryList(QDir::Files).isEmpty());
+}
+
 // Exclusive and read-only together keep writers out and let readers in;
 // files that are not databases of this layer are refused with 3343.
 TEST(DatabaseLocks, readOnlyExclusiveOpenKeepsWritersOutAndLetsReadersIn)

@@ -87,7 +87,8 @@ struct Connection
     QString locale;
     bool readOnly = false;
     bool exclusive = false;
-    bool scratch = false; // see Database::CreateScratch
+    bool scratch = false;   // see Database::CreateScratch
+    bool abandoned = false; // see Database::Abandon
     int transDepth = 0;
     qint64 nextObjectId = 1;
     std::vector<TableDef> systemDefs;
