@@ -449,38 +449,50 @@ INSTANTIATE_TEST_SUITE_P(Groups, RefusedGroup,
                                            RefusedGroupCase{"besideAFieldNamedOid", "oid", false, true}),
                          [](const auto &param) { return std::string(param.param.name); });
 
+// The two tables of the load tests, and one record appended to one of them.
+std::unique_ptr<Database> withLoadTables(std::unique_ptr<Database> db)
+{
+    db->CreateTable(everyTypeTable(QStringLiteral("Kept"), {}));
+    db->CreateTable(everyTypeTable(QStringLiteral("Undone"), {}));
+    return db;
+}
+
+void appendOne(Database &db, const QString &table)
+{
+    const std::vector<QVariant> record = {1,   QStringLiteral("a"), QVariant(), false, 0, 0, 0.0f,
+                                          0.0, QVariant()};
+    TableAppender appender(db, table);
+    appender.Append(record);
+    appender.Flush();
+}
+
+int32_t recordsOf(const QString &path, const QString &table)
+{
+    return TableReader(*Database::Open(path, false, true), table).RecordCount();
+}
+
 // Catches a load mode that loses committed records at closing, cannot roll
 // back, or leaves the database in the wrong mode for the edits that follow
 // (a later failed edit must roll back as well, and the file stays one file).
 TEST(BulkLoad, commitsOrRollsBackTheLoadAndLeavesTheDatabaseAsItWas)
 {
     const QString path = daotest::newDatabasePath();
-    const std::vector<QVariant> record = {1,   QStringLiteral("a"), QVariant(), false, 0, 0, 0.0f,
-                                          0.0, QVariant()};
     {
-        auto db = Database::Create(path);
-        db->CreateTable(everyTypeTable(QStringLiteral("Kept"), {}));
-        db->CreateTable(everyTypeTable(QStringLiteral("Undone"), {}));
+        auto db = withLoadTables(Database::Create(path));
         {
             BulkLoad load(*db);
             db->BeginTrans();
-            TableAppender kept(*db, QStringLiteral("Kept"));
-            kept.Append(record);
-            kept.Flush();
+            appendOne(*db, QStringLiteral("Kept"));
             db->CommitTrans();
         }
         {
             BulkLoad load(*db);
             db->BeginTrans();
-            TableAppender undone(*db, QStringLiteral("Undone"));
-            undone.Append(record);
-            undone.Flush();
+            appendOne(*db, QStringLiteral("Undone"));
             db->Rollback();
         }
         db->BeginTrans();
-        TableAppender undone(*db, QStringLiteral("Undone"));
-        undone.Append(record);
-        undone.Flush();
+        appendOne(*db, QStringLiteral("Undone"));
         db->Rollback();
         EXPECT_EQ(errorOf([&] {
                       db->BeginTrans();
@@ -492,9 +504,8 @@ TEST(BulkLoad, commitsOrRollsBackTheLoadAndLeavesTheDatabaseAsItWas)
     }
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
-    auto db = Database::Open(path, false, true);
-    EXPECT_EQ(TableReader(*db, QStringLiteral("Kept")).RecordCount(), 1);
-    EXPECT_EQ(TableReader(*db, QStringLiteral("Undone")).RecordCount(), 0);
+    EXPECT_EQ(recordsOf(path, QStringLiteral("Kept")), 1);
+    EXPECT_EQ(recordsOf(path, QStringLiteral("Undone")), 0);
 }
 
 // Catches a scratch database that keeps a journal beside it while it is
@@ -503,40 +514,30 @@ TEST(BulkLoad, commitsOrRollsBackTheLoadAndLeavesTheDatabaseAsItWas)
 TEST(BulkLoad, aScratchDatabaseUndoesInMemoryAndIsCompleteAfterItsClose)
 {
     const QString path = daotest::newDatabasePath();
-    const std::vector<QVariant> record = {1,   QStringLiteral("a"), QVariant(), false, 0, 0, 0.0f,
-                                          0.0, QVariant()};
     {
-        auto db = Database::CreateScratch(path);
-        db->CreateTable(everyTypeTable(QStringLiteral("Kept"), {}));
-        db->CreateTable(everyTypeTable(QStringLiteral("Undone"), {}));
+        auto db = withLoadTables(Database::CreateScratch(path));
         {
             BulkLoad load(*db);
             db->BeginTrans();
-            TableAppender kept(*db, QStringLiteral("Kept"));
-            kept.Append(record);
-            kept.Flush();
+            appendOne(*db, QStringLiteral("Kept"));
             EXPECT_FALSE(Database::HasCompanions(path)) << "a journal beside the file";
             db->CommitTrans();
             db->BeginTrans();
-            TableAppender undone(*db, QStringLiteral("Undone"));
-            undone.Append(record);
-            undone.Flush();
+            appendOne(*db, QStringLiteral("Undone"));
             db->Rollback();
         }
         EXPECT_EQ(TableReader(*db, QStringLiteral("Undone")).RecordCount(), 0);
         db->Close();
     }
     EXPECT_FALSE(Database::HasCompanions(path));
-    auto db = Database::Open(path, true, false);
-    EXPECT_EQ(TableReader(*db, QStringLiteral("Kept")).RecordCount(), 1);
-    EXPECT_EQ(TableReader(*db, QStringLiteral("Undone")).RecordCount(), 0);
     {
-        TableAppender more(*db, QStringLiteral("Undone"));
-        more.Append(record);
-        more.Flush();
+        // Opened again as an ordinary database, it takes edits as one.
+        auto db = Database::Open(path, true, false);
+        appendOne(*db, QStringLiteral("Undone"));
+        db->Close();
     }
-    db->Close();
-    EXPECT_EQ(TableReader(*Database::Open(path, false, true), QStringLiteral("Undone")).RecordCount(), 1);
+    EXPECT_EQ(recordsOf(path, QStringLiteral("Kept")), 1);
+    EXPECT_EQ(recordsOf(path, QStringLiteral("Undone")), 1);
 }
 
 } // namespace
