@@ -8,7 +8,7 @@
 // desktop reports no frame for a window that is not shown, so a round trip
 // through the outer corner moved a dialog by its frame at every opening.
 // Centring and the work area are about the outer frame, which a window not
-// yet shown does not have: its inside rectangle stands for it then.
+// yet shown does not have: the frame it will get is estimated then.
 //
 // (Templates over the window type, so that this library needs no widgets;
 // the callers are windows.)
@@ -16,9 +16,11 @@
 
 #include <QGuiApplication>
 #include <QRect>
+#include <QMargins>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QWindow>
 
 #include <cstdint>
 
@@ -79,16 +81,65 @@ template <typename Window> void Apply(Window *window, const Placement &p, bool N
     window->setWindowState(flags);
 }
 
-// The outer frame's rectangle. A window never shown has no frame yet and
-// its inside stands for it; one not yet laid out is first given the size its
-// layout asks for, as showing it would (before that it has a placeholder
-// size, and centring on that put dialogs low and right).
+// Whether the desktop has told the window its frame: while it is shown, and
+// after it was shown once (its frame's corner then lies above and left of
+// its inside; only the corners compare, since a window without a frame yet
+// reports a frame rectangle a pixel smaller than its inside).
+template <typename Window> bool FrameKnown(const Window *window)
+{
+    return window->isVisible() || window->frameGeometry().topLeft() != window->geometry().topLeft();
+}
+
+// The margins of the frame the window manager draws around a window. A
+// window never shown has no frame yet; it will get the frame its owner's
+// window has (or, without a visible owner, the window with the focus), so
+// that frame stands for it. None for a window drawn without a frame, and
+// none where the desktop draws no frames.
+template <typename Window> QMargins FrameMargins(const Window *window)
+{
+    const auto between = [](const QRect &frame, const QRect &inside) {
+        return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                        frame.bottom() - inside.bottom());
+    };
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    if (FrameKnown(window))
+        return between(window->frameGeometry(), window->geometry());
+    if (const auto *owner = window->parentWidget()) {
+        const auto *top = owner->window();
+        if (top->isVisible())
+            return between(top->frameGeometry(), top->geometry());
+    }
+    const QWindow *focus = QGuiApplication::focusWindow();
+    return focus ? focus->frameMargins() : QMargins();
+}
+
+// The outer frame's rectangle; for a window never shown, the frame it is
+// expected to get around its inside. One not yet laid out is first given
+// the size its layout asks for, as showing it would (before that it has a
+// placeholder size, and centring on that put dialogs low and right).
 template <typename Window> QRect OuterRect(Window *window)
 {
-    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized))
+    if (FrameKnown(window))
+        return window->frameGeometry();
+    if (!window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
-    const QRect frame = window->frameGeometry();
-    return frame.isValid() ? frame : QRect(window->pos(), window->size());
+    return window->geometry().marginsAdded(FrameMargins(window));
+}
+
+// Moves the window so that its outer frame's corner is at `corner`. A window
+// whose frame is known is moved by its frame; one never shown is placed by
+// its inside, inside the frame it is expected to get (moving such a window
+// by its position would leave it to Qt whether the frame or the inside
+// lands there).
+template <typename Window> void MoveOuterTo(Window *window, QPoint corner)
+{
+    if (FrameKnown(window)) {
+        window->move(corner.x(), corner.y());
+        return;
+    }
+    const QMargins m = FrameMargins(window);
+    window->setGeometry(QRect(corner + QPoint(m.left(), m.top()), window->size()));
 }
 
 // Moves the window, keeping its size, so that it lies inside the work area:
@@ -114,7 +165,7 @@ template <typename Window> void KeepInWorkArea(Window *window)
         top -= frame.bottom() - work.bottom();
     if (top < work.top())
         top = work.top();
-    window->move(left, top);
+    MoveOuterTo(window, QPoint(left, top));
 }
 
 // Centres the window's outer frame on the owner's outer frame, or on the
@@ -126,11 +177,11 @@ void CenterOn(Window *window, const Owner *owner, bool KeepInWorkArea)
     const QSize size = OuterRect(window).size();
     if (owner) {
         const QRect o = owner->frameGeometry();
-        window->move(o.left() + (o.width() - size.width()) / 2, o.top() + (o.height() - size.height()) / 2);
+        MoveOuterTo(window, QPoint(o.left() + (o.width() - size.width()) / 2, o.top() + (o.height() - size.height()) / 2));
     } else if (QScreen *screen = ScreenFor(OuterRect(window))) {
         const QRect whole = screen->geometry();
-        window->move(whole.left() + (whole.width() - size.width()) / 2,
-                     whole.top() + (whole.height() - size.height()) / 2);
+        MoveOuterTo(window, QPoint(whole.left() + (whole.width() - size.width()) / 2,
+                                   whole.top() + (whole.height() - size.height()) / 2));
     }
     if (KeepInWorkArea)
         FormPlacement::KeepInWorkArea(window);

@@ -8,6 +8,7 @@
 #include "foundation/clsRegistry.h"
 #include "foundation/clsTemporaryFiles.h"
 #include "foundation/modPublic.h"
+#include "grid/modUtilityForm.h"
 #include "output/OutputRunFiles.h"
 #include "output/frmPrinting.h"
 #include "platform/VbError.h"
@@ -20,8 +21,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 
@@ -207,11 +206,7 @@ bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QStr
         m_printing->setAttribute(Qt::WA_DeleteOnClose, false);
         m_printing->SetPrintTitle(QStringLiteral("処理中..."));
         m_printing->SetPrintPage(QString());
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = m_printing->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            m_printing->move(frame.topLeft());
-        }
+        modUtilityForm::CenterForm(m_printing, nullptr, true);
         m_printing->show();
         m_printing->repaint();
 

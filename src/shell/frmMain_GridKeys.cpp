@@ -12,6 +12,7 @@
 #include "foundation/modPublic.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
+#include "grid/modUtilityForm.h"
 #include "platform/Vb.h"
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
@@ -25,7 +26,6 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QTableView>
 
 using namespace frmMainGrid;
@@ -45,21 +45,6 @@ void resetOperationMode(spread::Spread *ss)
     ss->setOperationMode(spread::OperationMode::ReadOnly);
     ss->setOperationMode(spread::OperationMode::Normal);
     ss->setSelectBlockOptions(options);
-}
-
-// Centres a dialog on its owner inside the owner's screen.
-void centreOn(QWidget *dialog, const QWidget *owner)
-{
-    const QRect area = owner->screen() ? owner->screen()->availableGeometry() : QRect();
-    QRect frame = dialog->frameGeometry();
-    frame.moveCenter(owner->frameGeometry().center());
-    if (area.isValid()) {
-        frame.moveRight(std::min(frame.right(), area.right()));
-        frame.moveBottom(std::min(frame.bottom(), area.bottom()));
-        frame.moveLeft(std::max(frame.left(), area.left()));
-        frame.moveTop(std::max(frame.top(), area.top()));
-    }
-    dialog->move(frame.topLeft());
 }
 
 } // namespace
@@ -204,7 +189,7 @@ void frmMain::ShowKyokubuTeikouSettei()
     frmKyokubuTeikouSettei &dialog = frmKyokubuTeikouSettei::instance();
     dialog.setDataCheckMode(false);
     dialog.SetMeisai(K, M, T, free, list);
-    centreOn(&dialog, this);
+    modUtilityForm::CenterForm(&dialog, this, true);
     clsINIFile().LoadWindowPosition(&dialog, true);
     dialog.exec();
     if (!dialog.ReturnValue())

@@ -202,9 +202,7 @@ TEST_F(PrintDialog, theDialogOpensCentredOnItsOwnerAndThenWhereItWasLeft)
     const QPoint offset = seen[0].center() - owner.geometry().center();
     EXPECT_LE(offset.manhattanLength(), 2) << "first opening: centred on the owner";
     EXPECT_EQ(seen[1], left) << "where it was left";
-    // (The window is pulled in before it has a frame, so its inside may end
-    // up to a frame's width beyond the edge.)
-    EXPECT_TRUE(screen.adjusted(0, 0, 8, 8).contains(seen[2])) << "pulled back into the screen";
+    EXPECT_TRUE(screen.contains(seen[2])) << "pulled back into the screen, frame and all";
 }
 
 } // namespace

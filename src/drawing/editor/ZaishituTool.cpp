@@ -5,6 +5,7 @@
 #include "drawing/editor/frmCanvasMain.h"
 #include "drawing/editor/frmCanvasZaishituDlg.h"
 
+#include "foundation/FormPlacement.h"
 #include "grid/modUtilityForm.h"
 #include "project/clsBukkenData.h"
 
@@ -136,9 +137,10 @@ void ZaishituTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         // Beside the mouse: below it near the top of the screen, else above.
         const QScreen *screen = QGuiApplication::screenAt(mouse);
         const int screenHeight = screen ? screen->geometry().height() : 768;
-        const int top = mouse.y() < screenHeight / 4 ? mouse.y() + dialog.height() / 4
-                                                      : mouse.y() - dialog.height() - dialog.height() / 4;
-        dialog.move(mouse.x() - dialog.width() / 2, top);
+        const QSize outer = FormPlacement::OuterRect(&dialog).size();
+        const int top = mouse.y() < screenHeight / 4 ? mouse.y() + outer.height() / 4
+                                                      : mouse.y() - outer.height() - outer.height() / 4;
+        FormPlacement::MoveOuterTo(&dialog, QPoint(mouse.x() - outer.width() / 2, top));
         modUtilityForm::FitFormToScreen(&dialog);
         dialog.KeitouNum = K;
         dialog.MeisaiNum = M;
