@@ -92,4 +92,16 @@ private:
     KeisanProject *m_previous;
 };
 
+// While one lives, every calculation reads the input-item labels of each
+// type once, as one calculation does: for a pass over many rows of one
+// project during which no type changes (recalculate-all).
+class LabelScope
+{
+public:
+    LabelScope();
+    ~LabelScope();
+    LabelScope(const LabelScope &) = delete;
+    LabelScope &operator=(const LabelScope &) = delete;
+};
+
 } // namespace modKeisan

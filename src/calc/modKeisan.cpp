@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace modKeisan {
@@ -116,10 +117,13 @@ struct LabelMemo
         int32_t No = 0;
         std::array<QString, 16> labels;
         uint32_t known = 0; // bit 4j + i: labels[4j + i] was read
+        // Where the item of a symbol lies: 4j + i, -1 for none.
+        std::vector<std::pair<QString, int>> items;
     };
     int depth = 0;
-    KeisanProject *project = nullptr;
-    std::vector<Type> types;
+    // The types of each project the calculations ran on (a pass may reach
+    // one project through more than one source).
+    std::vector<std::pair<KeisanProject *, std::unordered_map<int32_t, Type>>> projects;
 };
 
 LabelMemo &labelMemo()
@@ -130,35 +134,56 @@ LabelMemo &labelMemo()
 
 } // namespace
 
-CalculationScope::CalculationScope()
-{
-    ++labelMemo().depth;
-}
 
-CalculationScope::~CalculationScope()
+namespace {
+
+// The remembered labels of type No while a calculation runs on p; none
+// outside one.
+LabelMemo::Type *memoOf(KeisanProject &p, int32_t No)
 {
     LabelMemo &memo = labelMemo();
-    if (--memo.depth == 0) {
-        memo.types.clear();
-        memo.project = nullptr;
+    if (memo.depth == 0)
+        return nullptr;
+    auto project = std::find_if(memo.projects.begin(), memo.projects.end(),
+                                [&p](const auto &known) { return known.first == &p; });
+    if (project == memo.projects.end()) {
+        memo.projects.emplace_back(&p, std::unordered_map<int32_t, LabelMemo::Type>());
+        project = memo.projects.end() - 1;
     }
+    LabelMemo::Type &type = project->second[No];
+    type.No = No;
+    return &type;
+}
+
+} // namespace
+
+bool RememberedItem(KeisanProject &p, int32_t No, const QString &symbol, int &item)
+{
+    const LabelMemo::Type *type = memoOf(p, No);
+    if (!type)
+        return false;
+    for (const auto &[known, at] : type->items) {
+        if (known == symbol) {
+            item = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RememberItem(KeisanProject &p, int32_t No, const QString &symbol, int item)
+{
+    if (LabelMemo::Type *type = memoOf(p, No))
+        type->items.emplace_back(symbol, item);
 }
 
 QString Label(KeisanProject &p, int32_t No, int32_t j, int32_t i)
 {
-    LabelMemo &memo = labelMemo();
-    if (memo.depth == 0 || j < 0 || j > 3 || i < 0 || i > 3)
+    if (j < 0 || j > 3 || i < 0 || i > 3)
         return p.NyuuryokuKoumoku(No, j, i);
-    if (memo.project != &p) {
-        memo.types.clear();
-        memo.project = &p;
-    }
-    auto type = std::find_if(memo.types.begin(), memo.types.end(),
-                             [No](const LabelMemo::Type &t) { return t.No == No; });
-    if (type == memo.types.end()) {
-        memo.types.emplace_back().No = No;
-        type = memo.types.end() - 1;
-    }
+    LabelMemo::Type *type = memoOf(p, No);
+    if (!type)
+        return p.NyuuryokuKoumoku(No, j, i);
     const uint32_t bit = 1u << (4 * j + i);
     QString &label = type->labels[size_t(4 * j + i)];
     // A read that fails is not remembered: the next one fails the same way.
@@ -238,4 +263,17 @@ QString BinranTable(const QString &code)
 }
 
 } // namespace detail
+
+LabelScope::LabelScope()
+{
+    ++detail::labelMemo().depth;
+}
+
+LabelScope::~LabelScope()
+{
+    detail::LabelMemo &memo = detail::labelMemo();
+    if (--memo.depth == 0)
+        memo.projects.clear();
+}
+
 } // namespace modKeisan

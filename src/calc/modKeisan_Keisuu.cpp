@@ -16,10 +16,18 @@ void Get_NyuuryokuKoumokuIchi(int32_t No, const QString &Kigou, int32_t &r, int3
 {
     r = -1;
     c = -1;
-    const QString symbol = Kigou.trimmed();
     KeisanProject &p = project();
+    int item = -1;
+    if (RememberedItem(p, No, Kigou, item)) {
+        if (item >= 0) {
+            r = item / 4;
+            c = item % 4;
+        }
+        return;
+    }
+    const QString symbol = Kigou.trimmed();
     const QChar list(u';');
-    for (int32_t j = 0; j <= 3; ++j) {
+    for (int32_t j = 0; j <= 3 && item < 0; ++j) {
         for (int32_t i = 0; i <= 3; ++i) {
             const QString label = Label(p, No, j, i);
             bool found;
@@ -32,10 +40,12 @@ void Get_NyuuryokuKoumokuIchi(int32_t No, const QString &Kigou, int32_t &r, int3
             if (found) {
                 r = j;
                 c = i;
-                return;
+                item = 4 * j + i;
+                break;
             }
         }
     }
+    RememberItem(p, No, Kigou, item);
 }
 
 namespace {

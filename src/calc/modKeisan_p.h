@@ -35,16 +35,13 @@ int32_t Whole(double value);
 // the last), the input-item labels of the types it reads come from the
 // project once each: a row calculation looks them up by symbol many times,
 // and nothing it does changes them.
-class CalculationScope
-{
-public:
-    CalculationScope();
-    ~CalculationScope();
-    CalculationScope(const CalculationScope &) = delete;
-    CalculationScope &operator=(const CalculationScope &) = delete;
-};
+using CalculationScope = LabelScope;
 // The label of input item (j, i) of type No (KeisanProject::NyuuryokuKoumoku).
 QString Label(KeisanProject &p, int32_t No, int32_t j, int32_t i);
+// While a calculation runs: where the item of a symbol lies among the
+// labels of type No (4j + i, -1 for none), once found.
+bool RememberedItem(KeisanProject &p, int32_t No, const QString &symbol, int &item);
+void RememberItem(KeisanProject &p, int32_t No, const QString &symbol, int item);
 
 // The row a coefficient or resistance procedure works on, with its inputs
 // found by symbol among the labels of the row's type.

@@ -1,5 +1,6 @@
 #include "fitting/modPublic_Saikeisan.h"
 
+#include "calc/KeisanProject.h"
 #include "calc/RowCommit.h"
 #include "calc/modKeisan.h"
 #include "fitting/MainWindowLink.h"
@@ -100,8 +101,10 @@ void Saikeisan(bool Redraw, int32_t KeitouNum)
     int32_t K = 0;
     int32_t M = 0;
     try {
-        // The whole run is one commit to the database.
+        // The whole run is one commit to the database; it changes no type,
+        // whose labels are read once.
         const WriteGroup group(B.Database());
+        const modKeisan::LabelScope labels;
         // The bar moves by what it can show, not by every row.
         std::optional<ui::CoarseProgress> steps;
         if (bar)

@@ -574,10 +574,16 @@ bool optionExcludes(QStringView label, double chosen, int32_t t)
 
 const clsBukkenData::TypeLabels *clsBukkenData::keptLabels(int32_t No)
 {
-    const auto known = m_caches->labels.find(No);
-    if (known == m_caches->labels.end() || known->second.version != need(rsKyokubuTeikou).TableVersion())
-        return nullptr;
-    return &known->second;
+    // A row asks for the labels of its type many times in turn.
+    Caches &c = *m_caches;
+    if (!c.lastLabels || c.lastLabelsNo != No) {
+        const auto known = c.labels.find(No);
+        if (known == c.labels.end())
+            return nullptr;
+        c.lastLabels = &known->second;
+        c.lastLabelsNo = No;
+    }
+    return c.lastLabels->version == need(rsKyokubuTeikou).TableVersion() ? c.lastLabels : nullptr;
 }
 
 QString clsBukkenData::NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_t K, int32_t M)

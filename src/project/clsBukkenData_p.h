@@ -167,6 +167,10 @@ struct clsBukkenData::Caches
     std::unordered_map<int32_t, TypeLabels> labels;
     // Whether the type table has all 16 label fields (-1 not asked yet).
     int labelFields = -1;
+    // The labels asked for last (entries stay where they are until the
+    // copies are dropped together).
+    int32_t lastLabelsNo = 0;
+    TypeLabels *lastLabels = nullptr;
     // The coefficient table of each type asked for, while the type table is
     // at `version` (a table made or dropped changes every table's version).
     struct KeisuuTable

@@ -362,8 +362,10 @@ void frmMain::mnuToolReCalc_Click()
     int32_t K = 0;
     int32_t M = 0;
     try {
-        // The whole run is one commit to the database.
+        // The whole run is one commit to the database; it changes no type,
+        // whose labels are read once.
         const WriteGroup group(b.Database());
+        const modKeisan::LabelScope labels;
         // The bar moves by what it can show, not by every row.
         ui::CoarseProgress steps(*prgMain);
         for (K = 1; K <= systems; ++K)
