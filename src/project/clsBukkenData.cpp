@@ -103,7 +103,7 @@ void clsBukkenData::OpenDatabase(const QString &Path, bool ReadOnlyOpen)
     MeisaiIndexCache.assign(size_t(MaxKeitou) * MaxMeisai, 0);
     m_cachesBuilt = false;
     mCurKyokubuNo = -1;
-    mCurMeisaiRecNum = 0;
+    m_curMeisaiRecNum = 0;
 
     Fields &x = *f;
     x = Fields{};
@@ -210,7 +210,7 @@ void clsBukkenData::OpenDatabase(const QString &Path, bool ReadOnlyOpen)
     x.aRecNum = ordinal(*rsAisomeZu, u"RecNum");
     x.aMeisaiBangou = ordinal(*rsAisomeZu, u"明細番号");
     x.aData = ordinal(*rsAisomeZu, u"Data");
-    mAisomeZuDataSize = x.aData >= 0 ? rsAisomeZu->Fields()[size_t(x.aData)].Size : 0;
+    m_aisomeZuDataSize = x.aData >= 0 ? rsAisomeZu->Fields()[size_t(x.aData)].Size : 0;
 }
 
 void clsBukkenData::CloseDatabase()
@@ -218,7 +218,7 @@ void clsBukkenData::CloseDatabase()
     try {
         storeHeldRows();
     } catch (...) {
-        mHeldRows.clear();
+        m_heldRows.clear();
     }
     for (auto *rs : {&rsInformation, &rsKeitouIndex, &rsKeitou, &rsMeisaiIndex, &rsMeisai, &rsBunrui1,
                      &rsBunrui2, &rsBuzaiHyoujiSettei, &rsDakutoZaishitu, &rsKyokubuTeikou, &rsKiki, &rsOndo,
@@ -234,12 +234,12 @@ void clsBukkenData::CloseDatabase()
     KeitouIndexCache.fill(0);
     MeisaiIndexCache.assign(size_t(MaxKeitou) * MaxMeisai, 0);
     m_cachesBuilt = false;
-    mKeitouRecNumMap.clear();
-    mMeisaiRecNumMap.clear();
-    mAisomeZuRecNumMap.clear();
+    m_keitouRecNumMap.clear();
+    m_meisaiRecNumMap.clear();
+    m_aisomeZuRecNumMap.clear();
     mCurKyokubuNo = -1;
-    mCurMeisaiRecNum = 0;
-    mAisomeZuDataSize = 0;
+    m_curMeisaiRecNum = 0;
+    m_aisomeZuDataSize = 0;
     *m_caches = Caches();
 }
 

@@ -214,7 +214,7 @@ public:
     class HeldRowWrites
     {
     public:
-        explicit HeldRowWrites(clsBukkenData &b) : m_b(b) { m_b.mHoldRows = true; }
+        explicit HeldRowWrites(clsBukkenData &b) : m_b(b) { m_b.m_holdRows = true; }
         // What is kept when it ends by an error is written as far as it can be.
         ~HeldRowWrites();
         HeldRowWrites(const HeldRowWrites &) = delete;
@@ -261,7 +261,7 @@ public:
     bool TableExists(const QString &TableName);
 
     // ---- drawing records -------------------------------------------------------
-    int32_t AisomeZuDataSize() const { return mAisomeZuDataSize; }
+    int32_t AisomeZuDataSize() const { return m_aisomeZuDataSize; }
     void EnsureAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t MeisaiBangou,
                         const QString &Data);
     void AddAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t MeisaiBangou,
@@ -482,21 +482,21 @@ private:
     struct Caches;
     std::unique_ptr<Caches> m_caches;
 
-    bool m_cachesBuilt = false;   // RebuildCaches ran since the open
-    int32_t mCurKyokubuNo = -1;   // type the 局部抵抗 cursor stands on, -1 none
-    int32_t mCurMeisaiRecNum = 0; // record the 明細 cursor stands on, 0 none
-    int32_t mKeyedMeisaiRecNum = 0; // 明細 record written last without the cursor
-    QVariant mMeisaiValue;          // what meisaiValue read from the cursor
-    bool mHoldRows = false;          // a HeldRowWrites lives
+    bool m_cachesBuilt = false;      // RebuildCaches ran since the open
+    int32_t mCurKyokubuNo = -1;      // type the 局部抵抗 cursor stands on, -1 none
+    int32_t m_curMeisaiRecNum = 0;   // record the 明細 cursor stands on, 0 none
+    int32_t m_keyedMeisaiRecNum = 0; // 明細 record written last without the cursor
+    QVariant m_meisaiValue;          // what meisaiValue read from the cursor
+    bool m_holdRows = false;         // a HeldRowWrites lives
     // The kept fields of rows by record number: (field, value as stored).
-    std::unordered_map<int32_t, std::vector<std::pair<int, QVariant>>> mHeldRows;
-    int32_t mAisomeZuDataSize = 0;
+    std::unordered_map<int32_t, std::vector<std::pair<int, QVariant>>> m_heldRows;
+    int32_t m_aisomeZuDataSize = 0;
 
     std::array<int32_t, MaxKeitou + 1> KeitouIndexCache{};
     std::vector<int32_t> MeisaiIndexCache; // (K - 1) * 300 + (M - 1)
-    RecNumMap mKeitouRecNumMap;
-    RecNumMap mMeisaiRecNumMap;
-    RecNumMap mAisomeZuRecNumMap;
+    RecNumMap m_keitouRecNumMap;
+    RecNumMap m_meisaiRecNumMap;
+    RecNumMap m_aisomeZuRecNumMap;
 
     std::array<double, MaxKeitou + 1> mFuuryouHiritu;
 };

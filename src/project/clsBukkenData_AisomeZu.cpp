@@ -47,7 +47,7 @@ void clsBukkenData::deleteAisomeZuRecord(int32_t RecNum)
     seekOrRaise(rs, RecNum);
     rs.Delete();
     mChanged = true;
-    mAisomeZuRecNumMap.free(RecNum);
+    m_aisomeZuRecNumMap.free(RecNum);
 }
 
 void clsBukkenData::EnsureAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t MeisaiBangou,
@@ -73,7 +73,7 @@ void clsBukkenData::AddAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int
         rs.setValue(f->aData, cutStringB(Data, MaxTextBytes));
     });
     mChanged = true;
-    mAisomeZuRecNumMap.mark(N);
+    m_aisomeZuRecNumMap.mark(N);
     const int32_t old = AisomeZuRecNum(Syurui, ObjectID, K);
     try {
         SetAisomeZuRecNum(Syurui, ObjectID, K, N);
@@ -83,7 +83,7 @@ void clsBukkenData::AddAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int
     }
     if (old != 0 && old != N && seekEqual(rs, {old})) {
         rs.Delete();
-        mAisomeZuRecNumMap.free(old);
+        m_aisomeZuRecNumMap.free(old);
     }
     seekEqual(rs, {N});
 }
@@ -142,7 +142,7 @@ void clsBukkenData::WriteAisomeZu(int32_t K, const QVector<AisomeZuRecord> &Reco
                 rs.setValue(f->aData, data);
             });
             mChanged = true;
-            mAisomeZuRecNumMap.mark(rec);
+            m_aisomeZuRecNumMap.mark(rec);
         } else if (toText(rs.value(f->aData)) != data || rs.value(f->aData).isNull() ||
                    toLong(rs.value(f->aMeisaiBangou)) != r.明細番号 || rs.value(f->aMeisaiBangou).isNull()) {
             rs.Edit();
@@ -161,7 +161,7 @@ void clsBukkenData::WriteAisomeZu(int32_t K, const QVector<AisomeZuRecord> &Reco
         if (seekEqual(rs, {e.RecNum})) {
             rs.Delete();
             mChanged = true;
-            mAisomeZuRecNumMap.free(e.RecNum);
+            m_aisomeZuRecNumMap.free(e.RecNum);
         }
         if (seekEqual(index, {e.Syurui, e.ObjectID, K})) {
             index.Delete();
@@ -208,7 +208,7 @@ void clsBukkenData::CopyAisomeZu(int32_t FromK, int32_t ToK)
             const int32_t rec = AisomeZuRecNum(syurui, id, ToK);
             if (rec != 0 && seekEqual(rs, {rec})) {
                 rs.Delete();
-                mAisomeZuRecNumMap.free(rec);
+                m_aisomeZuRecNumMap.free(rec);
             }
             SetAisomeZuRecNum(syurui, id, ToK, 0);
         }

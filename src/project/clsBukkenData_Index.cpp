@@ -113,7 +113,7 @@ void clsBukkenData::SetAisomeZuRecNum(int32_t Syurui, int32_t ObjectID, int32_t 
 
 int32_t clsBukkenData::NewKeitouRecNum()
 {
-    const int32_t n = mKeitouRecNumMap.firstFree();
+    const int32_t n = m_keitouRecNumMap.firstFree();
     if (n == 0)
         throw VbError(VbErr::PermissionDenied);
     return n;
@@ -121,12 +121,12 @@ int32_t clsBukkenData::NewKeitouRecNum()
 
 int32_t clsBukkenData::NewMeisaiRecNum()
 {
-    return mMeisaiRecNumMap.firstFreeOrGrow();
+    return m_meisaiRecNumMap.firstFreeOrGrow();
 }
 
 int32_t clsBukkenData::NewAisomeZuRecNum()
 {
-    return mAisomeZuRecNumMap.firstFreeOrGrow();
+    return m_aisomeZuRecNumMap.firstFreeOrGrow();
 }
 
 namespace {
@@ -178,18 +178,18 @@ void clsBukkenData::RebuildCaches()
     m_cachesBuilt = false;
     dao::Database &db = *mDB;
     need(rsKeitou);
-    mKeitouRecNumMap.reset(MaxKeitou);
+    m_keitouRecNumMap.reset(MaxKeitou);
     eachRecord<1>(db, u"系統", {u"RecNum"}, false, [&](const dao::TableReader &r, const std::array<int, 1> &at) {
         const int32_t n = r.Whole(at[0]);
         if (n >= 1 && n <= MaxKeitou)
-            mKeitouRecNumMap.mark(n);
+            m_keitouRecNumMap.mark(n);
     });
 
     need(rsMeisai);
-    buildMap(db, u"明細", mMeisaiRecNumMap);
-    mCurMeisaiRecNum = 0;
+    buildMap(db, u"明細", m_meisaiRecNumMap);
+    m_curMeisaiRecNum = 0;
     need(rsAisomeZu);
-    buildMap(db, u"アイソメ図", mAisomeZuRecNumMap);
+    buildMap(db, u"アイソメ図", m_aisomeZuRecNumMap);
 
     KeitouIndexCache.fill(0);
     MeisaiIndexCache.assign(size_t(MaxKeitou) * MaxMeisai, 0);
@@ -225,9 +225,9 @@ void clsBukkenData::DeleteKeitouMeisai(int32_t K)
         const int32_t rec = MeisaiRecNum(K, i);
         if (SeekMeisai(rec)) {
             rsMeisai->Delete();
-            mCurMeisaiRecNum = 0;
+            m_curMeisaiRecNum = 0;
             mChanged = true;
-            mMeisaiRecNumMap.free(rec);
+            m_meisaiRecNumMap.free(rec);
         }
     }
 }
@@ -257,16 +257,16 @@ bool clsBukkenData::SeekMeisai(int32_t RecNum)
     // copying or writing it out), the row writes held back are in the table.
     storeHeldRows();
     // Only this object moves the 明細 cursor, and every member that does
-    // keeps mCurMeisaiRecNum: a row that is read or written field after field
+    // keeps m_curMeisaiRecNum: a row that is read or written field after field
     // is sought once.
-    if (RecNum == mCurMeisaiRecNum)
+    if (RecNum == m_curMeisaiRecNum)
         return true;
     dao::Recordset &rs = need(rsMeisai);
     if (!seekEqual(rs, {RecNum})) {
-        mCurMeisaiRecNum = 0;
+        m_curMeisaiRecNum = 0;
         return false;
     }
-    mCurMeisaiRecNum = RecNum;
+    m_curMeisaiRecNum = RecNum;
     return true;
 }
 

@@ -172,14 +172,14 @@ void clsBukkenData::AddKeitouRecord(int32_t K)
 void clsBukkenData::linkNewKeitou(int32_t K, int32_t N)
 {
     mChanged = true;
-    mKeitouRecNumMap.mark(N);
+    m_keitouRecNumMap.mark(N);
     try {
         SetKeitouRecNum(K, N);
     } catch (...) {
         dao::Recordset &rs = need(rsKeitou);
         if (seekEqual(rs, {N}))
             rs.Delete();
-        mKeitouRecNumMap.free(N);
+        m_keitouRecNumMap.free(N);
         throw;
     }
 }
@@ -255,7 +255,7 @@ void clsBukkenData::DeleteKeitou(int32_t From, int32_t To)
             const int32_t rec = toLong(rsKeitou->value(f->kRecNum));
             rsKeitou->Delete();
             mChanged = true;
-            mKeitouRecNumMap.free(rec);
+            m_keitouRecNumMap.free(rec);
         }
         DeleteKeitouMeisai(K);
         DeleteAisomeZu(K);

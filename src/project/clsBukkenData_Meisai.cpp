@@ -19,26 +19,26 @@ bool clsBukkenData::seekMeisaiAt(int32_t K, int32_t M)
 const QVariant &clsBukkenData::meisaiValue(int32_t K, int32_t M, int field)
 {
     const int32_t rec = MeisaiRecNum(K, M);
-    mMeisaiValue.clear();
+    m_meisaiValue.clear();
     if (rec == 0)
-        return mMeisaiValue;
+        return m_meisaiValue;
     if (const QVariant *held = heldValue(rec, field))
         return *held;
     dao::Recordset &rs = need(rsMeisai);
     // The record the cursor stands on is read from the cursor; a copy is
     // kept of a record that needed a seek, for the next time.
-    if (rec == mCurMeisaiRecNum)
-        return mMeisaiValue = rs.value(field);
+    if (rec == m_curMeisaiRecNum)
+        return m_meisaiValue = rs.value(field);
     RecordCache::Row row;
     if (!m_caches->meisai.find(rs, rec, row)) {
         if (!SeekMeisai(rec))
-            return mMeisaiValue;
+            return m_meisaiValue;
         row = m_caches->meisai.store(rs, rec, true);
     }
     if (field >= 0 && field < row.count)
         return row.values[field];
     SeekMeisai(rec);
-    return mMeisaiValue = rs.value(field); // raises the layer's error for the field
+    return m_meisaiValue = rs.value(field); // raises the layer's error for the field
 }
 
 void clsBukkenData::setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value)
@@ -48,10 +48,10 @@ void clsBukkenData::setMeisaiValue(int32_t K, int32_t M, int field, const QVaria
 
 const QVariant *clsBukkenData::heldValue(int32_t rec, int field) const
 {
-    if (mHeldRows.empty())
+    if (m_heldRows.empty())
         return nullptr;
-    const auto row = mHeldRows.find(rec);
-    if (row == mHeldRows.end())
+    const auto row = m_heldRows.find(rec);
+    if (row == m_heldRows.end())
         return nullptr;
     for (const auto &[held, value] : row->second)
         if (held == field)
@@ -61,11 +61,11 @@ const QVariant *clsBukkenData::heldValue(int32_t rec, int field) const
 
 void clsBukkenData::storeHeldRows()
 {
-    if (mHeldRows.empty())
+    if (m_heldRows.empty())
         return;
     // Taken first: a failure writes nothing twice.
-    const auto rows = std::move(mHeldRows);
-    mHeldRows.clear();
+    const auto rows = std::move(m_heldRows);
+    m_heldRows.clear();
     dao::Recordset &rs = need(rsMeisai);
     // Written in the order of the records.
     std::vector<int32_t> order;
@@ -95,7 +95,7 @@ void clsBukkenData::storeHeldRows()
 
 clsBukkenData::HeldRowWrites::~HeldRowWrites()
 {
-    m_b.mHoldRows = false;
+    m_b.m_holdRows = false;
     try {
         m_b.storeHeldRows();
     } catch (...) {
@@ -129,12 +129,12 @@ void clsBukkenData::ReadRowsOf(int32_t K)
 bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant &value)
 {
     dao::Recordset &rs = need(rsMeisai);
-    if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && mHoldRows && field >= 0) {
+    if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && m_holdRows && field >= 0) {
         // Kept as it would be stored, to be written with the row's others.
         const QVariant v = storable(value);
-        const auto row = mHeldRows.find(rec);
+        const auto row = m_heldRows.find(rec);
         QVariant *kept = nullptr;
-        if (row != mHeldRows.end())
+        if (row != m_heldRows.end())
             for (auto &[heldField, heldValue] : row->second)
                 if (heldField == field)
                     kept = &heldValue;
@@ -143,14 +143,14 @@ bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant 
         QVariant converted = rs.FieldValue(field, v);
         if (kept)
             *kept = std::move(converted);
-        else if (row != mHeldRows.end())
+        else if (row != m_heldRows.end())
             row->second.emplace_back(field, std::move(converted));
         else
-            mHeldRows[rec].emplace_back(field, std::move(converted));
+            m_heldRows[rec].emplace_back(field, std::move(converted));
         mChanged = true;
         return true;
     }
-    if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && rec != mCurMeisaiRecNum && field >= 0) {
+    if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && rec != m_curMeisaiRecNum && field >= 0) {
         RecordCache::Row row;
         if (m_caches->meisai.find(rs, rec, row) && field < row.count) {
             // A value equal to the stored one needs not even a seek.
@@ -161,12 +161,12 @@ bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant 
             // is, without moving the cursor to it and reading it again (the
             // row totals of a system); a second one to the same row takes
             // the cursor there, where its writes are stored together.
-            if (rec != mKeyedMeisaiRecNum) {
+            if (rec != m_keyedMeisaiRecNum) {
                 const bool current = m_caches->meisai.current(rs);
                 const QVariant key = rec;
                 QVariant stored;
                 if (rs.UpdateFields({&key, 1}, {&field, 1}, {&v, 1}, &stored)) {
-                    mKeyedMeisaiRecNum = rec;
+                    m_keyedMeisaiRecNum = rec;
                     m_caches->meisai.wrote(rs, rec, {&field, 1}, {&stored, 1}, current);
                     mChanged = true;
                     return true;
@@ -179,7 +179,7 @@ bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant 
     const bool current = m_caches->meisai.current(rs);
     if (!writeValue(rs, field, value))
         return false;
-    m_caches->meisai.wrote(rs, mCurMeisaiRecNum, field, current);
+    m_caches->meisai.wrote(rs, m_curMeisaiRecNum, field, current);
     return true;
 }
 
@@ -190,7 +190,7 @@ void clsBukkenData::AddMeisaiRecord(int32_t K, int32_t M)
     const Fields &x = *f;
     // The record is stored before the position points at it: a failure then
     // leaves no dangling entry.
-    mCurMeisaiRecNum = 0;
+    m_curMeisaiRecNum = 0;
     addRecord(rs, [&] {
         rs.setValue(x.mRecNum, N);
         rs.setValue(x.mDakutoZaishituBangou, 0);
@@ -216,21 +216,21 @@ void clsBukkenData::AddMeisaiRecord(int32_t K, int32_t M)
         rs.setValue(x.mBikou, QString());
     });
     // The cursor stands on the new record.
-    mCurMeisaiRecNum = N;
+    m_curMeisaiRecNum = N;
     linkNewMeisai(K, M, N);
 }
 
 void clsBukkenData::linkNewMeisai(int32_t K, int32_t M, int32_t N)
 {
     mChanged = true;
-    mMeisaiRecNumMap.mark(N);
+    m_meisaiRecNumMap.mark(N);
     try {
         SetMeisaiRecNum(K, M, N);
     } catch (...) {
         if (SeekMeisai(N))
             need(rsMeisai).Delete();
-        mCurMeisaiRecNum = 0;
-        mMeisaiRecNumMap.free(N);
+        m_curMeisaiRecNum = 0;
+        m_meisaiRecNumMap.free(N);
         throw;
     }
 }
@@ -453,9 +453,9 @@ void clsBukkenData::DeleteMeisai(int32_t K, int32_t From, int32_t To)
         const int32_t rec = MeisaiRecNum(K, m);
         if (SeekMeisai(rec)) {
             rsMeisai->Delete();
-            mCurMeisaiRecNum = 0;
+            m_curMeisaiRecNum = 0;
             mChanged = true;
-            mMeisaiRecNumMap.free(rec);
+            m_meisaiRecNumMap.free(rec);
         }
     }
     if (To > MaxMeisai)
@@ -497,7 +497,7 @@ void clsBukkenData::CopyMeisai(int32_t K1, int32_t M1, int32_t K2, int32_t M2)
         values.append(rs.value(c));
 
     const int32_t N = NewMeisaiRecNum();
-    mCurMeisaiRecNum = 0;
+    m_curMeisaiRecNum = 0;
     addRecord(rs, [&] {
         for (int c = 0; c < count; ++c)
             if (c != f->mRecNum)
@@ -509,8 +509,8 @@ void clsBukkenData::CopyMeisai(int32_t K1, int32_t M1, int32_t K2, int32_t M2)
     // A row the copy replaces goes with its record.
     if (old != 0 && SeekMeisai(old)) {
         rs.Delete();
-        mCurMeisaiRecNum = 0;
-        mMeisaiRecNumMap.free(old);
+        m_curMeisaiRecNum = 0;
+        m_meisaiRecNumMap.free(old);
     }
 }
 

@@ -225,7 +225,7 @@ QString clsBukkenData::TextToMeisai(int32_t K, int32_t StartM, QString Text)
             continue;
 
         const int32_t N = NewMeisaiRecNum();
-        mCurMeisaiRecNum = 0;
+        m_curMeisaiRecNum = 0;
         addRecord(rs, [&] {
             textToRecord(rs, data);
             rs.setValue(f->mRecNum, N);
@@ -329,7 +329,7 @@ QString clsBukkenData::TextToAisomeZu(int32_t K, QString Text)
             rs.setValue(f->aData, unescapeText(rest.toString()));
         });
         mChanged = true;
-        mAisomeZuRecNumMap.mark(N);
+        m_aisomeZuRecNumMap.mark(N);
         try {
             SetAisomeZuRecNum(int32_t(syurui), int32_t(objectId), K, N);
         } catch (...) {
