@@ -10,6 +10,8 @@
 #include "platform/dao/Dao.h"
 #include "project/clsBukkenData.h"
 
+#include "common/PrivateHome.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QString>
@@ -67,9 +69,10 @@ inline double plausibleInputValue(const QString &label)
 }
 
 // The main of a benchmark program without widgets: a Qt core application
-// around Google Benchmark's own run.
+// around Google Benchmark's own run, in a private home.
 inline int runCoreBenchmarks(int argc, char **argv)
 {
+    const PrivateHome home(QStringLiteral("zel-bench-home"));
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

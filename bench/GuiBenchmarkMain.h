@@ -1,11 +1,14 @@
 // The main of a benchmark program that builds widgets: an offscreen Qt
-// application around Google Benchmark's own run.
+// application around Google Benchmark's own run, in a private home so that
+// the program's settings file of the user who runs it is left alone.
 #pragma once
 
 #include "foundation/modStartup.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/win32/Registry.h"
 #include "shell/modMain.h"
+
+#include "common/PrivateHome.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -16,6 +19,7 @@
 
 inline int runGuiBenchmarks(int argc, char **argv, const std::function<void()> &atEnd = {})
 {
+    const PrivateHome home(QStringLiteral("zel-bench-home"));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LANG", "ja_JP.UTF-8");
     QApplication app(argc, argv);

@@ -2,10 +2,7 @@
 // and XDG_CONFIG_HOME, the Japanese locale and the offscreen platform, so no
 // test ever reads or writes a real user's settings, and tests cannot see each
 // other's files.
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-
+#include "common/PrivateHome.h"
 #include "common/TestSupport.h"
 #include "platform/ZelAssert.h"
 #include "platform/ui/AnswerScript.h"
@@ -22,18 +19,11 @@ int main(int argc, char **argv)
     ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/zel-test-home-XXXXXX"));
+    PrivateHome home(QStringLiteral("zel-test-home"));
     if (!home.isValid())
         return 2;
-    const QByteArray homePath = QFile::encodeName(home.path());
-    ::setenv("HOME", homePath.constData(), 1);
-    ::setenv("XDG_CONFIG_HOME", (homePath + "/.config").constData(), 1);
-    ::setenv("XDG_DATA_HOME", (homePath + "/.local/share").constData(), 1);
-    ::setenv("TMPDIR", (homePath + "/tmp").constData(), 1);
-    QDir(home.path()).mkpath(QStringLiteral(".config"));
-    QDir(home.path()).mkpath(QStringLiteral("tmp"));
     if (std::getenv("ZEL_KEEP_TEST_HOME"))
-        home.setAutoRemove(false);
+        home.keep();
 
     // The program's own application object, so events are delivered as in
     // the program (an error escaping a handler is reported, not fatal).

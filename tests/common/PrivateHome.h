@@ -1,0 +1,39 @@
+// A private, empty home for a test or benchmark process: HOME, the XDG
+// folders and TMPDIR point into a temporary folder that lives as long as the
+// object, so a run never reads or writes a real user's settings and runs
+// cannot see each other's files.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+class PrivateHome
+{
+public:
+    // `prefix` names the folder in the system's temporary folder.
+    explicit PrivateHome(const QString &prefix)
+        : m_dir(QDir::tempPath() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"))
+    {
+        if (!m_dir.isValid())
+            return;
+        const QByteArray home = QFile::encodeName(m_dir.path());
+        ::setenv("HOME", home.constData(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/.config").constData(), 1);
+        ::setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
+        ::setenv("TMPDIR", (home + "/tmp").constData(), 1);
+        QDir(m_dir.path()).mkpath(QStringLiteral(".config"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
+    }
+
+    bool isValid() const { return m_dir.isValid(); }
+    // Leaves the folder in place after the run, to look at what it wrote.
+    void keep() { m_dir.setAutoRemove(false); }
+
+private:
+    QTemporaryDir m_dir;
+};
