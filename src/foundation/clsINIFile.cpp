@@ -29,7 +29,53 @@ clsRegistry &registry()
     return modStartup::EnsureAppRegistry();
 }
 
+// The group writes go to; only the program's thread writes settings.
+clsINIFile::WriteGroup *gActiveGroup = nullptr;
+
 } // namespace
+
+clsINIFile::WriteGroup::WriteGroup() : WriteGroup(modPublic::IniFilePath) {}
+
+clsINIFile::WriteGroup::WriteGroup(const QString &iniFilePath) : m_iniFilePath(iniFilePath)
+{
+    m_joined = gActiveGroup != nullptr;
+    if (!m_joined)
+        gActiveGroup = this;
+}
+
+clsINIFile::WriteGroup::~WriteGroup()
+{
+    if (m_joined)
+        return;
+    Commit();
+    gActiveGroup = nullptr;
+}
+
+void clsINIFile::WriteGroup::Commit()
+{
+    if (m_joined || m_pending.empty())
+        return;
+    std::vector<win32::ProfileWrite> writes;
+    writes.reserve(m_pending.size());
+    for (const Pending &p : m_pending)
+        writes.push_back({p.section, p.key, p.value});
+    m_pending.clear();
+    win32::WritePrivateProfileStrings(writes, m_iniFilePath);
+}
+
+clsINIFile::WriteGroup *clsINIFile::WriteGroup::active(const QString &iniFilePath)
+{
+    return gActiveGroup && gActiveGroup->m_iniFilePath == iniFilePath ? gActiveGroup : nullptr;
+}
+
+bool clsINIFile::WriteGroup::holds(const QString &section, const QString &key) const
+{
+    for (const Pending &p : m_pending) {
+        if (p.section.compare(section, Qt::CaseInsensitive) == 0 && p.key.compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 clsINIFile::clsINIFile() : m_iniFilePath(modPublic::IniFilePath) {}
 
@@ -51,13 +97,22 @@ int32_t clsINIFile::DefaultLineColor(int32_t index)
     }
 }
 
+void clsINIFile::commitGroupHolding(const QString &section, const QString &key) const
+{
+    WriteGroup *group = WriteGroup::active(m_iniFilePath);
+    if (group && group->holds(section, key))
+        group->Commit();
+}
+
 QString clsINIFile::readText(const QString &section, const QString &key, const QString &defaultValue) const
 {
+    commitGroupHolding(section, key);
     return win32::GetPrivateProfileString(section, key, defaultValue, kBufferSize, m_iniFilePath);
 }
 
 int32_t clsINIFile::readInt(const QString &section, const QString &key, int32_t defaultValue) const
 {
+    commitGroupHolding(section, key);
     return win32::GetPrivateProfileInt(section, key, defaultValue, m_iniFilePath);
 }
 
@@ -73,6 +128,10 @@ int16_t clsINIFile::readInt16(const QString &section, const QString &key, int16_
 
 void clsINIFile::write(const QString &section, const QString &key, const QString &value) const
 {
+    if (WriteGroup *group = WriteGroup::active(m_iniFilePath)) {
+        group->m_pending.push_back({section, key, value});
+        return;
+    }
     win32::WritePrivateProfileString(section, key, value, m_iniFilePath);
 }
 

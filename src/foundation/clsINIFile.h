@@ -3,9 +3,9 @@
 //
 // An object only remembers the file's path (modPublic::IniFilePath when it
 // is made); every read goes to the file at that moment and every write is
-// made at once, so objects are cheap and made for each use. A missing file,
-// section or key reads as the key's default; a failed write is not kept and
-// not reported.
+// made at once (or, inside a WriteGroup, when the group ends), so objects are
+// cheap and made for each use. A missing file, section or key reads as the
+// key's default; a failed write is not kept and not reported.
 #pragma once
 
 #include "foundation/CanvasLimits.h"
@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QFont;
 
@@ -26,6 +27,40 @@ using LineColorArray = std::array<int32_t, 10>;
 class clsINIFile
 {
 public:
+    // While a group lives, the writes made through any object of the same
+    // file are kept and made together with one rewrite of the file when the
+    // group ends (or at Commit): each rewrite waits for the disk twice. A
+    // read of a key written in the group makes the group's writes first, so
+    // reads always see every write. A group made while another is alive
+    // joins it.
+    class WriteGroup
+    {
+    public:
+        WriteGroup();
+        explicit WriteGroup(const QString &iniFilePath);
+        ~WriteGroup();
+        WriteGroup(const WriteGroup &) = delete;
+        WriteGroup &operator=(const WriteGroup &) = delete;
+
+        // Makes the writes kept so far; the group goes on.
+        void Commit();
+
+    private:
+        friend class clsINIFile;
+        struct Pending
+        {
+            QString section;
+            QString key;
+            QString value;
+        };
+        static WriteGroup *active(const QString &iniFilePath);
+        bool holds(const QString &section, const QString &key) const;
+
+        QString m_iniFilePath;
+        std::vector<Pending> m_pending;
+        bool m_joined = false;
+    };
+
     clsINIFile();
     explicit clsINIFile(const QString &iniFilePath);
 
@@ -103,6 +138,7 @@ private:
     int32_t readInt(const QString &section, const QString &key, int32_t defaultValue) const;
     int16_t readInt16(const QString &section, const QString &key, int16_t defaultValue) const;
     void write(const QString &section, const QString &key, const QString &value) const;
+    void commitGroupHolding(const QString &section, const QString &key) const;
     QString readFolder(const QString &key) const;
 
     QString m_iniFilePath;

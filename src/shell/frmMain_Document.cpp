@@ -31,6 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 const QString kMasterName = QStringLiteral("ZelMaster.mdb");
@@ -364,15 +366,26 @@ void frmMain::OpenProjectFile(const QString &Folder, const QString &FileName, bo
     m_newBukkenData = std::make_unique<clsBukkenData>();
     connectDocument(m_newBukkenData.get());
 
+    // The settings keys of the close and of the open (the working database's
+    // name, the open file, the recent files) are written with one rewrite of
+    // the settings file, before the window shows the project and anything
+    // can change its working database. Until then a crash leaves the keys of
+    // the closed project, whose working database is already deleted.
+    std::optional<clsINIFile::WriteGroup> settings(std::in_place);
     bool closeRefused = false;
     if (m_bukkenData->IsOpen()) {
         bool saved = false;
         closeRefused = m_bukkenData->FileClose(Save, true, false, QString(), saved);
+        // A project just saved is in the recent files before the next load.
+        if (saved)
+            settings->Commit();
     }
     if (!closeRefused) {
         const QString previousFolder = modPublic::DocumentFolder;
         modPublic::DocumentFolder = Folder;
-        if (!m_newBukkenData->FileOpen(FileName, true, QString())) {
+        const bool failed = m_newBukkenData->FileOpen(FileName, true, QString());
+        settings.reset();
+        if (!failed) {
             m_bukkenData = std::move(m_newBukkenData);
             gBukkenData = m_bukkenData.get();
             RefreshCaption();

@@ -57,6 +57,7 @@ void frmMain::BukkenData_BeforeOpen(const QString &FileName)
 
 void frmMain::BukkenData_AfterOpen(const QString &FullPath)
 {
+    const clsINIFile::WriteGroup settings;
     AddFileHistory(FullPath);
     const clsINIFile ini;
     ini.setLastOpenFile_FullPath(FullPath);

@@ -312,3 +312,52 @@ TEST_F(INIFileTest, AStoredStateIsRestoredAndMinimisedBecomesNormalWhereAsked)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// Catches a group that writes early (each write its own rewrite), loses a
+// write, lets a read miss a key it holds, or ends a nested group's writes
+// at the inner end.
+TEST_F(INIFileTest, AWriteGroupMakesItsWritesInOneRewriteAndReadsSeeThem)
+{
+    put(QStringLiteral("Main"), QStringLiteral("DocumentTempFileName"), QStringLiteral("/tmp/old.tmp"));
+    put(QStringLiteral("Main"), QStringLiteral("FileHistry1"), QStringLiteral("/p/old.zel"));
+    const QByteArray before = fileBytes(path);
+    {
+        clsINIFile::WriteGroup group;
+        clsINIFile().setDocumentTempFileName(QString());
+        clsINIFile().setLastOpenFile_FullPath(QString());
+        {
+            const clsINIFile::WriteGroup inner;
+            clsINIFile().setDocumentTempFileName(QStringLiteral("/tmp/new.tmp"));
+            clsINIFile().setPrintGrid(true);
+        }
+        clsINIFile().setLastOpenFile_FullPath(QStringLiteral("/p/new.zel"));
+        EXPECT_EQ(fileBytes(path), before) << "written before the group ended";
+
+        // A key the group does not hold is read from the file as it is.
+        EXPECT_EQ(clsINIFile().FileHistry(1), QStringLiteral("/p/old.zel"));
+        EXPECT_EQ(fileBytes(path), before);
+        // A key it holds reads as last written, and also an integer key.
+        EXPECT_EQ(clsINIFile().LastOpenFile_FullPath(), QStringLiteral("/p/new.zel"));
+        EXPECT_TRUE(clsINIFile().PrintGrid());
+        clsINIFile().setFileHistry(1, QStringLiteral("/p/new.zel"));
+        EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("FileHistry1")), QStringLiteral("/p/old.zel"));
+    }
+    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("DocumentTempFileName")), QStringLiteral("/tmp/new.tmp"));
+    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("DocumentFileName")), QStringLiteral("/p/new.zel"));
+    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("FileHistry1")), QStringLiteral("/p/new.zel"));
+    EXPECT_EQ(stored(QStringLiteral("Insatu"), QStringLiteral("Grid")), QStringLiteral("1"));
+
+    // Without a group each write is made at once.
+    clsINIFile().setFileHistry(2, QStringLiteral("/p/b.zel"));
+    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("FileHistry2")), QStringLiteral("/p/b.zel"));
+}

@@ -248,19 +248,63 @@ int32_t GetPrivateProfileInt(const QString &section, const QString &key, int32_t
     return int32_t(negative ? 0u - number : number);
 }
 
-bool WritePrivateProfileString(const QString &section, const std::optional<QString> &key,
-                               const std::optional<QString> &value, const QString &path)
+namespace {
+
+// Applies one write to the parsed file; false (and nothing changed) for
+// names or a value that cannot be stored as one line.
+bool applyWrite(ProfileText &profile, const ProfileWrite &write)
 {
-    const QString sectionName = trimBlanks(section);
+    const QString sectionName = trimBlanks(write.section);
+    const std::optional<QString> &key = write.key;
+    const std::optional<QString> &value = write.value;
     const QString keyName = key ? trimBlanks(*key) : QString();
     if (sectionName.isEmpty() || hasLineBreak(sectionName) || sectionName.contains(QLatin1Char(']')) ||
         (key && (keyName.isEmpty() || hasLineBreak(keyName) || keyName.contains(QLatin1Char('=')) ||
                  keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';')))) ||
-        (value && hasLineBreak(*value))) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        (value && hasLineBreak(*value)))
         return false;
-    }
 
+    const SectionRange range = findSection(profile, sectionName);
+    auto &lines = profile.lines;
+    if (!key) {
+        if (range.begin >= 0)
+            lines.erase(lines.begin() + range.begin, lines.begin() + range.end);
+        return true;
+    }
+    const qsizetype index = range.begin < 0 ? -1 : findKey(profile, range, keyName);
+    if (!value) {
+        if (index >= 0)
+            lines.erase(lines.begin() + index);
+    } else if (index >= 0) {
+        Line &line = lines[size_t(index)];
+        // The key keeps the spelling it has in the file.
+        line.bytes = keyLine(line.name, *value);
+        line.value = *value;
+    } else if (range.begin >= 0) {
+        // After the section's last line that is not blank.
+        qsizetype at = range.end;
+        while (at > range.begin + 1 && lines[size_t(at - 1)].bytes.trimmed().isEmpty())
+            --at;
+        lines.insert(lines.begin() + at, Line{keyLine(keyName, *value), Line::Key, keyName, *value});
+    } else {
+        profile.endsWithLineEnd = true;
+        lines.push_back(Line{cp932::encode(QLatin1Char('[') + sectionName + QLatin1Char(']')),
+                             Line::Section, sectionName, QString()});
+        lines.push_back(Line{keyLine(keyName, *value), Line::Key, keyName, *value});
+    }
+    return true;
+}
+
+} // namespace
+
+bool WritePrivateProfileString(const QString &section, const std::optional<QString> &key,
+                               const std::optional<QString> &value, const QString &path)
+{
+    return WritePrivateProfileStrings({ProfileWrite{section, key, value}}, path);
+}
+
+bool WritePrivateProfileStrings(const std::vector<ProfileWrite> &writes, const QString &path)
+{
     QByteArray bytes;
     const ReadResult read = readFile(path, bytes);
     if (read == ReadResult::Unreadable) {
@@ -269,44 +313,20 @@ bool WritePrivateProfileString(const QString &section, const std::optional<QStri
         return false;
     }
     ProfileText profile = parseProfile(bytes);
-    const SectionRange range = findSection(profile, sectionName);
-    auto &lines = profile.lines;
+    bool allStored = true;
+    for (const ProfileWrite &write : writes)
+        allStored = applyWrite(profile, write) && allStored;
 
-    if (!key) {
-        if (range.begin < 0)
-            return true;
-        lines.erase(lines.begin() + range.begin, lines.begin() + range.end);
-    } else {
-        const qsizetype index = range.begin < 0 ? -1 : findKey(profile, range, keyName);
-        if (!value) {
-            if (index < 0)
-                return true;
-            lines.erase(lines.begin() + index);
-        } else if (index >= 0) {
-            Line &line = lines[size_t(index)];
-            // The key keeps the spelling it has in the file.
-            line.bytes = keyLine(line.name, *value);
-        } else if (range.begin >= 0) {
-            // After the section's last line that is not blank.
-            qsizetype at = range.end;
-            while (at > range.begin + 1 && lines[size_t(at - 1)].bytes.trimmed().isEmpty())
-                --at;
-            lines.insert(lines.begin() + at, Line{keyLine(keyName, *value), Line::Key, keyName, *value});
-        } else {
-            profile.endsWithLineEnd = true;
-            lines.push_back(Line{cp932::encode(QLatin1Char('[') + sectionName + QLatin1Char(']')),
-                                 Line::Section, sectionName, QString()});
-            lines.push_back(Line{keyLine(keyName, *value), Line::Key, keyName, *value});
-        }
-    }
-
+    bool written = true;
     const QByteArray out = joinLines(profile);
-    if (read == ReadResult::Read && out == bytes)
-        return true;
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0 && !CreateFolder(path.left(slash)))
-        return false;
-    return WriteFileAtomically(path, out);
+    // A missing file reads as no bytes: it is made only when something is set.
+    if (out != bytes) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        written = (slash <= 0 || CreateFolder(path.left(slash))) && WriteFileAtomically(path, out);
+    }
+    if (written && !allStored)
+        SetLastError(ERROR_INVALID_PARAMETER);
+    return written && allStored;
 }
 
 } // namespace win32

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace win32 {
 
@@ -43,5 +44,18 @@ int32_t GetPrivateProfileInt(const QString &section, const QString &key, int32_t
 // break anywhere, "=" in the key, "]" in the section, an empty section).
 bool WritePrivateProfileString(const QString &section, const std::optional<QString> &key,
                                const std::optional<QString> &value, const QString &path);
+
+// One write of WritePrivateProfileString.
+struct ProfileWrite
+{
+    QString section;
+    std::optional<QString> key;
+    std::optional<QString> value;
+};
+
+// Makes the writes in their order with one rewrite of the file (none when
+// nothing changes). A write whose names or value cannot be stored is left
+// out and makes the result false; the others are still made.
+bool WritePrivateProfileStrings(const std::vector<ProfileWrite> &writes, const QString &path);
 
 } // namespace win32

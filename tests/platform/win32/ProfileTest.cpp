@@ -322,3 +322,34 @@ TEST_F(ProfileTest, RefusedWritesLeaveTheFileUnchanged)
     EXPECT_EQ(readBytes(ini), before);
     SetFileAttributes(ini, FILE_ATTRIBUTE_NORMAL);
 }
+
+// Several writes made with one rewrite leave the file exactly as the same
+// writes made one by one; a write that cannot be stored is left out and
+// makes the result false without holding back the others.
+TEST_F(ProfileTest, WritesMadeTogetherGiveWhatTheyGiveOneByOne)
+{
+    const QByteArray before = "; note\r\n[Main]\r\nDocumentFileName=/a.zel\r\nA=1\r\n\r\n[Insatu]\r\nGrid=1\r\n";
+    const std::vector<ProfileWrite> writes = {
+        {QStringLiteral("Main"), QStringLiteral("DocumentTempFileName"), QStringLiteral("/tmp/ZEL1.tmp")},
+        {QStringLiteral("main"), QStringLiteral("documentfilename"), QString()},
+        {QStringLiteral("Main"), QStringLiteral("A=B"), QStringLiteral("refused")},
+        {QStringLiteral("Main"), QStringLiteral("DocumentFileName"), QStringLiteral("/文書/b.zel")},
+        {QStringLiteral("Main"), QStringLiteral("A"), std::nullopt},
+        {QStringLiteral("Insatu"), std::nullopt, std::nullopt},
+        {QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("v")},
+    };
+    const QString oneByOne = folder + QStringLiteral("one.ini");
+    writeBytes(oneByOne, before);
+    for (const ProfileWrite &w : writes)
+        WritePrivateProfileString(w.section, w.key, w.value, oneByOne);
+
+    writeBytes(ini, before);
+    EXPECT_FALSE(WritePrivateProfileStrings(writes, ini));
+    EXPECT_EQ(readBytes(ini), readBytes(oneByOne));
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("Main"), QStringLiteral("DocumentFileName"), {}, 256, ini),
+              QStringLiteral("/文書/b.zel"));
+
+    const QString absent = folder + QStringLiteral("absent.ini");
+    EXPECT_TRUE(WritePrivateProfileStrings({{QStringLiteral("Main"), QStringLiteral("A"), std::nullopt}}, absent));
+    EXPECT_FALSE(FileExists(absent));
+}
