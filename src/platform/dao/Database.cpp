@@ -512,6 +512,11 @@ void Connection::close()
     if (abandoned) {
         // Its files are deleted next: the log is left as it is.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    } else if (closeInLog) {
+        // The header marks the file for a log: closing folds the (empty) log
+        // in and removes it, and the next open for writing finds the mode it
+        // asks for and need not rewrite the header and wait for the disk.
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     } else if (!readOnly) {
         // Back to a single file: checkpoint the log into the database and remove it.
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
@@ -538,6 +543,16 @@ Database::~Database()
 namespace {
 
 const char *const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// Whether the file's header asks for a log (write and read versions 2).
+bool markedForLog(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header[18] == 2 && header[19] == 2;
+}
 
 } // namespace
 
@@ -617,7 +632,10 @@ std::unique_ptr<Database> Database::Open(const QString &path, bool exclusive, bo
     // A file left with a log by a process that ended without closing it can
     // only be read after the log is folded in, which takes a writer: do that
     // first when the file may be written.
-    if (readOnly && QFileInfo::exists(path + QStringLiteral("-wal")) && QFileInfo(path).isWritable())
+    // The same for a file closed in the log mode (see CreateScratch): a
+    // reader alone cannot take such a file.
+    if (readOnly && (QFileInfo::exists(path + QStringLiteral("-wal")) || markedForLog(path)) &&
+        QFileInfo(path).isWritable())
         detail::openConnection(path, SQLITE_OPEN_READWRITE, true, false)->close();
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     auto c = detail::openConnection(path, flags, exclusive, readOnly);
@@ -646,6 +664,8 @@ void Database::Close()
     if (!m_conn)
         return;
     const bool writeOut = m_conn->scratch && !m_conn->abandoned && m_conn->isOpen();
+    // A scratch database is made to be opened for writing next.
+    m_conn->closeInLog = writeOut;
     m_conn->close();
     if (writeOut) {
         // Everything the engine wrote is on the disk before anything may

@@ -34,8 +34,9 @@ public:
     // it (one expanded from another file that stays as it was): its undo
     // copies stay in memory (transactions still roll back) and nothing waits
     // for the disk until Close, which writes the whole file out before it
-    // returns (error 57 when the disk refuses). A crash of the machine while
-    // it is open may leave the file unusable.
+    // returns (error 57 when the disk refuses), in the log mode an ordinary
+    // open for writing gives it. A crash of the machine while it is open may
+    // leave the file unusable.
     static std::unique_ptr<Database> CreateScratch(const QString &path, const QString &locale = dbLangJapanese);
 
     // A database that was not closed (its program ended while it was open)

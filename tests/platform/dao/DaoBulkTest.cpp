@@ -7,6 +7,7 @@
 #include "platform/dao/DaoBulk.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -530,6 +531,14 @@ TEST(BulkLoad, aScratchDatabaseUndoesInMemoryAndIsCompleteAfterItsClose)
         db->Close();
     }
     EXPECT_FALSE(Database::HasCompanions(path));
+    {
+        // Already in the log mode of an ordinary open (header bytes 18 and 19
+        // are 2): that open need not rewrite the header.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(20);
+        EXPECT_EQ(header.mid(18, 2), QByteArray("\x02\x02", 2));
+    }
     {
         // Opened again as an ordinary database, it takes edits as one.
         auto db = Database::Open(path, true, false);

@@ -89,6 +89,7 @@ struct Connection
     bool exclusive = false;
     bool scratch = false;   // see Database::CreateScratch
     bool abandoned = false; // see Database::Abandon
+    bool closeInLog = false; // closed in the log mode of an ordinary open (see Database::Close)
     int transDepth = 0;
     qint64 nextObjectId = 1;
     std::vector<TableDef> systemDefs;
