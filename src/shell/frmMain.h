@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -361,6 +362,9 @@ private:
     void AskAisomeZu();
     void connectHeaderEvents();
     void installFittingLink();
+    // Whether type T asks for a duct material; while ZentaiKoushin shows
+    // every row, each type's flag is looked up once.
+    bool asksMaterial(int32_t T);
 
     // Reset of the window after a failed open.
     void resetAfterFailedOpen();
@@ -378,4 +382,7 @@ private:
     QString m_recoveryName;
     bool m_activated = false;
     bool m_unloaded = false;
+    // The flags of types 1..200 already looked up by this redisplay (-1: not
+    // yet); none outside ZentaiKoushin.
+    std::optional<std::array<int8_t, 201>> m_materialFlags;
 };

@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace frmMainGrid;
@@ -201,6 +202,9 @@ void frmMain::ZentaiKoushin()
         SetDuctMaterialList();
 
         if (K >= 1) {
+            m_materialFlags.emplace();
+            m_materialFlags->fill(-1);
+            const auto forget = qScopeGuard([this] { m_materialFlags.reset(); });
             const int32_t n = b->MeisaiSuu(K);
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t M = b->MeisaiBangouByIndex(K, i);
@@ -229,6 +233,18 @@ void frmMain::ZentaiKoushin()
     }
 }
 
+bool frmMain::asksMaterial(int32_t T)
+{
+    if (T < 1 || T > 200)
+        return false;
+    if (!m_materialFlags)
+        return gBukkenData->DakutoZaishituShiteiFlag(T);
+    int8_t &flag = (*m_materialFlags)[size_t(T)];
+    if (flag < 0)
+        flag = gBukkenData->DakutoZaishituShiteiFlag(T) ? 1 : 0;
+    return flag == 1;
+}
+
 void frmMain::BubunKoushin(int32_t K, int32_t M)
 {
     clsBukkenData *b = gBukkenData;
@@ -239,7 +255,7 @@ void frmMain::BubunKoushin(int32_t K, int32_t M)
 
     cursorCell(ss, Col::Zaishitu, M);
     ss->setTypeComboBoxCurSel(
-        int16_t(b->DakutoZaishituShiteiFlag(T) ? b->DakutoZaishituBangou(K, M) - 1 : -1));
+        int16_t(asksMaterial(T) ? b->DakutoZaishituBangou(K, M) - 1 : -1));
     if (T == 0)
         return;
 
@@ -281,7 +297,7 @@ void frmMain::KeitouMeisai_SetLock(int32_t K, int32_t M)
     LockSource row;
     row.type = b->KyokubuTeikouBangou(K, M);
     row.hasRecord = b->MeisaiUmu(K, M);
-    row.asksMaterial = row.type >= 1 && row.type <= 200 && b->DakutoZaishituShiteiFlag(row.type);
+    row.asksMaterial = asksMaterial(row.type);
     if (row.type >= 1 && row.type <= 200) {
         for (int32_t j = 0; j < 4; ++j)
             for (int32_t i = 0; i < 4; ++i)
