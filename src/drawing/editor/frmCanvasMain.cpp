@@ -11,6 +11,7 @@
 #include "drawing/render/frmCanvasDuctSizeDspOption.h"
 #include "drawing/render/frmCanvasOption.h"
 #include "fitting/MainWindowLink.h"
+#include "foundation/FormPlacement.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 #include "grid/modPublic_Controls.h"
@@ -275,10 +276,10 @@ void frmCanvasMain::FormLoad()
     const clsINIFile ini;
     int titleHeight = 0;
     if (m_owner) {
+        const QMargins frame = FormPlacement::FrameMargins(m_owner);
         const QRect inside = m_owner->geometry();
-        const int frame = m_owner->frameGeometry().height() - inside.height();
-        titleHeight = inside.top() - m_owner->frameGeometry().top();
-        move(inside.left() + frame, inside.top() + frame);
+        titleHeight = frame.top();
+        move(inside.left() + frame.top() + frame.bottom(), inside.top() + frame.top() + frame.bottom());
     }
     ini.LoadWindowPosition(this, true);
     modUtilityForm::FitFormToScreen(this);
