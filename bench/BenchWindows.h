@@ -7,7 +7,7 @@
 #include "BenchProject.h"
 #include "GuiBenchmarkMain.h"
 #include "dialogs/EditCommands.h"
-#include "dialogs/frmオプション.h"
+#include "dialogs/OptionsDialog.h"
 #include "platform/spread/Spread.h"
 #include "project/clsBukkenData.h"
 #include "shell/frmMain.h"

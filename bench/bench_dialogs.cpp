@@ -13,7 +13,7 @@
 #include "calc/modKeisan.h"
 #include "dialogs/EditCommands.h"
 #include "dialogs/frmKeitou.h"
-#include "dialogs/frmオプション.h"
+#include "dialogs/OptionsDialog.h"
 #include "foundation/LabelProject.h"
 #include "grid/clsEditSpread.h"
 #include "platform/spread/Spread.h"

@@ -7,7 +7,7 @@
 #include "calc/modKeisan.h"
 #include "dialogs/frmKeitou.h"
 #include "dialogs/frmKikiEdit.h"
-#include "dialogs/frmオプション.h"
+#include "dialogs/OptionsDialog.h"
 #include "fitting/InputPanel.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "fitting/modPublic_Saikeisan.h"

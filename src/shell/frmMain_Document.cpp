@@ -15,7 +15,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusBar.h"
 #include "project/clsBukkenData.h"
-#include "dialogs/frmファイルのプロパティ.h"
+#include "dialogs/FilePropertiesDialog.h"
 #include "output/workbook/WorkbookPrinter.h"
 #include "shell/LaterWindows.h"
 #include "shell/modHelp.h"

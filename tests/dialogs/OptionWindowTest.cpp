@@ -5,7 +5,7 @@
 
 #include "common/GridUser.h"
 #include "dialogs/EditCommands.h"
-#include "dialogs/frmオプション.h"
+#include "dialogs/OptionsDialog.h"
 #include "foundation/modHelp.h"
 #include "grid/clsEditSpread.h"
 #include "platform/ui/MsgBox.h"

@@ -3,7 +3,7 @@
 #include "dialogs/DialogProject.h"
 #include "dialogs/DialogWindows.h"
 
-#include "dialogs/frmファイルのプロパティ.h"
+#include "dialogs/FilePropertiesDialog.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modHelp.h"
 #include "platform/ui/ScriptGuard.h"

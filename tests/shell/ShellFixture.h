@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/TestSupport.h"
-#include "dialogs/frmファイルのプロパティ.h"
+#include "dialogs/FilePropertiesDialog.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 #include "foundation/modStartup.h"

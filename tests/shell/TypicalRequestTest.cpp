@@ -6,7 +6,7 @@
 #include "shell/MainWindowFixture.h"
 
 #include "dialogs/frmKeitou.h"
-#include "dialogs/frmファイルのプロパティ.h"
+#include "dialogs/FilePropertiesDialog.h"
 #include "grid/KeitouMeisaiRules.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "dialogs/frmファイルのプロパティ.h"
+#include "dialogs/FilePropertiesDialog.h"
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/MainRedisplay.h"

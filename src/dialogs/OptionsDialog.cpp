@@ -1,4 +1,4 @@
-#include "dialogs/frmオプション.h"
+#include "dialogs/OptionsDialog.h"
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/EditCommands.h"
