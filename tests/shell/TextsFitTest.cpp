@@ -1,0 +1,132 @@
+// Every label, button, check box, option button and combo box of every
+// window is at least as wide as its text in the installed font: a control
+// laid out for another font shows its caption cut ("入口形" for 入口形状, "ベル"
+// for ベルマウス) and nothing tells the user a word is missing.
+#include "common/WindowWalker.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTextDocument>
+
+namespace {
+
+// The caption as drawn: without the "&" of a keyboard mnemonic ("&&" is one "&").
+QString drawnText(const QString &caption)
+{
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        text += caption[i];
+    }
+    return text;
+}
+
+// The widest line of text.
+int textWidth(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// What is cut in `widget`, as "caption: needs N, has M"; nothing when its
+// text fits.
+QString cutText(QWidget *widget)
+{
+    const QFontMetrics metrics(widget->font());
+    const auto cut = [](const QString &text, int needs, int has) {
+        return needs > has ? QStringLiteral("\"%1\": needs %2, has %3").arg(text).arg(needs).arg(has)
+                           : QString();
+    };
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        const QString text = label->text();
+        if (text.isEmpty() || Qt::mightBeRichText(text) || !label->pixmap().isNull())
+            return {};
+        const QRect inside = label->contentsRect().marginsRemoved(
+            QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
+        if (label->wordWrap()) {
+            // A wrapped text is cut when its lines need more height than there is.
+            const int needs = label->heightForWidth(label->width());
+            return cut(text, needs, label->height());
+        }
+        const QString shown = label->textFormat() == Qt::PlainText || !label->buddy() ? text : drawnText(text);
+        return cut(text, textWidth(metrics, shown), inside.width());
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        const QString text = drawnText(button->text());
+        if (text.isEmpty())
+            return {};
+        int needs = textWidth(metrics, text);
+        if (!button->icon().isNull())
+            needs += button->iconSize().width() + 4;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<QCheckBox *>(button))
+            contents = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<QRadioButton *>(button))
+            contents = QStyle::SE_RadioButtonContents;
+        else if (!qobject_cast<QPushButton *>(button))
+            return {};
+        const int has = button->style()->subElementRect(contents, &option, button).width();
+        return cut(button->text(), needs, has);
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        const int has = combo->style()
+                            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+                            .width();
+        QString worst;
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString item = combo->itemText(i);
+            int needs = metrics.horizontalAdvance(item);
+            if (!combo->itemIcon(i).isNull())
+                needs += combo->iconSize().width() + 4;
+            if (needs > widest) {
+                widest = needs;
+                worst = item;
+            }
+        }
+        return cut(worst, widest, has);
+    }
+    return {};
+}
+
+class TextsFit : public testsupport::WindowWalk
+{
+};
+
+// Catches a caption, an option's text or a list item that the installed
+// Japanese font draws wider than the control that shows it.
+TEST_F(TextsFit, EveryControlOfEveryWindowIsAsWideAsItsText)
+{
+    QStringList visitedNames;
+    walk([&](const QString &name, QWidget *window) {
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        visitedNames << name;
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            if (!widget->isVisibleTo(window) || widget->window() != window)
+                continue;
+            const QString cut = cutText(widget);
+            EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << ": " << widget->metaObject()->className() << " "
+                                       << widget->objectName().toStdString() << " " << cut.toStdString();
+        }
+    });
+    EXPECT_EQ(visitedNames, windowNames());
+}
+
+} // namespace
