@@ -1,14 +1,14 @@
 // Printing and workbook output on the user's path: the print dialog's
 // "Excel出力..." over 100 systems of 300 rows with the calculation sheets and
-// the input check lists, and its "印刷プレビュー" until the first page is
-// painted. Each run clicks the dialog's button, answers its save dialog and
-// question, and goes through the whole output run.
+// the input check lists, and its "印刷プレビュー" on the same output until the
+// preview window shows its first page, and then its paging. Each run clicks
+// the dialog's button, answers its save dialog and question, and goes
+// through the whole output run.
 #include "BenchProject.h"
 #include "GuiBenchmarkMain.h"
 
+#include "output/PrintPreviewWindow.h"
 #include "output/frmInsatu.h"
-#include "output/workbook/SheetLayout.h"
-#include "output/workbook/WorkbookPrinter.h"
 #include "platform/dao/Database.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/AnswerScript.h"
@@ -17,9 +17,12 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -61,7 +64,6 @@ struct Fixture
         modPublic::TempFolder = out.path() + QStringLiteral("/");
         qputenv("TMPDIR", out.path().toUtf8());
         frmInsatu::TemplateFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/template");
-        xlsx::printing::printerList = [] { return QStringList{QStringLiteral("PDF")}; };
     }
 
     // The dialog with the chosen items and every system selected.
@@ -107,30 +109,98 @@ void BM_ExcelOutput100Systems(benchmark::State &state)
 }
 BENCHMARK(BM_ExcelOutput100Systems)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The typical request (six systems, every item) to the preview's first page.
-void BM_PreviewFirstPage(benchmark::State &state)
+// Watches for the print preview window that the dialog's button opens: the
+// time of its first event (its title, set before it lays out the pages) and
+// of its first page on screen; then hands the window to `whenShown`, which
+// closes it when done (by default at once, with 閉じる).
+class PreviewWatch : public QObject
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point opened, shown;
+    std::function<void(PrintPreviewWindow &)> whenShown;
+
+    PreviewWatch() { qApp->installEventFilter(this); }
+    ~PreviewWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<PrintPreviewWindow *>(watched);
+        if (!window || window->property("watched").toBool())
+            return false;
+        window->setProperty("watched", true);
+        opened = Clock::now();
+        QObject::connect(window, &PrintPreviewWindow::pageShown, window, [this, window] {
+            if (window->property("shown").toBool())
+                return;
+            window->setProperty("shown", true);
+            shown = Clock::now();
+            QTimer::singleShot(0, window, [this, window] {
+                if (whenShown)
+                    whenShown(*window);
+                window->cmdClose->click();
+            });
+        });
+        return false;
+    }
+};
+
+double milliseconds(PreviewWatch::Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// 印刷プレビュー over 100 systems of 300 rows (calculation sheets and check
+// lists, every system selected), clicked in the print dialog: the time from
+// the preview window's opening (the output run has built the workbook) to
+// its first page on the screen. The counter click_to_page_ms is the whole
+// wait of the user, from the click, output run included.
+void BM_PreviewWindowFirstPage100Systems(benchmark::State &state)
 {
     Fixture &f = fixture();
-    f.fill(6);
-    QImage page(595, 842, QImage::Format_RGB32);
-    xlsx::printing::previewShow = [&page](const xlsx::Workbook &book, QPrinter &) {
-        QPainter painter(&page);
-        xlsx::SheetLayout(book, book.sheets.front()).paintPage(painter, 0, 1, 1);
-    };
+    f.fill(100);
+    double clickToPage = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<frmInsatu> form = f.dialog({0, 1, 3});
-        form->ss系統リスト->SetSelection(-1, 1, -1, 6);
-        form->UpdateButtons();
-        state.ResumeTiming();
+        std::unique_ptr<frmInsatu> form = f.dialog({1, 3});
+        PreviewWatch watch;
+        const auto clicked = PreviewWatch::Clock::now();
         form->cmdPreview->click();
-        state.PauseTiming();
-        form.reset();
-        state.ResumeTiming();
+        if (watch.shown == PreviewWatch::Clock::time_point())
+            state.SkipWithError("no page shown");
+        state.SetIterationTime(milliseconds(watch.shown - watch.opened) / 1000.0);
+        clickToPage += milliseconds(watch.shown - clicked);
     }
-    xlsx::printing::previewShow = nullptr;
+    state.counters["click_to_page_ms"] = benchmark::Counter(clickToPage, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PreviewWindowFirstPage100Systems)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Paging in that preview window: the user types a page number into the
+// page box, the pages spread over the whole output; each time runs from the
+// typing to the page on the screen.
+void BM_PreviewWindowPaging100Systems(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    f.fill(100);
+    std::unique_ptr<frmInsatu> form = f.dialog({1, 3});
+    PreviewWatch watch;
+    int pages = 0;
+    watch.whenShown = [&state, &pages](PrintPreviewWindow &window) {
+        pages = window.pageCount();
+        int turn = 0;
+        for (auto _ : state) {
+            const int target = int((int64_t(++turn) * 7919) % pages); // hops back and forth
+            const auto typed = PreviewWatch::Clock::now();
+            window.spnPage->setValue(target + 1);
+            while (window.currentPage() != target || window.shownImage().isNull())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            state.SetIterationTime(milliseconds(PreviewWatch::Clock::now() - typed) / 1000.0);
+        }
+    };
+    form->cmdPreview->click();
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PreviewWindowPaging100Systems)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "output/clsPelmoExBook.h"
 
 #include "foundation/clsTemporaryFiles.h"
+#include "output/PrintPreviewWindow.h"
 #include "output/workbook/SheetLayout.h"
 #include "output/workbook/WorkbookPrinter.h"
 #include "output/workbook/XlsCreator.h"
@@ -8,8 +9,10 @@
 #include "platform/VbError.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <cmath>
@@ -300,12 +303,13 @@ bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool pr
         Q_EMIT ProgressEnd();
         if (result) {
             if (print) {
-                if (!xlsx::printWorkbook(book, app.printerName))
+                // The job is named after the working copy ("<project> 抵抗計算書").
+                if (!xlsx::printWorkbook(book, app.printerName, QFileInfo(m_fileName).completeBaseName()))
                     throw VbError(VbErr::DeviceIOError,
                                   QStringLiteral("プリンタ '%1' に印刷できませんでした。").arg(app.printerName));
             } else if (preview) {
                 Q_EMIT PrintPreviewStart();
-                xlsx::previewWorkbook(book, app.printerName);
+                PrintPreviewWindow::ShowModal(book, QApplication::activeWindow());
             }
         }
     } catch (const VbError &error) {

@@ -1,7 +1,7 @@
 // A private, empty home for a test or benchmark process: HOME, the XDG
-// folders and TMPDIR point into a temporary folder that lives as long as the
-// object, so a run never reads or writes a real user's settings and runs
-// cannot see each other's files.
+// folders, TMPDIR and the print system's socket point into a temporary folder
+// that lives as long as the object, so a run never reads or writes a real
+// user's settings and runs cannot see each other's files.
 #pragma once
 
 #include <QByteArray>
@@ -26,6 +26,10 @@ public:
         ::setenv("XDG_CONFIG_HOME", (home + "/.config").constData(), 1);
         ::setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
         ::setenv("TMPDIR", (home + "/tmp").constData(), 1);
+        // The print system is asked at a socket in the folder, where no
+        // scheduler listens unless a test starts one: a run never sees (or
+        // prints on) the machine's printers.
+        ::setenv("CUPS_SERVER", (home + "/cups.sock").constData(), 1);
         QDir(m_dir.path()).mkpath(QStringLiteral(".config"));
         QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
     }

@@ -13,7 +13,6 @@
 #include "output/workbook/WorkbookPrinter.h"
 
 #include <QCheckBox>
-#include <QPrinter>
 #include <QPushButton>
 
 using namespace outputtest;
@@ -171,15 +170,9 @@ TEST_F(Diagram, theTypicalRequestOfADrawingProjectGivesEverySheetAndPrints)
         makeSystem(K, QStringLiteral("系統%1").arg(K), rows(K == 2 ? 30 : 4));
         draw(K);
     }
-    xlsx::printing::printerList = [] { return QStringList{QStringLiteral("PDF")}; };
     const QString shots = qEnvironmentVariable("ZEL_SCREENSHOTS");
     const QString pdf = (shots.isEmpty() ? modPublic::DocumentFolder : shots + QLatin1Char('/'))
                         + QStringLiteral("typical-request.pdf");
-    xlsx::printing::printJob = [&pdf](const xlsx::Workbook &book, QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return xlsx::paintWorkbook(book, printer);
-    };
     const QString destination = modPublic::DocumentFolder + QStringLiteral("出力.xlsx");
     {
         frmInsatu form;
@@ -187,11 +180,11 @@ TEST_F(Diagram, theTypicalRequestOfADrawingProjectGivesEverySheetAndPrints)
         EXPECT_TRUE(form.chkPrintItem[2]->isChecked());
         ui::ScriptGuard script(failOnUnexpected());
         script.expect(ui::Answer::save(destination));
+        // The one printer of a machine without a print queue.
+        script.expect(ui::Answer::save(pdf, QStringLiteral("印刷結果を名前を付けて保存")));
         script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("出力したExcelファイルを表示しますか?")));
         form.cmdPrintAndExcelOut->click();
     }
-    xlsx::printing::printerList = nullptr;
-    xlsx::printing::printJob = nullptr;
     const xlsx::Workbook written = xlsx::readWorkbook(destination);
     QStringList names;
     for (const xlsx::Sheet &sheet : written.sheets)

@@ -1,6 +1,6 @@
-// The print dialog over a project of the print tests, with a PDF printer as
-// the only printer and the shell's "open" caught, as its tests and the
-// window tests use it.
+// The print dialog over a project of the print tests, with the shell's
+// "open" caught, as its tests and the window tests use it. No print queue is
+// there unless a test starts one: the printer list holds "PDF に保存" alone.
 #pragma once
 
 #include "PrintProject.h"
@@ -9,9 +9,12 @@
 
 #include "output/OutputRunFiles.h"
 #include "output/workbook/WorkbookPrinter.h"
+#include "platform/ui/ScriptGuard.h"
 #include "platform/win32/Shell.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFileInfo>
 
@@ -28,7 +31,6 @@ protected:
     {
         PrintProject::SetUp();
         destination = modPublic::DocumentFolder + QStringLiteral("出力.xlsx");
-        xlsx::printing::printerList = [] { return QStringList{QStringLiteral("PDF")}; };
         win32::setShellOpenHook([this](const QUrl &url) {
             opened << url.toLocalFile();
             return true;
@@ -37,9 +39,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        xlsx::printing::printerList = nullptr;
-        xlsx::printing::printJob = nullptr;
-        xlsx::printing::previewShow = nullptr;
         win32::setShellOpenHook(nullptr);
         PrintProject::TearDown();
     }
@@ -55,6 +54,33 @@ protected:
     {
         for (int32_t K = 1; K <= count; ++K)
             makeSystem(K, QStringLiteral("系統%1").arg(K), rows(rowsEach));
+    }
+    // The typical request: six systems, the second long enough for two
+    // pages of calculation sheet.
+    void makeTypicalRequest()
+    {
+        for (int32_t K = 1; K <= 6; ++K)
+            makeSystem(K, QStringLiteral("系統%1").arg(K), rows(K == 2 ? 30 : 4));
+    }
+    // Opens the dialog, selects every item and system and chooses the
+    // printer, as the user does before an output.
+    void openDialogForEverything(const QString &printer)
+    {
+        openDialog();
+        form->cmdPrintItemAllSelect_Click();
+        const int index = form->cboPrinter->findText(printer);
+        ASSERT_GE(index, 0) << printer.toStdString();
+        form->cboPrinter->setCurrentIndex(index);
+    }
+    // The program's own PDF of every item and system: 印刷 on the PDF
+    // printer, which asks for the file.
+    void printOwnPdf(const QString &path)
+    {
+        openDialogForEverything(xlsx::pdfPrinterName());
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(path));
+        form->cmdPrint->click();
+        ASSERT_TRUE(QFile::exists(path));
     }
     static QStringList sheetsOf(const QString &path)
     {

@@ -3,18 +3,19 @@
 // boxes, cancelling, failed items, the working copy's name and the run's
 // temporary files.
 #include "PrintDialogFixture.h"
+#include "PreviewCatcher.h"
+#include "PrintQueue.h"
 
 #include "output/OutputRunFiles.h"
 #include "output/frmPrinting.h"
 #include "output/workbook/WorkbookPrinter.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/MsgBox.h"
-#include "output/workbook/SheetLayout.h"
 #include "platform/win32/Shell.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QPrinter>
+#include <QComboBox>
 #include <QPushButton>
 
 using namespace outputtest;
@@ -234,34 +235,28 @@ TEST_F(PrintDialog, theWorkingCopyAvoidsATakenNameAndAMissingTemplateIsReported)
 }
 
 // The preview shows the pages and brings the dialog back; printing sends
-// them to the chosen printer; neither writes a destination.
+// them to the chosen printer (here the PDF printer, which asks for its
+// file); neither writes a destination.
 TEST_F(PrintDialog, previewComesBackAndPrintGoesToThePrinter)
 {
     makeSystems(6);
     int previewPages = 0;
-    xlsx::printing::previewShow = [&](const xlsx::Workbook &book, QPrinter &) {
-        for (const xlsx::Sheet &sheet : book.sheets)
-            previewPages += xlsx::SheetLayout(book, sheet).pageCount();
-    };
-    int printed = 0;
-    xlsx::printing::printJob = [&](const xlsx::Workbook &book, QPrinter &printer) {
-        ++printed;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(modPublic::DocumentFolder + QStringLiteral("printed.pdf"));
-        return xlsx::paintWorkbook(book, printer);
-    };
+    PreviewCatcher catcher([&](PrintPreviewWindow &window) { previewPages = window.pageCount(); });
     openDialog();
     form->cmdPrintItemAllSelect_Click();
     ui::ScriptGuard script(failOnUnexpected());
     form->cmdPreview->click();
+    EXPECT_EQ(catcher.windows, 1);
     EXPECT_EQ(previewPages, 1 + 5 + 1 + 6);
     EXPECT_TRUE(form->ReshowAfterRun());
     EXPECT_FALSE(form->Unloaded());
     EXPECT_EQ(runFilesLeft(), QStringList());
 
+    EXPECT_EQ(form->cboPrinter->currentText(), xlsx::pdfPrinterName());
+    const QString printed = modPublic::DocumentFolder + QStringLiteral("printed.pdf");
+    script.expect(ui::Answer::save(printed, QStringLiteral("印刷結果を名前を付けて保存")));
     form->cmdPrint->click();
-    EXPECT_EQ(printed, 1);
-    EXPECT_TRUE(QFile::exists(modPublic::DocumentFolder + QStringLiteral("printed.pdf")));
+    EXPECT_EQ(pdfPages(printed).size(), size_t(previewPages));
     EXPECT_TRUE(form->Unloaded());
     EXPECT_EQ(runFilesLeft(), QStringList());
     EXPECT_EQ(QDir(modPublic::DocumentFolder).entryList(QDir::Files), QStringList{QStringLiteral("printed.pdf")});

@@ -1,6 +1,7 @@
 // The workbook file and the finishing steps: what a file keeps, what another
 // reader makes of it, page fitting, pictures and the printer.
 #include "OutputFixture.h"
+#include "PreviewCatcher.h"
 
 #include "output/workbook/SheetLayout.h"
 #include "output/workbook/WorkbookPrinter.h"
@@ -284,42 +285,12 @@ TEST(OutputPictures, aPictureKeepsItsAspectCentredInItsCells)
     EXPECT_EQ(clsPelmoExBook::PictureRect(cells, {800, 400}, false), cells);
 }
 
-namespace {
-
-// Printers as the test pretends the system has them, and the pages a print
-// job would have sent, rendered into a PDF instead.
-struct FakePrinters
-{
-    QString pdf = testsupport::makeTempFolder(QStringLiteral("printer")) + QStringLiteral("printed.pdf");
-    int jobs = 0;
-    int previews = 0;
-    explicit FakePrinters(QStringList names)
-    {
-        xlsx::printing::printerList = [names] { return names; };
-        xlsx::printing::printJob = [this](const xlsx::Workbook &book, QPrinter &printer) {
-            ++jobs;
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            return xlsx::paintWorkbook(book, printer);
-        };
-        xlsx::printing::previewShow = [this](const xlsx::Workbook &, QPrinter &) { ++previews; };
-    }
-    ~FakePrinters()
-    {
-        xlsx::printing::printerList = nullptr;
-        xlsx::printing::printJob = nullptr;
-        xlsx::printing::previewShow = nullptr;
-    }
-};
-
-} // namespace
-
 TEST(PdfPrinter, isAlwaysListedAndPrintsToTheFileNamedOrNothingWhenDeclined)
 {
-    // The system's printers come first; the PDF printer is there even on a
-    // machine with none.
-    ASSERT_FALSE(xlsx::availablePrinters().isEmpty());
-    EXPECT_EQ(xlsx::availablePrinters().last(), xlsx::pdfPrinterName());
+    // The PDF printer is there even on a machine with no print queue (the
+    // tests' print system has none); the system's queues come before it
+    // (PrintQueue tests).
+    EXPECT_EQ(xlsx::availablePrinters(), QStringList{xlsx::pdfPrinterName()});
 
     const xlsx::Workbook book = outputtest::smallTemplate();
     const QString pdf = testsupport::makeTempFolder(QStringLiteral("pdfprinter")) + QStringLiteral("sheets.pdf");
@@ -337,7 +308,6 @@ TEST(PdfPrinter, isAlwaysListedAndPrintsToTheFileNamedOrNothingWhenDeclined)
 
 TEST(OutputBook, aPrinterThatCannotBeSetStopsPrintingButNotASave)
 {
-    FakePrinters printers({QStringLiteral("事務所")});
     OpenBook open;
     open.sheet().SetMarkerValue(21, 0, 0, QStringLiteral("保存される"));
     const PrinterChoice missing{QStringLiteral("P1"), QStringLiteral("Ne01:")};
@@ -346,8 +316,9 @@ TEST(OutputBook, aPrinterThatCannotBeSetStopsPrintingButNotASave)
         script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("プリンタ 'P1 on Ne01:' を Excel に設定できませんでした。")));
         EXPECT_FALSE(open.book->OutputBook(missing, false, true, false));
         EXPECT_EQ(script.shown().at(0).icon(), ui::vbCritical);
+        // Nothing printed: the PDF printer would have asked for its file.
+        EXPECT_EQ(script.shown().size(), 1u);
     }
-    EXPECT_EQ(printers.jobs, 0);
     // Saving needs no printer.
     EXPECT_TRUE(open.book->OutputBook(missing, true, false, false));
     EXPECT_EQ(xlsx::readWorkbook(open.path).sheets[0].value(9, 1).toString(), QStringLiteral("保存される"));
@@ -358,7 +329,6 @@ TEST(OutputBook, aPrinterThatCannotBeSetStopsPrintingButNotASave)
 
 TEST(OutputBook, printingPlacesPicturesFitsPagesAndPrintsOnTheChosenPrinter)
 {
-    FakePrinters printers({QStringLiteral("事務所")});
     OpenBook open;
     clsPelmoExBookSheet &sheet = open.sheet();
     sheet.SetMarkerValue(1, 0, 0, QStringLiteral("系統1"));
@@ -370,10 +340,14 @@ TEST(OutputBook, printingPlacesPicturesFitsPagesAndPrintsOnTheChosenPrinter)
     QObject::connect(open.book.get(), &clsPelmoExBook::Progress, open.book.get(),
                      [&progress](const QString &text, int32_t) { progress.push_back(text); });
 
-    const PrinterChoice chosen{QStringLiteral("事務所"), QStringLiteral("")};
-    EXPECT_TRUE(open.book->OutputBook(chosen, true, true, false));
-    EXPECT_EQ(printers.jobs, 1);
-    EXPECT_TRUE(QFileInfo(printers.pdf).size() > 0);
+    const PrinterChoice chosen{xlsx::pdfPrinterName(), QStringLiteral("")};
+    const QString pdf = open.folder + QStringLiteral("printed.pdf");
+    {
+        ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+        script.expect(ui::Answer::save(pdf));
+        EXPECT_TRUE(open.book->OutputBook(chosen, true, true, false));
+    }
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
     EXPECT_FALSE(QFile::exists(pictureFile)); // placed, then given up
     EXPECT_EQ(progress.size(), 6u);
     const xlsx::Workbook saved = xlsx::readWorkbook(open.path);
@@ -388,25 +362,28 @@ TEST(OutputBook, printingPlacesPicturesFitsPagesAndPrintsOnTheChosenPrinter)
 
 TEST(OutputBook, previewAndPrintBothSetPrintsOnly)
 {
-    FakePrinters printers({QStringLiteral("事務所")});
     OpenBook open;
     int previewStarts = 0;
     QObject::connect(open.book.get(), &clsPelmoExBook::PrintPreviewStart, open.book.get(),
                      [&previewStarts] { ++previewStarts; });
-    const PrinterChoice chosen{QStringLiteral("事務所"), QStringLiteral("lp0")};
+    outputtest::PreviewCatcher previews;
+    const PrinterChoice chosen{xlsx::pdfPrinterName(), QStringLiteral("lp0")};
+    const QString pdf = open.folder + QStringLiteral("printed.pdf");
+    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+    script.expect(ui::Answer::save(pdf));
     EXPECT_TRUE(open.book->OutputBook(chosen, false, true, true));
-    EXPECT_EQ(printers.jobs, 1);
-    EXPECT_EQ(printers.previews, 0);
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(previews.windows, 0);
     EXPECT_TRUE(open.book->OutputBook(chosen, false, false, true));
-    EXPECT_EQ(printers.previews, 1);
+    EXPECT_EQ(previews.windows, 1);
     EXPECT_EQ(previewStarts, 1);
+    EXPECT_EQ(script.shown().size(), 1u); // the preview asked nothing
 }
 
 TEST(OutputBook, aCancelledFittingSavesNothing)
 {
     // The page fitting would change the zoom and the pictures would be placed;
     // after a cancel the file is as it was before the output.
-    FakePrinters printers({QStringLiteral("事務所")});
     OpenBook open;
     const QByteArray before = [&] {
         QFile file(open.path);
@@ -417,28 +394,28 @@ TEST(OutputBook, aCancelledFittingSavesNothing)
     drawing.fill(Qt::red);
     open.sheet().Shapes()->AddPictureAtMarkers(5, 30, drawing, 0, 0);
     QObject::connect(open.book.get(), &clsPelmoExBook::CancelStatus, open.book.get(), [](bool &cancel) { cancel = true; });
-    EXPECT_FALSE(open.book->OutputBook({QStringLiteral("事務所"), {}}, true, false, false));
+    EXPECT_FALSE(open.book->OutputBook({xlsx::pdfPrinterName(), {}}, true, false, false));
     QFile file(open.path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
-    EXPECT_EQ(printers.jobs, 0);
 }
 
 TEST(OutputBook, thePrinterIsFoundByEitherFormOfItsName)
 {
-    FakePrinters printers({QStringLiteral("P1")});
     const PrinterChoice p1{QStringLiteral("P1"), QStringLiteral("Ne01:")};
     EXPECT_EQ(clsPelmoExBook::ActivePrinterNameOn(p1), QStringLiteral("P1 on Ne01:"));
     EXPECT_EQ(clsPelmoExBook::ActivePrinterNameNo(p1), QStringLiteral("Ne01: の P1"));
+    // The PDF printer is the one printer every machine has.
+    const QString pdf = xlsx::pdfPrinterName();
     struct Case { QString text; bool accepted; };
-    const Case cases[] = {{QStringLiteral("P1 on Ne01:"), true},
-                          {QStringLiteral("Ne01: の P1"), true},
+    const Case cases[] = {{pdf + QStringLiteral(" on Ne01:"), true},
+                          {QStringLiteral("Ne01: の ") + pdf, true},
                           {QStringLiteral("P2 on Ne01:"), false},
-                          {QStringLiteral("P1"), false}};
+                          {pdf, false}};
     for (const Case &c : cases) {
         clsPelmoExBook::FinishingApp app;
         EXPECT_EQ(clsPelmoExBook::TrySetActivePrinter(app, c.text), c.accepted) << c.text.toStdString();
-        EXPECT_EQ(app.printerName, c.accepted ? QStringLiteral("P1") : QString()) << c.text.toStdString();
+        EXPECT_EQ(app.printerName, c.accepted ? pdf : QString()) << c.text.toStdString();
     }
 }
 

@@ -1,56 +1,100 @@
 #include "output/workbook/WorkbookPrinter.h"
 
-#include "output/workbook/SheetLayout.h"
 #include "platform/ui/CommonDialogs.h"
 
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace xlsx {
 
+WorkbookPages::WorkbookPages(const Workbook &book) : m_book(book)
+{
+    m_layouts.reserve(book.sheets.size());
+    for (const Sheet &sheet : book.sheets) {
+        m_layouts.emplace_back(book, sheet);
+        const int layout = int(m_layouts.size()) - 1;
+        for (int page = 0; page < m_layouts.back().pageCount(); ++page)
+            m_pages.push_back(Page{layout, page});
+    }
+}
+
+QPageLayout WorkbookPages::pageLayout(int index) const
+{
+    return m_layouts[size_t(m_pages[size_t(index)].layout)].pageLayout();
+}
+
+QSizeF WorkbookPages::paperPoints(int index) const
+{
+    return m_layouts[size_t(m_pages[size_t(index)].layout)].paperPoints();
+}
+
+QString WorkbookPages::sheetName(int index) const
+{
+    return m_book.sheets[size_t(m_pages[size_t(index)].layout)].name;
+}
+
+void WorkbookPages::paint(QPainter &painter, int index) const
+{
+    if (index < 0 || index >= count())
+        return;
+    const Page &page = m_pages[size_t(index)];
+    const SheetLayout &layout = m_layouts[size_t(page.layout)];
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    layout.paintPage(painter, page.page, page.page + 1, layout.pageCount());
+    painter.restore();
+}
+
+namespace {
+
+// Sets the paper of the page about to begin. Qt's PDF and print engines give
+// a page the paper that is set when the page begins (at begin() for the first
+// page, at newPage() for the others), and take a change between pages; an
+// engine that refuses one would print the page on the wrong paper, cut at its
+// edge, so a refusal stops the job.
+bool setPaper(QPrinter &printer, const QPageLayout &layout)
+{
+    return printer.setPageLayout(layout) || printer.pageLayout().orientation() == layout.orientation();
+}
+
+} // namespace
+
 bool paintWorkbook(const Workbook &book, QPrinter &printer)
 {
-    std::vector<SheetLayout> layouts;
-    layouts.reserve(book.sheets.size());
-    for (const Sheet &sheet : book.sheets)
-        layouts.emplace_back(book, sheet);
+    const WorkbookPages pages(book);
     printer.setFullPage(true);
-    bool first = true;
     QPainter painter;
-    for (const SheetLayout &layout : layouts) {
-        for (int page = 0; page < layout.pageCount(); ++page) {
-            printer.setPageLayout(layout.pageLayout());
-            if (first) {
-                if (!painter.begin(&printer))
-                    return false;
-                first = false;
-            } else if (!printer.newPage()) {
-                painter.end();
-                return false;
-            }
-            painter.save();
-            // One unit is one point of paper from its top left corner.
-            const double dpi = printer.resolution();
-            const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-            painter.translate(-paper.left(), -paper.top());
-            painter.scale(dpi / 72.0, dpi / 72.0);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            layout.paintPage(painter, page, page + 1, layout.pageCount());
-            painter.restore();
-        }
-    }
-    if (first) // nothing to print: an empty page rather than no document
+    if (pages.count() == 0) // nothing to print: an empty page rather than no document
         return painter.begin(&printer) && painter.end();
+    for (int index = 0; index < pages.count(); ++index) {
+        if (!setPaper(printer, pages.pageLayout(index))) {
+            if (painter.isActive())
+                painter.end();
+            return false;
+        }
+        if (index == 0) {
+            if (!painter.begin(&printer))
+                return false;
+        } else if (!printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        painter.save();
+        // One unit is one point of paper from its top left corner.
+        const double dpi = printer.resolution();
+        const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+        painter.translate(-paper.left(), -paper.top());
+        painter.scale(dpi / 72.0, dpi / 72.0);
+        pages.paint(painter, index);
+        painter.restore();
+    }
     return painter.end();
 }
 
 QStringList availablePrinters()
 {
-    if (printing::printerList)
-        return printing::printerList();
     return QPrinterInfo::availablePrinterNames() << pdfPrinterName();
 }
 
@@ -59,7 +103,7 @@ QString pdfPrinterName()
     return QStringLiteral("PDF に保存");
 }
 
-bool printWorkbook(const Workbook &book, const QString &printerName)
+bool printWorkbook(const Workbook &book, const QString &printerName, const QString &jobName)
 {
     if (printerName.isEmpty() || !availablePrinters().contains(printerName))
         return false;
@@ -75,8 +119,7 @@ bool printWorkbook(const Workbook &book, const QString &printerName)
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(printerName);
-    if (printing::printJob)
-        return printing::printJob(book, printer);
+    printer.setDocName(jobName);
     return paintWorkbook(book, printer);
 }
 
@@ -86,22 +129,6 @@ bool exportPdf(const Workbook &book, const QString &path)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     return paintWorkbook(book, printer);
-}
-
-void previewWorkbook(const Workbook &book, const QString &printerName, QWidget *parent)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printerName.isEmpty() && printerName != pdfPrinterName())
-        printer.setPrinterName(printerName);
-    if (printing::previewShow) {
-        printing::previewShow(book, printer);
-        return;
-    }
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&book](QPrinter *target) { paintWorkbook(book, *target); });
-    dialog.exec();
 }
 
 } // namespace xlsx

@@ -1,22 +1,59 @@
-// The pages of a whole workbook onto a printer, into the print preview or
-// into a PDF file. All three paint the same pages (SheetLayout), each sheet
-// on its own paper and orientation.
+// The pages of a whole workbook onto a printer, into a PDF file or onto the
+// screen of the print preview. All of them paint the same pages through
+// WorkbookPages (and so SheetLayout), each page on its own sheet's paper and
+// orientation.
 #pragma once
 
+#include "output/workbook/SheetLayout.h"
 #include "output/workbook/Xlsx.h"
 
+#include <QPageLayout>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <vector>
 
+class QPainter;
 class QPrinter;
-class QWidget;
 
 namespace xlsx {
 
-// Paints every page of every sheet, in workbook order, onto the printer.
-// The painting starts and ends here; false when the printer could not start.
+// Every printed page of a workbook, sheet after sheet in workbook order.
+// The sheets are laid out once, which only measures rows and columns; a page
+// is painted only when it is asked for, so that a preview of a thousand pages
+// shows its first one at once.
+class WorkbookPages
+{
+public:
+    // The book must outlive the pages.
+    explicit WorkbookPages(const Workbook &book);
+
+    int count() const { return int(m_pages.size()); }
+    // The paper of the page, turned as its sheet prints, without margins.
+    QPageLayout pageLayout(int index) const;
+    // The paper in points, turned as its sheet prints.
+    QSizeF paperPoints(int index) const;
+    QString sheetName(int index) const;
+    // Paints the page with the painter's unit being one point of paper and
+    // the origin at the paper's top left corner. Page numbers in headers and
+    // footers count within the page's sheet.
+    void paint(QPainter &painter, int index) const;
+
+private:
+    struct Page
+    {
+        int layout;
+        int page;
+    };
+    const Workbook &m_book;
+    std::vector<SheetLayout> m_layouts;
+    std::vector<Page> m_pages;
+};
+
+// Paints every page onto the printer, each after setting its own paper and
+// orientation. The painting starts and ends here; false when the printer
+// could not start or refused a page.
 bool paintWorkbook(const Workbook &book, QPrinter &printer);
 
 // The printers of the system, by name, and after them the PDF printer that
@@ -26,21 +63,11 @@ bool paintWorkbook(const Workbook &book, QPrinter &printer);
 QStringList availablePrinters();
 // The name of the PDF printer; printing on it asks where to save the PDF.
 QString pdfPrinterName();
-// Prints on the named printer; false when it is not one of availablePrinters().
-bool printWorkbook(const Workbook &book, const QString &printerName);
+// Prints on the named printer as a job of that name (shown in the printer's
+// queue); false when the printer is not one of availablePrinters() or the
+// job could not be sent.
+bool printWorkbook(const Workbook &book, const QString &printerName, const QString &jobName = QString());
 // Writes the pages to a PDF file; false when the file cannot be written.
 bool exportPdf(const Workbook &book, const QString &path);
-// Shows the modal print preview; it returns when the user closes it.
-void previewWorkbook(const Workbook &book, const QString &printerName, QWidget *parent = nullptr);
-
-// Seams for tests, which have no printers and nobody to close a preview:
-// the printer list, where a print job goes (called with the prepared
-// printer in place of sending it to the device) and what showing the
-// preview does (called with the preview's printer).
-namespace printing {
-inline std::function<QStringList()> printerList;
-inline std::function<bool(const Workbook &, QPrinter &)> printJob;
-inline std::function<void(const Workbook &, QPrinter &)> previewShow;
-} // namespace printing
 
 } // namespace xlsx
