@@ -18,7 +18,7 @@
 
 namespace {
 
-// Grey around the paper, as far as the paper is from the window's edge.
+// The ground around the paper, as far as the paper is from the window's edge.
 constexpr int kGap = 12;
 
 } // namespace
@@ -57,7 +57,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+        painter.fillRect(rect(), palette().color(QPalette::Dark)); // the scroll area's ground
         if (m_index >= m_pages.count())
             return;
         const qreal ratio = devicePixelRatioF();
