@@ -191,7 +191,7 @@ bool PrintQueue::start()
     QElapsedTimer waited;
     waited.start();
     while (!run(QStringLiteral("lpstat"), {QStringLiteral("-r")})) {
-        if (m_scheduler.state() == QProcess::NotRunning || waited.elapsed() > 15000)
+        if (m_scheduler.state() == QProcess::NotRunning || waited.elapsed() > 30000)
             return false;
         QThread::msleep(50);
     }

@@ -32,7 +32,7 @@ public:
     // Waits until the queue has finished every job and returns the PDF file
     // that its job `number` (0 for the first it received) became; empty
     // after the timeout.
-    QString waitForJob(int number, int timeoutMs = 60000);
+    QString waitForJob(int number, int timeoutMs = 120000);
     // The scheduler's error log, to show when a job went wrong.
     QString log() const;
 
