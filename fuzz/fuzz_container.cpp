@@ -4,6 +4,7 @@
 // table summary are read, as opening a project would. Every refusal must be
 // a VbError; anything else (a crash, a sanitizer report, an exception of
 // another type, a hang) is a finding.
+#include "platform/MsgBoxCall.h"
 #include "platform/VbError.h"
 #include "projectfile/ContainerIO.h"
 #include "projectfile/ContainerParser.h"
@@ -41,6 +42,12 @@ void initOnce()
         static char *argv[] = {name, nullptr};
         static QCoreApplication app(argc, argv);
         ::setenv("TMPDIR", QFile::encodeName(workFolder()).constData(), 1);
+        // The reader tells the user about substituted texts and refusals
+        // through a message box; here nobody is there to answer, so each box
+        // takes its default button, as a scripted test would.
+        ui::setMsgBoxPresenter([](const QString &, int32_t buttons, const QString &) {
+            return ui::msgBoxDefaultResult(buttons);
+        });
         return true;
     }();
     (void)done;

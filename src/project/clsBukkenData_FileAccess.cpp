@@ -118,6 +118,34 @@ QString clsBukkenData::NewTempFileName()
     return QFileInfo(path).fileName();
 }
 
+int32_t clsBukkenData::RemoveLeftoverWorkFiles(const QString &Keep)
+{
+    const QString folder = modPublic::TempFolder;
+    if (folder.trimmed().isEmpty())
+        return 0;
+    // The status-change time, which a copy that keeps the master's
+    // modification time still sets anew.
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-LeftoverSettleSeconds);
+    const auto changedLately = [&](const QString &path) {
+        const QFileInfo info(path);
+        return info.exists() && (info.metadataChangeTime().toUTC() >= settled ||
+                                 info.lastModified().toUTC() >= settled);
+    };
+    int32_t removed = 0;
+    for (const QString &name : win32::FindFiles(folder, QStringLiteral("ZEL*.tmp"))) {
+        const QString path = folder + name;
+        if (name.compare(QFileInfo(Keep).fileName(), Qt::CaseInsensitive) == 0 || !QFileInfo(path).isFile() ||
+            dao::Database::IsHeld(path))
+            continue;
+        if (changedLately(path) || changedLately(path + QStringLiteral("-wal")) ||
+            changedLately(path + QStringLiteral("-journal")))
+            continue;
+        if (dao::Database::DeleteFiles(path))
+            ++removed;
+    }
+    return removed;
+}
+
 QString clsBukkenData::FileDate()
 {
     return vb::Format(mFileDate.isValid() ? mFileDate : vb::MakeDate(1899, 12, 30),

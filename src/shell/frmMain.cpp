@@ -651,6 +651,10 @@ void frmMain::Form_FirstActivate()
         OpenFromCommandLine();
     if (!m_recoveryName.isEmpty())
         recoverWorkingDatabase();
+    // Runs that were killed leave their working databases behind; only the
+    // last one recorded is ever offered for recovery, and it has had its
+    // answer by now (a restored one is open, so held).
+    clsBukkenData::RemoveLeftoverWorkFiles(clsINIFile().DocumentTempFileName());
 }
 
 void frmMain::recoverWorkingDatabase()

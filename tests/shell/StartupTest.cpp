@@ -336,6 +336,55 @@ TEST_F(Recovery, ADeclinedRecoveryLeavesNothingThatSpoilsTheNextProjectOfTheSame
     gBukkenData->FileClose(false, true, true, QString(), saved);
 }
 
+// Every killed run leaves its working database and its log, and only the
+// last one recorded is ever offered for recovery. Without this, the others
+// pile up in the working folder for good; without its exceptions, the start
+// removes the one it offers, one an open project holds, or one another
+// instance has only just made.
+TEST_F(Recovery, WorkingDatabasesOfKilledRunsAreRemovedAtStartUpExceptTheOfferedAndTheHeld)
+{
+    window();
+    frmMain::unload();
+    modPublic::TempFolder = win32::GetTempPath();
+    const QString offered = leaveWorkingDatabase(QStringLiteral("回復"));
+
+    // Killed runs: copies of an open working database with its log.
+    const QString killed[] = {modPublic::TempFolder + QStringLiteral("ZELDEAD1.tmp"),
+                              modPublic::TempFolder + QStringLiteral("ZELDEAD2.tmp")};
+    {
+        clsBukkenData running;
+        ASSERT_FALSE(running.FileNew(QString(), QStringLiteral("落ちた物件"), QString(), 2, QString()));
+        for (const QString &path : killed)
+            for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+                ASSERT_TRUE(QFile::copy(running.Database()->Name() + suffix, path + suffix));
+    }
+    clsBukkenData held;
+    ASSERT_FALSE(held.FileNew(QString(), QStringLiteral("開いている物件"), QString(), 2, QString()));
+    const QString heldPath = held.Database()->Name();
+    const QString notOurs = modPublic::TempFolder + QStringLiteral("ZELNOTE.txt");
+    ASSERT_TRUE(QFile::copy(killed[0], notOurs));
+
+    // Just made: an instance may be between making its file and opening it.
+    EXPECT_EQ(clsBukkenData::RemoveLeftoverWorkFiles(), 0);
+    EXPECT_TRUE(QFile::exists(killed[0]));
+
+    const int32_t settle = clsBukkenData::LeftoverSettleSeconds;
+    clsBukkenData::LeftoverSettleSeconds = 0;
+    ini().setDocumentTempFileName(offered);
+    script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    window();
+    clsBukkenData::LeftoverSettleSeconds = settle;
+
+    for (const QString &path : killed)
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            EXPECT_FALSE(QFile::exists(path + suffix)) << (path + suffix).toStdString();
+    EXPECT_TRUE(QFile::exists(offered));
+    EXPECT_EQ(gBukkenData->KeitouMei(1), QStringLiteral("残った系統"));
+    EXPECT_TRUE(QFile::exists(heldPath));
+    EXPECT_EQ(held.BukkenName(), QStringLiteral("開いている物件"));
+    EXPECT_TRUE(QFile::exists(notOurs));
+}
+
 // Without this (a mend), the project of the command line stays open under
 // the recovered document: its working database lingers and its file stays
 // locked.

@@ -48,6 +48,14 @@ public:
     // them lies beside the path.
     static bool DeleteFiles(const QString &path);
     static bool HasCompanions(const QString &path);
+    // Whether an open database holds the file: any lock on it, taken by
+    // another process or by this one. A database opened exclusively holds
+    // its lock from its open to its close; a file nobody locks is a leftover
+    // or one between its creation and its open. (Copying or otherwise
+    // opening and closing an open database's file in this process drops the
+    // engine's locks on it: the system ties them to the process, not to the
+    // descriptor.)
+    static bool IsHeld(const QString &path);
     // A new empty file for a database, named as win32::GetTempFileName names
     // it (folder, prefix, a unique number, ".tmp"), with no companion files
     // beside it: stale ones are removed, a name whose leftovers stay is not

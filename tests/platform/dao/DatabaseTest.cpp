@@ -330,6 +330,35 @@ TEST(DatabaseLocks, exclusiveOpenKeepsOtherProcessesOut)
     EXPECT_TRUE(readWith(path));
 }
 
+// Whether a working database is a leftover is judged by its lock. Without
+// this, a database held by this process (whose own record locks a plain
+// lock query does not see) or by another one would count as a leftover.
+TEST(DatabaseLocks, aDatabaseIsHeldFromItsOpenToItsCloseByThisProcessOrAnother)
+{
+    const QString path = daotest::newDatabasePath();
+    EXPECT_FALSE(Database::IsHeld(path)); // no file
+    Database::Create(path)->Close();
+    EXPECT_FALSE(Database::IsHeld(path));
+    {
+        auto db = Database::Open(path, true, false);
+        EXPECT_TRUE(Database::IsHeld(path));
+    }
+    EXPECT_FALSE(Database::IsHeld(path));
+
+    QProcess other;
+    other.start(QStringLiteral("sqlite3"), {path});
+    ASSERT_TRUE(other.waitForStarted(30000));
+    other.write("PRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+    QByteArray said; // the pragma answers "exclusive" before the lock is taken
+    while (!said.contains("locked") && other.waitForReadyRead(30000))
+        said += other.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("locked"));
+    EXPECT_TRUE(Database::IsHeld(path));
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(30000));
+    EXPECT_FALSE(Database::IsHeld(path));
+}
+
 // A read-only open refuses every change with 3027 and leaves the file as it was.
 TEST(DatabaseLocks, readOnlyOpenRefusesChanges)
 {
