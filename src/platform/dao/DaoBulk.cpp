@@ -370,7 +370,7 @@ void TableAppender::Append(std::span<const QVariant> values)
             m_state[i] = Value;
             if (!v->isValid()) {
                 m_state[i] = Null;
-                cell.kind = Cell::Null;
+                cell.kind = Cell::NullValue;
                 continue;
             }
             const int id = v->metaType().id();
@@ -502,7 +502,7 @@ void TableAppender::store(int firstRow, int rows)
     for (int r = 0; r < rows; ++r) {
         for (size_t i = 0; i < fieldCount; ++i, ++param, ++cells) {
             switch (cells->kind) {
-            case Cell::Null:
+            case Cell::NullValue:
                 sqlite3_bind_null(s, param);
                 break;
             case Cell::Whole:

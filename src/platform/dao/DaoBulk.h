@@ -130,7 +130,7 @@ private:
     // (in m_texts), or any other value in field form (in m_others).
     struct Cell
     {
-        enum Kind : char { Null, Whole, Real, Utf8, Other } kind = Null;
+        enum Kind : char { NullValue, Whole, Real, Utf8, Other } kind = NullValue;
         int32_t bytes = 0; // Utf8
         union {
             int32_t whole;

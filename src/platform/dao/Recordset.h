@@ -26,7 +26,7 @@
 namespace dao {
 
 namespace detail {
-struct RecordsetImpl;
+class RecordsetImpl;
 }
 
 class Recordset
