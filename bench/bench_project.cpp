@@ -1,9 +1,14 @@
-// Speed of the project data object's accessors on a full project: 100
-// systems of 300 rows, every field written through the accessors inside one
-// transaction, every field read back, and a single accessor write outside a
-// transaction (one commit).
+// Speed of the project data object's accessors on a full project of 100
+// systems of 300 rows, the floor under the commands that write or read many
+// rows (pasting rows, the batch change, recalculate-all, the printout): every
+// field written through the accessors inside one transaction, every field
+// read back, and a single accessor write outside a transaction (one commit,
+// as one edited grid cell). The calculation is connected as in the program,
+// so that a row's material write calculates the row.
 //
 //   build/bench/bench_project
+#include "calc/KeisanBukkenData.h"
+#include "foundation/LabelProject.h"
 #include "platform/dao/Dao.h"
 #include "project/clsBukkenData.h"
 
@@ -34,7 +39,16 @@ QTemporaryDir &scratch()
     return dir;
 }
 
-// A fresh project database: a copy of the master opened as a project.
+// The calculation and the label helpers, connected to the open project as
+// the program connects them at start-up.
+void connectCalculation()
+{
+    static modPublic::LabelProjectOf<clsBukkenData> labels(gBukkenData);
+    modPublic::setLabelProject(&labels);
+    modKeisan::InstallKeisan();
+}
+
+// A fresh project database: a copy of the master opened as the open project.
 std::unique_ptr<clsBukkenData> freshProject(const QString &name)
 {
     const QString path = scratch().path() + u'/' + name;
@@ -45,6 +59,7 @@ std::unique_ptr<clsBukkenData> freshProject(const QString &name)
     auto b = std::make_unique<clsBukkenData>();
     b->OpenDatabase(path);
     b->RebuildCaches();
+    gBukkenData = b.get();
     return b;
 }
 
@@ -53,8 +68,6 @@ void writeRow(clsBukkenData &b, int32_t K, int32_t M)
     const double v = K * 1000 + M;
     b.setKyokubuTeikouBangou(K, M, 2);
     b.setKyokubuTeikouMeisyou(K, M, QStringLiteral("長方形ダクト"));
-    b.setDakutoZaishituBangou(K, M, 1);
-    b.setDakutoZaishituMeisyou(K, M, QStringLiteral("亜鉛鉄板"));
     b.setKukanStart(K, M, QStringLiteral("A"));
     b.setKukanEnd(K, M, QStringLiteral("B"));
     for (int32_t j = 0; j < 4; ++j)
@@ -73,6 +86,9 @@ void writeRow(clsBukkenData &b, int32_t K, int32_t M)
     b.setTeikou(K, M, 2.75);
     b.setTeikouKei(K, M, 10.0);
     b.setBikou(K, M, QStringLiteral("備考"));
+    // Last, as a row's commit does: a changed material calculates the row.
+    b.setDakutoZaishituBangou(K, M, 1);
+    b.setDakutoZaishituMeisyou(K, M, QStringLiteral("亜鉛鉄板"));
 }
 
 double readRow(clsBukkenData &b, int32_t K, int32_t M)
@@ -108,8 +124,9 @@ void writeProject(clsBukkenData &b)
 }
 
 // Every field of 100 x 300 rows written through the accessors in one
-// transaction (rows created by their first write).
-void BM_WriteAllFields(benchmark::State &state)
+// transaction (rows created by their first write), each row calculated once
+// by its material write: a project's rows made by pasting or the drawing.
+void BM_WriteAllFieldsAndCalculateEachRow(benchmark::State &state)
 {
     int n = 0;
     for (auto _ : state) {
@@ -124,9 +141,10 @@ void BM_WriteAllFields(benchmark::State &state)
     state.counters["writes"] =
         benchmark::Counter(double(Systems) * Rows * 36, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_WriteAllFields)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteAllFieldsAndCalculateEachRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Writing the same values again: every accessor compares and writes nothing.
+// Writing the same values again: every accessor compares and writes
+// nothing, as when a command stores rows that did not change.
 void BM_RewriteUnchangedFields(benchmark::State &state)
 {
     auto b = freshProject(QStringLiteral("rewrite.mdb"));
@@ -136,6 +154,8 @@ void BM_RewriteUnchangedFields(benchmark::State &state)
 }
 BENCHMARK(BM_RewriteUnchangedFields)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Every field of every row read back, as the printout and the redisplay of
+// all systems read them.
 void BM_ReadAllFields(benchmark::State &state)
 {
     auto b = freshProject(QStringLiteral("read.mdb"));
@@ -153,7 +173,7 @@ void BM_ReadAllFields(benchmark::State &state)
 BENCHMARK(BM_ReadAllFields)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One accessor write that really changes the value, outside a transaction:
-// a seek, a compare and one committed update.
+// a seek, a compare and one committed update, as a cell edited in the grid.
 void BM_SingleWriteOutsideTransaction(benchmark::State &state)
 {
     auto b = freshProject(QStringLiteral("single.mdb"));
@@ -169,7 +189,7 @@ void BM_SingleWriteOutsideTransaction(benchmark::State &state)
 BENCHMARK(BM_SingleWriteOutsideTransaction)->Unit(benchmark::kMicrosecond);
 
 // A system copied to text and pasted at another position, as the system
-// registration dialog does.
+// registration dialog's copy and paste do.
 void BM_CopyAndPasteSystem(benchmark::State &state)
 {
     auto b = freshProject(QStringLiteral("paste.mdb"));
@@ -188,4 +208,11 @@ BENCHMARK(BM_CopyAndPasteSystem)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    connectCalculation();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -214,8 +214,6 @@ void InstallKeisan()
         setProject(&openDocument);
     // The setter may belong to any project data object, not only the open
     // document: the row is calculated on the object that changed.
-    // The foundation's label helpers find input items as the calculation does.
-    modPublic::NyuuryokuKoumokuIchi.install(Get_NyuuryokuKoumokuIchi);
     clsBukkenData::Keisan_Meisai.install([](clsBukkenData &b, int32_t K, int32_t M) {
         KeisanBukkenData project(b);
         const ProjectScope scope(&project);

@@ -3,6 +3,7 @@
 #include "calc/modKeisan.h"
 #include "calc/modKeisan_p.h"
 
+#include "foundation/LabelProject.h"
 #include "foundation/modPublic.h"
 #include "platform/VbError.h"
 
@@ -26,18 +27,9 @@ void Get_NyuuryokuKoumokuIchi(int32_t No, const QString &Kigou, int32_t &r, int3
         return;
     }
     const QString symbol = Kigou.trimmed();
-    const QChar list(u';');
     for (int32_t j = 0; j <= 3 && item < 0; ++j) {
         for (int32_t i = 0; i <= 3; ++i) {
-            const QString label = Label(p, No, j, i);
-            bool found;
-            if (symbol == list)
-                found = label.contains(list);
-            else
-                // Labels with a choice list match only whole, since their
-                // choice texts may hold any letter.
-                found = label == symbol || (!label.contains(list) && label.contains(symbol));
-            if (found) {
+            if (modPublic::LabelNamesSymbol(Label(p, No, j, i), symbol)) {
                 r = j;
                 c = i;
                 item = 4 * j + i;

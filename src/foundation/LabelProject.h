@@ -7,8 +7,6 @@
 // as with no project open (units 0, no labels, no rows).
 #pragma once
 
-#include "platform/Hook.h"
-
 #include <QString>
 
 #include <cstdint>
@@ -48,12 +46,15 @@ public:
 LabelProject *labelProject();
 void setLabelProject(LabelProject *project);
 
-// Finds the coordinates of a type's first input item whose label holds the
-// symbol. The calculation installs its own finder at start-up, so that the
-// helpers find items exactly as the calculation does.
-inline zel::Hook<void(int32_t typeNumber, const QString &symbol, int32_t &j, int32_t &i)> NyuuryokuKoumokuIchi;
-// The coordinates the installed finder gives; -1, -1 when the type has no
-// such item (and, after a soft assert, when no finder is installed).
+// Whether an input item's label names the symbol (trimmed): ";" names the
+// first item with a choice list; a label with a choice list names a symbol
+// only whole, since its choice texts may hold any letter; any other label
+// names the symbols it holds. The calculation finds items by this rule too.
+bool LabelNamesSymbol(const QString &label, const QString &symbol);
+
+// The coordinates (item j, i) of a type's first input item, j = 0..3 then
+// i = 0..3, whose label names the symbol; -1, -1 when the type has none
+// (and, after a soft assert, when no project is installed).
 void Get_NyuuryokuKoumokuIchi(int32_t typeNumber, const QString &symbol, int32_t &j, int32_t &i);
 
 // An adapter over a pointer to the open project object (the program's

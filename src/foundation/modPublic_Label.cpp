@@ -173,11 +173,31 @@ void setLabelProject(LabelProject *project)
     installedProject() = project;
 }
 
+bool LabelNamesSymbol(const QString &label, const QString &symbol)
+{
+    const QChar list(u';');
+    if (symbol == list)
+        return label.contains(list);
+    return label == symbol || (!label.contains(list) && label.contains(symbol));
+}
+
 void Get_NyuuryokuKoumokuIchi(int32_t typeNumber, const QString &symbol, int32_t &j, int32_t &i)
 {
     j = -1;
     i = -1;
-    NyuuryokuKoumokuIchi(typeNumber, symbol, j, i);
+    LabelProject *project = labelProject();
+    if (!project)
+        return;
+    const QString wanted = symbol.trimmed();
+    for (int32_t r = 0; r <= 3; ++r) {
+        for (int32_t c = 0; c <= 3; ++c) {
+            if (LabelNamesSymbol(project->NyuuryokuKoumoku(typeNumber, r, c), wanted)) {
+                j = r;
+                i = c;
+                return;
+            }
+        }
+    }
 }
 
 QString GetKigou(const QString &label)

@@ -20,6 +20,8 @@ namespace DocumentServices {
 // The container and version operations (see clsFileAccess and
 // clsBFileVersionUp). A call before they are installed is a programmer error
 // and answers false, so the life cycle refuses to open or save a project file.
+// Upward because the open, save and close of clsBukkenData decide when a
+// project file is read or written, and the file format lives above it.
 inline zel::Hook<bool(const QString &Path, QString &AppName, QString &Version, QString &Name, bool &ReadOnly)>
     ReadHeader;
 inline zel::Hook<bool(const QString &DatabasePath, const QString &TargetPath, ui::Progress *ProgressBar)>

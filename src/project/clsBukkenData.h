@@ -47,6 +47,8 @@ public:
     // Recalculation of one row (K, M) of a project, installed by the
     // calculation at start-up. The duct-material setter calls it after a
     // changed material number.
+    // Upward because the setter's callers span five layers and the row's
+    // results must follow its material whichever of them writes it.
     static inline zel::Hook<void(clsBukkenData &, int32_t K, int32_t M)> Keisan_Meisai;
 
     // Highest visible row number of a system, and the highest system number.

@@ -1,6 +1,6 @@
 // A small open project for the label helpers: units, aspect ratio, one
 // type's sixteen labels and the rows' values, set by each test. While it
-// lives it is the installed project, and items are found in its labels.
+// lives it is the installed project.
 #pragma once
 
 #include "foundation/LabelProject.h"
@@ -17,12 +17,9 @@ public:
     FakeLabelProject()
     {
         modPublic::setLabelProject(this);
-        modPublic::NyuuryokuKoumokuIchi.install([this](int32_t typeNumber, const QString &symbol, int32_t &j,
-                                                       int32_t &i) { findItem(typeNumber, symbol, j, i); });
     }
     ~FakeLabelProject() override
     {
-        modPublic::NyuuryokuKoumokuIchi.install(nullptr);
         modPublic::setLabelProject(nullptr);
     }
 
@@ -68,24 +65,6 @@ public:
     std::function<bool(int32_t K, int32_t M, int32_t j, int32_t i)> blanked;
 
 private:
-    // The first of the type's labels that holds the symbol, j = 0..3 then
-    // i = 0..3; choice lists count only for ";".
-    void findItem(int32_t typeNumber, const QString &symbol, int32_t &j, int32_t &i)
-    {
-        const QString wanted = symbol.trimmed();
-        const QStringList sixteen = labels.value(typeNumber);
-        for (int n = 0; n < int(sixteen.size()); ++n) {
-            const QString &label = sixteen.at(n);
-            if (wanted != QStringLiteral(";") && label.contains(u';'))
-                continue;
-            if (!label.contains(wanted))
-                continue;
-            j = n / 4;
-            i = n % 4;
-            return;
-        }
-    }
-
     static QString key(int32_t K, int32_t M) { return QStringLiteral("%1/%2").arg(K).arg(M); }
     QMap<int32_t, QStringList> labels;
     QMap<QString, int32_t> rowTypes;

@@ -34,7 +34,6 @@ protected:
     }
     void TearDown() override
     {
-        NyuuryokuKoumokuIchi.install(nullptr);
         clsBukkenData::Keisan_Meisai.install(nullptr);
         setLabelProject(nullptr);
         gBukkenData = nullptr;

@@ -161,21 +161,37 @@ TEST(Check_Kakudo, NeedsAPositiveAngleOnlyWhereTheTypeHasAnAngleItem)
     EXPECT_TRUE(Check_Kakudo(1, 3, 4));
 }
 
-// The angle item is where the installed finder says, whatever the labels.
-TEST(Check_Kakudo, AsksTheInstalledFinder)
+// The helpers find an item where the calculation finds it: a choice list
+// names a symbol only whole (its choice texts hold letters), ";" finds the
+// first choice list, a symbol is trimmed, and the first match wins.
+TEST(Get_NyuuryokuKoumokuIchi, FindsTheFirstLabelNamingTheSymbol)
 {
     FakeLabelProject project;
-    project.setValue(1, 1, 2, 3, 30);
-    modPublic::NyuuryokuKoumokuIchi.install([](int32_t, const QString &, int32_t &j, int32_t &i) {
-        j = 2;
-        i = 3;
-    });
-    EXPECT_TRUE(Check_Kakudo(1, 1, 99));
+    project.setLabels(1, {QStringLiteral("種類;W;H;"), QStringLiteral("W1"), QStringLiteral("H1"),
+                          QStringLiteral("W2"), QStringLiteral("H2")});
+    const struct
+    {
+        QString symbol;
+        int32_t j, i;
+    } cases[] = {
+        {QStringLiteral("H"), 0, 2},  // in "H1", not the list's choice text
+        {QStringLiteral("W2"), 0, 3}, // numbered symbols exactly
+        {QStringLiteral(";"), 0, 0},  // the first choice list
+        {QStringLiteral(" H2 "), 1, 0},
+        {QStringLiteral("種類;W;H;"), 0, 0}, // a list label whole
+        {QStringLiteral("D"), -1, -1},
+    };
+    for (const auto &c : cases) {
+        int32_t j = 9, i = 9;
+        Get_NyuuryokuKoumokuIchi(1, c.symbol, j, i);
+        EXPECT_EQ(j, c.j) << c.symbol.toStdString();
+        EXPECT_EQ(i, c.i) << c.symbol.toStdString();
+    }
 }
 
-// A finder nobody installed is a programmer error, recovered as "no such
-// item" rather than as the coordinates the caller happened to pass in.
-TEST(Get_NyuuryokuKoumokuIchi, WithoutAFinderIsASoftAssertAndFindsNothing)
+// No installed project is a programmer error, recovered as "no such item"
+// rather than as the coordinates the caller happened to pass in.
+TEST(Get_NyuuryokuKoumokuIchi, WithoutAProjectIsASoftAssertAndFindsNothing)
 {
     testsupport::SoftAsserts asserts;
     int32_t j = 2, i = 3;
