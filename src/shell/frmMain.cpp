@@ -47,7 +47,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -619,11 +618,6 @@ void frmMain::Form_Load()
     Hyouji_TaniMidasi(false);
     RefreshCaption();
 
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] {
-        QWidget *active = QApplication::activeWindow();
-        modHelp::ShowHelp(modHelp::HelpContextID(active ? active : this));
-    });
 }
 
 void frmMain::Form_FirstActivate()

@@ -1,5 +1,5 @@
-// The Help menu of the main window: the help file's contents, the maker's
-// home page and the about box.
+// The Help menu of the main window: the help's contents and keywords, the
+// maker's home page and the about box.
 #include "shell/frmMain.h"
 
 #include "platform/win32/Shell.h"
@@ -16,7 +16,8 @@ void frmMain::mnuHelpFindTopic_Click()
 {
     const int32_t own = modHelp::HelpContextID(this);
     modHelp::SetHelpContextID(this, 3);
-    modHelp::ShowHelp(modHelp::HelpContextID(this));
+    const modHelp::HelpTarget target = modHelp::HelpTargetOf(this);
+    modHelp::ShowHelp(target.HelpContextID, target.windowClass);
     modHelp::SetHelpContextID(this, own);
 }
 

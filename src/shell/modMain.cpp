@@ -214,7 +214,8 @@ bool Main(const QStringList &arguments, const QString &programFolder, const QStr
 
     QDir::setCurrent(programFolder);
     modStartup::Start(programFolder);
-    modHelp::HelpFile = programFolder + QStringLiteral("ZEL.chm");
+    modHelp::HelpFile = programFolder + QStringLiteral("help/contents.xml");
+    modHelp::InstallHelpKey();
 
     auto *splash = new frmCredit;
     splash->show();

@@ -7,6 +7,8 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Shell.h"
+#include "shell/HelpContents.h"
+#include "shell/frmHelp.h"
 #include "shell/modHelp.h"
 
 #include <QAction>
@@ -308,14 +310,29 @@ TEST_F(DocumentCommands, DroppingFilesOpensTheLastOne)
 }
 
 // Without this, the contents command would leave the window on the contents
-// topic, and a missing help file would fail silently.
-TEST_F(DocumentCommands, HelpSaysWhenItIsNotInstalledAndKeepsTheWindowsTopic)
+// topic (F1 would then open the contents too), and a missing help would fail
+// silently.
+TEST_F(DocumentCommands, TheContentsCommandOpensTheContentsAndKeepsTheWindowsTopic)
 {
     frmMain *w = window();
     EXPECT_EQ(modHelp::HelpContextID(w), 8);
+    const QString installed = testsupport::binaryDir() + QStringLiteral("/data/help/contents.xml");
+    HelpContents contents;
+    ASSERT_TRUE(contents.load(testsupport::binaryDir() + QStringLiteral("/data/help/")));
+
+    modHelp::HelpFile = installed;
+    w->mnuHelpFindTopic->trigger();
+    ASSERT_NE(frmHelp::existing(), nullptr);
+    EXPECT_TRUE(frmHelp::existing()->isVisible());
+    EXPECT_EQ(frmHelp::existing()->currentTopic(), contents.topicFor(3));
+    EXPECT_EQ(modHelp::HelpContextID(w), 8);
+    frmHelp::unload();
+
+    modHelp::HelpFile = docs + QStringLiteral("help/contents.xml");
     script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("ヘルプがインストールされていません。")));
     w->mnuHelpFindTopic->trigger();
     EXPECT_EQ(modHelp::HelpContextID(w), 8);
+    modHelp::HelpFile.clear();
 }
 
 // Without this, the home page's address was handed on as a local file name,

@@ -13,6 +13,7 @@
 #include "fitting/MainWindowLink.h"
 #include "foundation/FormPlacement.h"
 #include "foundation/clsINIFile.h"
+#include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
 #include "grid/modPublic_Controls.h"
 #include "grid/modUtilityForm.h"
@@ -251,6 +252,7 @@ frmCanvasMain *frmCanvasMain::Load(QWidget *owner, bool interactive)
 void frmCanvasMain::FormLoad()
 {
     Busy busy;
+    modHelp::SetHelpContextID(this, 19);
     modPublic::CanvasMainOpenFlg = true;
     modCanvas::TwipsPerPixelX = 15;
     modCanvas::TwipsPerPixelY = 15;
@@ -303,6 +305,8 @@ void frmCanvasMain::FormLoad()
 void frmCanvasMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        modHelp::SetHelpContextID(this, 19);
     // The palette is shown at the first activation, not when the window is
     // shown: by then the window manager has the editor, so it keeps the
     // palette, which the editor owns, above it.

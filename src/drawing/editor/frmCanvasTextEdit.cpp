@@ -1,5 +1,7 @@
 #include "drawing/editor/frmCanvasTextEdit.h"
 
+#include "foundation/modHelp.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -7,6 +9,7 @@ frmCanvasTextEdit::frmCanvasTextEdit(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmCanvasTextEdit"));
+    modHelp::SetHelpContextID(this, 32);
     if (parent)
         setWindowIcon(parent->windowIcon());
     txtTextEdit = new QLineEdit(this);

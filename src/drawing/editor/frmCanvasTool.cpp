@@ -5,6 +5,7 @@
 #include "drawing/editor/frmCanvasMain.h"
 #include "drawing/model/modCanvas.h"
 #include "foundation/clsINIFile.h"
+#include "foundation/modHelp.h"
 #include "platform/ui/MsgBox.h"
 #include "project/clsBukkenData.h"
 
@@ -51,6 +52,7 @@ frmCanvasTool::frmCanvasTool(frmCanvasMain &editor)
     , m_editor(editor)
 {
     setObjectName(QStringLiteral("frmCanvasTool"));
+    modHelp::SetHelpContextID(this, 20);
     setWindowTitle(QStringLiteral("作画ツール"));
     setModal(false);
     auto *layout = new QVBoxLayout(this);

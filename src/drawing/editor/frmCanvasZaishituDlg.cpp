@@ -1,6 +1,7 @@
 #include "drawing/editor/frmCanvasZaishituDlg.h"
 
 #include "drawing/model/modCanvas.h"
+#include "foundation/modHelp.h"
 #include "project/clsBukkenData.h"
 
 #include <QCloseEvent>
@@ -14,6 +15,7 @@ frmCanvasZaishituDlg::frmCanvasZaishituDlg(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("frmCanvasZaishituDlg"));
+    modHelp::SetHelpContextID(this, 29);
     setWindowTitle(QStringLiteral("材質の変更"));
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("対象:"), this), 0, 0);

@@ -1,0 +1,365 @@
+#include "shell/frmHelp.h"
+
+#include "foundation/clsINIFile.h"
+#include "foundation/modHelp.h"
+#include "grid/modUtilityForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+QPointer<frmHelp> s_instance;
+
+constexpr int kPageRole = Qt::UserRole;
+
+QString pagePath(const QString &file)
+{
+    const qsizetype hash = file.indexOf(QLatin1Char('#'));
+    return hash < 0 ? file : file.left(hash);
+}
+
+QString pageAnchor(const QString &file)
+{
+    const qsizetype hash = file.indexOf(QLatin1Char('#'));
+    return hash < 0 ? QString() : file.mid(hash + 1);
+}
+
+// The modal window nearest above w (itself included) that is still shown.
+QWidget *shownModalFrom(QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        QWidget *window = w->window();
+        if (window->isVisible() && window->isModal())
+            return window;
+        w = window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+frmHelp *frmHelp::instance(const QString &contentsFile)
+{
+    const QString folder = QFileInfo(contentsFile).absolutePath() + QLatin1Char('/');
+    if (!s_instance)
+        s_instance = new frmHelp;
+    if (!s_instance->m_loaded || s_instance->m_contents.folder() != folder)
+        s_instance->loadContents(folder);
+    return s_instance;
+}
+
+frmHelp *frmHelp::existing()
+{
+    return s_instance;
+}
+
+void frmHelp::unload()
+{
+    delete s_instance.data();
+}
+
+frmHelp::frmHelp(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmHelp"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // An open help window does not keep the program running once the main
+    // window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    // F1 in the help window itself leads to the contents.
+    modHelp::SetHelpContextID(this, 3);
+
+    auto *buttons = new QHBoxLayout;
+    const auto makeButton = [this, buttons](QToolButton *&button, const QString &text) {
+        button = new QToolButton(this);
+        button->setText(text);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        buttons->addWidget(button);
+    };
+    makeButton(cmdBack, QStringLiteral("戻る(&B)"));
+    makeButton(cmdForward, QStringLiteral("進む(&F)"));
+    makeButton(cmdHome, QStringLiteral("目次(&H)"));
+    buttons->addStretch();
+
+    tabNavigation = new QTabWidget(this);
+    tvwContents = new QTreeWidget(tabNavigation);
+    tvwContents->setObjectName(QStringLiteral("tvwContents"));
+    tvwContents->setHeaderHidden(true);
+    tabNavigation->addTab(tvwContents, QStringLiteral("目次(&C)"));
+
+    auto *keywordPage = new QWidget(tabNavigation);
+    auto *keywordLayout = new QVBoxLayout(keywordPage);
+    auto *keywordLabel = new QLabel(QStringLiteral("キーワードを入力してください(&W):"), keywordPage);
+    txtKeyword = new QLineEdit(keywordPage);
+    txtKeyword->setObjectName(QStringLiteral("txtKeyword"));
+    keywordLabel->setBuddy(txtKeyword);
+    tvwKeyword = new QTreeWidget(keywordPage);
+    tvwKeyword->setObjectName(QStringLiteral("tvwKeyword"));
+    tvwKeyword->setHeaderHidden(true);
+    tvwKeyword->setRootIsDecorated(false);
+    cmdKeywordShow = new QPushButton(QStringLiteral("表示(&D)"), keywordPage);
+    keywordLayout->addWidget(keywordLabel);
+    keywordLayout->addWidget(txtKeyword);
+    keywordLayout->addWidget(tvwKeyword, 1);
+    keywordLayout->addWidget(cmdKeywordShow, 0, Qt::AlignRight);
+    tabNavigation->addTab(keywordPage, QStringLiteral("キーワード(&K)"));
+
+    txtTopic = new QTextBrowser(this);
+    txtTopic->setObjectName(QStringLiteral("txtTopic"));
+    // Links between pages stay in the window; the help has no outside links.
+    txtTopic->setOpenLinks(true);
+    txtTopic->setOpenExternalLinks(false);
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(tabNavigation);
+    splitter->addWidget(txtTopic);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({260, 640});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter, 1);
+
+    cmdBack->setEnabled(false);
+    cmdForward->setEnabled(false);
+    connect(cmdBack, &QToolButton::clicked, txtTopic, &QTextBrowser::backward);
+    connect(cmdForward, &QToolButton::clicked, txtTopic, &QTextBrowser::forward);
+    connect(cmdHome, &QToolButton::clicked, this, [this] {
+        tabNavigation->setCurrentIndex(0);
+        showPage(0);
+    });
+    connect(txtTopic, &QTextBrowser::backwardAvailable, cmdBack, &QToolButton::setEnabled);
+    connect(txtTopic, &QTextBrowser::forwardAvailable, cmdForward, &QToolButton::setEnabled);
+    connect(txtTopic, &QTextBrowser::sourceChanged, this, &frmHelp::onSourceChanged);
+    connect(tvwContents, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        const int page = item->data(0, kPageRole).toInt();
+        if (page >= 0)
+            showPage(page);
+        else
+            item->setExpanded(!item->isExpanded());
+    });
+    connect(tvwContents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        const int page = item->data(0, kPageRole).toInt();
+        if (page >= 0)
+            showPage(page);
+    });
+    connect(txtKeyword, &QLineEdit::textEdited, this, &frmHelp::selectKeyword);
+    connect(txtKeyword, &QLineEdit::returnPressed, this, [this] { showKeyword(tvwKeyword->currentItem()); });
+    connect(tvwKeyword, &QTreeWidget::itemActivated, this, &frmHelp::showKeyword);
+    connect(cmdKeywordShow, &QPushButton::clicked, this, [this] { showKeyword(tvwKeyword->currentItem()); });
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+}
+
+bool frmHelp::loadContents(const QString &folder)
+{
+    m_loaded = m_contents.load(folder);
+    m_current = -1;
+    tvwContents->clear();
+    tvwKeyword->clear();
+    if (!m_loaded)
+        return false;
+    setWindowTitle(m_contents.title());
+    fillContents(m_contents.tree());
+    fillKeywords();
+    txtTopic->setSearchPaths({folder});
+    return true;
+}
+
+void frmHelp::fillContents(const QList<HelpTopic> &topics)
+{
+    // The pages are numbered in the order the tree lists them.
+    int page = 0;
+    std::function<void(QTreeWidgetItem *, const QList<HelpTopic> &)> add =
+        [this, &page, &add](QTreeWidgetItem *into, const QList<HelpTopic> &list) {
+            for (const HelpTopic &topic : list) {
+                auto *item = into ? new QTreeWidgetItem(into) : new QTreeWidgetItem(tvwContents);
+                item->setText(0, topic.title);
+                item->setData(0, kPageRole, topic.isBook() ? -1 : page++);
+                add(item, topic.children);
+            }
+        };
+    add(nullptr, topics);
+    tvwContents->expandAll();
+}
+
+void frmHelp::fillKeywords()
+{
+    const QList<HelpTopic> &pages = m_contents.pages();
+    for (const HelpKeyword &keyword : m_contents.keywords()) {
+        auto *item = new QTreeWidgetItem(tvwKeyword);
+        item->setText(0, keyword.text);
+        if (keyword.topics.size() == 1) {
+            item->setData(0, kPageRole, keyword.topics.first());
+            continue;
+        }
+        // A keyword of several pages lists them under it.
+        item->setData(0, kPageRole, -1);
+        for (const int page : keyword.topics) {
+            auto *child = new QTreeWidgetItem(item);
+            child->setText(0, pages[page].title);
+            child->setData(0, kPageRole, page);
+        }
+    }
+    tvwKeyword->setRootIsDecorated(true);
+}
+
+bool frmHelp::ShowTopic(int32_t HelpContextID, const QString &windowClass)
+{
+    if (!m_loaded || m_contents.pages().isEmpty())
+        return false;
+    int topic = m_contents.topicFor(HelpContextID, windowClass);
+    if (topic < 0)
+        topic = 0;
+    if (HelpContextID == 3)
+        tabNavigation->setCurrentIndex(0);
+    followModalDialog();
+    showPage(topic);
+    if (!m_placed) {
+        m_placed = true;
+        const QRect screen = QApplication::primaryScreen()->availableGeometry();
+        resize(qMin(960, screen.width() * 9 / 10), qMin(680, screen.height() * 9 / 10));
+        move(screen.center() - rect().center());
+        clsINIFile().LoadWindowPosition(this, true);
+        modUtilityForm::FitFormToScreen(this);
+    }
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+void frmHelp::showPage(int topic)
+{
+    const QList<HelpTopic> &pages = m_contents.pages();
+    if (topic < 0 || topic >= pages.size())
+        return;
+    QUrl url = QUrl::fromLocalFile(m_contents.folder() + pagePath(pages[topic].file));
+    const QString anchor = pageAnchor(pages[topic].file);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
+    m_current = topic;
+    if (txtTopic->source() == url)
+        txtTopic->reload();
+    else
+        txtTopic->setSource(url);
+    // A page that opens at an anchor of the one shown only scrolls there.
+    if (!anchor.isEmpty())
+        txtTopic->scrollToAnchor(anchor);
+    onSourceChanged();
+}
+
+void frmHelp::onSourceChanged()
+{
+    const QUrl url = txtTopic->source();
+    const QString file = QDir(m_contents.folder()).relativeFilePath(url.toLocalFile());
+    const QString withAnchor = url.hasFragment() ? file + QLatin1Char('#') + url.fragment() : file;
+    const QList<HelpTopic> &pages = m_contents.pages();
+    int topic = -1;
+    if (m_current >= 0 && m_current < pages.size() && pages[m_current].file == withAnchor)
+        topic = m_current;
+    for (int i = 0; topic < 0 && i < pages.size(); ++i)
+        if (pages[i].file == withAnchor)
+            topic = i;
+    if (topic < 0)
+        topic = m_contents.topicOfFile(file);
+    m_current = topic;
+    QTreeWidgetItemIterator it(tvwContents);
+    for (; *it; ++it) {
+        if ((*it)->data(0, kPageRole).toInt() == topic && topic >= 0) {
+            const QSignalBlocker block(tvwContents);
+            tvwContents->setCurrentItem(*it);
+            tvwContents->scrollToItem(*it);
+            break;
+        }
+    }
+}
+
+void frmHelp::selectKeyword(const QString &text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return;
+    for (int i = 0; i < tvwKeyword->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = tvwKeyword->topLevelItem(i);
+        if (item->text(0).startsWith(wanted, Qt::CaseInsensitive)) {
+            tvwKeyword->setCurrentItem(item);
+            tvwKeyword->scrollToItem(item, QAbstractItemView::PositionAtTop);
+            return;
+        }
+    }
+}
+
+void frmHelp::showKeyword(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    int page = item->data(0, kPageRole).toInt();
+    if (page < 0 && item->childCount() > 0) {
+        item->setExpanded(true);
+        page = item->child(0)->data(0, kPageRole).toInt();
+    }
+    if (page >= 0)
+        showPage(page);
+}
+
+void frmHelp::followModalDialog()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    setOwner(modal == this ? nullptr : modal);
+}
+
+void frmHelp::setOwner(QWidget *owner)
+{
+    if (owner == parentWidget())
+        return;
+    const QRect placed = geometry();
+    const bool shown = isVisible();
+    if (m_owner)
+        m_owner->removeEventFilter(this);
+    setParent(owner, windowFlags() | Qt::Window);
+    m_owner = owner;
+    if (owner)
+        owner->installEventFilter(this);
+    if (m_placed)
+        setGeometry(placed);
+    if (shown)
+        show();
+}
+
+bool frmHelp::eventFilter(QObject *watched, QEvent *event)
+{
+    // The dialog the window belongs to closes: the window stays open, as a
+    // window of the next modal dialog still shown, or of nothing.
+    if (watched == m_owner && event->type() == QEvent::Hide)
+        setOwner(shownModalFrom(m_owner->parentWidget()));
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmHelp::closeEvent(QCloseEvent *event)
+{
+    clsINIFile().SaveWindowPosition(this);
+    QWidget::closeEvent(event);
+}
