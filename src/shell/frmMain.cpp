@@ -24,7 +24,6 @@
 #include "platform/win32/Shell.h"
 #include "project/DocumentServices.h"
 #include "project/clsBukkenData.h"
-#include "shell/LaterWindows.h"
 #include "shell/modHelp.h"
 #include "shell/modMain.h"
 #include "grid/modUtilityForm.h"
@@ -47,6 +46,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -640,7 +640,10 @@ void frmMain::Form_FirstActivate()
         return;
     }
     pctMain_Resize();
-    Hyouji_TaniMidasi(true);
+    if (!Hyouji_TaniMidasi(true)) {
+        unloadSelf();
+        return;
+    }
     if (!m_commandLine.isEmpty())
         OpenFromCommandLine();
     if (!m_recoveryName.isEmpty())
@@ -703,8 +706,6 @@ bool frmMain::CheckFolders()
         if (folder.trimmed().isEmpty() || win32::FindFiles(folder, QStringLiteral("*.BMP")).isEmpty()) {
             ui::MsgBox(picture.message + QStringLiteral("\r\nプログラムを終了します。"),
                        ui::vbOKOnly | ui::vbCritical);
-            if (modMain::EndProcess)
-                modMain::EndProcess();
             return true;
         }
     }
@@ -799,6 +800,17 @@ void frmMain::unloadSelf()
     Form_Unload();
     hide();
     deleteLater();
+}
+
+void frmMain::endProgram()
+{
+    unloadSelf();
+    // The running event loop ends the program; before it runs (the
+    // start-up), the unloaded window is enough, since the start-up then
+    // returns that no window is shown. An exit with no loop running would
+    // only make the next loop end at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void frmMain::changeEvent(QEvent *event)

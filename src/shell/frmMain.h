@@ -276,7 +276,10 @@ public:
 
     // Header fields, headings, pending edits (frmMain_Header.cpp).
     void CommitPendingEdits();
-    void Hyouji_TaniMidasi(bool FromMaster);
+    // Shows the unit headings of the open project or, FromMaster, of the
+    // master database; false when the master cannot be opened (the open has
+    // said why), without which the program cannot go on.
+    bool Hyouji_TaniMidasi(bool FromMaster);
     void Hyouji_KeitouJouken(int32_t K);
     void SetDuctMaterialList();
     int32_t 新規明細に対する種類番号選定処理(int32_t K, int32_t M);
@@ -375,6 +378,9 @@ private:
     int otherVisibleWindows() const;
     // Unloads the window from inside one of its own events.
     void unloadSelf();
+    // Ends the program from inside one of the window's events: the window
+    // unloads and the event loop ends.
+    void endProgram();
 
     std::unique_ptr<clsBukkenData> m_bukkenData;
     std::unique_ptr<clsBukkenData> m_newBukkenData;

@@ -8,6 +8,7 @@
 #include "dialogs/frmKeitou.h"
 #include "dialogs/frmKikiEdit.h"
 #include "dialogs/OptionsDialog.h"
+#include "drawing/editor/frmCanvasMain.h"
 #include "fitting/InputPanel.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "fitting/modPublic_Saikeisan.h"
@@ -24,7 +25,6 @@
 #include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 #include "shell/BatchChangeDialog.h"
-#include "shell/LaterWindows.h"
 #include "shell/modHelp.h"
 #include "grid/modUtilityForm.h"
 
@@ -434,14 +434,11 @@ void frmMain::mnuToolAisomeZu_Click()
 {
     BusyPointer busy;
     CommitPendingEdits();
-    if (!LaterWindows::frmCanvasMain) {
-        modUtilityForm::SetBusyPointer(false);
-        LaterWindows::ShowNotAvailable();
-        return;
-    }
     HyoujiKeitouIndex = -1;
     setEnabled(false);
-    QWidget *editor = LaterWindows::frmCanvasMain(this);
+    // The editor shows itself modeless for the selected system; closing it
+    // enables this window again and hands the system back (KeitouReturned).
+    QWidget *editor = frmCanvasMain::Load(this, true);
     if (!editor) {
         setEnabled(true);
         return;

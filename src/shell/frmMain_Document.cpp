@@ -16,8 +16,8 @@
 #include "platform/ui/StatusBar.h"
 #include "project/clsBukkenData.h"
 #include "dialogs/FilePropertiesDialog.h"
+#include "output/frmInsatu.h"
 #include "output/workbook/WorkbookPrinter.h"
-#include "shell/LaterWindows.h"
 #include "shell/modHelp.h"
 #include "shell/modMain.h"
 #include "grid/modUtilityForm.h"
@@ -253,11 +253,7 @@ void frmMain::mnuFilePrint_Click()
         ui::MsgBox(QStringLiteral("プリンタが設定されていません。"), ui::vbOKOnly | ui::vbCritical);
         return;
     }
-    if (!LaterWindows::Insatu) {
-        LaterWindows::ShowNotAvailable();
-        return;
-    }
-    LaterWindows::Insatu(this);
+    frmInsatu::ShowModal(this);
     stsbarMain->setPanelText(QStringLiteral("Title"), m_bukkenData->BukkenName());
     modUtilityForm::SetBusyPointer(false);
 }
@@ -415,7 +411,10 @@ void frmMain::resetAfterFailedOpen()
     cmdMaeKeitou->setEnabled(false);
     cmdTugiKeitou->setEnabled(false);
     txtTeikouKei->clear();
-    Hyouji_TaniMidasi(true);
+    if (!Hyouji_TaniMidasi(true)) {
+        endProgram();
+        return;
+    }
     clsesKeitouMeisai->Clear();
 
     spread::Spread &grid = *ssKeitouMeisai;

@@ -89,19 +89,14 @@ void frmMain::CommitPendingEdits()
     }
 }
 
-void frmMain::Hyouji_TaniMidasi(bool FromMaster)
+bool frmMain::Hyouji_TaniMidasi(bool FromMaster)
 {
     int32_t lengthUnit = 0;
     int32_t pressureUnit = 0;
     if (FromMaster) {
         clsBukkenData master;
-        if (master.FileOpen(QString(), false, QString())) {
-            // Without the master database the program cannot show a project;
-            // the open has said why.
-            if (modMain::EndProcess)
-                modMain::EndProcess();
-            return;
-        }
+        if (master.FileOpen(QString(), false, QString()))
+            return false;
         lengthUnit = master.KancyouTaniBangou();
         pressureUnit = master.AturyokuTaniBangou();
         bool saved = false;
@@ -119,6 +114,7 @@ void frmMain::Hyouji_TaniMidasi(bool FromMaster)
     ss->SetText(Col::Teikou, 0, heading(QStringLiteral("抵抗"), pressure));
     ss->SetText(Col::TeikouKei, 0, heading(QStringLiteral("抵抗計"), pressure));
     lblTeikouKeiTani->setText(pressureUnit == 0 ? QStringLiteral("Pa") : QStringLiteral("mmH2O"));
+    return true;
 }
 
 void frmMain::Hyouji_KeitouJouken(int32_t K)

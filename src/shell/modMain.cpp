@@ -5,14 +5,12 @@
 #include "drawing/editor/frmCanvasMain.h"
 #include "foundation/LabelProject.h"
 #include "foundation/modStartup.h"
-#include "output/frmInsatu.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Shell.h"
 #include "project/clsBukkenData.h"
 #include "projectfile/InstallDocumentServices.h"
 #include "shell/frmCredit.h"
-#include "shell/LaterWindows.h"
 #include "shell/frmMain.h"
 #include "shell/modHelp.h"
 
@@ -145,17 +143,12 @@ void InstallProjectServices()
     // editing code's row services and the editor's display.
     InstallEditorCanvasHost();
     InstallCanvasEditor();
-    // File > Print: the print dialog over the main window.
-    LaterWindows::Insatu = [](QWidget *owner) { frmInsatu::ShowModal(owner); };
 }
 
 void InstallCanvasEditor()
 {
-    // The editor opens for the main window's selected system; closing it
-    // hands the system back, which makes the main window show its rows.
-    LaterWindows::frmCanvasMain = [](QWidget *owner) -> QWidget * {
-        return frmCanvasMain::Load(owner, true);
-    };
+    // Closing the editor hands the system back, which makes the main window
+    // show its rows.
     frmCanvasMain::KeitouReturned = [](int16_t K) {
         if (frmMain::isLoaded())
             frmMain::instance()->ReselectKeitou(K);
@@ -209,8 +202,6 @@ bool Main(const QStringList &arguments, const QString &programFolder, const QStr
     if (HandOver(serverName, commandLine))
         return false;
     StartHandOverServer(serverName);
-    if (!EndProcess)
-        EndProcess = [] { std::exit(0); };
 
     QDir::setCurrent(programFolder);
     modStartup::Start(programFolder);

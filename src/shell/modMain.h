@@ -64,7 +64,4 @@ bool InstallQtTranslations();
 // The system locale's language is Japanese.
 bool IsJapaneseLocale();
 
-// Ends the process at once (the start-up's fatal checks); tests replace it.
-inline std::function<void()> EndProcess;
-
 } // namespace modMain

@@ -10,7 +10,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/ScriptGuard.h"
-#include "shell/LaterWindows.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -10,7 +10,6 @@
 #include "platform/ui/ScriptGuard.h"
 #include "platform/win32/Registry.h"
 #include "project/clsBukkenData.h"
-#include "shell/LaterWindows.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 
@@ -23,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ShellFixture : public ::testing::Test
 {
@@ -37,8 +37,12 @@ protected:
         programFolder = testsupport::binaryDir() + QStringLiteral("/src/app/");
         win32::setHivePath(win32::HKEY_LOCAL_MACHINE, programFolder + QStringLiteral("machine.reg"));
         modStartup::Start(programFolder);
+        // The settings the program keeps for the user (recent files, window
+        // places, proposals for new projects) go back to what the start-up
+        // left when the test ends, so that each test starts as in a fresh
+        // process.
+        settings.emplace(QStringList{modPublic::IniFilePath, win32::hivePath(win32::HKEY_CURRENT_USER)});
         docs = testsupport::makeTempFolder(QStringLiteral("docs"));
-        LaterWindows::Insatu = nullptr;
         script = std::make_unique<ui::ScriptGuard>(
             [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
     }
@@ -47,6 +51,7 @@ protected:
     {
         frmMain::unload();
         script.reset();
+        settings.reset();
     }
 
     // The window loaded, shown and through its first activation.
@@ -110,4 +115,5 @@ protected:
     QString programFolder;
     QString docs;
     std::unique_ptr<ui::ScriptGuard> script;
+    std::optional<testsupport::FileSnapshot> settings;
 };

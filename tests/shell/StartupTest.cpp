@@ -29,11 +29,26 @@ using ui::Answer;
 class Startup : public ShellFixture
 {
 protected:
-    // A unique hand-over channel, so parallel test processes never meet.
+    void TearDown() override
+    {
+        // The hand-over servers the start-ups of the test opened close with
+        // it: a later test's start-up would hand its command line over to
+        // them instead of showing its window.
+        const auto servers = qApp->findChildren<QLocalServer *>(Qt::FindDirectChildrenOnly);
+        for (QLocalServer *server : servers)
+            if (!serversBefore.contains(server))
+                delete server;
+        ShellFixture::TearDown();
+    }
+
+    // A hand-over channel of the test's own (its documents folder), so that
+    // tests and parallel test processes never meet.
     QString channel() const
     {
-        return modMain::HandOverServerName(QStringLiteral("test|") + QFileInfo(docs).fileName());
+        return modMain::HandOverServerName(QStringLiteral("test|") + QDir(docs).dirName());
     }
+
+    const QList<QLocalServer *> serversBefore = qApp->findChildren<QLocalServer *>(Qt::FindDirectChildrenOnly);
 };
 
 // Without this, a path with blanks handed over without quotes would be cut,
@@ -113,7 +128,6 @@ TEST_F(Startup, TheEntryRoutineRefreshesTheMasterOpensTheFileAndHandsOverASecond
         vb::Format(win32::FileDateTime(installation + QStringLiteral("ZelMaster.mdb")),
                    QStringLiteral("YYYY/MM/DD HH:MM"));
 
-    modMain::EndProcess = [] { ADD_FAILURE() << "the start-up ended the process"; };
     ASSERT_TRUE(modMain::Main({project}, installation, channel()));
     ASSERT_TRUE(frmMain::isLoaded());
     frmMain *w = frmMain::instance();
@@ -139,7 +153,6 @@ TEST_F(Startup, ARelativeCommandLinePathNamesAFileOfTheStartFolder)
     const QString startFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QFileInfo(project).path()));
 
-    modMain::EndProcess = [] { ADD_FAILURE() << "the start-up ended the process"; };
     const bool shown = modMain::Main({QFileInfo(project).fileName()}, programFolder, channel());
     QDir::setCurrent(startFolder);
     ASSERT_TRUE(shown);
@@ -186,7 +199,6 @@ TEST_F(Startup, TheMainWindowPaintsWhileTheSplashWaits)
         }
     } paints;
     qApp->installEventFilter(&paints);
-    modMain::EndProcess = [] { ADD_FAILURE() << "the start-up ended the process"; };
     const bool shown = modMain::Main({}, programFolder, channel());
     qApp->removeEventFilter(&paints);
     ASSERT_TRUE(shown);
@@ -228,14 +240,12 @@ TEST_F(Startup, AMissingPictureFolderEndsTheStartUpWithItsMessage)
         ASSERT_FALSE(win32::FindFiles(modPublic::Picture1Folder, QStringLiteral("*.BMP")).isEmpty());
         ASSERT_FALSE(win32::FindFiles(modPublic::Picture2Folder, QStringLiteral("*.BMP")).isEmpty());
         *c.folder = testsupport::makeTempFolder(QStringLiteral("empty"));
-        bool ended = false;
-        modMain::EndProcess = [&ended] { ended = true; };
         script->expect(Answer::msgBox(ui::vbOK, c.message + QStringLiteral("\r\nプログラムを終了します。")));
         w->show();
         w->Form_FirstActivate();
-        EXPECT_TRUE(ended);
-        modMain::EndProcess = nullptr;
-        frmMain::unload();
+        // The window unloads itself, so that the start-up ends.
+        EXPECT_FALSE(frmMain::isLoaded());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

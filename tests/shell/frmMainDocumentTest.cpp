@@ -168,14 +168,15 @@ TEST_F(DocumentCommands, FileNewStopsWhenTheProjectCannotBeCreated)
     frmMain *w = frmMain::instance();
     const QString masterFolder = modPublic::MasterFolder;
     modPublic::MasterFolder = docs + QStringLiteral("nowhere/");
-    // The headings then look for the master's units, which cannot be read either.
+    // The headings then look for the master's units, which cannot be read
+    // either: without the master the program cannot go on, and ends.
     script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("にアクセスできません")));
     answerNewProjectDialog();
     w->mnuFileNew_Click();
     modPublic::MasterFolder = masterFolder;
     EXPECT_FALSE(gBukkenData->IsOpen());
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("ZEL"));
-    EXPECT_FALSE(w->ssKeitouMeisai->isEnabled());
+    EXPECT_FALSE(frmMain::isLoaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Without this, the options chosen in the new-project dialog are lost, or a
