@@ -30,8 +30,10 @@ void writeAll(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// Each test gets its own machine hive; the user hive is already private to
-// the test process (fresh HOME and XDG_CONFIG_HOME).
+// Each test gets its own machine hive. The user hive is private to the test
+// process (fresh HOME and XDG_CONFIG_HOME) but shared by its tests: each test
+// leaves it as it found it, so that keys one test makes are not seen by the
+// next when the tests run in one process.
 class RegistryTest : public ::testing::Test
 {
 protected:
@@ -39,10 +41,21 @@ protected:
     {
         folder = testsupport::makeTempFolder(QStringLiteral("registry"));
         setHivePath(HKEY_LOCAL_MACHINE, folder + QStringLiteral("machine.reg"));
+        userHiveExisted = QFile::exists(hivePath(HKEY_CURRENT_USER));
+        userHive = readAll(hivePath(HKEY_CURRENT_USER));
     }
-    void TearDown() override { setHivePath(HKEY_LOCAL_MACHINE, QString()); }
+    void TearDown() override
+    {
+        setHivePath(HKEY_LOCAL_MACHINE, QString());
+        if (userHiveExisted)
+            writeAll(hivePath(HKEY_CURRENT_USER), userHive);
+        else
+            QFile::remove(hivePath(HKEY_CURRENT_USER));
+    }
 
     QString folder;
+    bool userHiveExisted = false;
+    QByteArray userHive;
 };
 
 struct ValueCase
