@@ -65,9 +65,11 @@ Fixture &fixture()
     return f;
 }
 
-// Every row of every system, then the totals of each system, inside one
-// transaction as the recalculation of a whole project runs.
-void BM_RecalculateAllRows(benchmark::State &state)
+// Tool > 再計算 measured in its calculation alone: every row of every
+// system, then the totals of each system, inside one transaction; without
+// the row commit that rebuilds each row's inputs and without the window
+// (bench_program measures the command itself).
+void BM_CalculationOnlyOfAllRows(benchmark::State &state)
 {
     Fixture &f = fixture();
     if (f.types.empty()) {
@@ -88,10 +90,11 @@ void BM_RecalculateAllRows(benchmark::State &state)
     state.counters["types"] = double(f.types.size());
     state.counters["failed_types"] = f.failedTypes;
 }
-BENCHMARK(BM_RecalculateAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CalculationOnlyOfAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One row after an edit, then its system's totals (each write committed).
-void BM_OneRowAndItsTotals(benchmark::State &state)
+// A cell edited in the main grid, measured in its calculation alone: one
+// row, then its system's totals (each write committed), without the grid.
+void BM_CalculationOnlyOfOneRowAndItsTotals(benchmark::State &state)
 {
     Fixture &f = fixture();
     if (f.types.empty()) {
@@ -106,10 +109,10 @@ void BM_OneRowAndItsTotals(benchmark::State &state)
         modKeisan::Keisan_TeikouKei(50);
     }
 }
-BENCHMARK(BM_OneRowAndItsTotals)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalculationOnlyOfOneRowAndItsTotals)->Unit(benchmark::kMicrosecond);
 
 // The two halves of the above: the row alone and the totals alone.
-void BM_OneRow(benchmark::State &state)
+void BM_CalculationOnlyOfOneRow(benchmark::State &state)
 {
     fixture();
     int32_t M = 0;
@@ -118,15 +121,15 @@ void BM_OneRow(benchmark::State &state)
         modKeisan::Keisan_Meisai(50, M);
     }
 }
-BENCHMARK(BM_OneRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalculationOnlyOfOneRow)->Unit(benchmark::kMicrosecond);
 
-void BM_SystemTotals(benchmark::State &state)
+void BM_CalculationOnlyOfSystemTotals(benchmark::State &state)
 {
     fixture();
     for (auto _ : state)
         modKeisan::Keisan_TeikouKei(50);
 }
-BENCHMARK(BM_SystemTotals)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalculationOnlyOfSystemTotals)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

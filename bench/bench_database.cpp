@@ -1,6 +1,8 @@
-// Speed of the database layer on its two heavy uses: keyed seeks on a
-// coefficient-style table (the calculation's lookups) and a bulk load inside
-// one transaction (expanding a project file into its working database).
+// Speed of the database layer alone on its two heavy uses: keyed seeks on a
+// coefficient-style table (the lookups of every fitting row's calculation,
+// after a cell edit or in recalculate-all) and a bulk load inside one
+// transaction (File > Open expanding a project file into its working
+// database). Parts of those user actions, not the actions.
 #include "platform/dao/Dao.h"
 
 #include <QTemporaryDir>

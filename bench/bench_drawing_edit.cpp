@@ -1,4 +1,5 @@
-// Speed of the route search as the editor's route command runs it: the
+// Speed of the editing code under the isometric editor, without the editor's
+// window and paint. The route search as the editor's route command runs it: the
 // previous route's rows parked, the walk from the inlet and the outlet over a
 // route of 300 elements in a drawing that holds 2,000 more ducts off the
 // route, the rows numbered along the route and the system's totals
@@ -140,7 +141,7 @@ struct Session
     std::unique_ptr<modKeisan::ProjectScope> scope;
 };
 
-void BM_SearchKeiro(benchmark::State &state)
+void BM_SearchKeiroWithoutWindow(benchmark::State &state)
 {
     Session session;
     drawSystem(true);
@@ -151,12 +152,12 @@ void BM_SearchKeiro(benchmark::State &state)
         SearchKeiro(1);
     state.counters["route"] = Keiro.UBound();
 }
-BENCHMARK(BM_SearchKeiro)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeiroWithoutWindow)->Unit(benchmark::kMillisecond);
 
 // A duct drawn from an empty place to the inside of a duct off the route: the
 // duct is cut, the new duct laid and a branch point made. The drawing is put
 // back between iterations.
-void BM_HaichiDuctSplit(benchmark::State &state)
+void BM_HaichiDuctSplitWithoutWindow(benchmark::State &state)
 {
     Session session;
     drawSystem(true);
@@ -172,13 +173,13 @@ void BM_HaichiDuctSplit(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_HaichiDuctSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HaichiDuctSplitWithoutWindow)->Unit(benchmark::kMillisecond);
 
 // A silencer box of two rows on the route's first bend, 296 rows behind it:
 // the box changes to three rows (the rows behind move up, its third row is
 // taken into the route, which then has 300 rows) and back (the third row
 // parked, the rows behind move down), each as the data-edit tool does it.
-void BM_RelayoutBoxMeisai(benchmark::State &state)
+void BM_RelayoutBoxMeisaiWithoutWindow(benchmark::State &state)
 {
     Session session;
     session.project->setBoxCalcProcessSilentBox(1);
@@ -201,7 +202,7 @@ void BM_RelayoutBoxMeisai(benchmark::State &state)
         state.SkipWithError("the rows were not re-laid");
     state.counters["rows"] = most;
 }
-BENCHMARK(BM_RelayoutBoxMeisai)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelayoutBoxMeisaiWithoutWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,10 @@
-// Speed of the drawing model on a drawing of the editor's size: saving and
-// loading 5,000 objects (ducts, bends, branch points, terminals and labels)
-// as the editor does when the system changes, hit-testing one point against
-// 10,000 objects as every mouse move does, and deleting a selection of 1,000
-// objects with its repairs.
+// Speed of the drawing model on a drawing of the editor's size, without the
+// editor's window and paint: saving and loading 5,000 objects (ducts, bends,
+// branch points, terminals and labels) as the editor does when the user
+// switches systems, hit-testing one point against 10,000 objects as every
+// mouse move over the drawing does, and deleting a selection of 1,000
+// objects with its repairs, as the eraser does. bench_drawing_editor
+// measures the switch through the window.
 //
 //   build/bench/bench_drawing_model
 #include "BenchProject.h"

@@ -1,7 +1,7 @@
-// The grid editing object on the main window's detail grid (300 rows x 18
-// columns with text, locks and colours): copying whole rows into the
-// buffer, pasting them back in front of a row, and clearing a block of
-// cells the way the Delete command does.
+// The grid editing object on a detail grid like the main window's (300 rows
+// x 18 columns with text, locks and colours), without the main window and
+// its row commits: Edit > Copy of whole rows into the buffer, Edit > Paste
+// of them in front of a row, and Edit > Delete clearing a block of cells.
 #include "GuiBenchmarkMain.h"
 #include "grid/clsEditSpread.h"
 
@@ -53,7 +53,7 @@ struct Sheet
 };
 
 // Copy of 100 whole rows: buffer of whole cells plus the clipboard text.
-void BM_CopyHundredWholeRows(benchmark::State &state)
+void BM_CopyHundredWholeRowsGridOnly(benchmark::State &state)
 {
     Sheet sheet;
     fill(sheet.grid, 300);
@@ -61,11 +61,11 @@ void BM_CopyHundredWholeRows(benchmark::State &state)
     for (auto _ : state)
         sheet.es.Copy();
 }
-BENCHMARK(BM_CopyHundredWholeRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyHundredWholeRowsGridOnly)->Unit(benchmark::kMillisecond);
 
 // Paste of 100 own whole rows in front of row 1, as whole cells; the rows
 // are removed again outside the measurement.
-void BM_PasteHundredWholeRows(benchmark::State &state)
+void BM_PasteHundredWholeRowsGridOnly(benchmark::State &state)
 {
     Sheet sheet;
     fill(sheet.grid, 100);
@@ -86,12 +86,12 @@ void BM_PasteHundredWholeRows(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PasteHundredWholeRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteHundredWholeRowsGridOnly)->Unit(benchmark::kMillisecond);
 
 // Clearing all 300 x 18 cells as a block: the unlocked ones are emptied
 // one by one with their events; the grid is filled again outside the
 // measurement.
-void BM_ClearWholeBlock(benchmark::State &state)
+void BM_ClearWholeBlockGridOnly(benchmark::State &state)
 {
     Sheet sheet;
     for (auto _ : state) {
@@ -102,7 +102,7 @@ void BM_ClearWholeBlock(benchmark::State &state)
         sheet.es.Delete(true);
     }
 }
-BENCHMARK(BM_ClearWholeBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearWholeBlockGridOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

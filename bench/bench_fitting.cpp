@@ -42,7 +42,9 @@ Fixture &fixture()
     return f;
 }
 
-void BM_LoadAndCommitOneRow(benchmark::State &state)
+// A fitting row opened in the fitting dialog and confirmed with 確定, the
+// dialog hidden (no paint).
+void BM_LoadAndCommitOneRowHiddenDialog(benchmark::State &state)
 {
     fixture();
     frmKyokubuTeikouSettei &dialog = frmKyokubuTeikouSettei::instance();
@@ -51,15 +53,17 @@ void BM_LoadAndCommitOneRow(benchmark::State &state)
         dialog.Kakutei();
     }
 }
-BENCHMARK(BM_LoadAndCommitOneRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndCommitOneRowHiddenDialog)->Unit(benchmark::kMillisecond);
 
-void BM_RecalculateSystemOf300Rows(benchmark::State &state)
+// Recalculate-all on a project of one system of 300 rows, without the main
+// window (bench_program measures it on 100 systems through the window).
+void BM_RecalculateOneSystemOf300RowsWithoutWindow(benchmark::State &state)
 {
     fixture();
     for (auto _ : state)
         modPublic::Saikeisan(false, 1);
 }
-BENCHMARK(BM_RecalculateSystemOf300Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalculateOneSystemOf300RowsWithoutWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

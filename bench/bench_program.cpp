@@ -388,8 +388,52 @@ void BM_RawSqliteOpen(benchmark::State &state)
 }
 BENCHMARK(BM_RawSqliteOpen)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// File > Save: every table read in one query each and written to a scratch
-// file, flushed and renamed over the target; the database opened again.
+// Every row of a table read in one query, each value appended to `out` in
+// its stored form: a whole number or a double as its 8 bytes, a text or a
+// blob as its bytes after its length, Null as its type byte alone. No value
+// is converted, so that nothing here is slower than the save has to be.
+void appendTable(sqlite3 *db, const QString &table, QByteArray &out)
+{
+    sqlite3_stmt *read = nullptr;
+    sqlite3_prepare_v2(db, (QStringLiteral("SELECT * FROM ") + quoted(table)).toUtf8().constData(), -1, &read,
+                       nullptr);
+    const int columns = sqlite3_column_count(read);
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            const int type = sqlite3_column_type(read, c);
+            out.append(char(type));
+            switch (type) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(read, c);
+                out.append(reinterpret_cast<const char *>(&v), sizeof v);
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(read, c);
+                out.append(reinterpret_cast<const char *>(&v), sizeof v);
+                break;
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void *bytes =
+                    type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(read, c))
+                                        : sqlite3_column_blob(read, c);
+                const int32_t size = sqlite3_column_bytes(read, c);
+                out.append(reinterpret_cast<const char *>(&size), sizeof size);
+                out.append(static_cast<const char *>(bytes), size);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(read);
+}
+
+// File > Save: the floor of its work in plain SQLite. Every table read in
+// one query each, its values taken as stored, and written to a scratch file,
+// flushed and renamed over the target; the database opened again.
 void BM_RawSqliteSave(benchmark::State &state)
 {
     Programme &p = programme();
@@ -403,9 +447,10 @@ void BM_RawSqliteSave(benchmark::State &state)
     for (auto _ : state) {
         sqlite3 *db = openRaw(database);
         QByteArray out;
+        out.reserve(8 << 20);
         for (const auto &[name, sql] : tablesOf(db)) {
             out.append(sql.toUtf8());
-            readTable(db, name, out);
+            appendTable(db, name, out);
         }
         sqlite3_close(db);
         const QString scratch = target + QStringLiteral(".tmp");

@@ -1,7 +1,9 @@
 // Saving a project into its file and opening (expanding) it again, for a
 // project of 100 systems of 300 detail rows each, with the drawing records and
 // every reference and coefficient table of the master database the build makes
-// (or, without one, 200 generated coefficient tables of 100 rows).
+// (or, without one, 200 generated coefficient tables of 100 rows): the file
+// work of File > Save and File > Open alone, without the main window and the
+// document's life cycle (bench_program measures the commands).
 // The peak resident memory of the process is reported as "peak_rss_MB".
 //
 //   build/bench/bench_projectfile
@@ -304,7 +306,7 @@ double peakRssMegabytes()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_SaveProject(benchmark::State &state)
+void BM_SaveProjectFileOnly(benchmark::State &state)
 {
     Fixture &f = fixture();
     clsFileAccess access;
@@ -315,9 +317,9 @@ void BM_SaveProject(benchmark::State &state)
     state.counters["file_MB"] = double(QFileInfo(f.file).size()) / (1024.0 * 1024.0);
     state.counters["peak_rss_MB"] = peakRssMegabytes();
 }
-BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveProjectFileOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_OpenProject(benchmark::State &state)
+void BM_OpenProjectFileOnly(benchmark::State &state)
 {
     Fixture &f = fixture();
     clsFileAccess access;
@@ -328,7 +330,7 @@ void BM_OpenProject(benchmark::State &state)
     }
     state.counters["peak_rss_MB"] = peakRssMegabytes();
 }
-BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenProjectFileOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Repainting the isometric drawing: a full Redraw at zoom 0 of a drawing of
 // 2,000 and of 10,000 objects onto a page-sized surface, as the editor does
-// after every edit (grid, every layer, symbols from the cache).
+// after every edit (grid, every layer, symbols from the cache); into the
+// image the editor shows, without the window's own paint.
 #include "BenchDrawing.h"
 #include "GuiBenchmarkMain.h"
 
@@ -15,7 +16,7 @@ namespace {
 using namespace modCanvas;
 using benchdrawing::makeDrawing;
 
-void BM_RedrawZoom0(benchmark::State &state)
+void BM_RedrawZoom0IntoImage(benchmark::State &state)
 {
     modPublic::Picture2Folder = QString::fromUtf8(ZEL_SYMBOL_FOLDER);
     makeDrawing(int(state.range(0)));
@@ -29,7 +30,7 @@ void BM_RedrawZoom0(benchmark::State &state)
     }
     state.counters["objects"] = GetObjectCount();
 }
-BENCHMARK(BM_RedrawZoom0)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawZoom0IntoImage)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

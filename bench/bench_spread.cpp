@@ -1,6 +1,8 @@
-// Filling the main window's detail grid: 300 rows x 18 columns with text,
-// locks and colours through the property cursor, as a full redisplay does
-// (redrawing switched off meanwhile, then one repaint). Goal: under 30 ms.
+// Filling a detail grid like the main window's: 300 rows x 18 columns with
+// text, locks and colours through the property cursor, as the full
+// redisplay after choosing a system does (redrawing switched off meanwhile,
+// then one repaint), without the main window and its project reads
+// (bench_mainwindow measures the choice through the window). Goal: under 30 ms.
 #include "GuiBenchmarkMain.h"
 #include "platform/spread/Spread.h"
 
