@@ -12,29 +12,6 @@
 
 namespace testsupport {
 
-FileSnapshot::FileSnapshot(const QStringList &paths)
-{
-    for (const QString &path : paths) {
-        Taken taken{path, QFile::exists(path), {}};
-        if (QFile file(path); taken.existed && file.open(QIODevice::ReadOnly))
-            taken.bytes = file.readAll();
-        m_files.push_back(std::move(taken));
-    }
-}
-
-FileSnapshot::~FileSnapshot()
-{
-    for (const Taken &taken : m_files) {
-        if (!taken.existed) {
-            QFile::remove(taken.path);
-            continue;
-        }
-        QFile file(taken.path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(taken.bytes);
-    }
-}
-
 QString sourceDir()
 {
     return QStringLiteral(ZEL_SOURCE_DIR);

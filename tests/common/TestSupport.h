@@ -1,14 +1,12 @@
 // Small helpers shared by the test binaries.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <ostream>
-#include <vector>
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -38,28 +36,6 @@ public:
 
 private:
     QStringList m_paths;
-};
-
-// The contents of some files taken when it is made and put back when it
-// ends: a file that did not exist is removed again. For the settings files
-// a test changes, so that the next test of the same process finds them as
-// a fresh process would.
-class FileSnapshot
-{
-public:
-    explicit FileSnapshot(const QStringList &paths);
-    ~FileSnapshot();
-    FileSnapshot(const FileSnapshot &) = delete;
-    FileSnapshot &operator=(const FileSnapshot &) = delete;
-
-private:
-    struct Taken
-    {
-        QString path;
-        bool existed = false;
-        QByteArray bytes;
-    };
-    std::vector<Taken> m_files;
 };
 
 // The number of the VbError a call raises, 0 when it raises none.

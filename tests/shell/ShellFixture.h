@@ -14,6 +14,7 @@
 #include "shell/modMain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +24,48 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+// The contents of some files taken when it is made and put back when it
+// ends (a file that did not exist is removed again): the settings files a
+// test changes, so that the next test of the same process finds them as a
+// fresh process would.
+class FileSnapshot
+{
+public:
+    explicit FileSnapshot(const QStringList &paths)
+    {
+        for (const QString &path : paths) {
+            Taken taken{path, QFile::exists(path), {}};
+            if (QFile file(path); taken.existed && file.open(QIODevice::ReadOnly))
+                taken.bytes = file.readAll();
+            m_files.push_back(std::move(taken));
+        }
+    }
+    ~FileSnapshot()
+    {
+        for (const Taken &taken : m_files) {
+            if (!taken.existed) {
+                QFile::remove(taken.path);
+                continue;
+            }
+            QFile file(taken.path);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(taken.bytes);
+        }
+    }
+    FileSnapshot(const FileSnapshot &) = delete;
+    FileSnapshot &operator=(const FileSnapshot &) = delete;
+
+private:
+    struct Taken
+    {
+        QString path;
+        bool existed = false;
+        QByteArray bytes;
+    };
+    std::vector<Taken> m_files;
+};
 
 class ShellFixture : public ::testing::Test
 {
@@ -115,5 +158,5 @@ protected:
     QString programFolder;
     QString docs;
     std::unique_ptr<ui::ScriptGuard> script;
-    std::optional<testsupport::FileSnapshot> settings;
+    std::optional<FileSnapshot> settings;
 };
