@@ -214,8 +214,8 @@ void EditMagari(int16_t ObjectID)
     if (index == 0)
         return;
     ObjMagari &m = gMagari[index];
-    if (m.MagariSyurui == MagariSyurui::Box)
-        editBox(Syurui::Magari, index, m, m.BoxMeisaiBangou, false, false);
+    if (CarriesBoxRows(m))
+        editBox(Syurui::Magari, index, m, m.BoxMeisaiBangou, false, m.MagariSyurui == MagariSyurui::InletChamber);
     else
         editRow(Syurui::Magari, ObjectID);
 }
@@ -226,7 +226,7 @@ void EditBunki(int16_t ObjectID)
     if (index == 0)
         return;
     ObjBunki &o = gBunki[index];
-    if (o.BunkiSyurui == BunkiSyuruiBox)
+    if (CarriesBoxRows(o))
         editBox(Syurui::Bunki, index, o, o.BoxMeisaiBangou, true, false);
     else
         editRow(Syurui::Bunki, ObjectID, true);

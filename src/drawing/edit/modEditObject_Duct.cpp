@@ -312,25 +312,57 @@ bool DuctPlacement::AddBunkiPoint(GridPoint H, bool SplitBranch, bool box)
     // The branch replaces the bend at H (the latest one there); a box bend
     // makes it a box.
     int16_t bendID = 0;
+    bool boxBend = false;
     if (!SplitBranch) {
         VbArray<HitObject> bends;
         GetHitObjects(Syurui::Magari, H.X, H.Y, H.X, H.Y, bends);
         if (!bends.empty()) {
             bendID = bends.Last().ObjectID;
-            box = box || gMagari[GetObjectIndex(Syurui::Magari, bendID)].MagariSyurui == MagariSyurui::Box;
+            boxBend = gMagari[GetObjectIndex(Syurui::Magari, bendID)].MagariSyurui == MagariSyurui::Box;
         }
     }
-    box = box && !SplitBranch;
+    box = (box || boxBend) && !SplitBranch;
     // All rows of the branch need numbers before the bend goes.
     if (!RoomForObjects(bendID != 0 ? 0 : 1, box ? 3 : 1))
         return false;
+
+    // A box on the bend goes over to the branch with its rows, method and
+    // lining: what the user entered for it stays. Its rows leave the bend
+    // first, parked, so that deleting the bend does not delete them.
+    std::array<int16_t, 3> boxRows{};
+    int16_t method = 0, thickness = 0;
+    if (boxBend) {
+        if (IsKeiroObject(Syurui::Magari, bendID))
+            ClearKeiro();
+        ObjMagari &m = gMagari[GetObjectIndex(Syurui::Magari, bendID)];
+        boxRows = m.BoxMeisaiBangou;
+        boxRows[0] = m.MeisaiBangou;
+        method = m.BoxCalcProcessID;
+        thickness = m.InnerChamberThicknessID;
+        m.MagariSyurui = MagariSyurui::Plain;
+        m.MeisaiBangou = 0;
+        m.BoxMeisaiBangou = {};
+    }
     if (bendID != 0)
         DeleteObject(Syurui::Magari, bendID);
     if (!AddObject(Syurui::Bunki))
         return false;
     ObjBunki &o = gBunki.Last();
     placeAt(o, H);
-    if (box) {
+    if (boxBend) {
+        DeleteMeisaiBangou(Host().CurrentKeitou(), o.MeisaiBangou, true);
+        o.BunkiSyurui = BunkiSyuruiBox;
+        // A slot without a row gets one, as a new box's does.
+        for (size_t n = 1; n <= 2; ++n)
+            if (boxRows[n] == 0) {
+                boxRows[n] = GetFreeMeisaiBangou();
+                AddMeisaiBangou(Host().CurrentKeitou(), boxRows[n], true);
+            }
+        o.MeisaiBangou = boxRows[0];
+        o.BoxMeisaiBangou = boxRows;
+        o.BoxCalcProcessID = method;
+        o.InnerChamberThicknessID = thickness;
+    } else if (box) {
         o.BunkiSyurui = BunkiSyuruiBox;
         detail::AssignBoxRows(o.BoxMeisaiBangou, o.MeisaiBangou);
     } else {

@@ -95,10 +95,12 @@ bool makeBendBox(int16_t mi, int16_t magariSyurui)
         return false;
     ObjMagari &m = gMagari[mi];
     m.MagariSyurui = magariSyurui;
-    if (magariSyurui == MagariSyurui::Box) {
-        m.BoxCalcProcessID = int16_t(Host().Bukken().BoxCalcProcessSilentBox());
-        m.InnerChamberThicknessID = 0;
-    }
+    // A silencer box takes the project's box method, an inlet chamber the
+    // chamber method; both start without lining.
+    clsBukkenData &b = Host().Bukken();
+    m.BoxCalcProcessID = int16_t(magariSyurui == MagariSyurui::Box ? b.BoxCalcProcessSilentBox()
+                                                                     : b.BoxCalcProcessChamber());
+    m.InnerChamberThicknessID = 0;
     detail::AssignBoxRows(m.BoxMeisaiBangou, m.MeisaiBangou);
     return true;
 }
@@ -153,8 +155,7 @@ void placeOnBend(OnBend what, float X, float Y)
         break;
     }
     SetObjectMeisaiSyurui(Syurui::Magari, mi);
-    if (what != OnBend::InletChamber)
-        Host().MakeSunpouText(Syurui::Magari, h->ObjectID);
+    Host().MakeSunpouText(Syurui::Magari, h->ObjectID);
 }
 
 } // namespace

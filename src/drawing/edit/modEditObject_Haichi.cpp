@@ -88,13 +88,13 @@ Slots routeSlots(int16_t kind, int16_t index)
     case Syurui::Fukidashiguchi: s.rows.push_back(&gFukidashiguchi[index].MeisaiBangou); break;
     case Syurui::Duct: s.rows.push_back(&gDuct[index].MeisaiBangou); break;
     case Syurui::Magari:
-        if (gMagari[index].MagariSyurui == MagariSyurui::Box)
+        if (CarriesBoxRows(gMagari[index]))
             boxSlots(s, gMagari[index]);
         else
             s.rows.push_back(&gMagari[index].MeisaiBangou);
         break;
     case Syurui::Bunki:
-        if (gBunki[index].BunkiSyurui == BunkiSyuruiBox)
+        if (CarriesBoxRows(gBunki[index]))
             boxSlots(s, gBunki[index]);
         else
             s.rows.push_back(&gBunki[index].MeisaiBangou);
@@ -105,21 +105,21 @@ Slots routeSlots(int16_t kind, int16_t index)
     return s;
 }
 
-bool owned(int16_t M)
+} // namespace
+
+bool detail::Owned(int16_t M)
 {
     return std::find(MeisaiBangouList.begin(), MeisaiBangouList.end(), M) != MeisaiBangouList.end();
 }
 
-// A number above the visible rows that neither the drawing nor the table uses.
-int16_t freeUnownedNumber(clsBukkenData &b, int16_t K)
+int16_t detail::FreeUnownedNumber(int16_t K)
 {
+    clsBukkenData &b = Host().Bukken();
     for (int32_t n = FirstParkedMeisai; n <= LastParkedMeisai; ++n)
-        if (!owned(int16_t(n)) && b.MeisaiRecNum(K, n) == 0)
+        if (!Owned(int16_t(n)) && b.MeisaiRecNum(K, n) == 0)
             return int16_t(n);
     return 0;
 }
-
-} // namespace
 
 void OptimizeMeisaiHaichi()
 {
@@ -138,7 +138,7 @@ void OptimizeMeisaiHaichi()
     std::vector<int32_t> typed;
     for (int16_t p = 1; p <= MaxKeiroMeisai; ++p) {
         const int32_t R = b.MeisaiRecNum(K, p);
-        if (R != 0 && !owned(p)) {
+        if (R != 0 && !detail::Owned(p)) {
             typed.push_back(R);
             b.SetMeisaiRecNum(K, p, 0);
         }
@@ -168,7 +168,7 @@ void OptimizeMeisaiHaichi()
 
     int32_t next = std::min<int32_t>(n, MaxKeiroMeisai) + 1;
     for (int32_t R : typed) {
-        const int16_t p = next <= MaxKeiroMeisai ? int16_t(next++) : freeUnownedNumber(b, K);
+        const int16_t p = next <= MaxKeiroMeisai ? int16_t(next++) : detail::FreeUnownedNumber(K);
         if (p != 0)
             b.SetMeisaiRecNum(K, p, R);
     }
@@ -230,14 +230,14 @@ void ChangeMeisaiHaichi()
     }
     for (ObjMagari &o : gMagari) {
         host.ProgressStep();
-        if (o.MagariSyurui == MagariSyurui::Box)
+        if (CarriesBoxRows(o))
             parkBox(o);
         else
             park(o.MeisaiBangou);
     }
     for (ObjBunki &o : gBunki) {
         host.ProgressStep();
-        if (o.BunkiSyurui == BunkiSyuruiBox)
+        if (CarriesBoxRows(o))
             parkBox(o);
         else
             park(o.MeisaiBangou);

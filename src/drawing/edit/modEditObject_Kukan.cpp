@@ -62,13 +62,13 @@ std::vector<int16_t> sectionRows(int16_t kind, int16_t index)
     switch (kind) {
     case Syurui::Chamber: all(gChamber[index].MeisaiBangou); break;
     case Syurui::Magari:
-        if (gMagari[index].MagariSyurui == MagariSyurui::Box)
+        if (CarriesBoxRows(gMagari[index]))
             all(gMagari[index].BoxMeisaiBangou);
         else
             rows.push_back(gMagari[index].MeisaiBangou);
         break;
     case Syurui::Bunki:
-        if (gBunki[index].BunkiSyurui == BunkiSyuruiBox)
+        if (CarriesBoxRows(gBunki[index]))
             all(gBunki[index].BoxMeisaiBangou);
         else
             rows.push_back(gBunki[index].MeisaiBangou);

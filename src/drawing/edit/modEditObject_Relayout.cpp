@@ -38,13 +38,13 @@ BoxRows boxRowsOf(int16_t kind, int16_t index)
     case Syurui::Chamber: return {&gChamber[index].MeisaiBangou, nullptr, gChamber[index].BoxCalcProcessID};
     case Syurui::Magari: {
         ObjMagari &o = gMagari[index];
-        if (o.MagariSyurui == MagariSyurui::Box)
+        if (CarriesBoxRows(o))
             return {&o.BoxMeisaiBangou, &o.MeisaiBangou, o.BoxCalcProcessID};
         break;
     }
     case Syurui::Bunki: {
         ObjBunki &o = gBunki[index];
-        if (o.BunkiSyurui == BunkiSyuruiBox)
+        if (CarriesBoxRows(o))
             return {&o.BoxMeisaiBangou, &o.MeisaiBangou, o.BoxCalcProcessID};
         break;
     }
@@ -143,6 +143,30 @@ private:
     int16_t m_diff;
 };
 
+// Rows typed into the table stand behind the route's rows; those after
+// position `after` move by diff with the rows behind the box, so that no
+// route row takes their place. One that would pass the last visible row, or
+// meet a row of the drawing, goes to a free number above the visible rows.
+void shiftTypedRows(int16_t K, int16_t after, int16_t diff)
+{
+    clsBukkenData &b = Host().Bukken();
+    std::vector<std::pair<int16_t, int32_t>> typed;
+    for (int32_t p = after + 1; p <= MaxKeiroMeisai; ++p) {
+        const int32_t R = b.MeisaiRecNum(K, p);
+        if (R != 0 && !detail::Owned(int16_t(p))) {
+            typed.push_back({int16_t(p), R});
+            b.SetMeisaiRecNum(K, p, 0);
+        }
+    }
+    for (const auto &[p, R] : typed) {
+        int32_t to = p + diff;
+        if (to <= after || to > MaxKeiroMeisai || detail::Owned(int16_t(to)) || b.MeisaiRecNum(K, to) != 0)
+            to = detail::FreeUnownedNumber(K);
+        if (to != 0)
+            b.SetMeisaiRecNum(K, to, R);
+    }
+}
+
 } // namespace
 
 void RelayoutBoxMeisai(int16_t kind, int16_t ObjectID, int16_t Diff)
@@ -161,6 +185,11 @@ void RelayoutBoxMeisai(int16_t kind, int16_t ObjectID, int16_t Diff)
             break;
         }
     if (p != 0) {
+        const int16_t boxIndex = GetObjectIndex(kind, ObjectID);
+        const BoxRows box = boxIndex != 0 ? boxRowsOf(kind, boxIndex) : BoxRows{};
+        const int16_t first = box.rows ? (*box.rows)[0] : int16_t(0);
+        if (Diff > 0 && visible(first))
+            shiftTypedRows(K, first, Diff);
         Relayout walk(K, Diff);
         const int32_t n = Keiro.UBound();
         for (int32_t k = 0; k <= n - p; ++k) {
@@ -169,6 +198,8 @@ void RelayoutBoxMeisai(int16_t kind, int16_t ObjectID, int16_t Diff)
             if (index != 0 && !walk.element(i == p, Keiro[i].ObjectSyurui, index))
                 break;
         }
+        if (Diff < 0 && visible(first))
+            shiftTypedRows(K, first, Diff);
     }
     detail::Recalculate(K);
     host.BusyPointer(false);

@@ -153,7 +153,9 @@ void SetObjectMeisaiSyurui(int16_t kind, int16_t index)
         const ObjMagari &o = gMagari[index];
         switch (o.MagariSyurui) {
         case MagariSyurui::SilentElbow: SetMeisaiShurui(K, o.MeisaiBangou, Bunrui::SilentElbow); break;
+        // An inlet chamber's rows are those of a box with one outlet direction.
         case MagariSyurui::Box:
+        case MagariSyurui::InletChamber:
             setFixedTypes(b, K, o.BoxMeisaiBangou,
                           boxTypes(o.BoxCalcProcessID, o.InnerChamberThicknessID != 0 ? 62 : 60, false));
             break;

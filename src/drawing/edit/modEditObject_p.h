@@ -10,6 +10,11 @@ namespace modEditObject::detail {
 // Moves the row of system K at number `from` to number `to`: the drawing's
 // row list and the project's index entry follow, the record stays.
 void MoveMeisai(int16_t K, int16_t from, int16_t to);
+// Whether a drawing object owns row number M.
+bool Owned(int16_t M);
+// A number above the visible rows that neither the drawing nor the table
+// uses in system K; 0 when none is left.
+int16_t FreeUnownedNumber(int16_t K);
 // Recomputes the system's totals and the texts of all dimension labels.
 void Recalculate(int16_t K);
 // The warning that a route has more rows than the table numbers.

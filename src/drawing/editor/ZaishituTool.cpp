@@ -80,7 +80,7 @@ Picked pick(const HitObject &h)
     case Syurui::Magari: {
         ObjMagari &o = gMagari[i];
         p = {o.MeisaiBangou, magariLabel(o.MagariSyurui), &o.Selected};
-        if (o.MagariSyurui == MagariSyurui::Box) {
+        if (CarriesBoxRows(o)) {
             p.box = true;
             p.boxRows = {o.BoxMeisaiBangou[1], o.BoxMeisaiBangou[2]};
         }
@@ -89,7 +89,7 @@ Picked pick(const HitObject &h)
     case Syurui::Bunki: {
         ObjBunki &o = gBunki[i];
         p = {o.MeisaiBangou, bunkiLabel(o.BunkiSyurui), &o.Selected};
-        if (o.BunkiSyurui == BunkiSyuruiBox) {
+        if (CarriesBoxRows(o)) {
             p.box = true;
             p.boxRows = {o.BoxMeisaiBangou[1], o.BoxMeisaiBangou[2]};
         }

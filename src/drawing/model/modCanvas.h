@@ -301,6 +301,18 @@ struct ObjectRangeType
     bool operator==(const ObjectRangeType &) const = default;
 };
 
+// Whether a bend or branch point holds three rows in BoxMeisaiBangou, its own
+// row being the first: a box, or an inlet chamber on a bend. Such a point's
+// rows are numbered, parked, typed and edited together, as a chamber's are.
+inline bool CarriesBoxRows(const ObjMagari &o)
+{
+    return o.MagariSyurui == MagariSyurui::Box || o.MagariSyurui == MagariSyurui::InletChamber;
+}
+inline bool CarriesBoxRows(const ObjBunki &o)
+{
+    return o.BunkiSyurui == BunkiSyuruiBox;
+}
+
 // ---- arrays -------------------------------------------------------------------
 
 // A 1-based array: element 0 always exists and is never an object; the count
@@ -571,6 +583,11 @@ bool CheckBoxPlace();
 
 // The stored records of the drawing held, in the order they are saved.
 QVector<AisomeZuRecord> MakeAisomeZuRecords(int32_t dataSize);
+// The same records with what the renderer writes back from the view left out
+// (the rectangles of symbols and crossings, the extent and letter place of
+// section marks, the extent of free texts): two drawings whose records agree
+// here differ only in the zoom and font they were last painted with.
+QVector<AisomeZuRecord> MakeAisomeZuRecordsWithoutView(int32_t dataSize);
 // Saves the drawing as system K's records and brings the section letters of
 // its rows up to date, in one transaction. False when nothing was saved: the
 // save failed (reported, the stored drawing unchanged) or the store holds a

@@ -10,6 +10,8 @@
 #include "platform/dao/Database.h"
 #include "project/clsBukkenData.h"
 
+#include <algorithm>
+
 namespace modCanvas {
 
 namespace {
@@ -106,7 +108,9 @@ private:
                 --FanCount;
             gMagari[index].MagariSyurui = MagariSyurui::Plain;
             break;
+        // Erasing an inlet chamber leaves the bend, as erasing a box does.
         case MagariSyurui::Box:
+        case MagariSyurui::InletChamber:
             dropBox(Syurui::Magari, index, gMagari[index]);
             gMagari[index].MagariSyurui = MagariSyurui::Plain;
             break;
@@ -170,20 +174,63 @@ private:
     }
 
     // Two ducts meeting at J in one line become one: the duct that ends at J
-    // reaches on to the far end of the other, which goes.
+    // reaches on to the far end of the other, which goes. The kept duct's
+    // row carries on the length of both when their cross-sections agree;
+    // otherwise the user is told what the gone duct's row held.
     void join(int16_t id1, int16_t id2, GridPoint J)
     {
         ObjDuct &d1 = gDuct[GetObjectIndex(Syurui::Duct, id1)];
         ObjDuct &d2 = gDuct[GetObjectIndex(Syurui::Duct, id2)];
-        if (ToGridPoint(d1.X1, d1.Y1) != J) {
-            d1.X2 = d2.X2;
-            d1.Y2 = d2.Y2;
-            repairDelete(Syurui::Duct, id2);
-        } else {
-            d2.X2 = d1.X2;
-            d2.Y2 = d1.Y2;
-            repairDelete(Syurui::Duct, id1);
+        const bool keepFirst = ToGridPoint(d1.X1, d1.Y1) != J;
+        ObjDuct &kept = keepFirst ? d1 : d2;
+        const ObjDuct &gone = keepFirst ? d2 : d1;
+        joinRows(kept, gone);
+        kept.X2 = gone.X2;
+        kept.Y2 = gone.Y2;
+        repairDelete(Syurui::Duct, gone.ObjectID);
+    }
+
+    void joinRows(const ObjDuct &kept, const ObjDuct &gone)
+    {
+        clsBukkenData &b = m_host.Bukken();
+        const int16_t K = m_keitou, A = kept.MeisaiBangou, B = gone.MeisaiBangou;
+        if (A <= 0 || B <= 0 || b.MeisaiRecNum(K, A) == 0 || b.MeisaiRecNum(K, B) == 0)
+            return;
+        const bool sameSection =
+            kept.RoundFlg == gone.RoundFlg
+            && (kept.RoundFlg == 1 ? b.DakutoSunpou_Cyokkei(K, A) == b.DakutoSunpou_Cyokkei(K, B)
+                                   : b.DakutoSunpou_Haba(K, A) == b.DakutoSunpou_Haba(K, B)
+                                         && b.DakutoSunpou_Takasa(K, A) == b.DakutoSunpou_Takasa(K, B));
+        const int32_t LA = b.Kancyou(K, A), LB = b.Kancyou(K, B);
+        if (sameSection) {
+            // A length not entered (0 or -1) adds nothing.
+            if (LB > 0) {
+                b.setKancyou(K, A, std::max<int32_t>(LA, 0) + LB);
+                // The calculation installs the row calculator at start-up.
+                if (clsBukkenData::Keisan_Meisai.installed())
+                    clsBukkenData::Keisan_Meisai(b, K, A);
+            }
+            return;
         }
+        const auto size = [&](int16_t M, bool round) {
+            const auto mm = [](int32_t v) { return v > 0 ? QString::number(v) : QStringLiteral("?"); };
+            return round ? mm(b.DakutoSunpou_Cyokkei(K, M)) + QStringLiteral("φ")
+                         : mm(b.DakutoSunpou_Haba(K, M)) + QStringLiteral("×") + mm(b.DakutoSunpou_Takasa(K, M))
+                               + QStringLiteral("mm");
+        };
+        const auto row = [](int16_t M) {
+            return M <= 300 ? QStringLiteral("明細%1 ").arg(M) : QString();
+        };
+        QString length = QStringLiteral("長さ未入力");
+        if (LB > 0)
+            length = b.KancyouTaniBangou() == 0 ? QStringLiteral("長さ%1ｍ").arg(double(LB) / 1000)
+                                                : QStringLiteral("長さ%1mm").arg(LB);
+        ui::MsgBox(QStringLiteral("断面の異なる2本のダクトを1本に結合しました。\r\n"
+                                  "残したダクト: %1%2\r\n"
+                                  "削除したダクト: %3%4 %5\r\n"
+                                  "削除したダクトのデータは計算に含まれません。")
+                       .arg(row(A), size(A, kept.RoundFlg == 1), row(B), size(B, gone.RoundFlg == 1), length),
+                   ui::vbOKOnly | ui::vbInformation);
     }
 
     // False when the deletion must stop: a bend point was needed and the

@@ -28,6 +28,12 @@ struct Loader
 
     void registerRows(int16_t kind, int16_t index)
     {
+        // The own row of a box or inlet chamber is its first box row; the
+        // record's row number is the one the index follows.
+        if (kind == Syurui::Magari && CarriesBoxRows(gMagari[index]))
+            gMagari[index].BoxMeisaiBangou[0] = gMagari[index].MeisaiBangou;
+        if (kind == Syurui::Bunki && CarriesBoxRows(gBunki[index]))
+            gBunki[index].BoxMeisaiBangou[0] = gBunki[index].MeisaiBangou;
         for (int16_t n : ObjectMeisaiBangou(kind, index))
             AddMeisaiBangou(K, n, false);
     }

@@ -102,9 +102,9 @@ std::vector<int16_t> ObjectMeisaiBangou(int16_t kind, int16_t index)
     };
     // A box or an inlet chamber on a point holds the point's own row and two
     // more; all three belong to it.
-    auto addPoint = [&](const auto &o, bool box) {
+    auto addPoint = [&](const auto &o) {
         add(o.MeisaiBangou);
-        if (box)
+        if (CarriesBoxRows(o))
             for (int16_t n : o.BoxMeisaiBangou)
                 add(n);
     };
@@ -117,12 +117,8 @@ std::vector<int16_t> ObjectMeisaiBangou(int16_t kind, int16_t index)
     case Syurui::Suikomiguchi: add(gSuikomiguchi[index].MeisaiBangou); break;
     case Syurui::Fukidashiguchi: add(gFukidashiguchi[index].MeisaiBangou); break;
     case Syurui::Duct: add(gDuct[index].MeisaiBangou); break;
-    case Syurui::Magari: {
-        const ObjMagari &o = gMagari[index];
-        addPoint(o, o.MagariSyurui == MagariSyurui::Box || o.MagariSyurui == MagariSyurui::InletChamber);
-        break;
-    }
-    case Syurui::Bunki: addPoint(gBunki[index], gBunki[index].BunkiSyurui == BunkiSyuruiBox); break;
+    case Syurui::Magari: addPoint(gMagari[index]); break;
+    case Syurui::Bunki: addPoint(gBunki[index]); break;
     case Syurui::KyokubuTeikou: add(gKyokubuTeikou[index].MeisaiBangou); break;
     default: break;
     }

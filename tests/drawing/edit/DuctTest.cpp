@@ -234,6 +234,7 @@ TEST_F(DuctPlacementTest, ADrawnDuctJoinsTheDrawingAsItsPlaceAsks)
         }
         EXPECT_EQ(drawing(), c.after);
         expectRowsOwned();
+        consistent(QString::fromUtf8(c.name));
         EXPECT_TRUE(DuctChamberID.empty());
     }
 }
@@ -253,7 +254,9 @@ TEST_F(DuctPlacementTest, ALengthenedDuctKeepsItsIdRowAndData)
     EXPECT_EQ(host.log.count(QStringLiteral("Refresh")), 0) << "nothing new was laid";
 }
 
-TEST_F(DuctPlacementTest, ABranchWhereABoxBendStoodTakesThreeRowsAndTheBendsRowsGo)
+// Without the mend the branch came with three fresh rows of method 0, and
+// the box's method, lining and entered data were gone without a word.
+TEST_F(DuctPlacementTest, ABranchWhereABoxBendStoodKeepsTheBoxsRowsMethodAndLining)
 {
     duct(10, 20, 12, 18);
     duct(12, 18, 14, 20);
@@ -264,19 +267,23 @@ TEST_F(DuctPlacementTest, ABranchWhereABoxBendStoodTakesThreeRowsAndTheBendsRows
     b.BoxMeisaiBangou = {b.MeisaiBangou, 400, 401};
     AddMeisaiBangou(1, 400, true);
     AddMeisaiBangou(1, 401, true);
+    const std::array<int16_t, 3> rows = b.BoxMeisaiBangou;
+    project->setKyokubuTeikouNyuuryokuchi(1, 400, 2, 1, 650.0);
 
     draw(12, 18, 14, 16);
     ASSERT_EQ(gBunki.UBound(), 1);
     const ObjBunki &o = gBunki[1];
     EXPECT_EQ(o.BunkiSyurui, BunkiSyuruiBox);
-    EXPECT_EQ(o.BoxMeisaiBangou[0], o.MeisaiBangou);
-    EXPECT_LT(o.BoxMeisaiBangou[1], o.BoxMeisaiBangou[2]);
-    EXPECT_EQ(o.BoxCalcProcessID, 0);
-    EXPECT_EQ(o.InnerChamberThicknessID, 0);
-    EXPECT_EQ(project->KyokubuTeikouBangou(1, o.MeisaiBangou), 61);
-    EXPECT_EQ(project->KyokubuTeikouBangou(1, o.BoxMeisaiBangou[1]), 0);
+    EXPECT_EQ(o.BoxMeisaiBangou, rows);
+    EXPECT_EQ(o.MeisaiBangou, rows[0]);
+    EXPECT_EQ(o.BoxCalcProcessID, 2);
+    EXPECT_EQ(o.InnerChamberThicknessID, 1);
+    EXPECT_EQ(project->KyokubuTeikouNyuuryokuchi(1, 400, 2, 1), 650.0);
+    // Typed as a box with two outlet directions now.
+    EXPECT_EQ(project->KyokubuTeikouBangou(1, rows[1]), 20);
     EXPECT_EQ(MeisaiBangouList.UBound(), 3 + 3) << "three ducts' rows and the box's three";
     expectRowsOwned();
+    consistent(QStringLiteral("drawing onto the box bend"));
     EXPECT_TRUE(host.log.contains(QStringLiteral("Refresh")));
 }
 

@@ -8,6 +8,7 @@
 #include "calc/modKeisan.h"
 #include "common/TestSupport.h"
 #include "drawing/model/CanvasFixture.h"
+#include "drawing/model/DrawingConsistency.h"
 #include "drawing/edit/EditCanvasHost.h"
 #include "drawing/edit/modEditObject.h"
 #include "fitting/MainWindowLink.h"
@@ -117,6 +118,9 @@ protected:
         modCanvas::SetHost(nullptr);
         modCanvas::ResetCanvasState();
     }
+
+    // Fails the test with every fault of the drawing after `step`.
+    void consistent(const QString &step) { canvastest::expectConsistent(project.get(), 1, step); }
 
     std::unique_ptr<clsBukkenData> project;
     fitting::MainWindowLink noWindow;

@@ -134,7 +134,7 @@ TEST_F(FittingPlacementTest, BendObjectsTakeTheirLegsAndBoxesTheirThreeRows)
     };
     const Case cases[] = {
         {"silencer elbow", elbowTool, MagariSyurui::SilentElbow, false, true},
-        {"inlet chamber", inletChamberTool, MagariSyurui::InletChamber, true, false},
+        {"inlet chamber", inletChamberTool, MagariSyurui::InletChamber, true, true},
         {"silencer box", boxTool, MagariSyurui::Box, true, true},
     };
     for (const Case &c : cases) {
@@ -143,8 +143,10 @@ TEST_F(FittingPlacementTest, BendObjectsTakeTheirLegsAndBoxesTheirThreeRows)
         SetUp();
         host.log.clear();
         project->setBoxCalcProcessSilentBox(1);
+        project->setBoxCalcProcessChamber(2);
         twoLegBend();
         use(c.tool, 14, 16);
+        consistent(QString::fromUtf8(c.name));
         const ObjMagari &m = gMagari[1];
         EXPECT_EQ(m.MagariSyurui, c.magariSyurui);
         EXPECT_EQ(m.Direction[0], 5);
@@ -160,6 +162,10 @@ TEST_F(FittingPlacementTest, BendObjectsTakeTheirLegsAndBoxesTheirThreeRows)
         if (c.magariSyurui == MagariSyurui::Box) {
             EXPECT_EQ(m.BoxCalcProcessID, 1);
             EXPECT_EQ(project->KyokubuTeikouBangou(1, m.BoxMeisaiBangou[1]), 11);
+        }
+        if (c.magariSyurui == MagariSyurui::InletChamber) {
+            EXPECT_EQ(m.BoxCalcProcessID, 2) << "the project's chamber method";
+            EXPECT_EQ(project->KyokubuTeikouBangou(1, m.BoxMeisaiBangou[1]), 4);
         }
         EXPECT_EQ(host.log.contains(QStringLiteral("MakeSunpouText 8 %1").arg(m.ObjectID)), c.label);
     }

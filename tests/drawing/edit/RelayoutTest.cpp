@@ -21,6 +21,7 @@ protected:
         HaichiSyouonBox(gx(16), gy(24), gx(16), gy(24));
         ASSERT_EQ(gBunki[1].BunkiSyurui, BunkiSyuruiBox);
         SearchKeiro(1);
+        consistent(QStringLiteral("the route search"));
         ASSERT_EQ(gFukidashiguchi[1].MeisaiBangou, 7);
     }
 
@@ -57,6 +58,7 @@ protected:
         RelayoutBoxMeisai(Syurui::Bunki, b.ObjectID, int16_t(method - b.BoxCalcProcessID));
         b.BoxCalcProcessID = method;
         SetObjectMeisaiSyurui(Syurui::Bunki, 1);
+        consistent(QStringLiteral("method %1").arg(method));
     }
 };
 
@@ -90,6 +92,21 @@ TEST_F(BoxOnTheRoute, MoreBoxRowsMoveTheRowsBehindUpAndFewerMoveThemBack)
     EXPECT_EQ(rows(), QStringLiteral("1 2 3 4 5 6 7"));
     EXPECT_GE(gBunki[1].BoxMeisaiBangou[1], FirstParkedMeisai);
     EXPECT_GE(gBunki[1].BoxMeisaiBangou[2], FirstParkedMeisai);
+}
+
+// Without the mend a box that took more rows moved the route's last rows
+// onto the rows typed behind the route, whose index entries were lost.
+TEST_F(BoxOnTheRoute, RowsTypedBehindTheRouteMoveWithItsRows)
+{
+    project->EnsureMeisai(1, 8, QString(), QString());
+    project->setKukanStart(1, 8, QStringLiteral("T"));
+    const int32_t typed = project->MeisaiRecNum(1, 8);
+    change(2);
+    EXPECT_EQ(rows(), QStringLiteral("1 2 3+4+5 6 7 8 9"));
+    EXPECT_EQ(project->MeisaiRecNum(1, 10), typed);
+    change(0);
+    EXPECT_EQ(project->MeisaiRecNum(1, 8), typed);
+    EXPECT_EQ(project->KukanStart(1, 8), QStringLiteral("T"));
 }
 
 TEST_F(BoxOnTheRoute, NothingMovesWithoutARouteOrForABoxOffTheRoute)

@@ -24,6 +24,7 @@ bool allRowsParked()
 TEST_F(SystemDrawing, TheRouteNumbersTypesAndMarksTheSystemInFlowOrder)
 {
     SearchKeiro(1);
+    consistent(QStringLiteral("the route search"));
     EXPECT_EQ(route(), QStringLiteral("3:1 5:1 9:1 5:2 1:1 5:3 4:1"));
 
     // The rows of the route's objects stand at 1..7 in flow order.
@@ -46,6 +47,7 @@ TEST_F(SystemDrawing, TheRouteNumbersTypesAndMarksTheSystemInFlowOrder)
     EXPECT_EQ(gFukidashiguchi[1].KyokubuTeikouBangou, 87);
 
     HaichiKukanKigouAuto();
+    consistent(QStringLiteral("the automatic section marks"));
     ASSERT_EQ(gKukanKigou.UBound(), 4);
     const GridPoint marks[] = {{13, 27}, {16, 24}, {20, 16}, {24, 24}};
     for (int16_t i = 1; i <= 4; ++i) {
@@ -63,6 +65,7 @@ TEST_F(SystemDrawing, TheRouteNumbersTypesAndMarksTheSystemInFlowOrder)
     }
 
     CheckTogireDuct();
+    consistent(QStringLiteral("marking the open ends"));
     ASSERT_EQ(gSyouryaku.UBound(), 1);
     EXPECT_EQ((GridPoint{gSyouryaku[1].GridX, gSyouryaku[1].GridY}), (GridPoint{16, 28}));
     EXPECT_EQ(gSyouryaku[1].Direction, 5);
@@ -76,6 +79,7 @@ TEST_F(SystemDrawing, ClearingTheRouteParksItsRowsWithTheirValues)
     project->setKukanStart(1, 2, QStringLiteral("X"));
     const int32_t record = project->MeisaiRecNum(1, 2);
     ClearKeiro();
+    consistent(QStringLiteral("clearing the route"));
     EXPECT_TRUE(Keiro.empty());
     EXPECT_TRUE(allRowsParked());
     for (int32_t M = 1; M <= 7; ++M)
@@ -92,6 +96,7 @@ TEST_F(SystemDrawing, ARowTypedIntoTheTableFollowsTheRouteInsteadOfBeingOverwrit
     project->setKukanStart(1, 1, QStringLiteral("T"));
     const int32_t typed = project->MeisaiRecNum(1, 1);
     SearchKeiro(1);
+    consistent(QStringLiteral("the route search"));
     EXPECT_EQ(gSuikomiguchi[1].MeisaiBangou, 1);
     EXPECT_NE(project->MeisaiRecNum(1, 1), typed);
     EXPECT_EQ(project->MeisaiRecNum(1, 8), typed);

@@ -2,6 +2,7 @@
 // on deleted ducts deleted with them, ducts joined at deleted fittings and
 // branch points or given a bend point, chambers told of lost ducts.
 #include "CanvasFixture.h"
+#include "DrawingConsistency.h"
 
 #include <set>
 
@@ -52,8 +53,8 @@ protected:
     // The branch duct and the branch point give way to a fitting at J.
     static void fittingInsteadOfBranch()
     {
-        gBunki.Clear();
-        gDuct.RemoveAt(3);
+        DeleteObject(Syurui::Bunki, gBunki[1].ObjectID);
+        DeleteObject(Syurui::Duct, gDuct[3].ObjectID);
         ASSERT_TRUE(AddObject(Syurui::KyokubuTeikou));
         gKyokubuTeikou[1].GridX = 10;
         gKyokubuTeikou[1].GridY = 20;
@@ -64,10 +65,14 @@ protected:
         ForKind(kind, [&](auto &array) { array[GetObjectIndex(kind, id)].Selected = true; });
     }
 
-    static bool confirmDelete()
+    // `sound`: the drawing was whole before, and must be so after.
+    bool confirmDelete(bool sound = true)
     {
         const auto script = answering(ui::vbYes, Question);
-        return DeleteSelectObject();
+        const bool done = DeleteSelectObject();
+        if (sound)
+            expectConsistent(project.get(), 1, QStringLiteral("deleting the selection"));
+        return done;
     }
 
     static QString duct(int16_t id)
@@ -158,7 +163,7 @@ TEST_F(TeeTest, SelectingTwoDuctsOfATeeLeavesTheThirdWithAFreeEnd)
 // point that had lost a duct before is deleted with the next.
 TEST_F(TeeTest, NoBendPointIsLeftAtAJunctionWithFewerThanTwoOtherDucts)
 {
-    gDuct.RemoveAt(GetObjectIndex(Syurui::Duct, 3));
+    DeleteObject(Syurui::Duct, 3);
     select(Syurui::Duct, 2);
     EXPECT_TRUE(confirmDelete());
     EXPECT_EQ(gDuct.UBound(), 1);
@@ -194,6 +199,63 @@ TEST_F(TeeTest, AFittingBetweenTwoDuctsIsReplacedByOneDuct)
     ASSERT_EQ(gDuct.UBound(), 1);
     EXPECT_EQ(duct(1), QStringLiteral("1:(10,10)-(10,30)"));
     EXPECT_TRUE(gKyokubuTeikou.empty());
+}
+
+// Without the mend the gone duct's length left the calculation silently.
+TEST_F(TeeTest, TheJoinedDuctCarriesOnBothLengthsOrTellsWhichRowWasDropped)
+{
+    struct Section
+    {
+        int16_t round;
+        int32_t D, W, H, L;
+    };
+    struct Case
+    {
+        const char *name;
+        Section kept, gone; // kept: the duct ending at the fitting (D1)
+        int32_t keptLength;
+        QString told; // empty: no message
+    } cases[] = {
+        {"same section: the lengths add up", {0, -1, 400, 300, 5000}, {0, -1, 400, 300, 3000}, 8000, {}},
+        {"same round section", {1, 250, -1, -1, 2000}, {1, 250, -1, -1, 1500}, 3500, {}},
+        {"the gone length not entered", {0, -1, 400, 300, 5000}, {0, -1, 400, 300, -1}, 5000, {}},
+        {"only the gone length entered", {0, -1, 400, 300, -1}, {0, -1, 400, 300, 3000}, 3000, {}},
+        {"nothing entered yet", {0, -1, -1, -1, -1}, {0, -1, -1, -1, -1}, -1, {}},
+        {"another size is told", {0, -1, 400, 300, 5000}, {0, -1, 300, 300, 3000}, 5000,
+         QStringLiteral("削除したダクト: 300×300mm 長さ3ｍ")},
+        {"round against rectangular is told", {0, -1, 400, 300, 5000}, {1, 250, -1, -1, -1}, 5000,
+         QStringLiteral("削除したダクト: 250φ 長さ未入力")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        fittingInsteadOfBranch();
+        const int16_t A = gDuct[1].MeisaiBangou, B = gDuct[2].MeisaiBangou;
+        for (const auto &[index, s] : {std::pair{1, c.kept}, std::pair{2, c.gone}}) {
+            const int16_t M = gDuct[index].MeisaiBangou;
+            gDuct[index].RoundFlg = s.round;
+            project->setDakutoSunpou_Cyokkei(1, M, s.D);
+            project->setDakutoSunpou_Haba(1, M, s.W);
+            project->setDakutoSunpou_Takasa(1, M, s.H);
+            project->setKancyou(1, M, s.L);
+        }
+        select(Syurui::KyokubuTeikou, 1);
+        {
+            ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+            script.expect(ui::Answer::msgBox(ui::vbYes, Question));
+            if (!c.told.isEmpty())
+                script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("断面の異なる2本のダクトを1本に結合しました。")
+                                                               + QStringLiteral("\r\n残したダクト: 400×300mm\r\n")
+                                                               + c.told));
+            EXPECT_TRUE(DeleteSelectObject());
+        }
+        ASSERT_EQ(gDuct.UBound(), 1);
+        EXPECT_EQ(gDuct[1].MeisaiBangou, A);
+        EXPECT_EQ(project->Kancyou(1, A), c.keptLength);
+        EXPECT_FALSE(project->MeisaiUmu(1, B)) << "the gone duct's row goes with it";
+        expectConsistent(project.get(), 1, QString::fromUtf8(c.name));
+    }
 }
 
 TEST_F(TeeTest, AFittingSelectedWithOneOfItsDuctsJoinsNothing)
@@ -287,7 +349,7 @@ TEST_F(TeeTest, EachDeletedSectionMarkRenumbersTheRest)
         m.KigouBangou = n;
     }
     select(Syurui::KukanKigou, 1);
-    EXPECT_TRUE(confirmDelete());
+    EXPECT_TRUE(confirmDelete(false)); // a route whose rows were never numbered
     ASSERT_EQ(gKukanKigou.UBound(), 2);
     EXPECT_EQ(gKukanKigou[1].KigouBangou, 1);
     EXPECT_EQ(gKukanKigou[2].KigouBangou, 2);
