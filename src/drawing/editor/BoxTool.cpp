@@ -159,12 +159,20 @@ void BoxTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         }
         if (Button != canvastool::Left)
             return;
+        // What lies under the pointer is found again at the press: the handle
+        // or chamber of the last hover may be gone since (erased, or another
+        // system shown while the pointer rested).
+        Handle = 0;
+        InFlg = false;
+        if (m_chamber)
+            Index = 0;
         if (newUnit) {
             m_editor.DragFlg = true;
             SetNewBoxOutline(X, Y);
             showOutline(true);
             return;
         }
+        hover(X, Y);
         m_editor.DragFlg = false;
         if (Handle >= 1 && boxPoints()) {
             m_editor.DragFlg = true;

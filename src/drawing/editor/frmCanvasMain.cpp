@@ -405,7 +405,7 @@ void frmCanvasMain::FormUnload()
     if (NoInsatuFlag) {
         SaveCanvasSetting();
         if (K > 0) {
-            modCanvas::SaveAisomeZu(K, true);
+            SaveDrawing(K);
             if (KeitouReturned)
                 KeitouReturned(K);
         }
@@ -492,6 +492,18 @@ void frmCanvasMain::SetKeitou(int16_t K)
         }
 }
 
+void frmCanvasMain::SaveDrawing(int16_t K)
+{
+    // A paint at another zoom rewrites where symbols and letters stand; a
+    // drawing that differs from the stored one in that alone is not saved,
+    // so that opening and closing the editor leaves the project unchanged.
+    auto records = modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
+    if (m_storedRecords && records == *m_storedRecords)
+        return;
+    if (modCanvas::SaveAisomeZu(K, true))
+        m_storedRecords = std::move(records);
+}
+
 int16_t frmCanvasMain::CurrentKeitou() const
 {
     const int i = cmbKeitou->currentIndex();
@@ -505,12 +517,14 @@ void frmCanvasMain::cmbKeitou_Click()
     cmdKeitouArrowNext->setEnabled(position < cmbKeitou->count() - 1);
     if (position != m_prevKeitouIndex && position >= 0) {
         if (NoInsatuFlag && m_prevKeitouIndex >= 0)
-            modCanvas::SaveAisomeZu(int16_t(cmbKeitou->itemData(m_prevKeitouIndex).toInt()), true);
+            SaveDrawing(int16_t(cmbKeitou->itemData(m_prevKeitouIndex).toInt()));
         // The position is taken before the load, so that a load that fails
         // is not saved over another system.
         m_prevKeitouIndex = position;
         setSelectModeFlg(false);
+        m_storedRecords.reset();
         modCanvas::LoadAisomeZu(int16_t(cmbKeitou->itemData(position).toInt()), true);
+        m_storedRecords = modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
         modCanvas::SetPaperLayout();
         ResizeCanvas();
         Redraw(true);
@@ -630,8 +644,9 @@ void frmCanvasMain::placeDialog(QWidget *dialog)
 
 void frmCanvasMain::mnuViewKigou_Click()
 {
-    modCanvas::KigouDispFlg = !mnuViewKigou->isChecked();
-    mnuViewKigou->setChecked(modCanvas::KigouDispFlg);
+    // The checkable item has toggled its tick before this runs: the marks
+    // follow the tick.
+    modCanvas::KigouDispFlg = mnuViewKigou->isChecked();
     if (!modCanvas::gKukanKigou.empty())
         Redraw(true);
 }

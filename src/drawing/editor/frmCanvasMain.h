@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CanvasTool;
 class QAction;
@@ -116,6 +117,8 @@ public:
     // The system whose drawing the canvas shows (0: none).
     int16_t CurrentKeitou() const;
     void cmbKeitou_Click();
+    // Saves the shown drawing as system K's unless it is as stored.
+    void SaveDrawing(int16_t K);
     void cmdKeitouArrowPrevious_Click();
     void cmdKeitouArrowNext_Click();
     void StartKeitouRename();
@@ -231,5 +234,8 @@ private:
     bool m_dispatching = false;
     bool m_layingOut = false;
     int16_t m_prevKeitouIndex = -1;
+    // The drawing of the shown system as stored, apart from what a paint
+    // writes back; none until a load succeeds.
+    std::optional<QVector<AisomeZuRecord>> m_storedRecords;
     int16_t m_pointer = 0;
 };

@@ -265,6 +265,21 @@ TEST_F(Tools, HoveringAChamberEdgeShowsItsHandle)
     EXPECT_EQ(form->MousePointer(), 0);
 }
 
+// Without the mend the tool kept the handle of the last hover over a unit
+// that was gone, and every later drag placed nothing.
+TEST_F(Tools, TheUnitToolDragsOutANewUnitAfterTheOldOneIsGone)
+{
+    open();
+    edittest::unit(20, 20);
+    tool(1);
+    move(at((gx(20) + gx(22)) / 2, (gy(16) + gy(18)) / 2));
+    ASSERT_GE(static_cast<BoxTool &>(*form->Tool(1)).Handle, 1);
+    DeleteObject(Syurui::Kuuchouki, gKuuchouki[1].ObjectID);
+    drag(lattice(40, 30), lattice(40, 30));
+    ASSERT_EQ(gKuuchouki.UBound(), 1);
+    EXPECT_EQ(ToGridPoint(gKuuchouki[1].Point[0].X, gKuuchouki[1].Point[0].Y), (GridPoint{40, 30}));
+}
+
 // A resize the placement check refuses puts the box back; nothing else moves.
 TEST_F(Tools, ARefusedResizePutsTheBoxBack)
 {

@@ -231,6 +231,53 @@ TEST_F(EditorWindow, SwitchingSystemsSavesTheShownDrawingAndLoadsTheNext)
     EXPECT_EQ(gDuct.UBound(), 1);
 }
 
+// Without the mend a paint at another zoom rewrote the stored places of the
+// symbols and letters, and closing an unchanged drawing marked the project
+// as changed ("…は変更されています。保存しますか?" on exit).
+TEST_F(EditorWindow, OpeningAndClosingWithoutAnEditLeavesTheProjectUnchanged)
+{
+    open();
+    edittest::drawSystem();
+    modEditObject::SearchKeiro(0);
+    modEditObject::HaichiKukanKigouAuto();
+    modEditObject::CheckTogireDuct();
+    // Last painted zoomed in, as a user leaves it after a close look.
+    form->Palette()->cmdScale_Click(1);
+    form->Redraw(true);
+    form->close();
+    ASSERT_FALSE(frmCanvasMain::loaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    project->setChanged(false);
+    ResetCanvasState();
+    open(); // painted at zoom 0
+    form->Redraw(true);
+    form->close();
+    EXPECT_FALSE(project->Changed());
+
+    // An edit is saved all the same.
+    ResetCanvasState();
+    open();
+    ASSERT_EQ(gDuct.UBound(), 4);
+    edittest::duct(40, 40, 44, 40);
+    form->close();
+    EXPECT_TRUE(project->Changed());
+}
+
+// Without the mend the item read its own, already toggled tick and toggled
+// it back: the marks could never be hidden.
+TEST_F(EditorWindow, TheSectionMarkItemHidesAndShowsTheMarks)
+{
+    open();
+    ASSERT_TRUE(form->mnuViewKigou->isChecked());
+    form->mnuViewKigou->trigger();
+    EXPECT_FALSE(form->mnuViewKigou->isChecked());
+    EXPECT_FALSE(KigouDispFlg);
+    form->mnuViewKigou->trigger();
+    EXPECT_TRUE(form->mnuViewKigou->isChecked());
+    EXPECT_TRUE(KigouDispFlg);
+}
+
 TEST_F(EditorWindow, RenamingStoresATypedNameAndIgnoresBlanks)
 {
     QString mainTitle;
