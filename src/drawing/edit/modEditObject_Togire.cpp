@@ -41,7 +41,7 @@ void CheckTogireDuct()
     host.StatusMessage(QStringLiteral("途切れたダクトをチェックしています..."), true);
     host.ProgressShow(gDuct.UBound() + 1);
     // Placing marks does not touch the duct array, so indexes stay valid.
-    for (int16_t i = 1; i <= gDuct.UBound(); ++i) {
+    for (int32_t i = 1; i <= gDuct.UBound(); ++i) {
         host.ProgressStep();
         const ObjDuct d = gDuct[i];
         if (IsKeiroObject(Syurui::Duct, d.ObjectID))

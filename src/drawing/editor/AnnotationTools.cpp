@@ -42,7 +42,7 @@ bool hoverBox(frmCanvasMain &editor, int16_t &index, const Array &array, int16_t
     if (Phase != canvastool::Move || editor.DragFlg)
         return false;
     index = 0;
-    for (int16_t i = 1; i <= array.UBound(); ++i)
+    for (int32_t i = 1; i <= array.UBound(); ++i)
         if (inside(array[i])) {
             index = i;
             break;

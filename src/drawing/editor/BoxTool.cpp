@@ -134,7 +134,7 @@ void BoxTool::hover(float X, float Y)
         return InFlg;
     };
     if (m_chamber) {
-        for (int16_t i = 1; i <= gChamber.UBound(); ++i)
+        for (int32_t i = 1; i <= gChamber.UBound(); ++i)
             if (test(gChamber[i].Point.data())) {
                 Index = i;
                 return;

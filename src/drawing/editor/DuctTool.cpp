@@ -45,7 +45,7 @@ GridPoint DuctTool::RubberBandEnd(GridPoint start, float X, float Y)
 void DuctTool::hover(float X, float Y)
 {
     KousaIndex = 0;
-    for (int16_t i = 1; i <= gKousa.UBound(); ++i) {
+    for (int32_t i = 1; i <= gKousa.UBound(); ++i) {
         const ObjKousa &k = gKousa[i];
         if (k.Left <= X && X <= k.Right && k.Top <= Y && Y <= k.Bottom) {
             KousaIndex = i;
@@ -57,7 +57,7 @@ void DuctTool::hover(float X, float Y)
     BunkiIndex = 0;
     const float px = m_editor.PixelX();
     const float py = m_editor.PixelY();
-    for (int16_t i = 1; i <= gBunki.UBound(); ++i) {
+    for (int32_t i = 1; i <= gBunki.UBound(); ++i) {
         const ObjBunki &b = gBunki[i];
         if (b.BunkiSyurui == BunkiSyuruiBox)
             continue;

@@ -49,12 +49,12 @@ void FanTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         FanKyokubuIndex = 0;
         if (FanCount < 1)
             return;
-        for (int16_t i = 1; i <= gMagari.UBound(); ++i)
+        for (int32_t i = 1; i <= gMagari.UBound(); ++i)
             if (gMagari[i].MagariSyurui == MagariSyurui::Fan && inBox(gMagari[i], X, Y)) {
                 FanMagariIndex = i;
                 return;
             }
-        for (int16_t i = 1; i <= gKyokubuTeikou.UBound(); ++i)
+        for (int32_t i = 1; i <= gKyokubuTeikou.UBound(); ++i)
             if (gKyokubuTeikou[i].KyokubuTeikouSyurui == KyokubuTeikouSyuruiFan && inBox(gKyokubuTeikou[i], X, Y)) {
                 FanKyokubuIndex = i;
                 return;

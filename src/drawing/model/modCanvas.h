@@ -323,7 +323,8 @@ class VbArray
 {
 public:
     VbArray() : m_items(1) {}
-    int16_t UBound() const { return int16_t(m_items.size() - 1); }
+    // 32-bit, so that a loop up to it ends for any size.
+    int32_t UBound() const { return int32_t(m_items.size() - 1); }
     bool empty() const { return m_items.size() == 1; }
     T &operator[](int32_t i) { return m_items[size_t(i)]; }
     const T &operator[](int32_t i) const { return m_items[size_t(i)]; }
@@ -454,7 +455,13 @@ void ResetCanvasState();
 // The program-start settings of the drawing from the settings file: the
 // column count (brought into the landscape limits) and the colours.
 void LoadCanvasOption(const clsINIFile &ini);
-// Sets the limits of the column count for the orientation.
+// The limits of the column count for the orientation, and setting them.
+struct GridLineCntRange
+{
+    int16_t Min;
+    int16_t Max;
+};
+GridLineCntRange GridLineCntLimits(bool portrait);
 void SetGridLineCntLimits(bool portrait);
 
 // Calls fn(kind, array) for one kind's array (nothing for a kind outside
@@ -593,9 +600,15 @@ QVector<AisomeZuRecord> MakeAisomeZuRecordsWithoutView(int32_t dataSize);
 // save failed (reported, the stored drawing unchanged) or the store holds a
 // drawing whose load failed.
 bool SaveAisomeZu(int16_t K, bool Interactive);
-// Replaces the store by system K's stored drawing. A load that fails leaves
-// the store as it was, blocks saving until a load succeeds, and throws.
+// Replaces the store by system K's stored drawing. Records that do not read
+// exactly as the saver writes them are not loaded. A load that fails leaves
+// the store and the records as they were, blocks saving until a load
+// succeeds, and throws a VbError whose description tells the user which
+// system's drawing could not be loaded, why, and that it was not changed.
 void LoadAisomeZu(int16_t K, bool Interactive);
+// After a failed load the caller shows again the system whose drawing the
+// store kept; that drawing may be saved again.
+void KeepShownDrawing();
 
 // ---- deleting ----------------------------------------------------------------------------
 

@@ -192,7 +192,7 @@ bool CheckDuctBoxConnection(GridPoint &P1, GridPoint &P2, bool &touchesChamber)
             if (r < 0 || r > 2)
                 return false;
         }
-        for (int16_t c = 1; c <= gChamber.UBound(); ++c) {
+        for (int32_t c = 1; c <= gChamber.UBound(); ++c) {
             const int16_t r = GetDuctBoxRelation(P1, P2, true, c, endPoint);
             if (r == 0)
                 continue;
@@ -236,9 +236,9 @@ bool IsBoxOverlapped()
             if (overlaps(unit, detail::outline(c)))
                 return true;
     }
-    for (int16_t i = 1; i <= gChamber.UBound(); ++i) {
+    for (int32_t i = 1; i <= gChamber.UBound(); ++i) {
         const std::vector<GridPoint> H1 = detail::outline(gChamber[i]);
-        for (int16_t j = int16_t(i + 1); j <= gChamber.UBound(); ++j)
+        for (int32_t j = int16_t(i + 1); j <= gChamber.UBound(); ++j)
             if (overlaps(H1, detail::outline(gChamber[j])))
                 return true;
     }
@@ -267,7 +267,7 @@ bool CheckBoxPlace()
         GridPoint old1, old2, new1, new2;
     };
     std::vector<Moved> moves;
-    for (int16_t i = 1; i <= gDuct.UBound(); ++i) {
+    for (int32_t i = 1; i <= gDuct.UBound(); ++i) {
         const ObjDuct &d = gDuct[i];
         const GridPoint old1 = ToGridPoint(d.X1, d.Y1), old2 = ToGridPoint(d.X2, d.Y2);
         if (!SegmentInBox(old1, old2))
@@ -277,7 +277,7 @@ bool CheckBoxPlace()
         if (!CheckDuctBoxConnection(P1, P2, touches))
             return false;
         if (P1 != old1 || P2 != old2)
-            moves.push_back({i, old1, old2, P1, P2});
+            moves.push_back({int16_t(i), old1, old2, P1, P2});
     }
 
     const QString X = QStringLiteral("X"), Y = QStringLiteral("Y");

@@ -26,10 +26,10 @@ public:
         for (int16_t kind : {Syurui::Duct, Syurui::Kuuchouki, Syurui::Chamber, Syurui::Suikomiguchi,
                              Syurui::Fukidashiguchi, Syurui::Flange, Syurui::Syouryaku})
             appendSelected(kind);
-        for (int16_t i = 1; i <= gMagari.UBound(); ++i)
+        for (int32_t i = 1; i <= gMagari.UBound(); ++i)
             if (gMagari[i].Selected)
                 removeBendSymbol(i);
-        for (int16_t i = 1; i <= gBunki.UBound(); ++i)
+        for (int32_t i = 1; i <= gBunki.UBound(); ++i)
             if (gBunki[i].Selected)
                 removeBranchBox(i);
         for (int16_t kind : {Syurui::KyokubuTeikou, Syurui::Sunpou, Syurui::KukanKigou, Syurui::IppanSen, Syurui::Text})

@@ -3,15 +3,17 @@
 // stored recomputed (round and completeness flags, fan count, highest section
 // mark, owned rows, label texts).
 //
-// The drawing shown before is kept aside while the load runs. A load that
-// fails part-way puts it back whole and blocks saving until a load succeeds,
-// so that the partial drawing is never seen and the shown one is never
-// stored as the system that failed.
+// The records are checked before the store is touched: a drawing whose
+// records do not read exactly as the saver writes them is not loaded at all,
+// and the user is told which system's drawing is damaged. The drawing shown
+// before stays in the store, saving is blocked until a load succeeds, and the
+// stored records are left exactly as they are.
 #include "drawing/model/modCanvas.h"
 #include "drawing/model/modCanvas_Record.h"
 #include "drawing/model/modCanvas_p.h"
 
 #include "platform/Vb.h"
+#include "platform/VbError.h"
 #include "project/clsBukkenData.h"
 
 #include <algorithm>
@@ -124,9 +126,12 @@ struct Loader
 
     void load()
     {
-        ClearAisomeZu();
         QVector<AisomeZuRecord> records;
         const int32_t n = b.ReadAisomeZu(K, records);
+        records.resize(n);
+        if (const QString why = record::Damage(records); !why.isEmpty())
+            throw VbError(VbErr::BadFileFormat, why);
+        ClearAisomeZu();
         if (n > 0 && interactive)
             Host().ProgressShow(n);
         for (int32_t i = 0; i < n; ++i) {
@@ -179,10 +184,8 @@ void LoadAisomeZu(int16_t K, bool Interactive)
 
     const CanvasState before = State;
     const int16_t maxBefore = GridLineCntMax, minBefore = GridLineCntMin;
-    try {
-        Loader loader{K, host.Bukken(), {}, Interactive};
-        loader.load();
-    } catch (...) {
+    clsBukkenData &b = host.Bukken();
+    const auto restore = [&] {
         State = before;
         GridLineCntMax = maxBefore;
         GridLineCntMin = minBefore;
@@ -192,6 +195,21 @@ void LoadAisomeZu(int16_t K, bool Interactive)
             host.StatusMessage(QString(), false);
         }
         host.BusyPointer(false);
+    };
+    try {
+        Loader loader{K, b, {}, Interactive};
+        loader.load();
+    } catch (const VbError &e) {
+        restore();
+        // In words for the user: which drawing, why, and that it is kept.
+        const QString what = e.number() == VbErr::BadFileFormat
+                                 ? QStringLiteral("のアイソメ図のデータが壊れているため、読み込めませんでした。")
+                                 : QStringLiteral("のアイソメ図を読み込めませんでした。");
+        throw VbError(e.number(), QStringLiteral("系統 ") + b.KeitouTitle(K) + QStringLiteral(" ") + what +
+                                      QStringLiteral("\n") + e.description() +
+                                      QStringLiteral("\nこの系統のアイソメ図は変更されていません。"));
+    } catch (...) {
+        restore();
         throw;
     }
     State.SaveBlocked = false;
@@ -208,6 +226,11 @@ void LoadAisomeZu(int16_t K, bool Interactive)
         host.StatusMessage(QString(), false);
     }
     host.BusyPointer(false);
+}
+
+void KeepShownDrawing()
+{
+    State.SaveBlocked = false;
 }
 
 } // namespace modCanvas

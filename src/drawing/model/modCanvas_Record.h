@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
 
@@ -66,6 +67,11 @@ QString encode(const ObjKousa &o, int32_t size);
 QString encode(const ObjIppanSen &o, int32_t size);
 QString encode(const ObjText &o, int32_t size);
 QString encode(const KeiroItem &o, int32_t size);
+
+// Why the stored records of a system cannot be loaded as its drawing, in
+// words for the user; empty when every record reads exactly as the saver
+// writes it and every value lies in its range.
+QString Damage(const QVector<AisomeZuRecord> &records);
 
 // The stored fields of an object or route entry, read from its Data text;
 // the other fields are left as they are.

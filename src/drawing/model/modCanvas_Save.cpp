@@ -38,9 +38,11 @@ QVector<AisomeZuRecord> makeRecords(int32_t dataSize, const std::function<void()
                 records.append({kind, o.ObjectID, rowOf(o), record::encode(o, dataSize)});
             }
         });
-    for (int16_t n = 1; n <= Keiro.UBound(); ++n) {
+    // The position is 32-bit, so that the loop ends for any route; a route
+    // longer than a drawing can hold is refused before it is stored.
+    for (int32_t n = 1; n <= Keiro.UBound(); ++n) {
         step();
-        records.append({Syurui::Keiro, n, 0, record::encode(Keiro[n], dataSize)});
+        records.append({Syurui::Keiro, int16_t(n), 0, record::encode(Keiro[n], dataSize)});
     }
     // A drawing without objects and route has no records at all: the system
     // then counts as having no drawing.
@@ -63,13 +65,17 @@ QVector<AisomeZuRecord> MakeAisomeZuRecords(int32_t dataSize)
 
 bool SaveAisomeZu(int16_t K, bool Interactive)
 {
-    // After a failed load the store holds the drawing shown before; saving it
-    // under the system that failed would replace that system's drawing.
-    if (State.SaveBlocked)
-        return false;
-
     CanvasHost &host = Host();
     clsBukkenData &b = host.Bukken();
+    // After a failed load the store holds the drawing shown before; saving it
+    // under the system that failed would replace that system's drawing.
+    if (State.SaveBlocked) {
+        ui::MsgBox(QStringLiteral("系統 ") + b.KeitouTitle(K) +
+                       QStringLiteral(" のアイソメ図は読み込めなかったため、保存しませんでした。"),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return false;
+    }
+
     host.BusyPointer(true);
     if (Interactive) {
         host.StatusMessage(QStringLiteral("データ保存中..."), true);
@@ -80,6 +86,21 @@ bool SaveAisomeZu(int16_t K, bool Interactive)
             if (Interactive)
                 host.ProgressStep();
         });
+
+    // What is stored must load back: a drawing that the loader would refuse
+    // is not written over the stored one.
+    if (const QString why = record::Damage(records); !why.isEmpty()) {
+        if (Interactive) {
+            host.ProgressHide();
+            host.StatusMessage(QString(), false);
+        }
+        host.BusyPointer(false);
+        ui::MsgBox(QStringLiteral("系統 ") + b.KeitouTitle(K) +
+                       QStringLiteral(" のアイソメ図を保存できませんでした。\n") + why +
+                       QStringLiteral("\n保存されていたアイソメ図は変更されていません。"),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return false;
+    }
 
     bool saved = true;
     dao::Database *db = b.Database();

@@ -12,10 +12,16 @@ LineColorArray CanvasState::DefaultLineColors()
     return colors;
 }
 
+GridLineCntRange GridLineCntLimits(bool portrait)
+{
+    return portrait ? GridLineCntRange{20, 100} : GridLineCntRange{30, 150};
+}
+
 void SetGridLineCntLimits(bool portrait)
 {
-    GridLineCntMax = portrait ? 100 : 150;
-    GridLineCntMin = portrait ? 20 : 30;
+    const GridLineCntRange limits = GridLineCntLimits(portrait);
+    GridLineCntMin = limits.Min;
+    GridLineCntMax = limits.Max;
 }
 
 void ResetCanvasState()
@@ -44,7 +50,7 @@ int16_t GetObjectIndex(int16_t kind, int16_t ObjectID)
 {
     int16_t found = 0;
     ForKind(kind, [&](auto &array) {
-        for (int16_t i = 1; i <= array.UBound(); ++i)
+        for (int32_t i = 1; i <= array.UBound(); ++i)
             if (array[i].ObjectID == ObjectID) {
                 found = i;
                 return;

@@ -53,16 +53,19 @@ public:
 private:
     // A coordinate of quarter units, which the stored text keeps exactly.
     float coord() { return float(pick(-40, 8000)) / 4.0f; }
-    int16_t grid() { return int16_t(pick(-5, 250)); }
+    // A lattice point of the largest page (150 columns, 249 rows).
+    int16_t gridX() { return int16_t(pick(0, 150)); }
+    int16_t gridY() { return int16_t(pick(0, 249)); }
+    // A box corner, which may lie off the page.
+    int16_t offPageIndex() { return int16_t(pick(-5, 250)); }
     int16_t row() { return nextRow++; }
     // A lattice point's coordinates; only box corners, which are stored as
     // lattice indexes, may lie left of or above the page (a negative
     // coordinate is stored to three decimals).
     modCanvas::ZahyouPoint lattice(bool offPage = false)
     {
-        const auto index = [&] { return offPage ? grid() : int16_t(pick(0, 250)); };
-        return {modCanvas::GetGridZahyou(QStringLiteral("X"), index(), true),
-                modCanvas::GetGridZahyou(QStringLiteral("Y"), index(), true)};
+        return {modCanvas::GetGridZahyou(QStringLiteral("X"), offPage ? offPageIndex() : gridX(), true),
+                modCanvas::GetGridZahyou(QStringLiteral("Y"), offPage ? offPageIndex() : gridY(), true)};
     }
     QString text()
     {
@@ -106,7 +109,7 @@ private:
         case Syurui::Fukidashiguchi: {
             ObjTerminal &o = (kind == Syurui::Suikomiguchi ? gSuikomiguchi : gFukidashiguchi).Append();
             o.X1 = coord(), o.Y1 = coord(), o.X2 = coord(), o.Y2 = coord();
-            o.GridX = grid(), o.GridY = grid();
+            o.GridX = gridX(), o.GridY = gridY();
             o.Direction = int16_t(pick(0, 6));
             o.MeisaiBangou = row();
             break;
@@ -122,14 +125,14 @@ private:
         case Syurui::Syouryaku: {
             ObjEndMark &o = (kind == Syurui::Flange ? gFlange : gSyouryaku).Append();
             o.X1 = coord(), o.Y1 = coord(), o.X2 = coord(), o.Y2 = coord();
-            o.GridX = grid(), o.GridY = grid();
+            o.GridX = gridX(), o.GridY = gridY();
             o.Direction = int16_t(pick(0, 6));
             break;
         }
         case Syurui::Magari: {
             ObjMagari &o = gMagari.Append();
             o.Left = coord(), o.Top = coord(), o.Right = coord(), o.Bottom = coord();
-            o.GridX = grid(), o.GridY = grid();
+            o.GridX = gridX(), o.GridY = gridY();
             o.Direction = {int16_t(pick(0, 6)), int16_t(pick(0, 6))};
             o.MagariSyurui = int16_t(pick(0, 4));
             o.MeisaiBangou = row();
@@ -142,7 +145,7 @@ private:
         case Syurui::Bunki: {
             ObjBunki &o = gBunki.Append();
             o.Left = coord(), o.Top = coord(), o.Right = coord(), o.Bottom = coord();
-            o.GridX = grid(), o.GridY = grid();
+            o.GridX = gridX(), o.GridY = gridY();
             o.BunkiSyurui = int16_t(pick(0, 4));
             o.MeisaiBangou = row();
             if (o.BunkiSyurui == BunkiSyuruiBox)
@@ -154,7 +157,7 @@ private:
         case Syurui::KyokubuTeikou: {
             ObjKyokubuTeikou &o = gKyokubuTeikou.Append();
             o.Left = coord(), o.Top = coord(), o.Right = coord(), o.Bottom = coord();
-            o.GridX = grid(), o.GridY = grid();
+            o.GridX = gridX(), o.GridY = gridY();
             o.Direction = int16_t(pick(0, 6));
             o.KyokubuTeikouSyurui = int16_t(pick(0, 7));
             o.MeisaiBangou = row();
@@ -171,7 +174,7 @@ private:
             ObjKukanKigou &o = gKukanKigou.Append();
             const bool placed = pick(0, 1) == 1;
             o.Left = placed ? coord() : -1, o.Top = placed ? coord() : -1, o.Right = coord(), o.Bottom = coord();
-            o.GridX = grid(), o.GridY = grid();
+            o.GridX = gridX(), o.GridY = gridY();
             o.TextX = coord(), o.TextY = coord();
             o.KigouBangou = int16_t(pick(0, 60));
             break;
@@ -179,7 +182,7 @@ private:
         case Syurui::Kousa: {
             ObjKousa &o = gKousa.Append();
             o.Left = coord(), o.Top = coord(), o.Right = coord(), o.Bottom = coord();
-            o.GridX = grid(), o.GridY = grid();
+            o.GridX = gridX(), o.GridY = gridY();
             o.LineDirection = {int16_t(pick(1, 4)), int16_t(pick(1, 4))};
             break;
         }

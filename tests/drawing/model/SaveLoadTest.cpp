@@ -17,11 +17,6 @@ QVector<AisomeZuRecord> stored(clsBukkenData &b, int16_t K)
     return records;
 }
 
-AisomeZuRecord setting(int16_t id, int16_t value, const char *key)
-{
-    return {Syurui::Setting, id, value, QString::fromUtf8(key)};
-}
-
 // A type number whose outlet shape is round (or not), from the project.
 int32_t typeWithShape(clsBukkenData &b, bool round)
 {
@@ -119,43 +114,60 @@ TEST_F(CanvasTest, ASystemWithoutRecordsLoadsEmptyAndKeepsThePreviousPageSetting
     EXPECT_TRUE(host.calls(QStringLiteral("Tool")).isEmpty()) << "the starting tool stays chosen";
 }
 
-TEST_F(CanvasTest, TheStoredColumnCountIsBroughtIntoTheLimitsOfTheStoredOrientation)
+// The column count is taken within the limits of the stored orientation; a
+// count outside them is refused, not brought into them.
+TEST_F(CanvasTest, TheStoredColumnCountLoadsOnlyWithinTheLimitsOfTheStoredOrientation)
 {
     struct Case
     {
         const char *name;
-        std::optional<int16_t> portrait;
+        int16_t portrait;
         int16_t stored;
-        int16_t loaded;
+        bool loads;
     } cases[] = {
-        {"landscape, too many", 0, 160, 150}, {"landscape, too few", 0, 25, 150},
-        {"portrait, few", 1, 25, 25},         {"portrait, too many", 1, 120, 100},
-        {"no orientation stored, landscape limits", std::nullopt, 25, 150},
+        {"landscape, the fewest", 0, 30, true},   {"landscape, the most", 0, 150, true},
+        {"landscape, too many", 0, 160, false},   {"landscape, too few", 0, 25, false},
+        {"portrait, the fewest", 1, 20, true},    {"portrait, too many", 1, 120, false},
+        {"the largest 16-bit count", 0, 32767, false},
     };
+    putDuct(1, 0, 0, 2, 2, 301);
+    ASSERT_TRUE(SaveAisomeZu(1, false));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVector<AisomeZuRecord> records{setting(2, c.stored, "GridLineCnt")};
-        if (c.portrait)
-            records.prepend(setting(1, *c.portrait, "ScaleYLongMode"));
+        QVector<AisomeZuRecord> records = stored(*project, 1);
+        for (AisomeZuRecord &r : records)
+            if (r.種類 == Syurui::Setting && r.ObjectID <= 2)
+                r.明細番号 = r.ObjectID == 1 ? c.portrait : c.stored;
         project->WriteAisomeZu(1, records, int32_t(records.size()));
-        ScaleYLongMode = false;
-        SetGridLineCntLimits(false);
-        LoadAisomeZu(1, false);
-        EXPECT_EQ(GridLineCnt, c.loaded);
-        EXPECT_EQ(GridLineCntMax, c.portrait.value_or(0) ? 100 : 150);
+        GridLineCnt = 44;
+        if (c.loads) {
+            LoadAisomeZu(1, false);
+            EXPECT_EQ(GridLineCnt, c.stored);
+            EXPECT_EQ(GridLineCntMax, c.portrait ? 100 : 150);
+        } else {
+            EXPECT_THROW(LoadAisomeZu(1, false), VbError);
+            EXPECT_EQ(GridLineCnt, 44);
+            EXPECT_EQ(stored(*project, 1), records);
+        }
     }
 }
 
-TEST_F(CanvasTest, SettingKeysAreMatchedTrimmedAndExactly)
+TEST_F(CanvasTest, StoredSettingsComeBackAsSaved)
 {
-    const QVector<AisomeZuRecord> records{setting(2, 44, "  GridLineCnt  "), setting(3, 7, "KigouStrMode"),
-                                          setting(4, 2, "KigouDispFlg"), setting(5, 60, "gridlinecnt"),
-                                          {57, 1, 0, QStringLiteral("KigouDispFlg")}};
-    project->WriteAisomeZu(1, records, int32_t(records.size()));
+    putDuct(1, 0, 0, 2, 2, 301);
+    gKukanKigou.Append().ObjectID = 1;
+    ScaleYLongMode = true;
+    SetGridLineCntLimits(true);
+    GridLineCnt = 44;
+    KigouStrMode = 0;
+    KigouDispFlg = false;
+    ASSERT_TRUE(SaveAisomeZu(1, false));
+    ResetCanvasState();
     LoadAisomeZu(1, false);
+    EXPECT_TRUE(ScaleYLongMode);
     EXPECT_EQ(GridLineCnt, 44);
-    EXPECT_EQ(KigouStrMode, 7);
-    EXPECT_FALSE(KigouDispFlg) << "a record of kind 57 is a setting too, read after kind 0";
+    EXPECT_EQ(KigouStrMode, 0);
+    EXPECT_FALSE(KigouDispFlg);
 }
 
 TEST_F(CanvasTest, DuctsAreRoundOnlyForAStandardTypeOfRoundOutletShape)
@@ -262,34 +274,32 @@ TEST_F(CanvasTest, TheLoaderRecountsFansMarksAndTheRowsOfBoxes)
 
 TEST_F(CanvasTest, RouteRecordsAreOrderedByPositionAndKeptEvenForMissingObjects)
 {
-    const QVector<AisomeZuRecord> records{{Syurui::Keiro, 3, 0, QStringLiteral("0000500003")},
-                                          {Syurui::Keiro, 1, 0, QStringLiteral("0000300001")},
-                                          {Syurui::Keiro, 2, 0, QStringLiteral("0000599")}};
-    project->WriteAisomeZu(1, records, 3);
+    putDuct(1, 0, 0, 2, 2, 301);
+    ASSERT_TRUE(SaveAisomeZu(1, false));
+    QVector<AisomeZuRecord> records{{Syurui::Keiro, 3, 0, QStringLiteral("0000500003")},
+                                    {Syurui::Keiro, 1, 0, QStringLiteral("0000300001")},
+                                    {Syurui::Keiro, 2, 0, QStringLiteral("0000500099")}};
+    records += stored(*project, 1);
+    project->WriteAisomeZu(1, records, int32_t(records.size()));
     LoadAisomeZu(1, false);
     ASSERT_EQ(Keiro.UBound(), 3);
     EXPECT_EQ(Keiro[1], (KeiroItem{3, 1}));
-    EXPECT_EQ(Keiro[2], (KeiroItem{5, 99})) << "a column beyond the end reads 0";
+    EXPECT_EQ(Keiro[2], (KeiroItem{5, 99})) << "duct 99 does not exist and stays in the route";
     EXPECT_EQ(Keiro[3], (KeiroItem{5, 3}));
 }
 
-TEST_F(CanvasTest, ObjectsLoadInIdOrderWithTheirFreeTextTrimmed)
+TEST_F(CanvasTest, ObjectsLoadInIdOrderWithTheirFreeTextAndLining)
 {
     putDuct(5, 0, 0, 2, 2, 301);
     putDuct(2, 2, 2, 4, 4, 302);
     gDuct[1].Selected = true;
     ObjText &t = gText.Append();
     t.ObjectID = 1;
-    t.Text = QStringLiteral("  系統A");
+    t.Text = QStringLiteral("系統A");
     ObjChamber &c = gChamber.Append();
     c.ObjectID = 1;
+    c.LiningFlg = true;
     ASSERT_TRUE(SaveAisomeZu(1, false));
-    // A lining column holding 2 is set.
-    QVector<AisomeZuRecord> records = stored(*project, 1);
-    for (AisomeZuRecord &r : records)
-        if (r.種類 == Syurui::Chamber)
-            r.Data[80] = QLatin1Char('2');
-    project->WriteAisomeZu(1, records, int32_t(records.size()));
     LoadAisomeZu(1, false);
     EXPECT_EQ(gDuct[1].ObjectID, 2);
     EXPECT_EQ(gDuct[2].ObjectID, 5);
@@ -389,7 +399,10 @@ TEST_F(CanvasTest, AFailedLoadKeepsTheShownDrawingAndRefusesToSaveIt)
     EXPECT_EQ(host.log.last(), QStringLiteral("Idle"));
     EXPECT_EQ(host.calls(QStringLiteral("ProgressHide")).size(), 2);
 
-    EXPECT_FALSE(SaveAisomeZu(2, true));
+    {
+        const auto script = answering(ui::vbOK, QStringLiteral("読み込めなかったため、保存しませんでした。"));
+        EXPECT_FALSE(SaveAisomeZu(2, true)) << "a save that cannot run says so";
+    }
     EXPECT_EQ(stored(*project, 2), storedBroken);
 
     LoadAisomeZu(1, false);

@@ -1,0 +1,399 @@
+// The check a system's stored records pass before they become the drawing.
+//
+// A drawing is loaded only when every record reads exactly as the saver
+// writes it: each column holds a number under its pattern (no blanks, no
+// letters, no cut value), the text ends where its last column ends, and each
+// value lies in the range that the editor can produce. Anything else means
+// the records were damaged; loading them would read the damage as zeros or
+// clamp it, and the next save would store that guess over what was there.
+// So the whole drawing is refused, with the first fault in words.
+#include "drawing/model/modCanvas.h"
+#include "drawing/model/modCanvas_Record.h"
+
+#include "platform/Cp932.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace modCanvas::record {
+
+namespace {
+
+// The largest page: 150 landscape columns (2128 units wide), 249 portrait rows.
+constexpr int32_t PageColumns = 150;
+constexpr int32_t PageRows = 249;
+constexpr double PageExtent = 2128;
+
+enum class Pattern { Coord, Whole, Flag };
+
+// One numeric column of a record and the values it may hold.
+struct Field
+{
+    int column;
+    int width;
+    Pattern pattern;
+    double min;
+    double max;
+    const char *what; // the value's name in the message
+};
+
+QString kindName(int16_t kind)
+{
+    static const char *const names[] = {"空調機", "チャンバー", "吸込口", "吹出口", "ダクト",
+                                        "フランジ", "省略記号", "曲がり", "分岐", "局部抵抗",
+                                        "寸法", "区間記号", "交差", "一般線", "テキスト"};
+    if (kind >= Syurui::First && kind <= Syurui::Last)
+        return QString::fromUtf8(names[kind - 1]);
+    if (kind == Syurui::Keiro)
+        return QStringLiteral("経路");
+    return QStringLiteral("設定");
+}
+
+QString number(double value)
+{
+    return QLocale::c().toString(value, 'g', 10);
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool allDigits(const QByteArray &bytes, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i)
+        if (!isDigit(bytes[i]))
+            return false;
+    return true;
+}
+
+// The value of a column written under its pattern, or nothing when the bytes
+// are not such a text. A whole number is its digits, or its sign and one
+// digit fewer; a coordinate is five digits, the point and four decimals, or
+// the sign, five digits, the point and three decimals (a negative coordinate
+// cut to its column); a flag is 1 or 0.
+std::optional<double> readColumn(const QByteArray &bytes, const Field &f)
+{
+    const qsizetype at = f.column - 1;
+    if (at + f.width > bytes.size())
+        return std::nullopt;
+    const QByteArray s = bytes.mid(at, f.width);
+    switch (f.pattern) {
+    case Pattern::Flag:
+        if (s == "0" || s == "1")
+            return s == "1" ? 1 : 0;
+        return std::nullopt;
+    case Pattern::Whole:
+        if (allDigits(s, 0, s.size()))
+            return s.toInt();
+        if (s.size() >= 2 && s[0] == '-' && allDigits(s, 1, s.size()))
+            return s.toInt();
+        return std::nullopt;
+    case Pattern::Coord:
+        if (allDigits(s, 0, 5) && s[5] == '.' && allDigits(s, 6, 10))
+            return s.toDouble();
+        if (s[0] == '-' && allDigits(s, 1, 6) && s[6] == '.' && allDigits(s, 7, 10))
+            return s.toDouble();
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The fields of each object kind, in column order.
+std::vector<Field> fieldsOf(int16_t kind)
+{
+    const auto coord = [](int column, const char *what, double min = -PageExtent, double max = 2 * PageExtent) {
+        return Field{column, 10, Pattern::Coord, min, max, what};
+    };
+    const auto whole = [](int column, int width, double min, double max, const char *what) {
+        return Field{column, width, Pattern::Whole, min, max, what};
+    };
+    // Frames of symbols and texts may reach past the page's edge by their
+    // own size; the coordinates of duct ends are points of the page.
+    const auto four = [&](std::vector<Field> &v, bool onPage) {
+        const double lo = onPage ? 0 : -PageExtent, hi = onPage ? PageExtent : 2 * PageExtent;
+        for (int n = 0; n < 4; ++n)
+            v.push_back(coord(1 + 10 * n, "座標", lo, hi));
+    };
+    const auto grid = [&](std::vector<Field> &v) {
+        v.push_back(whole(41, 5, 0, PageColumns, "格子の列"));
+        v.push_back(whole(46, 5, 0, PageRows, "格子の行"));
+    };
+    const auto row = [&](int column) { return whole(column, 5, -1, LastParkedMeisai, "明細番号"); };
+    const auto code = [&](int column, double max, const char *what) { return whole(column, 2, 0, max, what); };
+
+    std::vector<Field> v;
+    switch (kind) {
+    case Syurui::Kuuchouki:
+    case Syurui::Chamber:
+        // Box corners are lattice indexes and may lie off the page.
+        for (int n = 0; n < 8; ++n) {
+            v.push_back(whole(1 + 10 * n, 5, -PageColumns, 2 * PageColumns, "角の列"));
+            v.push_back(whole(6 + 10 * n, 5, -PageRows, 2 * PageRows, "角の行"));
+        }
+        if (kind == Syurui::Chamber) {
+            v.push_back({81, 1, Pattern::Flag, 0, 1, "内張り"});
+            v.push_back(row(82));
+            v.push_back(row(87));
+            v.push_back(row(92));
+            v.push_back(code(97, 99, "計算方法"));
+            v.push_back(code(99, 99, "内張り厚さ"));
+            v.push_back(whole(101, 5, 0, MaxObjectCount, "ダクト数"));
+        }
+        break;
+    case Syurui::Suikomiguchi:
+    case Syurui::Fukidashiguchi:
+        four(v, false);
+        grid(v);
+        v.push_back(code(51, 99, "向き"));
+        v.push_back(whole(53, 3, 0, 300, "種類番号"));
+        break;
+    case Syurui::Duct: four(v, true); break;
+    case Syurui::Flange:
+    case Syurui::Syouryaku:
+        four(v, false);
+        grid(v);
+        v.push_back(code(51, 99, "向き"));
+        break;
+    case Syurui::Magari:
+        four(v, false);
+        grid(v);
+        v.push_back(code(51, 99, "向き"));
+        v.push_back(code(53, 99, "向き"));
+        v.push_back(code(55, MagariSyurui::InletChamber, "曲がりの種類"));
+        v.push_back(row(57));
+        v.push_back(row(62));
+        v.push_back(row(67));
+        v.push_back(code(72, 99, "計算方法"));
+        v.push_back(code(74, 99, "内張り厚さ"));
+        break;
+    case Syurui::Bunki:
+        four(v, false);
+        grid(v);
+        v.push_back(code(51, BunkiSyuruiBox, "分岐の種類"));
+        v.push_back(row(53));
+        v.push_back(row(58));
+        v.push_back(row(63));
+        v.push_back(code(68, 99, "計算方法"));
+        v.push_back(code(70, 99, "内張り厚さ"));
+        break;
+    case Syurui::KyokubuTeikou:
+        four(v, false);
+        grid(v);
+        v.push_back(code(51, 99, "向き"));
+        v.push_back(code(53, 99, "局部抵抗の種類"));
+        break;
+    case Syurui::Sunpou:
+        four(v, false);
+        v.push_back(whole(41, 5, Syurui::First, Syurui::Last, "寸法を付けた図形の種類"));
+        v.push_back(whole(46, 5, 1, 32767, "寸法を付けた図形の番号"));
+        break;
+    case Syurui::KukanKigou:
+        four(v, false);
+        grid(v);
+        v.push_back(coord(51, "文字の位置"));
+        v.push_back(coord(61, "文字の位置"));
+        v.push_back(whole(71, 4, 0, 9999, "区間記号の番号"));
+        break;
+    case Syurui::Kousa:
+        four(v, false);
+        grid(v);
+        v.push_back(code(51, 4, "線の向き"));
+        v.push_back(code(53, 4, "線の向き"));
+        break;
+    case Syurui::IppanSen: four(v, false); break;
+    case Syurui::Text: four(v, false); break;
+    default: break;
+    }
+    return v;
+}
+
+// Where a chamber's first row lies among its fields: after the 16 corner
+// indexes and the lining flag.
+constexpr size_t ChamberFirstRow = 17;
+
+// Kinds whose record's row number is the object's own row.
+bool ownsRow(int16_t kind)
+{
+    switch (kind) {
+    case Syurui::Kuuchouki:
+    case Syurui::Chamber:
+    case Syurui::Suikomiguchi:
+    case Syurui::Fukidashiguchi:
+    case Syurui::Duct:
+    case Syurui::Magari:
+    case Syurui::Bunki:
+    case Syurui::KyokubuTeikou: return true;
+    default: return false;
+    }
+}
+
+class Checker
+{
+public:
+    explicit Checker(const QVector<AisomeZuRecord> &records) : m_records(records) {}
+
+    QString run()
+    {
+        int32_t objects = 0, routeEntries = 0, marks = 0;
+        std::set<std::pair<int16_t, int16_t>> keys;
+        std::set<int16_t> settings;
+        std::vector<int16_t> positions;
+        for (const AisomeZuRecord &r : m_records) {
+            if (!keys.insert({r.種類, r.ObjectID}).second)
+                return QStringLiteral("%1 %2 の記録が二つあります。").arg(kindName(r.種類)).arg(r.ObjectID);
+            if (r.種類 >= Syurui::First && r.種類 <= Syurui::Last) {
+                ++objects;
+                if (r.種類 == Syurui::KukanKigou)
+                    ++marks;
+                if (QString why = object(r); !why.isEmpty())
+                    return why;
+            } else if (r.種類 == Syurui::Keiro) {
+                ++routeEntries;
+                positions.push_back(r.ObjectID);
+                if (QString why = route(r); !why.isEmpty())
+                    return why;
+            } else if (r.種類 == Syurui::Setting) {
+                settings.insert(r.ObjectID);
+            } else {
+                return QStringLiteral("不明な種類 (%1) の記録があります。").arg(r.種類);
+            }
+        }
+        if (objects > MaxObjectCount)
+            return QStringLiteral("図形が %1 個あり、一つの図に置ける %2 個を超えています。")
+                .arg(objects)
+                .arg(MaxObjectCount);
+        if (routeEntries > MaxObjectCount)
+            return QStringLiteral("経路が %1 個の要素からなり、%2 個を超えています。")
+                .arg(routeEntries)
+                .arg(MaxObjectCount);
+        // Route entries are numbered 1..n in flow order; a gap or a number
+        // outside that would be renumbered by the next save.
+        std::sort(positions.begin(), positions.end());
+        for (size_t i = 0; i < positions.size(); ++i)
+            if (positions[i] != int32_t(i + 1))
+                return QStringLiteral("経路の %1 番目の記録がありません。").arg(i + 1);
+        return settingsOf(objects + routeEntries > 0, marks > 0, settings);
+    }
+
+private:
+    QString object(const AisomeZuRecord &r)
+    {
+        const QString name = QStringLiteral("%1 %2").arg(kindName(r.種類)).arg(r.ObjectID);
+        if (r.ObjectID < 1)
+            return name + QStringLiteral(" の番号が正しくありません。");
+        const QByteArray bytes = cp932::encode(r.Data);
+        // Every character has a code of its own: what is read is what was written.
+        if (cp932::decode(bytes) != r.Data || bytes.endsWith(' '))
+            return name + QStringLiteral(" の記録に読めない文字があります。");
+        const std::vector<Field> fields = fieldsOf(r.種類);
+        std::vector<double> values;
+        for (const Field &f : fields) {
+            const std::optional<double> value = readColumn(bytes, f);
+            if (!value)
+                return name + QStringLiteral(" の記録の %1 (%2 バイト目から) が読めません。")
+                                  .arg(QString::fromUtf8(f.what))
+                                  .arg(f.column);
+            if (*value < f.min || *value > f.max)
+                return name + QStringLiteral(" の %1 %2 が範囲 (%3～%4) の外です。")
+                                  .arg(QString::fromUtf8(f.what), number(*value), number(f.min), number(f.max));
+            values.push_back(*value);
+        }
+        const Field &last = fields.back();
+        qsizetype end = last.column - 1 + last.width;
+        // A negative coordinate in the last column is one byte wider than
+        // its column; where no later value covers that byte, it stays.
+        const bool overflow = last.pattern == Pattern::Coord && values.back() < 0;
+        if (r.種類 == Syurui::Text && bytes.size() > end) {
+            // The text from column 41: at most 40 bytes, stored without
+            // blanks at either end.
+            if (bytes.size() - end > 40 || bytes[end] == ' ')
+                return name + QStringLiteral(" の文字が正しくありません。");
+            end = bytes.size();
+        } else if (overflow) {
+            if (bytes.size() != end + 1 || !isDigit(bytes[end]))
+                return name + QStringLiteral(" の記録の長さ (%1 バイト) が正しくありません。").arg(bytes.size());
+            end = bytes.size();
+        }
+        if (bytes.size() != end)
+            return name + QStringLiteral(" の記録の長さ (%1 バイト) が正しくありません。").arg(bytes.size());
+
+        // The record's row number repeats the object's own row.
+        if (!ownsRow(r.種類)) {
+            if (r.明細番号 != 0)
+                return name + QStringLiteral(" に明細番号 %1 が付いています。").arg(r.明細番号);
+        } else if (r.明細番号 < 0 || r.明細番号 > LastParkedMeisai) {
+            return name + QStringLiteral(" の明細番号 %1 が範囲の外です。").arg(r.明細番号);
+        } else if (r.種類 == Syurui::Chamber && values[ChamberFirstRow] != r.明細番号) {
+            return name + QStringLiteral(" の明細番号が記録の中の番号と違います。");
+        }
+        return {};
+    }
+
+    static QString route(const AisomeZuRecord &r)
+    {
+        const QString name = QStringLiteral("経路の %1 番目").arg(r.ObjectID);
+        const QByteArray bytes = cp932::encode(r.Data);
+        const Field kind{1, 5, Pattern::Whole, Syurui::First, Syurui::Last, "図形の種類"};
+        const Field id{6, 5, Pattern::Whole, 1, 32767, "図形の番号"};
+        for (const Field &f : {kind, id}) {
+            const std::optional<double> value = readColumn(bytes, f);
+            if (!value || *value < f.min || *value > f.max)
+                return name + QStringLiteral(" の%1が正しくありません。").arg(QString::fromUtf8(f.what));
+        }
+        if (bytes.size() != 10 || r.明細番号 != 0)
+            return name + QStringLiteral(" の記録が正しくありません。");
+        return {};
+    }
+
+    // The saver writes settings 1..3 with every drawing that has an object
+    // or a route, and setting 4 exactly when it has a section mark.
+    QString settingsOf(bool drawn, bool marks, const std::set<int16_t> &present) const
+    {
+        std::set<int16_t> expected;
+        if (drawn)
+            expected = marks ? std::set<int16_t>{1, 2, 3, 4} : std::set<int16_t>{1, 2, 3};
+        if (present != expected)
+            return QStringLiteral("図の設定の記録が揃っていません。");
+        // The orientation first: it sets the limits of the column count.
+        bool portrait = false;
+        for (const AisomeZuRecord &r : m_records)
+            if (r.種類 == Syurui::Setting && r.ObjectID == 1)
+                portrait = r.明細番号 != 0;
+        static const char *const keys[] = {"ScaleYLongMode", "GridLineCnt", "KigouStrMode", "KigouDispFlg"};
+        for (const AisomeZuRecord &r : m_records) {
+            if (r.種類 != Syurui::Setting)
+                continue;
+            const QString key = QString::fromUtf8(keys[r.ObjectID - 1]);
+            if (r.Data != key)
+                return QStringLiteral("図の設定 %1 の記録が正しくありません。").arg(key);
+            int16_t lo = 0, hi = 1;
+            if (r.ObjectID == 2) {
+                lo = GridLineCntLimits(portrait).Min;
+                hi = GridLineCntLimits(portrait).Max;
+            }
+            if (r.明細番号 < lo || r.明細番号 > hi)
+                return QStringLiteral("図の設定 %1 の値 %2 が範囲 (%3～%4) の外です。")
+                    .arg(key)
+                    .arg(r.明細番号)
+                    .arg(lo)
+                    .arg(hi);
+        }
+        return {};
+    }
+
+    const QVector<AisomeZuRecord> &m_records;
+};
+
+} // namespace
+
+QString Damage(const QVector<AisomeZuRecord> &records)
+{
+    return Checker(records).run();
+}
+
+} // namespace modCanvas::record
