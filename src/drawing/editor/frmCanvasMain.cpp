@@ -17,6 +17,7 @@
 #include "foundation/modPublic.h"
 #include "grid/modPublic_Controls.h"
 #include "grid/modUtilityForm.h"
+#include "platform/VbError.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -246,6 +248,11 @@ frmCanvasMain *frmCanvasMain::Load(QWidget *owner, bool interactive)
         unload();
         throw;
     }
+    // The system to open with could not be loaded (the user was told).
+    if (form->m_loadFailed) {
+        unload();
+        return nullptr;
+    }
     return form;
 }
 
@@ -370,6 +377,20 @@ void frmCanvasMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The drawing is stored before the window goes. When it cannot be (the
+    // save said why), the user chooses between staying and dropping the
+    // changes of the drawing.
+    const int16_t K = CurrentKeitou();
+    if (NoInsatuFlag && K > 0) {
+        CommitKeitouName();
+        if (!SaveDrawing(K) &&
+            ui::MsgBox(QStringLiteral("アイソメ図を保存せずに閉じますか？\n閉じると、この系統のアイソメ図の変更は失われます。"),
+                       ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) != ui::vbYes) {
+            event->ignore();
+            return;
+        }
+        m_closeSaved = true;
+    }
     event->accept();
     unload();
 }
@@ -405,7 +426,9 @@ void frmCanvasMain::FormUnload()
     if (NoInsatuFlag) {
         SaveCanvasSetting();
         if (K > 0) {
-            SaveDrawing(K);
+            // Closed by the user, the drawing was stored already.
+            if (!m_closeSaved)
+                SaveDrawing(K);
             if (KeitouReturned)
                 KeitouReturned(K);
         }
@@ -492,16 +515,18 @@ void frmCanvasMain::SetKeitou(int16_t K)
         }
 }
 
-void frmCanvasMain::SaveDrawing(int16_t K)
+bool frmCanvasMain::SaveDrawing(int16_t K)
 {
     // A paint at another zoom rewrites where symbols and letters stand; a
     // drawing that differs from the stored one in that alone is not saved,
     // so that opening and closing the editor leaves the project unchanged.
     auto records = modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
     if (m_storedRecords && records == *m_storedRecords)
-        return;
-    if (modCanvas::SaveAisomeZu(K, true))
-        m_storedRecords = std::move(records);
+        return true;
+    if (!modCanvas::SaveAisomeZu(K, true))
+        return false;
+    m_storedRecords = std::move(records);
+    return true;
 }
 
 int16_t frmCanvasMain::CurrentKeitou() const
@@ -516,20 +541,63 @@ void frmCanvasMain::cmbKeitou_Click()
     cmdKeitouArrowPrevious->setEnabled(position > 0);
     cmdKeitouArrowNext->setEnabled(position < cmbKeitou->count() - 1);
     if (position != m_prevKeitouIndex && position >= 0) {
-        if (NoInsatuFlag && m_prevKeitouIndex >= 0)
-            SaveDrawing(int16_t(cmbKeitou->itemData(m_prevKeitouIndex).toInt()));
-        // The position is taken before the load, so that a load that fails
-        // is not saved over another system.
+        const int16_t previous = m_prevKeitouIndex;
+        // The drawing shown is stored under its system first. When that
+        // cannot be done (the save said why), the list goes back to it, so
+        // that its edits are not dropped by the switch.
+        if (NoInsatuFlag && previous >= 0 && !SaveDrawing(int16_t(cmbKeitou->itemData(previous).toInt()))) {
+            ShowKeitouIndex(previous);
+            return;
+        }
         m_prevKeitouIndex = position;
         setSelectModeFlg(false);
         m_storedRecords.reset();
-        modCanvas::LoadAisomeZu(int16_t(cmbKeitou->itemData(position).toInt()), true);
+        try {
+            modCanvas::LoadAisomeZu(int16_t(cmbKeitou->itemData(position).toInt()), true);
+        } catch (const VbError &e) {
+            // A printout reports the failure with its print item.
+            if (!NoInsatuFlag)
+                throw;
+            ui::MsgBox(e.description(), ui::vbOKOnly | ui::vbExclamation);
+            KeitouLoadFailed(previous);
+            return;
+        }
         m_storedRecords = modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
         modCanvas::SetPaperLayout();
         ResizeCanvas();
         Redraw(true);
     }
     m_prevKeitouIndex = position;
+}
+
+void frmCanvasMain::KeitouLoadFailed(int16_t previous)
+{
+    // The store still holds the drawing shown before. The list goes back to
+    // its system, so that the list, the drawing shown and the rows that
+    // edits reach are one system's again.
+    if (previous < 0) {
+        // Nothing was shown before: the editor has no system to show and
+        // closes when it was opening.
+        ShowKeitouIndex(-1);
+        m_loadFailed = true;
+        return;
+    }
+    modCanvas::KeepShownDrawing();
+    ShowKeitouIndex(previous);
+    m_palette->InitTool(true, CurrentKeitou());
+    m_palette->RefreshToolButton();
+    modCanvas::SetPaperLayout();
+    ResizeCanvas();
+    Redraw(true);
+}
+
+void frmCanvasMain::ShowKeitouIndex(int16_t position)
+{
+    const QSignalBlocker block(cmbKeitou);
+    cmbKeitou->setCurrentIndex(position);
+    m_prevKeitouIndex = position;
+    cmdKeitouArrowPrevious->setEnabled(position > 0);
+    cmdKeitouArrowNext->setEnabled(position >= 0 && position < cmbKeitou->count() - 1);
 }
 
 void frmCanvasMain::cmdKeitouArrowPrevious_Click()

@@ -117,8 +117,13 @@ public:
     // The system whose drawing the canvas shows (0: none).
     int16_t CurrentKeitou() const;
     void cmbKeitou_Click();
-    // Saves the shown drawing as system K's unless it is as stored.
-    void SaveDrawing(int16_t K);
+    // Saves the shown drawing as system K's unless it is as stored; false
+    // when the save could not run (it said why).
+    bool SaveDrawing(int16_t K);
+    // After a failed load: back to the system shown before, or to none.
+    void KeitouLoadFailed(int16_t previous);
+    // Selects a list entry without loading it (-1: none).
+    void ShowKeitouIndex(int16_t position);
     void cmdKeitouArrowPrevious_Click();
     void cmdKeitouArrowNext_Click();
     void StartKeitouRename();
@@ -237,5 +242,7 @@ private:
     // The drawing of the shown system as stored, apart from what a paint
     // writes back; none until a load succeeds.
     std::optional<QVector<AisomeZuRecord>> m_storedRecords;
+    bool m_loadFailed = false; // the first system could not be loaded
+    bool m_closeSaved = false; // the user's close stored the drawing
     int16_t m_pointer = 0;
 };
