@@ -5,8 +5,12 @@
 
 #include "output/workbook/SheetLayout.h"
 #include "output/workbook/WorkbookPrinter.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPrinter>
 
 namespace {
@@ -121,4 +125,34 @@ TEST(OutputTemplate, aFilledCalculationSheetPrintsOnePdfPagePerPageBlock)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray data = file.readAll();
     EXPECT_EQ(data.count("/Type /Page\n") + data.count("/Type /Page\r") + data.count("/Type /Page "), 3);
+}
+
+// Without room for it, the check list printed "スパイラルダクト(亜鉛鉄" for
+// the spiral duct: every material name of the shipped master fits the
+// material column (#14) at 7 points, as the cell shrinks it at most.
+TEST(OutputTemplate, theCheckListsMaterialColumnHoldsEveryMaterialNameAtSevenPoints)
+{
+    const xlsx::Workbook book = xlsx::readWorkbook(templateFile());
+    outputtest::OpenBook open(book);
+    clsPelmoExBookSheet &sheet = open.sheet(QStringLiteral("入力チェックリスト"));
+    const xlsx::Sheet &model = open.model(QStringLiteral("入力チェックリスト"));
+    const double room = model.columnPoints(sheet.MarkerCol(14) - 1) - 2 * 1.5; // the cell's padding
+
+    // One device pixel a point, so that the metrics measure in points.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(72 / 0.0254));
+    device.setDotsPerMeterY(qRound(72 / 0.0254));
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSizeF(7);
+    const QFontMetricsF metrics(font, &device);
+
+    auto master = dao::Database::Open(QStringLiteral(ZEL_MASTER_DATABASE), false, true);
+    auto materials = master->OpenTable(QStringLiteral("ダクト材質"));
+    int names = 0;
+    for (materials->MoveFirst(); !materials->Eof(); materials->MoveNext()) {
+        const QString name = materials->value(QStringLiteral("Meisyou")).toString();
+        EXPECT_LE(metrics.horizontalAdvance(name), room) << name.toStdString();
+        ++names;
+    }
+    EXPECT_GE(names, 10) << "the master's materials were not read";
 }
