@@ -39,12 +39,16 @@ function(zel_add_library name)
   set_property(GLOBAL APPEND PROPERTY ZEL_LIBRARIES ${name})
 endfunction()
 
-# zel_add_test(<name> DEPENDS <targets>...)
+# zel_add_test(<name> [TIMEOUT <seconds>] DEPENDS <targets>...)
 # One test binary from every .cpp of the calling folder. Each test runs in its
 # own process with a fresh HOME, the Japanese locale and the offscreen
-# platform (see tests/common/TestMain.cpp).
+# platform (see tests/common/TestMain.cpp); each may run TIMEOUT seconds
+# (300 unless given).
 function(zel_add_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPENDS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_executable(${name} ${sources})
@@ -55,7 +59,7 @@ function(zel_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # zel_check_no_widgets(<targets>...)

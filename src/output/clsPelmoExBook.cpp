@@ -295,6 +295,11 @@ bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool pr
         if (go) {
             PlaceShapes(book);
             if (FitZoom(book)) {
+                // Other spreadsheet programs measure columns their own way;
+                // fitted to the width with our page breaks they print our
+                // pages.
+                for (xlsx::Sheet &sheet : book.sheets)
+                    xlsx::pinPages(book, sheet);
                 if (save)
                     xlsx::writeWorkbook(book, m_fileName);
                 result = true;

@@ -1,11 +1,8 @@
 // The system diagram: one page block per chosen system that has a drawing,
 // its title and its picture; a drawing that cannot be loaded is reported and
 // the items after it still run.
-#include "PrintProject.h"
+#include "DiagramFixture.h"
 
-#include "drawing/model/modCanvas.h"
-#include "drawing/render/RenderCanvasHost.h"
-#include "drawing/render/clsCanvas.h"
 #include "foundation/clsINIFile.h"
 #include "output/PrintItemDiagram.h"
 #include "output/SystemDiagram.h"
@@ -20,56 +17,7 @@ using namespace modCanvas;
 
 namespace {
 
-const QString kSheet = QStringLiteral("系統図");
-
-class Diagram : public PrintProject
-{
-protected:
-    bool drawingProject() const override { return true; }
-    void SetUp() override
-    {
-        PrintProject::SetUp();
-        modPublic::Picture2Folder = QString::fromUtf8(ZEL_SYMBOL_FOLDER);
-        InstallRenderCanvasHost();
-        for (int32_t K = 1; K <= 3; ++K)
-            makeSystem(K, QStringLiteral("系統%1").arg(K), rows(2));
-    }
-    void TearDown() override
-    {
-        ResetCanvasState();
-        PrintProject::TearDown();
-    }
-    // Two ducts meeting at a bend, and a free text when one is given,
-    // stored as system K's drawing.
-    void draw(int32_t K, const QString &text = {})
-    {
-        ResetCanvasState();
-        SetPaperLayout();
-        const auto x = [](int i) { return GetGridZahyou(QStringLiteral("X"), int16_t(i), true); };
-        const auto y = [](int j) { return GetGridZahyou(QStringLiteral("Y"), int16_t(j), true); };
-        const int ends[2][4] = {{4, 10, 10, 4}, {10, 4, 16, 10}};
-        for (int n = 0; n < 2; ++n) {
-            ObjDuct &d = gDuct.Append();
-            d.ObjectID = int16_t(n + 1);
-            d.X1 = x(ends[n][0]);
-            d.Y1 = y(ends[n][1]);
-            d.X2 = x(ends[n][2]);
-            d.Y2 = y(ends[n][3]);
-            d.CompleteFlg = true;
-        }
-        if (!text.isEmpty()) {
-            ObjText &t = gText.Append();
-            t.ObjectID = 1;
-            t.Left = x(20);
-            t.Top = y(20);
-            t.Right = x(40);
-            t.Bottom = y(24);
-            t.Text = text;
-        }
-        ASSERT_TRUE(SaveAisomeZu(int16_t(K), false));
-        ResetCanvasState();
-    }
-};
+const QString kSheet = kDiagramSheet;
 
 // Systems without a drawing get no page; each drawn system gets its title
 // and its picture on a page block of its own.

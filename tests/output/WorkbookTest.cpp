@@ -271,6 +271,66 @@ TEST(OutputFitting, aSheetWiderThanThePaperIsFittedOnItsOwnPages)
     EXPECT_EQ(xlsx::SheetLayout(open.creator.book(), fitted).pageCount(), 1);
 }
 
+// Another spreadsheet program measures our columns its own way and ignores
+// our zoom when the sheet is fitted to the page width: it must still break
+// the pages where we do. Such a program is played here by our own layout of
+// the saved sheet with its zoom taken away (fitted to the width, at most
+// 100 %). Without the fit to the width the wide sheet prints its right part
+// on pages of its own; without the padding column each block of the
+// height-bound sheet spills onto a second page. The file carries every
+// break of ours as a manual one, also those our layout made by itself in
+// blocks too tall even at 50 %, so that a program with other row metrics
+// still breaks there.
+TEST(OutputBook, aSavedSheetPrintsOurPagesInAProgramThatFitsItToTheWidth)
+{
+    struct Case
+    {
+        const char *name;
+        double columnPoints, rowPoints;
+        int32_t pages; // of three page blocks
+    };
+    const Case cases[] = {
+        {"width-bound: wider than the paper", 130, 15, 3},
+        {"height-bound: page blocks taller than the paper", 60, 24, 3},
+        {"taller than the paper even at 50 %", 60, 45, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        xlsx::Workbook design = outputtest::smallTemplate();
+        xlsx::Sheet &block = design.sheets[0];
+        for (int col = 0; col < 6; ++col)
+            block.colWidths[col] = c.columnPoints / 0.75 / 7;
+        for (int row = 0; row < 40; ++row)
+            block.setRowHeight(row, c.rowPoints);
+        block.page.left = block.page.right = 10;
+        OpenBook open(design);
+        clsPelmoExBookSheet &sheet = open.sheet();
+        for (int32_t page = 1; page <= 3; ++page) {
+            if (page > 1)
+                sheet.NewPage();
+            sheet.SetMarkerValue(21, 0, 0, QStringLiteral("頁%1").arg(page));
+        }
+        ASSERT_TRUE(open.book->OutputBook({}, true, false, false));
+        const xlsx::Sheet &ours = open.creator.book().sheets[0];
+        const std::vector<xlsx::Range> pages = xlsx::SheetLayout(open.creator.book(), ours).pages();
+        EXPECT_EQ(int32_t(pages.size()), c.pages);
+
+        const xlsx::Workbook saved = xlsx::readWorkbook(open.path);
+        xlsx::Workbook other = saved;
+        xlsx::Sheet &theirs = other.sheets[0];
+        EXPECT_TRUE(theirs.page.fitToPage);
+        EXPECT_EQ(theirs.page.fitWidth, 1);
+        EXPECT_EQ(theirs.page.fitHeight, 0);
+        std::set<int> starts;
+        for (size_t i = 1; i < pages.size(); ++i)
+            starts.insert(pages[i].row1);
+        EXPECT_EQ(theirs.page.rowBreaks, starts);
+        EXPECT_EQ(xlsx::SheetLayout(saved, saved.sheets[0]).pages(), pages) << "our own printing of the file";
+        theirs.page.zoom = 100;
+        EXPECT_EQ(xlsx::SheetLayout(other, theirs).pages(), pages) << "fitted to the width alone";
+    }
+}
+
 TEST(OutputPictures, aPictureKeepsItsAspectCentredInItsCells)
 {
     struct Case { QSizeF picture; QRectF expected; };

@@ -130,7 +130,9 @@ SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : m_book(book
     const double width = m_paper.width() - (page.left + page.right) * kPointsPerMm;
     const double height = m_paper.height() - (page.top + page.bottom) * kPointsPerMm;
     if (page.fitToPage) {
-        double s = 1.0;
+        // Fitted to a number of pages wide only, the sheet prints at most at
+        // its zoom: that is the scale our own page fitting chose for it.
+        double s = page.fitHeight == 0 ? std::clamp(page.zoom, 10, 400) / 100.0 : 1.0;
         if (page.fitWidth > 0)
             s = std::min(s, width * page.fitWidth / m_colX.back());
         if (page.fitHeight > 0)
@@ -163,6 +165,63 @@ SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : m_book(book
     for (const auto &[c1, c2] : columns)
         for (const auto &[r1, r2] : rows)
             m_pages.push_back(Range{r1, c1, r2, c2});
+}
+
+QSizeF SheetLayout::areaPoints() const
+{
+    if (m_empty)
+        return {};
+    return {m_colX.back(), m_rowY.back()};
+}
+
+QSizeF SheetLayout::printablePoints() const
+{
+    const PageSetup &page = m_sheet.page;
+    return {m_paper.width() - (page.left + page.right) * kPointsPerMm,
+            m_paper.height() - (page.top + page.bottom) * kPointsPerMm};
+}
+
+void pinPages(const Workbook &book, Sheet &sheet)
+{
+    PageSetup &page = sheet.page;
+    // Scaled to a number of pages tall as well, the sheet is fitted by any
+    // program as by ours, and manual breaks count for none.
+    if (page.fitToPage && page.fitHeight != 0)
+        return;
+    const double zoom = std::clamp(page.zoom, 10, 400) / 100.0;
+    page.fitToPage = true;
+    page.fitWidth = 1;
+    page.fitHeight = 0;
+    std::vector<Range> pages;
+    Range area;
+    double printable = 0, width = 0;
+    {
+        const SheetLayout layout(book, sheet);
+        if (layout.pageCount() == 0)
+            return;
+        pages = layout.pages();
+        area = pages.front();
+        for (const Range &p : pages) {
+            area.row2 = std::max(area.row2, p.row2);
+            area.col2 = std::max(area.col2, p.col2);
+        }
+        printable = layout.printablePoints().width();
+        width = layout.areaPoints().width();
+    }
+    constexpr int kLastColumn = (1 << 14) - 1;
+    // Fitting never enlarges a sheet: at zoom 100 nothing is to be done.
+    if (zoom < 1 && printable / width > zoom + 1e-9 && area.col2 < kLastColumn) {
+        // The width that fitting scales down to the zoom, made up by an
+        // empty column of whole pixels (three quarters of a point each).
+        const double pixels = std::ceil((printable / zoom - width) / 0.75 - 1e-9);
+        ++area.col2;
+        sheet.colWidths[area.col2] = pixels / 7.0;
+    }
+    page.printArea = area;
+    page.rowBreaks.clear();
+    for (const Range &p : pages)
+        if (p.row1 > area.row1)
+            page.rowBreaks.insert(p.row1);
 }
 
 QPageLayout SheetLayout::pageLayout() const

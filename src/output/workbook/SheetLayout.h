@@ -26,6 +26,10 @@ public:
     // The cells printed on each page, down first, then across.
     const std::vector<Range> &pages() const { return m_pages; }
     double scale() const { return m_scale; }
+    // The laid-out area's width and height at zoom 100, in points.
+    QSizeF areaPoints() const;
+    // The paper's printable width and height in points (inside the margins).
+    QSizeF printablePoints() const;
     // The paper in points, turned as the sheet prints.
     QSizeF paperPoints() const { return m_paper; }
     QPageLayout pageLayout() const;
@@ -55,5 +59,13 @@ private:
 // The paper of a file's paper code, portrait, in points (A4 for codes we do
 // not know).
 QSizeF paperSizePoints(int paperCode);
+
+// Gives the sheet a page setup under which a spreadsheet program breaks its
+// pages where this layout does: scaled to one page wide, the print area as
+// laid out, and a manual row break in front of every page's first row. The
+// pages stay as they were at the sheet's zoom. A sheet whose zoom is set by
+// the height of its pages gets an empty column at the right of its print
+// area, so that fitting it to the width gives no larger scale than the zoom.
+void pinPages(const Workbook &book, Sheet &sheet);
 
 } // namespace xlsx
