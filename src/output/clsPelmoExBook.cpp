@@ -272,6 +272,7 @@ bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool pr
 {
     bool result = false;
     m_sheetCounter = 0;
+    m_savedPdf.clear();
     if (!m_app)
         m_app = std::make_unique<FinishingApp>();
     FinishingApp &app = *m_app;
@@ -308,8 +309,13 @@ bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool pr
         Q_EMIT ProgressEnd();
         if (result) {
             if (print) {
+                QString pdf = m_pdfSuggestion;
                 // The job is named after the working copy ("<project> 抵抗計算書").
-                if (!xlsx::printWorkbook(book, app.printerName, QFileInfo(m_fileName).completeBaseName()))
+                const bool printed =
+                    xlsx::printWorkbook(book, app.printerName, QFileInfo(m_fileName).completeBaseName(), &pdf);
+                if (app.printerName == xlsx::pdfPrinterName())
+                    m_savedPdf = pdf;
+                if (!printed)
                     throw VbError(VbErr::DeviceIOError,
                                   QStringLiteral("プリンタ '%1' に印刷できませんでした。").arg(app.printerName));
             } else if (preview) {

@@ -68,6 +68,11 @@ public:
     // A printer that cannot be set stops printing and the preview; a plain
     // save goes on without one.
     bool OutputBook(const PrinterChoice &printer, bool save, bool print, bool preview);
+    // The PDF file that printing on the PDF printer offers to save to, and
+    // the file it saved the last time (empty when it saved none).
+    void setPdfSuggestion(const QString &path) { m_pdfSuggestion = path; }
+    QString SavedPdf() const { return m_savedPdf; }
+
     static QString ActivePrinterNameOn(const PrinterChoice &printer);
     static QString ActivePrinterNameNo(const PrinterChoice &printer);
     static bool TrySetActivePrinter(FinishingApp &app, const QString &text);
@@ -95,4 +100,6 @@ private:
     QString m_fileName;
     clsPelmoExBookSheets m_sheets;
     int32_t m_sheetCounter = 0;
+    QString m_pdfSuggestion;
+    QString m_savedPdf;
 };

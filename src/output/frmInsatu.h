@@ -126,6 +126,13 @@ public:
     // Set after a preview: the dialog is to be shown again.
     bool ReshowAfterRun() const { return m_reshow; }
 
+    // The folder of the last file an output wrote (a saved workbook or PDF),
+    // where the PDF printer's save dialog starts; empty: the documents folder.
+    static inline QString LastOutputFolder;
+    // The file the PDF printer offers: the project's name with ".pdf", in
+    // the folder of the last output.
+    static QString PdfSuggestion();
+
     // The folder the template is looked for in; empty: the program's folder.
     static inline QString TemplateFolder;
     static inline const QString TemplateFileName = QStringLiteral("Zel PrintBook.xlsx");

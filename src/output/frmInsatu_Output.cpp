@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -83,6 +84,8 @@ void frmInsatu::runOutput(int32_t mode)
     if (templatePath.isEmpty())
         return;
     const bool result = PrintAndExcelOut(mode, templatePath, destination);
+    if (result && !destination.isEmpty())
+        LastOutputFolder = QFileInfo(destination).absolutePath() + QLatin1Char('/');
     // After an item failed the file is kept, but not offered as a finished
     // output.
     if ((mode == 2 || mode == 3) && result && !m_itemFailed
@@ -155,11 +158,24 @@ bool frmInsatu::IsFileFree(const QString &path)
     return true;
 }
 
+QString frmInsatu::PdfSuggestion()
+{
+    const QString folder = LastOutputFolder.isEmpty() ? modPublic::DocumentFolder : LastOutputFolder;
+    return clsRegistry::AddBackslash(folder) + baseNameOf(gBukkenData->HyoujiFileName(false)) + QStringLiteral(".pdf");
+}
+
 void frmInsatu::OpenDocument(const QString &path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    win32::ShellOpenDocument(path);
+    const bool opened = win32::ShellOpenDocument(path);
     QApplication::restoreOverrideCursor();
+    // Without a program for the file type the shell does nothing visible;
+    // the user is told where the file is, to open it some other way.
+    if (!opened)
+        ui::MsgBox(QStringLiteral("'") + QFileInfo(path).fileName()
+                       + QStringLiteral("' を開くプログラムが見つかりませんでした。\n\nファイルは次の場所に保存されています。\n")
+                       + QDir::toNativeSeparators(QFileInfo(path).absolutePath()),
+                   ui::vbOKOnly | ui::vbExclamation);
 }
 
 // ---- the run ---------------------------------------------------------------------
@@ -245,7 +261,10 @@ bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QStr
                 if (mPrintItems->SetData(*mExBook)) {
                     m_itemFailed = mPrintItems->FailedCount() > 0;
                     SetPageSettings(*mExBook);
+                    mExBook->setPdfSuggestion(PdfSuggestion());
                     result = mExBook->OutputBook(CurrentPrinter(), save, print, preview);
+                    if (!mExBook->SavedPdf().isEmpty())
+                        LastOutputFolder = QFileInfo(mExBook->SavedPdf()).absolutePath() + QLatin1Char('/');
                 }
                 mExBook->CloseBook();
                 if (result && !destination.isEmpty())

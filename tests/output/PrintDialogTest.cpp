@@ -262,4 +262,50 @@ TEST_F(PrintDialog, previewComesBackAndPrintGoesToThePrinter)
     EXPECT_EQ(QDir(modPublic::DocumentFolder).entryList(QDir::Files), QStringList{QStringLiteral("printed.pdf")});
 }
 
+// The end of a run: the workbook can only be shown when some program opens
+// it (without one the user is told where the file is, instead of nothing
+// happening), and the PDF printer offers the project's name with ".pdf" in
+// the folder of the last output (the documents folder before any).
+TEST_F(PrintDialog, noProgramForTheWorkbookIsToldAndThePdfIsOfferedWhereTheLastOutputWent)
+{
+    makeSystems(1);
+    frmInsatu::LastOutputFolder.clear();
+    win32::setShellOpenHook([](const QUrl &) { return false; });
+    const QString outputs = testsupport::makeTempFolder(QStringLiteral("outputs"));
+    const QString pdfName = workName() + QStringLiteral(".pdf");
+    const struct
+    {
+        const char *name;
+        QString offered, chosen;
+    } prints[] = {{"before any output", modPublic::DocumentFolder + pdfName, outputs + QStringLiteral("a.pdf")},
+                  {"after a PDF", outputs + pdfName, modPublic::DocumentFolder + QStringLiteral("b.pdf")},
+                  {"after a workbook", outputs + pdfName, QString()}};
+    for (const auto &p : prints) {
+        SCOPED_TRACE(p.name);
+        if (p.chosen.isEmpty()) {
+            // A workbook saved into the outputs folder; asked to show it,
+            // nothing can.
+            openDialog();
+            form->cmdPrintItemAllSelect_Click();
+            ui::ScriptGuard script(failOnUnexpected());
+            script.expect(ui::Answer::save(outputs + QStringLiteral("出力.xlsx")));
+            script.expect(ui::Answer::msgBox(ui::vbYes, kQuestion));
+            script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("を開くプログラムが見つかりませんでした。")));
+            form->cmdExcelOut->click();
+            const ui::Shown &told = ui::script::shown().back();
+            EXPECT_TRUE(told.prompt.contains(QStringLiteral("出力.xlsx"))) << told.prompt.toStdString();
+            EXPECT_TRUE(told.prompt.contains(QDir::toNativeSeparators(QDir(outputs).absolutePath())))
+                << told.prompt.toStdString();
+            EXPECT_EQ(told.icon(), ui::vbExclamation);
+        }
+        openDialog();
+        form->cmdPrintItemAllSelect_Click();
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(p.chosen.isEmpty() ? outputs + QStringLiteral("c.pdf") : p.chosen));
+        form->cmdPrint->click();
+        EXPECT_EQ(ui::script::shown().front().file.fileName, p.offered);
+    }
+    EXPECT_TRUE(QFile::exists(outputs + QStringLiteral("c.pdf")));
+}
+
 } // namespace

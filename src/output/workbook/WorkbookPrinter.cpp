@@ -103,7 +103,7 @@ QString pdfPrinterName()
     return QStringLiteral("PDF に保存");
 }
 
-bool printWorkbook(const Workbook &book, const QString &printerName, const QString &jobName)
+bool printWorkbook(const Workbook &book, const QString &printerName, const QString &jobName, QString *pdfPath)
 {
     if (printerName.isEmpty() || !availablePrinters().contains(printerName))
         return false;
@@ -113,7 +113,11 @@ bool printWorkbook(const Workbook &book, const QString &printerName, const QStri
         options.filter = QStringLiteral("PDF ファイル (*.pdf)|*.pdf");
         options.defaultExt = QStringLiteral("pdf");
         options.flags = ui::cdlOFNOverwritePrompt | ui::cdlOFNPathMustExist;
+        if (pdfPath)
+            options.fileName = *pdfPath;
         const std::optional<QString> path = ui::ShowSave(options);
+        if (pdfPath)
+            *pdfPath = path.value_or(QString());
         // Declining to name a file prints nothing; it is not a failure.
         return !path || exportPdf(book, *path);
     }

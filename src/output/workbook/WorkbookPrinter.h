@@ -65,8 +65,10 @@ QStringList availablePrinters();
 QString pdfPrinterName();
 // Prints on the named printer as a job of that name (shown in the printer's
 // queue); false when the printer is not one of availablePrinters() or the
-// job could not be sent.
-bool printWorkbook(const Workbook &book, const QString &printerName, const QString &jobName = QString());
+// job could not be sent. On the PDF printer the save dialog offers *pdfPath
+// (when given), which then becomes the file chosen, or empty when none was.
+bool printWorkbook(const Workbook &book, const QString &printerName, const QString &jobName = QString(),
+                   QString *pdfPath = nullptr);
 // Writes the pages to a PDF file; false when the file cannot be written.
 bool exportPdf(const Workbook &book, const QString &path);
 
