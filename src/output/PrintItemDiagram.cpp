@@ -37,6 +37,6 @@ void clsPrintItem系統図::SetData_Picture(clsPelmoExBookSheet &sheet, int32_t 
     m_items->RaiseCancelStatus(cancel);
     if (cancel)
         return;
-    const QImage picture = SystemDiagram::Picture(K, project().Grid());
+    const QImage picture = SystemDiagram::Picture(K, project().Grid(), sheet.MarkerRectangleSize(11, 12));
     sheet.Shapes()->AddPictureAtMarkers(11, 12, picture, RowOffset, 0);
 }

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
 #include <cmath>
 
@@ -213,13 +214,20 @@ void clsPelmoExBook::PlacePicture(xlsx::Sheet &sheet, const QString &pictureFile
     const double bottom = rowTop(sheet, row2 - 1) + sheet.rowHeight(row2 - 1);
     const QRectF rect =
         PictureRect(QRectF(QPointF(left, top), QPointF(right, bottom)), QSizeF(pictureWidth, pictureHeight), keepAspect);
-    QImage image(pictureFile);
-    if (image.isNull())
-        throw VbError(VbErr::BadFileFormat, QStringLiteral("'%1' は画像として読めません。").arg(pictureFile));
     xlsx::Picture picture;
-    QBuffer buffer(&picture.data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // A PNG file goes in as it is; any other picture is converted.
+    QFile file(pictureFile);
+    if (file.open(QIODevice::ReadOnly))
+        picture.data = file.readAll();
+    if (!picture.data.startsWith("\x89PNG\r\n\x1a\n")) {
+        const QImage image = QImage::fromData(picture.data);
+        if (image.isNull())
+            throw VbError(VbErr::BadFileFormat, QStringLiteral("'%1' は画像として読めません。").arg(pictureFile));
+        picture.data.clear();
+        QBuffer buffer(&picture.data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG", 90);
+    }
     picture.from = anchorAt(sheet, rect.left(), rect.top());
     picture.to = anchorAt(sheet, rect.right(), rect.bottom());
     sheet.pictures.push_back(std::move(picture));
@@ -235,7 +243,8 @@ void clsPelmoExBook::PlaceShapes(xlsx::Workbook &book)
         if (index < 0)
             throw VbError(VbErr::SubscriptOutOfRange);
         for (clsPelmoExBookShape *shape : shapes->ItemEnum()) {
-            const QImage picture = shape->Picture();
+            // The size alone, without decoding the picture.
+            const QSize picture = QImageReader(shape->PictureFile()).size();
             PlacePicture(book.sheets[size_t(index)], shape->PictureFile(), picture.width(), picture.height(),
                          shape->Row1(), shape->Col1(), shape->Row2(), shape->Col2(), true);
         }

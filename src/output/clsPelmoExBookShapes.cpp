@@ -55,7 +55,10 @@ void clsPelmoExBookShape::setPicture(const QImage &picture)
         throw VbError(VbErr::ObjectNotSet);
     clsTemporaryFile *file = files->Add(QStringLiteral("PIC"));
     // The workbook embeds pictures as PNG; the file holds them so already.
-    if (!picture.save(file->Name(), "PNG")) {
+    // A printed diagram has millions of pixels, mostly white: the fastest
+    // deflate level packs it nearly as well as the default, in a fraction
+    // of the time.
+    if (!picture.save(file->Name(), "PNG", 90)) {
         files->Remove(file->Key());
         throw VbError(VbErr::DeviceIOError);
     }

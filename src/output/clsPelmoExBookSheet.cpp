@@ -219,6 +219,19 @@ int32_t clsPelmoExBookSheet::MarkerCol(int32_t number)
     return col + 1;
 }
 
+QSizeF clsPelmoExBookSheet::MarkerRectangleSize(int32_t marker1, int32_t marker2)
+{
+    const int32_t row1 = MarkerRow(marker1) - 1, col1 = MarkerCol(marker1) - 1;
+    const int32_t row2 = MarkerRow(marker2) - 1, col2 = MarkerCol(marker2) - 1;
+    const xlsx::Sheet &model = creator().sheet(Index() - 1);
+    QSizeF size;
+    for (int32_t col = std::min(col1, col2); col <= std::max(col1, col2); ++col)
+        size.rwidth() += model.columnPoints(col);
+    for (int32_t row = std::min(row1, row2); row <= std::max(row1, row2); ++row)
+        size.rheight() += model.rowHeight(row);
+    return size;
+}
+
 void clsPelmoExBookSheet::AddPictureBetweenMarkers(int32_t marker1, int32_t marker2, const QImage &picture)
 {
     m_shapes.AddPicture(MarkerRow(marker1), MarkerCol(marker1), MarkerRow(marker2), MarkerCol(marker2),

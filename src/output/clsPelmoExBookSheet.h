@@ -13,6 +13,7 @@
 #include "output/workbook/XlsCreator.h"
 
 #include <QPoint>
+#include <QSizeF>
 #include <QString>
 #include <QVariant>
 
@@ -62,6 +63,9 @@ public:
     int32_t MarkerRow(int32_t number);
     int32_t MarkerCol(int32_t number);
     void AddPictureBetweenMarkers(int32_t marker1, int32_t marker2, const QImage &picture);
+    // The size in points (at zoom 100) of the cells from the first marker's
+    // cell to the second's, both included.
+    QSizeF MarkerRectangleSize(int32_t marker1, int32_t marker2);
 
     void NewPage();
     int32_t PageCount() const { return m_pageCount; }

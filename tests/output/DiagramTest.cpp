@@ -50,6 +50,40 @@ TEST_F(Diagram, theGridIsDrawnOnlyWhenThePrintSettingAsks)
     EXPECT_EQ(plain, SystemDiagram::Picture(1, false));
 }
 
+// The diagram printed from a picture at one pixel per drawing unit came out
+// jagged (about 110 dots per inch). The picture the item places has at least
+// 300 pixels per inch of its printed width, and it is the same drawing: shrunk
+// to the one-to-one size it carries about as much ink, which lines and texts
+// of one image pixel, or symbols left at their one-to-one size, would not.
+TEST_F(Diagram, thePictureIsFineEnoughFor300DpiAndLooksAsTheOneToOnePicture)
+{
+    draw(1, QStringLiteral("送風機室"));
+    ItemRun run;
+    ASSERT_TRUE(run.run({PrintItemKind系統図}, {1}));
+    clsPelmoExBookSheet *sheet = run.open.book->Sheets()->FindByName(kSheet);
+    ASSERT_EQ(sheet->Shapes()->Count(), 1);
+    const QImage placed = sheet->Shapes()->ItemByIndex(1)->Picture();
+    const QSizeF frame = sheet->MarkerRectangleSize(11, 12);
+    const QRectF printed = clsPelmoExBook::PictureRect(QRectF(QPointF(), frame), placed.size(), true);
+    EXPECT_GE(placed.width() / (printed.width() / 72.0), 300.0);
+    EXPECT_GE(placed.height() / (printed.height() / 72.0), 300.0);
+
+    const QImage oneToOne = SystemDiagram::Picture(1, false);
+    const QImage shrunk =
+        placed.scaled(oneToOne.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const auto ink = [](const QImage &image) {
+        double sum = 0;
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                sum += 255 - qGray(rgb.pixel(x, y));
+        return sum;
+    };
+    const double ratio = ink(shrunk) / ink(oneToOne);
+    EXPECT_GT(ratio, 0.75);
+    EXPECT_LT(ratio, 1.33);
+}
+
 // The diagram is painted in the drawing colours and with the drawing font
 // of the settings file, which the program takes at start-up: the editor
 // loaded unseen for the printout must not fall back to its defaults.

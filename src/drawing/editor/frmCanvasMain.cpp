@@ -457,7 +457,7 @@ void frmCanvasMain::SaveCanvasSetting()
     ini.setGridLineCnt(modCanvas::GridLineCnt);
 }
 
-QImage frmCanvasMain::PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, bool grid)
+QImage frmCanvasMain::PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, bool grid, int pixelRatio)
 {
     const bool ownLoad = !loaded();
     try {
@@ -468,7 +468,7 @@ QImage frmCanvasMain::PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, 
                          std::max(1, int(std::ceil(modCanvas::PaperHeight))));
         // The page fitted into the size asked for, at one scale and at the
         // zoom of the whole page, whatever the canvas shows.
-        CanvasSurface picture(size.width(), size.height());
+        CanvasSurface picture(size.width(), size.height(), pixelRatio);
         const double scale = std::min(size.width() / double(modCanvas::PaperWidth),
                                       size.height() / double(modCanvas::PaperHeight));
         picture.setScale(0, 0, size.width() / scale, size.height() / scale);

@@ -69,7 +69,9 @@ public:
     // size: the page at one pixel per drawing unit). Loads the editor unseen
     // when it is not loaded (and then unloads it again). An error while
     // loading or drawing unloads the editor and is passed on.
-    static QImage PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, bool grid);
+    // With a pixel ratio above 1 the picture has that many pixels for each
+    // one of `size`, the same drawing in finer detail.
+    static QImage PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, bool grid, int pixelRatio = 1);
 
     // ---- controls -------------------------------------------------------------
     QToolBar *ToolbarMain = nullptr;

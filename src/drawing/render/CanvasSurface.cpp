@@ -47,6 +47,17 @@ CanvasSurface::CanvasSurface(int widthPixels, int heightPixels)
     m_font = MapCanvasFont(QStringLiteral("ＭＳ ゴシック"), 9, false, false);
 }
 
+CanvasSurface::CanvasSurface(int widthPixels, int heightPixels, int pixelRatio)
+    : m_image(std::max(widthPixels, 1) * std::max(pixelRatio, 1), std::max(heightPixels, 1) * std::max(pixelRatio, 1),
+              QImage::Format_RGB32),
+      m_ratio(std::max(pixelRatio, 1))
+{
+    m_width = this->widthPixels();
+    m_height = this->heightPixels();
+    m_image.fill(colorOf(m_backColor));
+    m_font = MapCanvasFont(QStringLiteral("ＭＳ ゴシック"), 9, false, false);
+}
+
 CanvasSurface::CanvasSurface(const CanvasSurface &other)
     : m_left(other.m_left), m_top(other.m_top), m_width(other.m_width), m_height(other.m_height),
       m_mode(other.m_mode), m_penWidth(other.m_penWidth), m_foreColor(other.m_foreColor),
@@ -54,6 +65,7 @@ CanvasSurface::CanvasSurface(const CanvasSurface &other)
       m_font(other.m_font), m_fontName(other.m_fontName), m_refresh(other.m_refresh)
 {
     m_image = other.image().copy();
+    m_ratio = other.m_ratio;
 }
 
 CanvasSurface::~CanvasSurface()
@@ -65,6 +77,8 @@ QPainter &CanvasSurface::painter() const
 {
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(&m_image);
+        if (m_ratio > 1)
+            m_painter->scale(m_ratio, m_ratio);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->setRenderHint(QPainter::TextAntialiasing, true);
         m_painterPenValid = false;
@@ -90,7 +104,8 @@ void CanvasSurface::flushLines() const
         return;
     QPainter &painter = this->painter();
     if (!m_painterPenValid || !(m_painterPen == m_pendingPen)) {
-        QPen pen(colorOf(m_pendingPen.color), m_pendingPen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        // Cosmetic: as wide in image pixels whatever the scale.
+        QPen pen(colorOf(m_pendingPen.color), m_pendingPen.width * m_ratio, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         pen.setCosmetic(true);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
@@ -120,12 +135,12 @@ void CanvasSurface::resize(int widthPixels, int heightPixels)
     m_textWidths.clear();
     m_metrics.reset();
     const double px = PixelX(), py = PixelY();
-    m_image = QImage(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32);
+    m_image = QImage(std::max(widthPixels, 1) * m_ratio, std::max(heightPixels, 1) * m_ratio, QImage::Format_RGB32);
     m_image.fill(colorOf(m_backColor));
     // The scale keeps its unit size: the image shows more or less of the
     // drawing.
-    m_width = px * m_image.width();
-    m_height = py * m_image.height();
+    m_width = px * this->widthPixels();
+    m_height = py * this->heightPixels();
 }
 
 void CanvasSurface::setScale(double left, double top, double width, double height)
@@ -148,7 +163,7 @@ QPainter &CanvasSurface::preparePen() const
         painter.setBrush(Qt::NoBrush);
         return painter;
     }
-    QPen pen(colorOf(m_foreColor), m_penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(colorOf(m_foreColor), m_penWidth * m_ratio, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -188,7 +203,7 @@ void CanvasSurface::Circle(double x, double y, double radius)
 {
     QPainter &painter = preparePen();
     const QPoint c = toDevice({x, y});
-    const int r = static_cast<int>(std::lround(radius * m_image.width() / m_width));
+    const int r = static_cast<int>(std::lround(radius * widthPixels() / m_width));
     painter.drawEllipse(c, r, r);
 }
 
@@ -288,10 +303,15 @@ void CanvasSurface::BltSymbol(double x, double y, const QImage &mask, const QIma
     // The raster operations on whole pixel words, straight on the surface's
     // pixels: a symbol is a few hundred pixels, and the painter's general
     // raster-operation path costs more per symbol than the pixels do.
-    const QImage m = mask.convertToFormat(QImage::Format_RGB32);
-    const QImage fill = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+    // On a surface of finer pixels each symbol pixel covers a square of them.
+    const auto scaled = [this](const QImage &picture) {
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+        return m_ratio == 1 ? rgb : rgb.scaled(rgb.size() * m_ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    };
+    const QImage m = scaled(mask);
+    const QImage fill = image.isNull() ? QImage() : scaled(image);
     flushLines();
-    const QPoint at = toDevice({x, y});
+    const QPoint at = toDevice({x, y}) * m_ratio;
     const QRect surfaceRect = m_image.rect();
     auto rowOf = [](const QImage &picture, int row) {
         return reinterpret_cast<const QRgb *>(picture.constScanLine(row));

@@ -35,11 +35,17 @@ public:
     enum DrawMode { CopyPen = 13, Invert = 6 };
 
     CanvasSurface(int widthPixels, int heightPixels);
+    // A surface whose image has `pixelRatio` image pixels across and down
+    // for each of its pixels: everything is drawn as on the plain surface,
+    // pen widths, symbols and texts included, with that many times the
+    // detail (a printed picture sharp at the printer's resolution).
+    CanvasSurface(int widthPixels, int heightPixels, int pixelRatio);
 
     // ---- Size and user scale ---------------------------------------------
     void resize(int widthPixels, int heightPixels);
-    int widthPixels() const { return m_image.width(); }
-    int heightPixels() const { return m_image.height(); }
+    int widthPixels() const { return m_image.width() / m_ratio; }
+    int heightPixels() const { return m_image.height() / m_ratio; }
+    int pixelRatio() const { return m_ratio; }
     // The user coordinate system: the drawing units at the image's top-left
     // corner and the extent that the whole image spans.
     void setScale(double left, double top, double width, double height);
@@ -48,12 +54,12 @@ public:
     double ScaleWidth() const { return m_width; }
     double ScaleHeight() const { return m_height; }
     // One device pixel in drawing units, across and down.
-    double PixelX() const { return m_width / m_image.width(); }
-    double PixelY() const { return m_height / m_image.height(); }
+    double PixelX() const { return m_width / widthPixels(); }
+    double PixelY() const { return m_height / heightPixels(); }
     // A position in drawing units as whole device pixels.
     QPoint toDevice(QPointF p) const;
-    double toDeviceX(double x) const { return (x - m_left) * m_image.width() / m_width; }
-    double toDeviceY(double y) const { return (y - m_top) * m_image.height() / m_height; }
+    double toDeviceX(double x) const { return (x - m_left) * widthPixels() / m_width; }
+    double toDeviceY(double y) const { return (y - m_top) * heightPixels() / m_height; }
 
     // ---- Pen, fill, background --------------------------------------------
     void setDrawMode(DrawMode mode) { m_mode = mode; }
@@ -149,6 +155,7 @@ private:
     mutable PainterPen m_pendingPen;
 
     mutable QImage m_image;
+    int m_ratio = 1; // image pixels per surface pixel, across and down
     mutable std::unique_ptr<QPainter> m_painter;
     double m_left = 0;
     double m_top = 0;
