@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -79,6 +80,28 @@ struct Fixture
     }
 };
 
+// The process's peak resident memory in MB since the last reset (Linux:
+// VmHWM, which writing 5 to clear_refs sets back to the current size).
+void resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// A memory figure of /proc/self/status in MB: "VmHWM" the peak, "VmRSS"
+// the current size.
+double memoryMB(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0;
+}
+
 Fixture &fixture()
 {
     static Fixture f;
@@ -97,9 +120,14 @@ void BM_ExcelOutput100Systems(benchmark::State &state)
         ui::script::install();
         ui::script::expect(ui::Answer::save(destination));
         ui::script::expect(ui::Answer::msgBox(ui::vbNo));
+        const double before = memoryMB("VmRSS");
+        resetPeakMemory();
         state.ResumeTiming();
         form->cmdExcelOut->click();
         state.PauseTiming();
+        // The peak while the output ran, and what the process held before.
+        state.counters["peak_MB"] = std::max(state.counters["peak_MB"].value, memoryMB("VmHWM"));
+        state.counters["before_MB"] = before;
         ui::script::uninstall();
         if (!QFile::exists(destination))
             state.SkipWithError("no workbook written");
