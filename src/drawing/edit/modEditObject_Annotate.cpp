@@ -39,21 +39,6 @@ bool markPoint(const HitObject &h, GridPoint &P)
     }
 }
 
-bool labelable(int16_t kind)
-{
-    switch (kind) {
-    case Syurui::Kuuchouki:
-    case Syurui::Chamber:
-    case Syurui::Suikomiguchi:
-    case Syurui::Fukidashiguchi:
-    case Syurui::Duct:
-    case Syurui::Magari:
-    case Syurui::Bunki:
-    case Syurui::KyokubuTeikou: return true;
-    default: return false;
-    }
-}
-
 // Labels the object from (X1, Y1) to (X2, Y2): its label moves there, or a
 // new one is added. False when the drawing has no room for a label.
 bool label(int16_t kind, int16_t ObjectID, float X1, float Y1, float X2, float Y2)
@@ -132,12 +117,12 @@ bool HaichiSunpou(float X1, float Y1, float X2, float Y2, const VbArray<HitObjec
 {
     int32_t count = 0;
     for (const HitObject &h : Hits)
-        if (labelable(h.ObjectSyurui))
+        if (Syurui::HasRow(h.ObjectSyurui))
             ++count;
     CanvasHost &host = Host();
     bool placed = false;
     for (const HitObject &h : Hits) {
-        if (!labelable(h.ObjectSyurui))
+        if (!Syurui::HasRow(h.ObjectSyurui))
             continue;
         if (count == 1) {
             placed = label(h.ObjectSyurui, h.ObjectID, X1, Y1, X2, Y2);

@@ -50,6 +50,23 @@ inline constexpr int16_t First = 1;
 inline constexpr int16_t Last = 15;
 inline constexpr int16_t Setting = 0;  // stored drawing setting
 inline constexpr int16_t Keiro = 100;  // stored route entry
+
+// Kinds that stand for a row of their system's resistance table: their
+// record's row number is the object's own, and they can carry a label.
+constexpr bool HasRow(int16_t kind)
+{
+    switch (kind) {
+    case Kuuchouki:
+    case Chamber:
+    case Suikomiguchi:
+    case Fukidashiguchi:
+    case Duct:
+    case Magari:
+    case Bunki:
+    case KyokubuTeikou: return true;
+    default: return false;
+    }
+}
 } // namespace Syurui
 
 // MagariSyurui: what stands on a bend point.

@@ -216,22 +216,6 @@ std::vector<Field> fieldsOf(int16_t kind)
 // indexes and the lining flag.
 constexpr size_t ChamberFirstRow = 17;
 
-// Kinds whose record's row number is the object's own row.
-bool ownsRow(int16_t kind)
-{
-    switch (kind) {
-    case Syurui::Kuuchouki:
-    case Syurui::Chamber:
-    case Syurui::Suikomiguchi:
-    case Syurui::Fukidashiguchi:
-    case Syurui::Duct:
-    case Syurui::Magari:
-    case Syurui::Bunki:
-    case Syurui::KyokubuTeikou: return true;
-    default: return false;
-    }
-}
-
 class Checker
 {
 public:
@@ -323,7 +307,7 @@ private:
             return name + QStringLiteral(" の記録の長さ (%1 バイト) が正しくありません。").arg(bytes.size());
 
         // The record's row number repeats the object's own row.
-        if (!ownsRow(r.種類)) {
+        if (!Syurui::HasRow(r.種類)) {
             if (r.明細番号 != 0)
                 return name + QStringLiteral(" に明細番号 %1 が付いています。").arg(r.明細番号);
         } else if (r.明細番号 < 0 || r.明細番号 > LastParkedMeisai) {

@@ -9,15 +9,9 @@ namespace {
 
 using namespace editortest;
 using namespace modCanvas;
+using canvastest::storedRecords;
 
 using EditorLoadFailure = EditorTest;
-
-QVector<AisomeZuRecord> stored(clsBukkenData &b, int16_t K)
-{
-    QVector<AisomeZuRecord> records;
-    b.ReadAisomeZu(K, records);
-    return records;
-}
 
 // System 2's drawing: a duct on row 305 whose record was cut in half.
 QVector<AisomeZuRecord> damageSystem2(clsBukkenData &b)
@@ -29,7 +23,7 @@ QVector<AisomeZuRecord> damageSystem2(clsBukkenData &b)
     b.WriteAisomeZu(2, records, int32_t(records.size()));
     b.EnsureMeisai(2, 305, QString(), QString());
     b.setKancyou(2, 305, 3000);
-    return stored(b, 2);
+    return storedRecords(b, 2);
 }
 
 // Before: the list stayed on system 2 while the store went back to system
@@ -67,7 +61,7 @@ TEST_F(EditorLoadFailure, AfterADamagedDrawingTheListTheDrawingAndTheRowsAreTheS
     script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("作図中のため")));
     form->close();
     EXPECT_FALSE(frmCanvasMain::loaded());
-    EXPECT_EQ(stored(*project, 2), damaged);
+    EXPECT_EQ(storedRecords(*project, 2), damaged);
     EXPECT_GT(project->AisomeZuObjectSuu(1), 0);
     EXPECT_TRUE(script->remaining().empty());
 }
@@ -82,7 +76,7 @@ TEST_F(EditorLoadFailure, OpeningOnADamagedDrawingTellsTheUserAndDoesNotOpen)
     EXPECT_EQ(frmCanvasMain::Load(nullptr, true), nullptr);
     EXPECT_FALSE(frmCanvasMain::loaded());
     EXPECT_FALSE(modPublic::CanvasMainOpenFlg);
-    EXPECT_EQ(stored(*project, 2), damaged);
+    EXPECT_EQ(storedRecords(*project, 2), damaged);
     EXPECT_EQ(project->Kancyou(2, 305), 3000);
 }
 

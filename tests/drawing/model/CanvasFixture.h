@@ -16,6 +16,14 @@
 
 namespace canvastest {
 
+// The drawing records stored for system K, as the store holds them.
+inline QVector<AisomeZuRecord> storedRecords(clsBukkenData &b, int16_t K)
+{
+    QVector<AisomeZuRecord> records;
+    b.ReadAisomeZu(K, records);
+    return records;
+}
+
 // Records every call into the layers above as a line of text ("Refresh",
 // "ChangeMeisaiHaichi", "SetObjectMeisaiSyurui 8 2", …). A test can make a
 // call do something by setting its hook.

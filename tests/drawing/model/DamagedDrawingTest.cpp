@@ -14,13 +14,6 @@ using namespace canvastest;
 
 namespace {
 
-QVector<AisomeZuRecord> stored(clsBukkenData &b, int16_t K)
-{
-    QVector<AisomeZuRecord> records;
-    b.ReadAisomeZu(K, records);
-    return records;
-}
-
 // A saved drawing of system K with objects of every kind, a route and
 // section marks: the first generated drawing that has them all.
 QVector<AisomeZuRecord> savedDrawing(clsBukkenData &b, int16_t K)
@@ -35,7 +28,7 @@ QVector<AisomeZuRecord> savedDrawing(clsBukkenData &b, int16_t K)
             break;
     }
     EXPECT_TRUE(SaveAisomeZu(K, false));
-    return stored(b, K);
+    return storedRecords(b, K);
 }
 
 AisomeZuRecord &first(QVector<AisomeZuRecord> &records, int16_t kind)
@@ -115,7 +108,7 @@ TEST_F(CanvasTest, ADamagedDrawingIsRefusedWholeAndItsRecordsStayAsTheyWere)
         QVector<AisomeZuRecord> records = good;
         c.damage(records);
         project->WriteAisomeZu(2, records, int32_t(records.size()));
-        const QVector<AisomeZuRecord> damaged = stored(*project, 2);
+        const QVector<AisomeZuRecord> damaged = storedRecords(*project, 2);
 
         // System 1's drawing is shown when system 2 is chosen.
         ResetCanvasState();
@@ -140,7 +133,7 @@ TEST_F(CanvasTest, ADamagedDrawingIsRefusedWholeAndItsRecordsStayAsTheyWere)
             const auto script = answering(ui::vbOK, QStringLiteral("保存しませんでした"));
             EXPECT_FALSE(SaveAisomeZu(2, true));
         }
-        EXPECT_EQ(stored(*project, 2), damaged) << "byte for byte";
+        EXPECT_EQ(storedRecords(*project, 2), damaged) << "byte for byte";
     }
 
     // The records as saved still load.

@@ -10,13 +10,6 @@ using namespace canvastest;
 
 namespace {
 
-QVector<AisomeZuRecord> stored(clsBukkenData &b, int16_t K)
-{
-    QVector<AisomeZuRecord> records;
-    b.ReadAisomeZu(K, records);
-    return records;
-}
-
 // A type number whose outlet shape is round (or not), from the project.
 int32_t typeWithShape(clsBukkenData &b, bool round)
 {
@@ -75,7 +68,7 @@ TEST_F(CanvasTest, RecordsOfDeletedObjectsAndShortenedRoutesGo)
     Keiro.RemoveAt(2);
     ASSERT_TRUE(SaveAisomeZu(1, false));
     QStringList keys;
-    for (const AisomeZuRecord &r : stored(*project, 1))
+    for (const AisomeZuRecord &r : storedRecords(*project, 1))
         keys.append(QStringLiteral("%1:%2").arg(r.種類).arg(r.ObjectID));
     EXPECT_EQ(keys, (QStringList{QStringLiteral("0:1"), QStringLiteral("0:2"), QStringLiteral("0:3"),
                                  QStringLiteral("5:1"), QStringLiteral("100:1")}));
@@ -134,7 +127,7 @@ TEST_F(CanvasTest, TheStoredColumnCountLoadsOnlyWithinTheLimitsOfTheStoredOrient
     ASSERT_TRUE(SaveAisomeZu(1, false));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVector<AisomeZuRecord> records = stored(*project, 1);
+        QVector<AisomeZuRecord> records = storedRecords(*project, 1);
         for (AisomeZuRecord &r : records)
             if (r.種類 == Syurui::Setting && r.ObjectID <= 2)
                 r.明細番号 = r.ObjectID == 1 ? c.portrait : c.stored;
@@ -147,7 +140,7 @@ TEST_F(CanvasTest, TheStoredColumnCountLoadsOnlyWithinTheLimitsOfTheStoredOrient
         } else {
             EXPECT_THROW(LoadAisomeZu(1, false), VbError);
             EXPECT_EQ(GridLineCnt, 44);
-            EXPECT_EQ(stored(*project, 1), records);
+            EXPECT_EQ(storedRecords(*project, 1), records);
         }
     }
 }
@@ -279,7 +272,7 @@ TEST_F(CanvasTest, RouteRecordsAreOrderedByPositionAndKeptEvenForMissingObjects)
     QVector<AisomeZuRecord> records{{Syurui::Keiro, 3, 0, QStringLiteral("0000500003")},
                                     {Syurui::Keiro, 1, 0, QStringLiteral("0000300001")},
                                     {Syurui::Keiro, 2, 0, QStringLiteral("0000500099")}};
-    records += stored(*project, 1);
+    records += storedRecords(*project, 1);
     project->WriteAisomeZu(1, records, int32_t(records.size()));
     LoadAisomeZu(1, false);
     ASSERT_EQ(Keiro.UBound(), 3);
@@ -359,7 +352,7 @@ TEST_F(CanvasTest, AFailedSaveLeavesTheStoredDrawingAsItWasAndIsReported)
     putDuct(1, 0, 0, 2, 2, 301);
     Keiro.Append({Syurui::Duct, 1});
     ASSERT_TRUE(SaveAisomeZu(1, false));
-    const QVector<AisomeZuRecord> before = stored(*project, 1);
+    const QVector<AisomeZuRecord> before = storedRecords(*project, 1);
 
     putDuct(2, 2, 2, 4, 4, 302);
     gDuct[1].X2 = gx(6);
@@ -369,7 +362,7 @@ TEST_F(CanvasTest, AFailedSaveLeavesTheStoredDrawingAsItWasAndIsReported)
         const auto script = answering(ui::vbOK, QStringLiteral("アイソメ図を保存できませんでした。"));
         EXPECT_FALSE(SaveAisomeZu(1, true));
     }
-    EXPECT_EQ(stored(*project, 1), before);
+    EXPECT_EQ(storedRecords(*project, 1), before);
     EXPECT_EQ(host.log.last(), QStringLiteral("Idle"));
 
     host.onSetKukanMeisai = nullptr;
@@ -386,7 +379,7 @@ TEST_F(CanvasTest, AFailedLoadKeepsTheShownDrawingAndRefusesToSaveIt)
                                          {Syurui::Magari, 1, 302, QStringLiteral("0") + QString(49, QLatin1Char('0')) + QStringLiteral("99")},
                                          {Syurui::Flange, 1, 0, QString(40, QLatin1Char('0')) + QStringLiteral("99999")}};
     project->WriteAisomeZu(2, broken, 3);
-    const QVector<AisomeZuRecord> storedBroken = stored(*project, 2);
+    const QVector<AisomeZuRecord> storedBroken = storedRecords(*project, 2);
 
     putDuct(7, 0, 0, 2, 2, 305);
     MeisaiBangouList.Append(305);
@@ -403,7 +396,7 @@ TEST_F(CanvasTest, AFailedLoadKeepsTheShownDrawingAndRefusesToSaveIt)
         const auto script = answering(ui::vbOK, QStringLiteral("読み込めなかったため、保存しませんでした。"));
         EXPECT_FALSE(SaveAisomeZu(2, true)) << "a save that cannot run says so";
     }
-    EXPECT_EQ(stored(*project, 2), storedBroken);
+    EXPECT_EQ(storedRecords(*project, 2), storedBroken);
 
     LoadAisomeZu(1, false);
     EXPECT_TRUE(SaveAisomeZu(1, false)) << "a good load allows saving again";
