@@ -798,14 +798,21 @@ void Spread::setAction(int16_t value)
     m_lastAction = value;
     switch (value) {
     case Action::ActiveCell:
+    {
         if (m_col < 1 || m_row < 1 || m_col > m_data.maxCols() || m_row > m_data.maxRows())
             return;
+        // The target is taken before the open edit ends: the handler of that
+        // end commits the cell and may move the property cursor, and the
+        // move must still go where it was asked to.
+        const int32_t col = m_col;
+        const int32_t row = m_row;
         if (m_editing)
             endEdit(true);
         m_blocks.clear();
-        setActiveCell(m_col, m_row);
+        setActiveCell(col, row);
         selectionChanged(false);
         return;
+    }
     case Action::GotoCell:
         if (m_col >= 1 && m_row >= 1 && m_data.contains(m_col, m_row))
             m_view->scrollTo(m_model->index(m_row - 1, m_col - 1));
