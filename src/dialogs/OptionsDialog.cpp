@@ -13,6 +13,7 @@
 #include "platform/spread/Spread.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowFrame.h"
 #include "project/clsBukkenData.h"
 
 #include <QCloseEvent>
@@ -103,8 +104,7 @@ frmオプション::frmオプション(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmオプション"));
     setWindowTitle(QStringLiteral("オプション"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::setFixedDialogFrame(this);
     createControls();
     Hyouji_Settei();
     showTab(0);
@@ -142,6 +142,11 @@ void frmオプション::createControls()
     txtFuusokuKyoyouHani = new QLineEdit(limits);
     txtFuusokuKyoyouHani->setObjectName(QStringLiteral("txtFuusokuKyoyouHani"));
     txtFuusokuKyoyouHani->setMaxLength(6);
+    // Only keys that keep a number of the box's format pass, and Enter moves
+    // on as Tab does. The velocity's lower limit of 2 is checked when the box
+    // is left, not per key: a key check would refuse the 1 of 15.
+    modPublic::AttachNumKeyPress(txtAsupekutoHi, QStringLiteral("##0.0"), 0.1, 999.9, true);
+    modPublic::AttachNumKeyPress(txtFuusokuKyoyouHani, QStringLiteral("##0.00"), 0, 30, true);
     for (QLineEdit *box : {txtAsupekutoHi, txtFuusokuKyoyouHani}) {
         box->setAlignment(Qt::AlignRight);
         box->setFixedWidth(70);

@@ -13,7 +13,9 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -262,6 +264,64 @@ void GridNumKeyPress(spread::Spread *grid, int16_t &KeyAscii, const QString &for
     }
     NumKeyPress(state, code, format, minimum, maximum, checkRange);
     KeyAscii = code == 0 ? int16_t(0) : vb::AscW(vb::Chr(code));
+}
+
+namespace {
+
+class NumKeyFilter : public QObject
+{
+public:
+    NumKeyFilter(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange)
+        : QObject(box), m_box(box), m_format(format), m_minimum(minimum), m_maximum(maximum),
+          m_checkRange(checkRange)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_box || event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_box, &tab);
+            return true;
+        }
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        // Each character of the event on its own, as keys arrive one by one.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QString character = text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1);
+            i += character.size() - 1;
+            int16_t code = 0;
+            try {
+                code = vb::Asc(character);
+            } catch (const VbError &) {
+                continue;
+            }
+            NumKeyPress(m_box, code, m_format, m_minimum, m_maximum, m_checkRange);
+            if (code != 0)
+                m_box->insert(vb::Chr(code));
+        }
+        return true;
+    }
+
+private:
+    QLineEdit *m_box;
+    QString m_format;
+    double m_minimum;
+    double m_maximum;
+    bool m_checkRange;
+};
+
+} // namespace
+
+void AttachNumKeyPress(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange)
+{
+    box->installEventFilter(new NumKeyFilter(box, format, minimum, maximum, checkRange));
 }
 
 } // namespace modPublic

@@ -15,6 +15,7 @@
 #include <limits>
 
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QTabBar;
@@ -79,6 +80,13 @@ void MoveNextUnlockCell(spread::Spread *grid);
 // is set to 0 when the key is refused.
 void GridNumKeyPress(spread::Spread *grid, int16_t &KeyAscii, const QString &format, double minimum,
                      double maximum, bool checkRange);
+
+// Makes `box` a numeric entry box: every typed character goes through the
+// numeric key filter (modPublic::NumKeyPress) with format and range, a
+// full-width digit arriving as its half-width key, and Enter moves the focus
+// to the next control as Tab does. The box's focus and value handling stay
+// its window's.
+void AttachNumKeyPress(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange);
 
 // The lock flag of a cell; kActiveCell for col or row means the active
 // column or row. The grid's property cursor is left where it was.
