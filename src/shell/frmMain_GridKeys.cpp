@@ -94,6 +94,16 @@ void frmMain::ssKeitouMeisai_KeyPress(int16_t &KeyAscii)
 {
     clsBukkenData *b = gBukkenData;
     spread::Spread *ss = ssKeitouMeisai;
+    // In a drawing-type project the section marks and the type come from the
+    // drawing, and their cells are locked: typing there starts an edit as a
+    // double click does, and gets the same answer instead of nothing.
+    if (KeyAscii >= 32 && isDrawingType(b) && ss->ActiveCol() >= Col::KukanStart &&
+        ss->ActiveCol() <= Col::SyuruiBangou && !ss->EditMode()) {
+        KeyAscii = 0;
+        AskAisomeZu();
+        UpdateCommandStates(modPublic::kActiveCell, modPublic::kActiveCell, false);
+        return;
+    }
     const auto rule = NumericRuleOf(ss->ActiveCol(), b->KancyouTaniBangou(), b->AturyokuTaniBangou());
     if (!rule)
         return;
