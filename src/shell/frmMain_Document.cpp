@@ -26,7 +26,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -410,7 +409,11 @@ void frmMain::resetAfterFailedOpen()
     modPublic::SetControlEnabled(cmbKeitou, false);
     cmdMaeKeitou->setEnabled(false);
     cmdTugiKeitou->setEnabled(false);
-    txtTeikouKei->clear();
+    // Nothing of the closed project stays in the header: its system's
+    // conditions, its total and its type.
+    for (QLineEdit *box : {txtKeisanHouhou, txtOndo, txtMitsudo, txtDounendo, txtTeikouKei})
+        box->clear();
+    stsbarMain->setPanelText(QStringLiteral("EditType"), QString());
     if (!Hyouji_TaniMidasi(true)) {
         endProgram();
         return;

@@ -146,6 +146,16 @@ TEST_F(DocumentCommands, AFailedOpenLeavesTheRightState)
     EXPECT_TRUE(gBukkenData->IsOpen());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("e.zel - ZEL"));
 
+    // Opened from its file, the project shows its system and type in the
+    // header until the failed open.
+    w->OpenFileByPath(docs + QStringLiteral("e.zel"), false);
+    const auto header = [w] {
+        return QStringList{w->txtKeisanHouhou->text(), w->txtOndo->text(),      w->txtMitsudo->text(),
+                           w->txtDounendo->text(),     w->txtTeikouKei->text(),
+                           w->stsbarMain->panelText(QStringLiteral("EditType"))};
+    };
+    EXPECT_FALSE(header().contains(QString())) << header().join(QLatin1Char('|')).toStdString();
+
     const QString notAProject = docs + QStringLiteral("note.zel");
     QFile file(notAProject);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -158,6 +168,8 @@ TEST_F(DocumentCommands, AFailedOpenLeavesTheRightState)
     EXPECT_FALSE(w->ssKeitouMeisai->isEnabled());
     EXPECT_EQ(w->stsbarMain->panelText(QStringLiteral("Title")), QString());
     EXPECT_EQ(w->HyoujiKeitouIndex, -1);
+    // Nothing of the closed project is left in the header.
+    EXPECT_EQ(header(), QStringList(6, QString()));
 }
 
 // Without this, File > New goes on writing options into a document that
