@@ -183,6 +183,8 @@ public:
     // is loaded and shown with its problem in lblMessage (modally when the
     // dialog is hidden); after row 300 the mode ends.
     void DataCheck();
+    // Shows a row's fault in the fault label.
+    void showProblem(const QString &problem);
     // 閉じる in the data-check mode ("次を検査"): commits the shown row and
     // goes on with the walk; the data-check command calls it while the
     // dialog is hidden to start the walk.

@@ -16,9 +16,11 @@
 #include "platform/spread/SpreadTypes.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/TextWrap.h"
 #include "project/clsBukkenData.h"
 
 #include <QChar>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -429,6 +431,24 @@ QString frmKyokubuTeikouSettei::Check_Kekka(int32_t No)
     return ::DataCheck::Check_Kekka(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
 }
 
+void frmKyokubuTeikouSettei::showProblem(const QString &problem)
+{
+    // In lines that break where Japanese phrases end, never inside a word;
+    // the label, and the dialog with it, grow by the lines it needs.
+    const QFontMetrics metrics = lblMessage->fontMetrics();
+    const QStringList lines = ui::wrapText(problem, metrics, lblMessage->width() - 2);
+    lblMessage->setWordWrap(false);
+    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMessage->setText(lines.join(QLatin1Char('\n')));
+    lblMessage->setToolTip(problem);
+    const int needed = int(lines.size()) * metrics.lineSpacing() + 2;
+    if (needed > lblMessage->height()) {
+        const int grow = needed - lblMessage->height();
+        lblMessage->resize(lblMessage->width(), needed);
+        setFixedHeight(height() + grow);
+    }
+}
+
 void frmKyokubuTeikouSettei::DataCheck()
 {
     clsBukkenData &B = *gBukkenData;
@@ -447,9 +467,7 @@ void frmKyokubuTeikouSettei::DataCheck()
             continue;
 
         ++DataCheckMeisaiSuu;
-        lblMessage->setText(problem);
-        // The label is small; the whole text is also its tool tip.
-        lblMessage->setToolTip(problem);
+        showProblem(problem);
         SetMeisai(K, M, B.KyokubuTeikouBangou(K, M), B.AisomeZuObjectSuu(K) == 0, QString());
         if (isVisible()) {
             // Continued by 次を検査: the dialog stays open on this row.

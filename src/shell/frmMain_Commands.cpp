@@ -307,7 +307,14 @@ void frmMain::mnuEditデータのチェック_Click()
                          QString());
         modUtilityForm::CenterForm(&dialog, this, false);
         clsINIFile().LoadWindowPosition(&dialog, false);
-        // The fault label goes under the buttons, and the dialog grows by it.
+        // The fault label goes under the buttons, and the dialog grows by it
+        // (and by the lines of a long fault); both get their size back after.
+        const int baseHeight = dialog.height();
+        const int labelHeight = dialog.lblMessage->height();
+        const auto restoreSize = [&] {
+            dialog.lblMessage->resize(dialog.lblMessage->width(), labelHeight);
+            dialog.setFixedHeight(baseHeight);
+        };
         const QWidget *panel = dialog.pctKyokubuTeikouSettei;
         const int gap = 120 / 15;
         dialog.lblMessage->setGeometry(panel->x(), dialog.cmdClose->geometry().bottom() + 1 + gap,
@@ -322,7 +329,7 @@ void frmMain::mnuEditデータのチェック_Click()
             dialog.DataCheckMeisaiSuu = 0;
             dialog.cmdClose_Click();
         } catch (const VbError &error) {
-            dialog.setFixedHeight(dialog.height() - extra);
+            restoreSize();
             prgMain->setVisible(false);
             modPublic::StatusMessage(QString(), this, stsbarMain);
             reportStoppedCommand(QStringLiteral("データのチェック"), error);
@@ -330,7 +337,7 @@ void frmMain::mnuEditデータのチェック_Click()
         }
         faults = dialog.DataCheckMeisaiSuu;
 
-        dialog.setFixedHeight(dialog.height() - extra);
+        restoreSize();
         clsesKeitouMeisai->SetActiveCell(5, ssKeitouMeisai->ActiveRow());
         prgMain->setVisible(false);
         modPublic::StatusMessage(QString(), this, stsbarMain);

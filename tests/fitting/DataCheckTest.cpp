@@ -483,7 +483,7 @@ protected:
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (!d->isVisible())
                 return;
-            shown.push_back({d->MeisaiNum(), d->lblMessage->text(), main.selectedRow(), d->cmdClose->text(),
+            shown.push_back({d->MeisaiNum(), QString(d->lblMessage->text()).remove(QLatin1Char('\n')), main.selectedRow(), d->cmdClose->text(),
                              modHelp::HelpContextID(d)});
             if (next < actions.size())
                 actions[next++]();

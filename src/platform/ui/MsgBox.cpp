@@ -1,15 +1,24 @@
 // The message box over QMessageBox. The buttons are QMessageBox's standard
 // buttons with Japanese captions, so their order follows the desktop's
 // convention; default, Escape and result are set here from the constants.
+// The text is broken into lines here, at the ends of Japanese phrases, and
+// the box grows to its longest line: QMessageBox's own wrapping would break
+// Japanese text between any two characters, inside words.
 #include "platform/ui/MsgBox.h"
 
 #include "platform/ui/AnswerScript.h"
+#include "platform/ui/TextWrap.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -50,14 +59,6 @@ QMessageBox::Icon boxIcon(int32_t buttons)
     return QMessageBox::NoIcon;
 }
 
-// The prompts break lines with CR LF; a label wants LF alone.
-QString displayText(QString prompt)
-{
-    prompt.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    prompt.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return prompt;
-}
-
 // A box that Escape and the title bar cannot close when its set has neither a
 // Cancel nor an OK-only button.
 class Box : public QMessageBox
@@ -82,6 +83,21 @@ protected:
         }
         QMessageBox::closeEvent(event);
     }
+    void showEvent(QShowEvent *event) override
+    {
+        // QMessageBox sizes itself here and turns word wrap on for a long
+        // text; the lines are already broken, so the label shows them as
+        // they are and the box takes the size they need.
+        QMessageBox::showEvent(event);
+        if (auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            label->setWordWrap(false);
+            label->setMinimumWidth(label->sizeHint().width());
+        }
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        layout()->activate();
+        setFixedSize(layout()->totalMinimumSize().expandedTo(layout()->totalSizeHint()));
+    }
 
 private:
     bool m_escapeAllowed;
@@ -95,7 +111,11 @@ int32_t showReal(const QString &prompt, int32_t buttons, const QString &title)
     Box box(escapeResult != 0, QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(displayText(prompt));
+    // Lines up to five eighths of the screen wide, as the system's own
+    // message boxes allow.
+    const QScreen *screen = box.screen();
+    const int lineWidth = std::max(240, (screen ? screen->availableGeometry().width() : 1024) * 5 / 8 - 80);
+    box.setText(wrapText(prompt, box.fontMetrics(), lineWidth).join(QLatin1Char('\n')));
     box.setIcon(boxIcon(buttons));
     if (escapeResult == 0)
         box.setWindowFlag(Qt::WindowCloseButtonHint, false);
