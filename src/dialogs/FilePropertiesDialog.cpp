@@ -1,4 +1,5 @@
 #include "dialogs/FilePropertiesDialog.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/MainRedisplay.h"
@@ -55,8 +56,7 @@ void setCode(const std::array<QRadioButton *, 2> &group, int32_t code)
 frmファイルのプロパティ::frmファイルのプロパティ(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmファイルのプロパティ"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::setFixedDialogFrame(this);
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     tabMain = new QTabBar(this);

@@ -1,4 +1,5 @@
 #include "dialogs/frmKikiEdit.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/EditCommands.h"
@@ -25,8 +26,7 @@ frmKikiEdit::frmKikiEdit(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmKikiEdit"));
     setWindowTitle(QStringLiteral("ユーザー種類名の登録"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::setFixedDialogFrame(this);
     modHelp::SetHelpContextID(this, 16);
 
     auto *layout = new QVBoxLayout(this);

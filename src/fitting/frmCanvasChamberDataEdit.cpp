@@ -1,5 +1,6 @@
 // The chamber and box dialog: its window, loading, entry boxes and commit.
 #include "fitting/frmCanvasChamberDataEdit.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/clsINIFile.h"
@@ -131,7 +132,7 @@ frmCanvasChamberDataEdit::frmCanvasChamberDataEdit(QWidget *parent) : QDialog(pa
 {
     setObjectName(QStringLiteral("frmCanvasChamberDataEdit"));
     setWindowTitle(QStringLiteral("チャンバー・ボックスの設定"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ui::setFixedDialogFrame(this);
     modHelp::SetHelpContextID(this, 14);
 
     pctKyokubuTeikouSettei = new QWidget(this);

@@ -1,6 +1,7 @@
 // The fitting dialog as a window: its controls, the buttons 閉じる,
 // キャンセル, 前行 and 次行, the close box and activation.
 #include "fitting/frmKyokubuTeikouSettei.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "calc/modKeisan.h"
 #include "fitting/InputPanel.h"
@@ -77,8 +78,7 @@ frmKyokubuTeikouSettei::frmKyokubuTeikouSettei(QWidget *parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("frmKyokubuTeikouSettei"));
     setWindowTitle(QStringLiteral("局部抵抗の設定"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    ui::setFixedDialogFrame(this);
     setFixedSize(px(8010), px(4845));
     createControls();
     connectEvents();

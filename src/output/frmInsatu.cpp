@@ -1,4 +1,5 @@
 #include "output/frmInsatu.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "fitting/modPublic_Saikeisan.h"
 #include "foundation/clsINIFile.h"
@@ -57,7 +58,7 @@ frmInsatu::frmInsatu(QWidget *owner) : QDialog(owner), m_owner(owner)
     setWindowTitle(QStringLiteral("印刷・Excelファイル出力"));
     // A fixed dialog: a close box and no minimise or maximise box, and the
     // size its pages ask for.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::setFixedDialogFrame(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -1,6 +1,7 @@
 // The batch-change dialog: its controls, the checks of its entry boxes and
 // the change itself (see the header).
 #include "shell/BatchChangeDialog.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "calc/modKeisan.h"
 #include "foundation/clsINIFile.h"
@@ -233,7 +234,7 @@ frm風量_サイズ_ダクト材質の一括変更::frm風量_サイズ_ダク�
 {
     setObjectName(QStringLiteral("frm風量_サイズ_ダクト材質の一括変更"));
     setWindowTitle(QStringLiteral("風量/サイズ/ダクト材質の一括変更"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::setFixedDialogFrame(this);
     setFixedSize(px(7455), px(3555));
 
     auto label = [](QWidget *owner, const QString &text, int left, int top) {

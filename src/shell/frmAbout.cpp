@@ -1,4 +1,5 @@
 #include "shell/frmAbout.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "platform/ui/MsgBox.h"
 #include "platform/win32/Files.h"
@@ -39,8 +40,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("バージョン情報"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ui::setFixedDialogFrame(this);
     setFixedSize(px(6000), px(4710));
 
     imgBack = new QLabel(this);

@@ -1,4 +1,5 @@
 #include "drawing/editor/frmCanvasTool.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "drawing/edit/modEditObject.h"
 #include "drawing/editor/ToolPictures.h"
@@ -48,9 +49,10 @@ QString frmCanvasTool::ToolName(int16_t type)
 }
 
 frmCanvasTool::frmCanvasTool(frmCanvasMain &editor)
-    : QDialog(&editor, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(&editor)
     , m_editor(editor)
 {
+    ui::setFixedDialogFrame(this, Qt::Tool);
     setObjectName(QStringLiteral("frmCanvasTool"));
     modHelp::SetHelpContextID(this, 20);
     setWindowTitle(QStringLiteral("作画ツール"));

@@ -1,4 +1,5 @@
 #include "drawing/editor/frmCanvasZaishituDlg.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "drawing/model/modCanvas.h"
 #include "foundation/modHelp.h"
@@ -12,8 +13,9 @@
 #include <QPushButton>
 
 frmCanvasZaishituDlg::frmCanvasZaishituDlg(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent)
 {
+    ui::setFixedDialogFrame(this);
     setObjectName(QStringLiteral("frmCanvasZaishituDlg"));
     modHelp::SetHelpContextID(this, 29);
     setWindowTitle(QStringLiteral("材質の変更"));

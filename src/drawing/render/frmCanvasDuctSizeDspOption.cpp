@@ -1,4 +1,5 @@
 #include "drawing/render/frmCanvasDuctSizeDspOption.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "drawing/render/CanvasSurface.h"
 #include "foundation/clsINIFile.h"
@@ -77,8 +78,7 @@ frmCanvasDuctSizeDspOption::frmCanvasDuctSizeDspOption(QWidget *parent) : QDialo
     setObjectName(QStringLiteral("frmCanvasDuctSizeDspOption"));
     setWindowTitle(QStringLiteral("寸法表示設定"));
     modHelp::SetHelpContextID(this, 38);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    ui::setFixedDialogFrame(this);
 
     lvwList = new QTreeWidget(this);
     lvwList->setObjectName(QStringLiteral("lvwList"));

@@ -1,4 +1,5 @@
 #include "drawing/render/frmCanvasOption.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "drawing/model/modCanvas.h"
 #include "drawing/render/clsCanvas.h"
@@ -83,8 +84,7 @@ frmCanvasOption::frmCanvasOption(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmCanvasOption"));
     setWindowTitle(QStringLiteral("アイソメ図オプション"));
     modHelp::SetHelpContextID(this, 39);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    ui::setFixedDialogFrame(this);
 
     // Layout frame.
     auto *layoutFrame = new QGroupBox(QStringLiteral("レイアウト"), this);

@@ -1,0 +1,39 @@
+// The dialogs with a fixed border, and the editor's palette, ask the window
+// system for a title bar and a close box only: a window manager reads the
+// decoration hints that Qt sets from these flags, and without the customise
+// hint it draws minimise and maximise boxes on every dialog.
+#include "common/WindowWalker.h"
+
+namespace {
+
+class WindowFrames : public testsupport::WindowWalk
+{
+};
+
+// Catches a fixed dialog that leaves its buttons to the window manager's
+// defaults, or asks for a minimise or maximise box.
+TEST_F(WindowFrames, FixedDialogsAndThePaletteHaveATitleAndACloseBoxOnly)
+{
+    const QStringList fixed = {QStringLiteral("file properties"),   QStringLiteral("fitting dialog"),
+                               QStringLiteral("batch change"),      QStringLiteral("options"),
+                               QStringLiteral("user kinds"),        QStringLiteral("chamber dialog"),
+                               QStringLiteral("print dialog"),      QStringLiteral("palette"),
+                               QStringLiteral("drawing options"),   QStringLiteral("dimension options"),
+                               QStringLiteral("material dialog")};
+    QStringList seen;
+    walk(
+        [&](const QString &name, QWidget *window) {
+            ASSERT_NE(window, nullptr);
+            seen << name;
+            const Qt::WindowFlags flags = window->windowFlags();
+            EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << name.toStdString();
+            EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint)) << name.toStdString();
+            EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << name.toStdString();
+            EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+                << name.toStdString();
+        },
+        fixed);
+    EXPECT_EQ(seen, fixed);
+}
+
+} // namespace
