@@ -50,6 +50,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 QPointer<frmMain> s_instance;
@@ -418,6 +421,15 @@ void frmMain::createHeader()
     lblTeikouKeiMidashi = label(QStringLiteral("lblTeikouKeiMidashi"), QStringLiteral("抵抗計:"), 11220, 120);
     txtTeikouKei = valueBox(QStringLiteral("txtTeikouKei"), 11220, 360, 1035, right);
     lblTeikouKeiTani = label(QStringLiteral("lblTeikouKeiTani"), QStringLiteral("mmＨ2Ｏ"), 12300, 405);
+    // Each heading stands right above its box: the Japanese font is taller
+    // than the line the layout gives it, and its lower edge would be under
+    // the box.
+    for (auto [heading, box] : {std::pair<QLabel *, QWidget *>{lblKeisanHouhou, txtKeisanHouhou},
+                                {lblOndoMidashi, txtOndo},
+                                {lblMitsudoMidashi, txtMitsudo},
+                                {lblDounendoMidashi, txtDounendo},
+                                {lblTeikouKeiMidashi, txtTeikouKei}})
+        heading->move(heading->x(), std::max(0, std::min(heading->y(), box->y() - heading->height())));
 
     linKeitouMeisaiSep = new QFrame(pctMain);
     linKeitouMeisaiSep->setObjectName(QStringLiteral("linKeitouMeisaiSep"));

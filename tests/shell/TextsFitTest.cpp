@@ -1,13 +1,15 @@
 // Every label, button, check box, option button and combo box of every
-// window is at least as wide as its text in the installed font: a control
-// laid out for another font shows its caption cut ("入口形" for 入口形状, "ベル"
-// for ベルマウス) and nothing tells the user a word is missing.
+// window is at least as wide as its text in the installed font, and no
+// control stands over a label's text: a control laid out for another font
+// shows its caption cut ("入口形" for 入口形状, "ベル" for ベルマウス) and
+// nothing tells the user a word is missing.
 #include "common/WindowWalker.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -106,21 +108,82 @@ QString cutText(QWidget *widget)
     return {};
 }
 
+// The rectangles of the characters of a label's text, blanks left out, in
+// window coordinates, as high as their ink: a text with gaps of blanks may
+// have controls standing in its gaps.
+QList<QRect> labelCharacterRects(QLabel *label, QWidget *window)
+{
+    const QString text = label->text();
+    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || Qt::mightBeRichText(text) ||
+        !label->pixmap().isNull() || label->wordWrap())
+        return {};
+    const QFontMetrics metrics(label->font());
+    const QRect inside = label->contentsRect();
+    const QSize size(std::min(metrics.horizontalAdvance(text), inside.width()), metrics.height());
+    const QRect line = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, inside);
+    const QRect ink = metrics.tightBoundingRect(text);
+    QList<QRect> rects;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch.isSpace())
+            continue;
+        const int left = line.left() + metrics.horizontalAdvance(text.left(i));
+        const QRect local(left, line.top() + metrics.ascent() + ink.top(), metrics.horizontalAdvance(ch),
+                          ink.height());
+        rects << QRect(label->mapTo(window, local.topLeft()), local.size());
+    }
+    return rects;
+}
+
+// The controls of `window` that stand over a character of `label`.
+QStringList coveringControls(QLabel *label, QWidget *window, const QList<QWidget *> &controls)
+{
+    const QList<QRect> characters = labelCharacterRects(label, window);
+    QStringList covering;
+    for (QWidget *control : controls) {
+        if (control == label || control->isAncestorOf(label) || label->isAncestorOf(control))
+            continue;
+        const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
+        for (const QRect &character : characters) {
+            if (area.intersects(character)) {
+                covering << QStringLiteral("%1 %2").arg(QString::fromUtf8(control->metaObject()->className()),
+                                                         control->objectName());
+                break;
+            }
+        }
+    }
+    return covering;
+}
+
 class TextsFit : public testsupport::WindowWalk
 {
 };
 
 // Catches a caption, an option's text or a list item that the installed
-// Japanese font draws wider than the control that shows it.
+// Japanese font draws wider than the control that shows it, and a combo box
+// laid over the label that names it.
 TEST_F(TextsFit, EveryControlOfEveryWindowIsAsWideAsItsText)
 {
     QStringList visitedNames;
     walk([&](const QString &name, QWidget *window) {
         ASSERT_NE(window, nullptr) << name.toStdString();
         visitedNames << name;
+        QList<QWidget *> controls;
+        for (QWidget *widget : window->findChildren<QWidget *>())
+            if (widget->isVisibleTo(window) && widget->window() == window &&
+                (qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractButton *>(widget) ||
+                 qobject_cast<QLineEdit *>(widget)))
+                controls << widget;
         for (QWidget *widget : window->findChildren<QWidget *>()) {
             if (!widget->isVisibleTo(window) || widget->window() != window)
                 continue;
+            if (auto *label = qobject_cast<QLabel *>(widget)) {
+                const QStringList covering = coveringControls(label, window, controls);
+                EXPECT_TRUE(covering.isEmpty()) << name.toStdString() << ": the text of label "
+                                                << label->objectName().toStdString() << " \""
+                                                << label->text().toStdString() << "\" is under "
+                                                << covering.join(QStringLiteral(", ")).toStdString();
+            }
             const QString cut = cutText(widget);
             EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << ": " << widget->metaObject()->className() << " "
                                        << widget->objectName().toStdString() << " " << cut.toStdString();
