@@ -3,8 +3,10 @@
 // QMessageBox driven by key presses.
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
+#include "platform/ui/TextWrap.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -287,6 +289,57 @@ TEST(MsgBox, TheRealBoxAnswersKeysAsWindowsDoes)
         EXPECT_EQ(captions, expectedCaptions);
     }
     ui::script::setRealDialogsAllowed(previouslyAllowed);
+}
+
+// The real box with a long Japanese text: its lines break where phrases
+// end, so no word is split ("作成されませ" / "ん。"), and the box is as wide
+// as its longest line, so nothing is cut at its edge. A box still open is
+// closed by a guard timer and fails the case.
+TEST(MsgBox, ALongJapaneseTextBreaksBetweenPhrasesAndTheBoxGrowsToIt)
+{
+    const bool previouslyAllowed = ui::script::setRealDialogsAllowed(true);
+    const QString prompt =
+        QStringLiteral("描画データが保存されていないため、系統図と入力チェックリストのアイソメ図は作成されません。"
+                       "このまま印刷を続けますか?描画データを保存するには、アイソメ図を開いてから閉じてください。\r\n"
+                       "（続ける場合、アイソメ図の部分は空白のまま印刷されます。）");
+    QStringList lines;
+    int labelWidth = 0;
+    int widestLine = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (label) {
+            lines = label->text().split(QLatin1Char('\n'));
+            labelWidth = label->contentsRect().width();
+            for (const QString &line : lines)
+                widestLine = std::max(widestLine, label->fontMetrics().horizontalAdvance(line));
+        }
+        box->done(0);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool stillOpen = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            stillOpen = true;
+            box->done(0);
+        }
+    });
+    guard.start(3000);
+    ui::MsgBox(prompt, ui::vbYesNo | ui::vbExclamation);
+    ui::script::setRealDialogsAllowed(previouslyAllowed);
+
+    EXPECT_FALSE(stillOpen);
+    ASSERT_GT(lines.size(), 2) << "the text is longer than one line of the box";
+    EXPECT_EQ(lines.join(QString()), QString(prompt).remove(QStringLiteral("\r\n")));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString joined = lines[i - 1] + lines[i];
+        EXPECT_TRUE(ui::mayBreakBefore(joined, lines[i - 1].size()))
+            << "broken inside a word: " << lines[i - 1].toStdString() << " / " << lines[i].toStdString();
+    }
+    EXPECT_LE(widestLine, labelWidth) << "a line is cut at the box's edge";
 }
 
 } // namespace
