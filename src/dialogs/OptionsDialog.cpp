@@ -110,7 +110,15 @@ frmオプション::frmオプション(QWidget *owner) : QDialog(owner)
     showTab(0);
 }
 
-frmオプション::~frmオプション() = default;
+frmオプション::~frmオプション()
+{
+    // A box that has the focus loses it while the window is torn down, after
+    // the state its handler writes is gone: the focus handlers end first.
+    for (QLineEdit *box : {txtAsupekutoHi, txtFuusokuKyoyouHani})
+        for (QObject *child : QObjectList(box->children()))
+            if (dynamic_cast<FocusWatch *>(child))
+                delete child;
+}
 
 void frmオプション::createControls()
 {
