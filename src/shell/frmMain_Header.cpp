@@ -107,12 +107,19 @@ bool frmMain::Hyouji_TaniMidasi(bool FromMaster)
     }
     spread::Spread *ss = ssKeitouMeisai;
     const QString pressure = pressureUnit == 0 ? QStringLiteral("[Pa]") : QStringLiteral("[mmH2O]");
-    ss->SetText(
-        Col::Kancyou, 0,
-        heading(QStringLiteral("管長"), lengthUnit == 0 ? QStringLiteral("[ｍ]") : QStringLiteral("[mm]")));
-    ss->SetText(Col::Douatu, 0, heading(QStringLiteral("動圧"), pressure));
-    ss->SetText(Col::Teikou, 0, heading(QStringLiteral("抵抗"), pressure));
-    ss->SetText(Col::TeikouKei, 0, heading(QStringLiteral("抵抗計"), pressure));
+    const QString length = lengthUnit == 0 ? QStringLiteral("[ｍ]") : QStringLiteral("[mm]");
+    const std::pair<int32_t, QStringList> headings[] = {
+        {Col::Kancyou, {QStringLiteral("管長"), length}},
+        {Col::Douatu, {QStringLiteral("動圧"), pressure}},
+        {Col::Teikou, {QStringLiteral("抵抗"), pressure}},
+        {Col::TeikouKei, {QStringLiteral("抵抗計"), pressure}},
+    };
+    for (const auto &[col, lines] : headings) {
+        ss->SetText(col, 0, heading(lines[0], lines[1]));
+        // A unit the designed width cannot hold ("[mmH2O]" in the
+        // installed font) widens its column rather than losing letters.
+        FitColumnToTexts(col, lines, 0);
+    }
     lblTeikouKeiTani->setText(pressureUnit == 0 ? QStringLiteral("Pa") : QStringLiteral("mmH2O"));
     return true;
 }

@@ -43,6 +43,13 @@ TEST_F(MainWindowTest, HeadingsFollowTheProjectsUnits)
         EXPECT_EQ(cell(C::Teikou, 0), c.teikou) << c.name;
         EXPECT_EQ(cell(C::TeikouKei, 0), c.teikouKei) << c.name;
         EXPECT_EQ(form->lblTeikouKeiTani->text(), c.tani) << c.name;
+        // Each heading line is shown whole: clipped at both ends, "[mmH2O]"
+        // read as "mmH2C".
+        const QFontMetrics metrics(grid->font());
+        for (const int32_t col : {C::Kancyou, C::Douatu, C::Teikou, C::TeikouKei})
+            for (const QString &line : cell(col, 0).split(QStringLiteral("\r\n")))
+                EXPECT_LE(metrics.horizontalAdvance(line) + 4, grid->ColWidth(col) / 15)
+                    << c.name << " " << line.toStdString();
     }
 }
 

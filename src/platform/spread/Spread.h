@@ -197,6 +197,10 @@ public:
     void setColItemData(int32_t value) { SetColItemData(m_col, value); }
     // Width of the widest shown text of a column, in twips.
     int32_t MaxTextColWidth(int32_t col) const;
+    // The text cell (col, row) shows at its column's present width: its own
+    // text, except that a number too wide for the cell shows as "#" marks
+    // across the cell, as spreadsheets show it, never with digits cut off.
+    QString ShownText(int32_t col, int32_t row) const;
 
     // Scrolling.
     int32_t TopRow() const;

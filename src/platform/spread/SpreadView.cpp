@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyleOptionButton>
+
+#include <algorithm>
 
 namespace spread {
 
@@ -20,6 +23,16 @@ QString linesOf(QString text)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+// A number as the program writes one into a cell: a sign, digits grouped
+// by thousands or not, a decimal part.
+bool isNumberText(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[-+]?(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d+)?$"));
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) &&
+           number.match(text).hasMatch();
 }
 
 Qt::PenStyle penStyleOf(int16_t style)
@@ -316,6 +329,32 @@ void SpreadHeader::mouseDoubleClickEvent(QMouseEvent *event)
     m_grid->viewDoubleClick(event, col, row);
 }
 
+QString fitNumberToCell(const QString &text, const QFontMetrics &metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString number = text.trimmed();
+    if (!isNumberText(number))
+        return text;
+    if (metrics.horizontalAdvance(number) <= width)
+        return number;
+    const int mark = std::max(1, metrics.horizontalAdvance(QLatin1Char('#')));
+    return QString(std::max(1, width / mark), QLatin1Char('#'));
+}
+
+QString Spread::ShownText(int32_t col, int32_t row) const
+{
+    const QString text = m_model->displayText(col, row);
+    if (col < 1 || row < 1 || !m_view)
+        return text;
+    const SpreadCell &cell = m_data.cell(col, row);
+    if (cell.cellType == CellType::CheckBox || cell.cellType == CellType::Button ||
+        cell.cellType == CellType::ComboBox || cell.textWordWrap || cell.editMultiLine)
+        return text;
+    return fitNumberToCell(text, QFontMetrics(m_view->viewport()->font()),
+                           m_view->columnWidth(col - 1) - kCellTextInset);
+}
+
 void paintHeaderCell(const Spread *grid, QPainter *painter, const QRect &rect, int32_t col, int32_t row)
 {
     painter->save();
@@ -425,6 +464,9 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
             shown = linesOf(shown);
             if (cell.textWordWrap)
                 flags |= Qt::TextWordWrap;
+        } else {
+            // A number is shown whole or not at all.
+            shown = fitNumberToCell(shown, painter->fontMetrics(), textRect.width());
         }
         painter->drawText(textRect, flags, shown);
         break;

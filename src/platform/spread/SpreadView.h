@@ -4,6 +4,7 @@
 // their type. All interaction is passed on to Spread, which owns the state.
 #pragma once
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -85,5 +86,14 @@ private:
 
 // Paints a header cell (also the corner) as the grid shows it.
 void paintHeaderCell(const Spread *grid, QPainter *painter, const QRect &rect, int32_t col, int32_t row);
+
+// The text a cell whose text area is `width` pixels wide shows of `text`: a
+// number wider than that area becomes "#" marks that fill it (at least one);
+// a number that fits only without its padding blanks loses them; any other
+// text is kept, and clipped by the cell as text is.
+QString fitNumberToCell(const QString &text, const QFontMetrics &metrics, int width);
+
+// Pixels between a cell's edges (with its grid line) and its text area.
+inline constexpr int kCellTextInset = 7;
 
 } // namespace spread

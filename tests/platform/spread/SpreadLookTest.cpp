@@ -3,6 +3,8 @@
 // change in the painting of cells or headers shows up here.
 #include "SpreadTestSupport.h"
 
+#include "platform/spread/SpreadView.h"
+
 #include <QImage>
 
 using namespace spread;
@@ -152,6 +154,90 @@ TEST_F(SpreadLook, GridLinesTakeTheGridColour)
     // A cell's last pixel column and row are the lines to its neighbours.
     EXPECT_EQ(at(QPoint(cell.right(), cell.center().y())), QColor(0, 128, 0));
     EXPECT_EQ(at(QPoint(cell.center().x(), cell.bottom())), QColor(0, 128, 0));
+}
+
+} // namespace
+
+namespace {
+
+// Without this, a number wider than its cell showed its last digits only:
+// 67,651.20 read as "7651.20", 999,999 as "99,999", and nothing told the
+// user that digits were missing.
+TEST_F(SpreadLook, ANumberTooWideForItsCellShowsHashMarksNeverCutDigits)
+{
+    const QFontMetrics metrics(grid->font());
+    const int32_t col = 4;
+    const int32_t row = 2;
+    // Column width in pixels whose text area is exactly `textWidth` wide.
+    auto widthFor = [](int textWidth) { return textWidth + spread::kCellTextInset; };
+    enum class Shown { Whole, Trimmed, Hashes };
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        int extraPixels; // the column's text area against the (trimmed) text's width
+        Shown shown;
+    };
+    const Case cases[] = {
+        {"a number that just fits", "67,651.20", 0, Shown::Whole},
+        {"a grouped number one pixel too wide", "67,651.20", -1, Shown::Hashes},
+        {"a negative decimal too wide", "-952.52", -3, Shown::Hashes},
+        {"a whole number too wide", "999999", -1, Shown::Hashes},
+        {"a number that fits without its padding", "   12.50", 0, Shown::Trimmed},
+        {"text is clipped as text, not replaced", "長方形ダクト", -10, Shown::Whole},
+        {"the format's overflow mark is text", "<<<<<<<", -10, Shown::Whole},
+        {"two points is not a number", "1.2.3", -4, Shown::Whole},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf8(c.text);
+        grid->SetText(col, row, text);
+        const int textWidth = metrics.horizontalAdvance(text.trimmed()) + c.extraPixels;
+        grid->setColWidth(col, widthFor(textWidth) * 15);
+        QCoreApplication::processEvents();
+        int32_t x = 0, y = 0, w = 0, h = 0;
+        ASSERT_TRUE(grid->GetCellPos(col, row, x, y, w, h));
+        ASSERT_EQ(w, widthFor(textWidth)) << "the column takes the width asked for";
+        const QString shown = grid->ShownText(col, row);
+        switch (c.shown) {
+        case Shown::Whole:
+            EXPECT_EQ(shown, text);
+            break;
+        case Shown::Trimmed:
+            EXPECT_EQ(shown, text.trimmed());
+            break;
+        case Shown::Hashes:
+            EXPECT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown, QString(shown.size(), QLatin1Char('#')));
+            EXPECT_LE(metrics.horizontalAdvance(shown), textWidth) << "the marks fit the cell";
+            EXPECT_GT(metrics.horizontalAdvance(shown + QLatin1Char('#')), textWidth) << "and fill it";
+            break;
+        }
+        EXPECT_EQ(grid->GetText(col, row), text) << "the cell keeps its value";
+    }
+}
+
+// The painted cell is what ShownText says: a too-wide number paints exactly
+// as its marks would.
+TEST_F(SpreadLook, TheGridPaintsTheMarksOfATooWideNumber)
+{
+    const QFontMetrics metrics(grid->font());
+    const QString number = QStringLiteral("67,651.20");
+    grid->setColWidth(4, (metrics.horizontalAdvance(number) + spread::kCellTextInset - 1) * 15);
+    grid->SetText(4, 1, number);
+    grid->setCol(4);
+    grid->setRow(kAll);
+    grid->setTypeHAlign(HAlign::Right);
+    grid->setCol(1);
+    grid->setRow(1);
+    grid->setAction(Action::ActiveCell);
+    QCoreApplication::processEvents();
+    const QString marks = grid->ShownText(4, 1);
+    ASSERT_TRUE(marks.startsWith(QLatin1Char('#')));
+    const QImage withNumber = grid->grab(cellRect(4, 1)).toImage();
+    grid->SetText(4, 1, marks);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->grab(cellRect(4, 1)).toImage(), withNumber);
 }
 
 } // namespace
