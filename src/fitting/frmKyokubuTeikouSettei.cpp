@@ -133,6 +133,7 @@ void frmKyokubuTeikouSettei::createControls()
 
     lblSyurui = label(QStringLiteral("種類No.:"), px(1680), px(750));
     txtBangouNyuuryoku = new QLineEdit(this);
+    txtBangouNyuuryoku->setObjectName(QStringLiteral("txtBangouNyuuryoku"));
     txtBangouNyuuryoku->setGeometry(px(2400), px(720), px(375) + 4, px(270));
     txtBangouNyuuryoku->setAlignment(Qt::AlignRight);
     txtBangouNyuuryoku->setMaxLength(3);
@@ -176,6 +177,7 @@ void frmKyokubuTeikouSettei::createControls()
         // Each entry box lies beside its caption, two pixels below the
         // caption's top; each list lies on its box, two pixels wider.
         auto *entry = new QLineEdit(this);
+        entry->setObjectName(QStringLiteral("txtNyuuryokuchi%1").arg(i));
         entry->setFont(cellFont());
         entry->setAlignment(Qt::AlignRight);
         entry->setMaxLength(8);
@@ -198,10 +200,12 @@ void frmKyokubuTeikouSettei::createControls()
     // The user-kind boxes, in place of the cells.
     lbl風量 = label(QStringLiteral("風量:"), px(1680), 0);
     txt風量 = new QLineEdit(this);
+    txt風量->setObjectName(QStringLiteral("txt風量"));
     txt風量->setGeometry(px(2400), cmbMeisyou->geometry().bottom() + px(120), px(1000), 20);
     txt風量->setAlignment(Qt::AlignRight);
     txt風量->setMaxLength(7);
     txt抵抗 = new QLineEdit(this);
+    txt抵抗->setObjectName(QStringLiteral("txt抵抗"));
     txt抵抗->setGeometry(px(2400), txt風量->geometry().bottom() + px(120), px(1000), 20);
     txt抵抗->setAlignment(Qt::AlignRight);
     txt抵抗->setMaxLength(7);

@@ -101,18 +101,25 @@ void frmKyokubuTeikouSettei::ApplySentaku(int32_t Index)
         showList(i, list);
         showEntry(i, !list);
     }
-    // The chosen item's "!n" switch cells n off.
-    const QStringList items = typeLabel(No, Index).split(u';');
-    const int chosen = cmbNyuuryokuchi[size_t(Index)]->currentIndex();
-    if (chosen < 0 || chosen + 1 >= items.size() - 1)
-        return;
-    const QStringList marks = items[chosen + 1].split(u'!');
-    for (int m = 1; m < marks.size(); ++m) {
-        const int n = int(vb::Val(marks[m]));
-        if (n < 0 || n > 15 || marks[m].trimmed().isEmpty())
+    // The chosen items' "!n" switch cells n off: the choice just made and
+    // the choices of the other lists, which the relayout above would
+    // otherwise undo (choosing an outlet shape brought back the width and
+    // height of a round section).
+    for (int j = 0; j < 16; ++j) {
+        if (j != Index && !listShown(j))
             continue;
-        hideCell(n);
-        pctKyokubuTeikouSettei->clearBox(n);
+        const QStringList items = typeLabel(No, j).split(u';');
+        const int chosen = cmbNyuuryokuchi[size_t(j)]->currentIndex();
+        if (chosen < 0 || chosen + 1 >= items.size() - 1)
+            continue;
+        const QStringList marks = items[chosen + 1].split(u'!');
+        for (int m = 1; m < marks.size(); ++m) {
+            const int n = int(vb::Val(marks[m]));
+            if (n < 0 || n > 15 || marks[m].trimmed().isEmpty())
+                continue;
+            hideCell(n);
+            pctKyokubuTeikouSettei->clearBox(n);
+        }
     }
 }
 

@@ -15,10 +15,13 @@
 #include "project/clsBukkenData.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +54,25 @@ void paintList(QComboBox *list, bool readOnly)
     p.setColor(QPalette::Base, back);
     p.setColor(QPalette::Button, back);
     list->setPalette(p);
+}
+
+// The list of a cell lies over its entry box as designed, but starts after
+// its caption's words, which it would otherwise cover ("ダンパ" of
+// "ダンパー"), and is as wide as its longest item ("ベル" showed for
+// "ベルマウス"); the window grows when the list would pass its edge.
+void fitListToItems(QDialog *window, QComboBox *list, const QLabel *caption, const QLineEdit *entry)
+{
+    const QFontMetrics metrics(caption->font());
+    // A framed label indents its text by half an "x".
+    const int left = caption->mapTo(window, caption->contentsRect().topLeft()).x() +
+                     metrics.horizontalAdvance(QLatin1Char('x')) / 2 +
+                     metrics.horizontalAdvance(caption->text().trimmed()) + 4;
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int width = std::max(list->sizeHint().width(), entry->geometry().right() + 3 - left);
+    list->setGeometry(left, list->y(), width, list->height());
+    const int needed = left + width + 8;
+    if (needed > window->width())
+        window->setFixedWidth(needed);
 }
 
 } // namespace
@@ -201,6 +223,7 @@ void frmKyokubuTeikouSettei::SetNyuuryokuKoumoku()
                     sel = int(v);
             }
             list->setCurrentIndex(sel);
+            fitListToItems(this, list, lblNyuuryokuKoumoku[size_t(i)], txtNyuuryokuchi[size_t(i)]);
             continue;
         }
 
