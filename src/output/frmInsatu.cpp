@@ -14,6 +14,7 @@
 #include "platform/Vb.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextEntry.h"
 #include "project/clsBukkenData.h"
 
 #include <QApplication>
@@ -42,11 +43,13 @@ const QString kRatioFormat = QStringLiteral("0.00");
 const QString kYoyuuFormat = QStringLiteral("0.0");
 const QString kPressureFormat = QStringLiteral("#####0.00");
 
-QLineEdit *lineEdit(QWidget *parent, const QString &name, int maxLength)
+// A text box whose text the project file keeps: it takes what the file can
+// hold, up to maxBytes bytes, and says what it could not take.
+QLineEdit *lineEdit(QWidget *parent, const QString &name, int32_t maxBytes)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
+    ui::attachTextEntry(edit, maxBytes);
     return edit;
 }
 

@@ -8,6 +8,7 @@
 #include "drawing/edit/modEditObject.h"
 #include "drawing/render/clsCanvas.h"
 #include "foundation/modPublic.h"
+#include "platform/ui/TextEntry.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -276,8 +277,11 @@ void TextTool::txtTemp_Enter()
     QLineEdit *box = m_editor.txtTemp;
     const QString trimmed = box->text().trimmed();
     if (!trimmed.isEmpty()) {
-        if (modPublic::AnsiLenB(trimmed) > box->maxLength())
-            box->setText(modPublic::CutStringB(trimmed, box->maxLength()));
+        // The box takes no more than its limit as the user types or
+        // pastes; this only guards a text that was set with more.
+        const int32_t limit = ui::textEntryByteLimit(box);
+        if (modPublic::AnsiLenB(trimmed) > limit)
+            box->setText(modPublic::CutStringB(trimmed, limit));
         if (AddObject(Syurui::Text)) {
             const QString text = box->text().trimmed();
             ObjText &t = gText.Last();

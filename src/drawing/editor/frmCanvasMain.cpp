@@ -21,6 +21,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TextEntry.h"
 #include "project/clsBukkenData.h"
 
 #include <QApplication>
@@ -109,7 +110,8 @@ frmCanvasMain::frmCanvasMain(QWidget *owner)
     }
     txtTemp = new QLineEdit(picMain);
     txtTemp->setObjectName(QStringLiteral("txtTemp"));
-    txtTemp->setMaxLength(40);
+    // A free text holds at most 40 bytes of the drawing's code page.
+    ui::attachTextEntry(txtTemp, 40);
     txtTemp->hide();
 
     StBarMain = new ui::StatusBar(this);
@@ -231,7 +233,7 @@ void frmCanvasMain::buildToolbar()
 
     txtKeitouName = new QLineEdit(ToolbarMain);
     txtKeitouName->setObjectName(QStringLiteral("txtKeitouName"));
-    txtKeitouName->setMaxLength(255);
+    ui::attachTextEntry(txtKeitouName, 255);
     txtKeitouName->hide();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TextEntry.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -315,8 +316,11 @@ QSize frmCanvasMain::FitTextBox(QLineEdit *box)
     box->setFont(MapCanvasFont(font.Name, font.Size * std::pow(2.0, ZoomLevel), font.Bold, font.Italic));
     const float W = TextWidth(QStringLiteral("W"));
     const float f = TextHeight(QStringLiteral("f"));
-    // The box's frame comes on top of the text's height.
-    return {int(std::ceil(W * float(box->maxLength() + 2) / PixelX())), int(std::ceil(f / PixelY())) + 4};
+    // Room for the box's byte limit and two more widths of "W"; the box's
+    // frame comes on top of the text's height.
+    const int32_t limit = ui::textEntryByteLimit(box);
+    const int32_t places = limit > 0 ? limit : box->maxLength();
+    return {int(std::ceil(W * float(places + 2) / PixelX())), int(std::ceil(f / PixelY())) + 4};
 }
 
 PictureScale frmCanvasMain::CanvasScale() const

@@ -1,6 +1,7 @@
 #include "drawing/editor/frmCanvasTextEdit.h"
 
 #include "foundation/modHelp.h"
+#include "platform/ui/TextEntry.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,7 +15,7 @@ frmCanvasTextEdit::frmCanvasTextEdit(QWidget *parent)
         setWindowIcon(parent->windowIcon());
     txtTextEdit = new QLineEdit(this);
     txtTextEdit->setObjectName(QStringLiteral("txtTextEdit"));
-    txtTextEdit->setMaxLength(40);
+    ui::attachTextEntry(txtTextEdit, 40);
     txtTextEdit->installEventFilter(this);
     setBoxSize(QSize(3855 / 15, 510 / 15));
 }

@@ -163,17 +163,20 @@ TEST_F(EditingToolsOnASystem, AFreeTextIsEditedInTheTextEditor)
         Qt::Key key;
         QString opened;
         QString stored;
+        QString told; // a message the box shows; empty: none
     };
     const Case cases[] = {
         {"blanks around the entry are dropped", QStringLiteral("  排気  "), Qt::Key_Return,
-         QStringLiteral("給気"), QStringLiteral("排気")},
+         QStringLiteral("給気"), QStringLiteral("排気"), {}},
         {"escape after typing changes nothing", QStringLiteral("消える"), Qt::Key_Escape, QStringLiteral("排気"),
-         QStringLiteral("排気")},
-        {"more than 40 bytes is cut to 40", QString(21, QChar(u'系')), Qt::Key_Return, QStringLiteral("排気"),
-         QString(20, QChar(u'系'))},
+         QStringLiteral("排気"), {}},
+        {"more than 40 bytes is cut to 40 with a word", QString(21, QChar(u'系')), Qt::Key_Return,
+         QStringLiteral("排気"), QString(20, QChar(u'系')), QStringLiteral("40 バイト")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        if (!c.told.isEmpty())
+            script->expect(ui::Answer::msgBox(ui::vbOK, c.told));
         const QImage before = picture();
         QString opened;
         bool caretAtEnd = false;
@@ -192,6 +195,9 @@ TEST_F(EditingToolsOnASystem, AFreeTextIsEditedInTheTextEditor)
             QTest::keyClick(box, c.key);
         });
         click(on);
+        // The box tells of a cut once the paste has finished.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(script->remaining().empty());
         EXPECT_EQ(opened, c.opened);
         EXPECT_TRUE(caretAtEnd);
         EXPECT_EQ(gText[1].Text, c.stored);
