@@ -295,6 +295,9 @@ public:
     QString HenshuuMaeText;
     // A double click on the active cell has just opened the fitting dialog.
     bool DblClickFlg = false;
+    // True while Enter hands a type number typed into column 4 to the
+    // fitting dialog: the edit ends without committing the number.
+    bool TypedTypeToDialog = false;
 
     // Connects the grid's, the editing object's and the name editor's events
     // and installs the window as the fitting dialog's link; once, at load.

@@ -138,7 +138,7 @@ void frmMain::ssKeitouMeisai_EditMode(int32_t Col, int32_t Row, int16_t Mode, bo
     }
 
     // Case D: editing ended with a change.
-    if (K < 1) {
+    if (K < 1 || (Col == Col::SyuruiBangou && TypedTypeToDialog)) {
         UpdateCommandStates(Col, Row, false);
         return;
     }

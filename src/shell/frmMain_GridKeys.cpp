@@ -16,6 +16,7 @@
 #include "platform/Vb.h"
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/StatusBar.h"
 #include "project/clsBukkenData.h"
 #include "grid/KeitouMeisaiRules.h"
@@ -68,8 +69,15 @@ void frmMain::ssKeitouMeisai_KeyDown(int16_t &KeyCode, int16_t Shift)
         leave();
         break;
     case Col::SyuruiBangou:
+        // A type number typed and confirmed with Enter goes to the fitting
+        // dialog instead of into the row: 閉じる makes the row complete with
+        // it, and Escape leaves the row as it was before the number was
+        // typed (committed first, it made a row of the new type whose
+        // choices and inputs were missing).
+        TypedTypeToDialog = ss->EditMode();
         resetOperationMode(ss);
         ShowKyokubuTeikouSettei();
+        TypedTypeToDialog = false;
         break;
     case Col::SyuruiMeisyou:
         if (!ss->EditMode())
@@ -182,10 +190,25 @@ void frmMain::ShowKyokubuTeikouSettei()
         AskAisomeZu();
         return;
     }
+    // A typed number that the dialog does not take shows the row's own
+    // number again, as a refused commit of the cell does.
+    const bool typed = TypedTypeToDialog && ss->GetText(Col::SyuruiBangou, M) != HenshuuMaeText;
+    auto restoreTyped = [&] {
+        if (!typed)
+            return;
+        ss->SetText(Col::SyuruiBangou, M, HenshuuMaeText);
+        KeitouMeisai_SetLock(K, M);
+        BubunKoushin(K, M);
+    };
     const QString typeText = vb::Trim(ss->GetText(Col::SyuruiBangou, M));
-    int32_t T = vb::CLng(vb::Val(typeText));
-    if (!typeText.isEmpty() && !b->IsValidKyokubuTeikouBangou(T))
+    int32_t T = vb::CLng(modPublic::ValZenkaku(typeText));
+    if (!typeText.isEmpty() && !b->IsValidKyokubuTeikouBangou(T)) {
+        if (typed) {
+            ui::Beep();
+            restoreTyped();
+        }
         return;
+    }
     if (T == 0)
         T = 新規明細に対する種類番号選定処理(K, M);
     bool free = true;
@@ -202,8 +225,10 @@ void frmMain::ShowKyokubuTeikouSettei()
     modUtilityForm::CenterForm(&dialog, this, true);
     clsINIFile().LoadWindowPosition(&dialog, true);
     dialog.exec();
-    if (!dialog.ReturnValue())
+    if (!dialog.ReturnValue()) {
+        restoreTyped();
         return;
+    }
     M = ss->ActiveRow();
     const int32_t type = b->KyokubuTeikouBangou(K, M);
     ss->SetText(Col::SyuruiBangou, M, vb::Trim(vb::Format(type, QStringLiteral("##0"))));

@@ -7,8 +7,12 @@
 
 #include "platform/Vb.h"
 
+#include "fitting/frmKyokubuTeikouSettei.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -128,6 +132,88 @@ TEST_F(MainWindowTest, UnknownTypeNumberBeepsAndRestoresThePreviousNumber)
     key(Qt::Key_Down);
     EXPECT_EQ(beeps() - beepsBefore, 1);
     EXPECT_FALSE(b->MeisaiUmu(1, 2));
+}
+
+// Without this, a type number typed and confirmed with Enter was committed
+// before the fitting dialog opened on it: Escape then left a row of type 93
+// without its outlet shape and with a blank resistance. Enter now hands the
+// typed number to the dialog; Escape leaves the row as it was before the
+// typing, 閉じる makes it complete.
+TEST_F(MainWindowTest, TypedTypeNumberWithEnterGoesThroughTheFittingDialog)
+{
+    struct Case
+    {
+        const char *name;
+        int32_t M;
+        bool existingDuct; // row M is a duct of type 1 before the typing
+        bool close;        // 閉じる after choosing and typing the inputs, else Escape
+    };
+    const Case cases[] = {
+        {"Escape on an empty row", 1, false, false},
+        {"Escape on a duct row", 2, true, false},
+        {"閉じる on an empty row", 3, false, true},
+    };
+    openProject();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t M = c.M;
+        if (c.existingDuct)
+            typeDuctRow(M, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
+                        QStringLiteral("5"));
+        const QString typeBefore = cell(C::Type, M);
+        bool shown = false;
+        // Polls until the dialog's own event loop runs.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = dynamic_cast<frmKyokubuTeikouSettei *>(QApplication::activeModalWidget());
+            if (!dialog || shown)
+                return;
+            shown = true;
+            EXPECT_EQ(dialog->SelectedSyurui(), 93);
+            EXPECT_FALSE(b->MeisaiUmu(1, M) && b->KyokubuTeikouBangou(1, M) == 93)
+                << "nothing is stored while the dialog is open";
+            if (!c.close) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            dialog->cmbNyuuryokuchi[7]->setCurrentIndex(1);
+            Q_EMIT dialog->cmbNyuuryokuchi[7]->activated(1);
+            for (const int i : {0, 1}) {
+                dialog->txtNyuuryokuchi[size_t(i)]->setFocus();
+                dialog->txtNyuuryokuchi[size_t(i)]->selectAll();
+                QTest::keyClicks(dialog->txtNyuuryokuchi[size_t(i)], QStringLiteral("500"));
+            }
+            dialog->cmdCancel->setFocus();
+            QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
+        });
+        clickCell(C::Type, M);
+        type(QStringLiteral("93"));
+        poll.start();
+        key(Qt::Key_Return);
+        poll.stop();
+        // The main window is active again once the dialog has closed.
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(shown) << "Enter opens the fitting dialog";
+        EXPECT_FALSE(grid->EditMode());
+        if (c.close) {
+            EXPECT_EQ(b->KyokubuTeikouBangou(1, M), 93);
+            EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(1, M, 1, 3, 93), 1) << "the outlet shape chosen";
+            EXPECT_GT(b->Teikou(1, M), 0) << "and the row calculated";
+            EXPECT_EQ(cell(C::Type, M), QStringLiteral("93"));
+            EXPECT_EQ(cell(C::Name, M), QStringLiteral("管出口"));
+        } else if (c.existingDuct) {
+            EXPECT_EQ(b->KyokubuTeikouBangou(1, M), 1);
+            EXPECT_EQ(b->Fuuryou(1, M), 1000);
+            EXPECT_EQ(cell(C::Type, M), typeBefore);
+        } else {
+            EXPECT_FALSE(b->MeisaiUmu(1, M));
+            EXPECT_EQ(cell(C::Type, M), QString());
+            EXPECT_EQ(cell(C::Name, M), QString());
+        }
+    }
 }
 
 // A row created by typing its type takes the section marks of the row
