@@ -112,7 +112,7 @@ TEST(OutputSheets, aCopyOfThePageBlockSheetKeepsItsMarkersAndBlock)
     copy->SetMarkerValue(21, 0, 0, QStringLiteral("copy page 2"));
     EXPECT_EQ(open.model(QStringLiteral("抵抗計算書 1")).value(49, 1).toString(), QStringLiteral("copy page 2"));
     EXPECT_EQ(original.PageCount(), 1);
-    EXPECT_EQ(open.model().cells.count(xlsx::Sheet::cellKey(49, 1)), 0u);
+    EXPECT_EQ(open.model().cell(49, 1), nullptr);
 }
 
 TEST(OutputSheets, removeAddAndMoveKeepWrappersAndWorksheetsInStep)

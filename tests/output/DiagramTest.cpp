@@ -131,9 +131,10 @@ TEST_F(Diagram, anErrorOfTheDiagramIsReportedAndTheNextItemRuns)
     draw(1);
     xlsx::Workbook design = xlsx::readWorkbook(QString::fromUtf8(ZEL_TEMPLATE_FILE));
     xlsx::Sheet &diagram = design.sheets[size_t(design.sheetIndex(kSheet))];
-    for (auto &[key, cell] : diagram.cells)
-        if (cell.value.toString() == u"#11")
-            cell.value = QVariant();
+    for (xlsx::CellRow &cells : diagram.cellRows)
+        for (xlsx::Cell &cell : cells)
+            if (diagram.text(cell) == u"#11")
+                diagram.setValue(cell, QVariant());
     ui::ScriptGuard script(failOnUnexpected());
     script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("発生場所: [系統図].SetData()")));
     ItemRun run(design);

@@ -144,11 +144,11 @@ TEST(OutputSheet, aMissingMarkerIsSkippedByWritesButReportedByLookups)
 {
     OpenBook open;
     clsPelmoExBookSheet &sheet = open.sheet();
-    const auto cellsBefore = open.model().cells.size();
+    const auto cellsBefore = open.model().cellCount();
     EXPECT_NO_THROW(sheet.SetMarkerValue(77, 0, 0, QStringLiteral("x")));
     EXPECT_NO_THROW(sheet.SetMarkerNumberText(77, 0, 0, QStringLiteral("1")));
     EXPECT_FALSE(sheet.MarkerValue(77, 0, 0).isValid());
-    EXPECT_EQ(open.model().cells.size(), cellsBefore);
+    EXPECT_EQ(open.model().cellCount(), cellsBefore);
     EXPECT_THROW(sheet.MarkerRow(77), VbError);
     EXPECT_THROW(sheet.SetMarkerUnderline(77, 0, 0, 1), VbError);
 }

@@ -105,14 +105,15 @@ void expectSameAfterRoundTrip(const xlsx::Workbook &book, const QString &name)
         const xlsx::Sheet &a = book.sheets[s];
         const xlsx::Sheet &b = back.sheets[s];
         EXPECT_EQ(b.name, a.name);
-        ASSERT_EQ(b.cells.size(), a.cells.size()) << a.name.toStdString();
-        for (const auto &[key, cell] : a.cells) {
-            const QString where = xlsx::cellName(xlsx::Sheet::keyRow(key), xlsx::Sheet::keyCol(key));
-            const xlsx::Cell *other = b.cell(xlsx::Sheet::keyRow(key), xlsx::Sheet::keyCol(key));
-            ASSERT_NE(other, nullptr) << where.toStdString();
-            ASSERT_EQ(other->value, cell.value) << where.toStdString();
-            ASSERT_TRUE(back.format(other->format) == book.format(cell.format)) << where.toStdString();
-        }
+        ASSERT_EQ(b.cellCount(), a.cellCount()) << a.name.toStdString();
+        for (size_t row = 0; row < a.cellRows.size(); ++row)
+            for (const xlsx::Cell &cell : a.cellRows[row]) {
+                const QString where = xlsx::cellName(int(row), cell.col);
+                const xlsx::Cell *other = b.cell(int(row), cell.col);
+                ASSERT_NE(other, nullptr) << where.toStdString();
+                ASSERT_EQ(b.value(*other), a.value(cell)) << where.toStdString();
+                ASSERT_TRUE(back.format(other->format) == book.format(cell.format)) << where.toStdString();
+            }
         EXPECT_EQ(b.rowHeights, a.rowHeights);
         EXPECT_EQ(b.colWidths, a.colWidths);
         EXPECT_EQ(b.merges, a.merges);
@@ -191,14 +192,69 @@ TEST(OutputFile, aLongSheetReadsBackExactlyWithEveryNumberAndText)
     const QString shared = QStringLiteral("〃");
     const int rows = 30000;
     for (int row = 0; row < rows; ++row) {
-        sheet.cellAt(row, 0).value = numbers[size_t(row) % std::size(numbers)] * (row + 1);
-        sheet.cellAt(row, 1).value = shared; // one storage, many cells
-        sheet.cellAt(row, 2).value = QStringLiteral("系統%1").arg(row % 700);
+        sheet.setValue(row, 0, numbers[size_t(row) % std::size(numbers)] * (row + 1));
+        sheet.setValue(row, 1, shared); // one text, many cells
+        sheet.setValue(row, 2, QStringLiteral("系統%1").arg(row % 700));
         sheet.cellAt(row, 3).format = format;
         if (row % 3 == 0)
             sheet.setRowHeight(row, 13.5 + row % 2);
     }
     expectSameAfterRoundTrip(book, QStringLiteral("long"));
+}
+
+// A range copied on one sheet and pasted on another brings its texts,
+// numbers, formats and merges, replaces what stood in the target and leaves
+// the cells beside it in the same rows alone. The sheets keep their texts in
+// lists of their own, so a text pasted under the wrong number shows another
+// text; a row put together wrongly loses or reorders its neighbours.
+TEST(OutputSheet, aRangePastedOnAnotherSheetKeepsItsTextsAndTheNeighbours)
+{
+    OpenBook open;
+    XlsCreator &c = open.creator;
+    xlsx::CellFormat bold;
+    bold.bold = true;
+    const int boldFormat = c.book().formatIndex(bold);
+    c.setCurrentSheet(c.SheetIndex(QStringLiteral("A")));
+    c.Cell(1, 0).Str(QStringLiteral("甲"));
+    c.Cell(2, 0).Double(2.5);
+    c.Cell(1, 1).Str(QStringLiteral("乙"));
+    c.Cell(3, 1).Str(QStringLiteral("甲"));
+    c.sheet(c.currentSheet()).cellAt(1, 2).format = boldFormat; // format only
+    c.sheet(c.currentSheet()).merges.push_back({1, 1, 1, 2});
+    c.CellRange(1, 0, 3, 1).Copy();
+
+    c.setCurrentSheet(c.SheetIndex(QStringLiteral("B")));
+    c.Cell(0, 1).Str(QStringLiteral("左"));
+    c.Cell(7, 1).Str(QStringLiteral("右"));
+    c.Cell(5, 2).Str(QStringLiteral("上書き"));
+    c.Cell(6, 1).Double(99); // inside the target, empty in the copy
+    c.Cell(4, 1).Paste();
+
+    const xlsx::Sheet &b = c.sheet(c.currentSheet());
+    struct Expected { int row, col; QVariant value; int format; };
+    const Expected expected[] = {
+        {0, 0, QStringLiteral("B"), 0},
+        {1, 0, QStringLiteral("左"), 0},
+        {1, 4, QStringLiteral("甲"), 0},
+        {1, 5, 2.5, 0},
+        {1, 7, QStringLiteral("右"), 0},
+        {2, 4, QStringLiteral("乙"), 0},
+        {2, 5, QVariant(), boldFormat},
+        {2, 6, QStringLiteral("甲"), 0},
+    };
+    size_t cells = 0;
+    for (const Expected &e : expected) {
+        const xlsx::Cell *cell = b.cell(e.row, e.col);
+        ASSERT_NE(cell, nullptr) << xlsx::cellName(e.row, e.col).toStdString();
+        EXPECT_EQ(b.value(*cell), e.value) << xlsx::cellName(e.row, e.col).toStdString();
+        EXPECT_EQ(cell->format, e.format) << xlsx::cellName(e.row, e.col).toStdString();
+        ++cells;
+    }
+    EXPECT_EQ(b.cellCount(), cells); // 上書き and 99 are gone
+    for (const xlsx::CellRow &row : b.cellRows)
+        EXPECT_TRUE(std::is_sorted(row.begin(), row.end(),
+                                   [](const xlsx::Cell &l, const xlsx::Cell &r) { return l.col < r.col; }));
+    EXPECT_EQ(b.merges, (std::vector<xlsx::Range>{{2, 4, 2, 5}}));
 }
 
 TEST(OutputFile, aFileThatIsNotAWorkbookIsAnError)

@@ -242,7 +242,7 @@ private:
         } else if (name == u"erase") {
             need(1);
             const Range r = range(args[0]);
-            sheet().cellAt(r.row1, r.col1).value = QVariant();
+            sheet().setValue(r.row1, r.col1, QVariant());
         } else if (name == u"marker") {
             need(3);
             const Range r = range(args[1]);

@@ -298,10 +298,8 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
     struct Item { int row, col; const Cell *cell; const Range *merge; };
     std::vector<Item> items;
     for (int row = page.row1; row <= page.row2; ++row) {
-        auto it = m_sheet.cells.lower_bound(Sheet::cellKey(row, page.col1));
-        const auto end = m_sheet.cells.upper_bound(Sheet::cellKey(row, page.col2));
-        for (; it != end; ++it)
-            items.push_back({row, Sheet::keyCol(it->first), &it->second, mergeOf(row, Sheet::keyCol(it->first))});
+        for (const Cell &c : m_sheet.cellsIn(row, page.col1, page.col2))
+            items.push_back({row, c.col, &c, mergeOf(row, c.col)});
     }
     for (const Range *m : merges) // a merge whose first cell lies above or left of the page
         if (m->row1 < page.row1 || m->col1 < page.col1)
@@ -319,15 +317,15 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
     }
     // Texts.
     for (const Item &item : items) {
-        if (!item.cell->value.isValid())
+        if (!item.cell->hasValue())
             continue;
         if (item.merge && (item.row != item.merge->row1 || item.col != item.merge->col1))
             continue;
         const CellFormat &f = m_book.format(item.cell->format);
-        const QString text = displayText(item.cell->value, f);
+        const QString text = displayText(m_sheet.value(*item.cell), f);
         if (text.isEmpty())
             continue;
-        const bool isNumber = item.cell->value.typeId() != QMetaType::QString;
+        const bool isNumber = !item.cell->isText();
         QRectF rect = item.merge ? rectOf(item.merge->row1, item.merge->col1, item.merge->row2, item.merge->col2)
                                  : rectOf(item.row, item.col, item.row, item.col);
         Qt::Alignment align = f.hAlign == HAlign::Left ? Qt::AlignLeft
@@ -353,7 +351,7 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
             // A text runs on over the empty cells to its right.
             for (int col = item.col + 1; col <= page.col2 + 8; ++col) {
                 const Cell *next = m_sheet.cell(item.row, col);
-                if ((next && next->value.isValid()) || mergeOf(item.row, col))
+                if ((next && next->hasValue()) || mergeOf(item.row, col))
                     break;
                 clip.setRight(columnOffset(col + 1));
                 if (clip.width() - 2 * kCellPadding >= metrics.horizontalAdvance(text))

@@ -44,11 +44,12 @@ void XlsRange::setAll(const QVariant &value)
     for (int row = m_range.row1; row <= m_range.row2; ++row)
         for (int col = m_range.col1; col <= m_range.col2; ++col) {
             if (value.isValid()) {
-                s.cellAt(row, col).value = value;
-            } else if (auto found = s.cells.find(Sheet::cellKey(row, col)); found != s.cells.end()) {
-                found->second.value = QVariant();
-                if (found->second.format == 0)
-                    s.cells.erase(found);
+                s.setValue(row, col, value);
+            } else if (const xlsx::Cell *found = s.cell(row, col)) {
+                if (found->format == 0)
+                    s.eraseCells(row, col, col);
+                else
+                    s.setValue(row, col, QVariant());
             }
         }
 }
@@ -133,12 +134,23 @@ void XlsRange::Copy()
     XlsClip clip;
     clip.rows = m_range.row2 - m_range.row1 + 1;
     clip.cols = m_range.col2 - m_range.col1 + 1;
+    clip.cellRows.resize(size_t(clip.rows));
+    std::vector<int> textOfClip(s.texts().size(), -1); // the sheet's text index to the clip's
     for (int row = m_range.row1; row <= m_range.row2; ++row) {
-        auto it = s.cells.lower_bound(Sheet::cellKey(row, m_range.col1));
-        const auto end = s.cells.upper_bound(Sheet::cellKey(row, m_range.col2));
-        for (; it != end; ++it)
-            clip.cells.emplace_back(QPoint(Sheet::keyCol(it->first) - m_range.col1, row - m_range.row1),
-                                    it->second);
+        xlsx::CellRow &cells = clip.cellRows[size_t(row - m_range.row1)];
+        const std::span<const xlsx::Cell> from = s.cellsIn(row, m_range.col1, m_range.col2);
+        cells.assign(from.begin(), from.end());
+        for (xlsx::Cell &c : cells) {
+            c.col = uint16_t(c.col - m_range.col1);
+            if (!c.isText())
+                continue;
+            int &index = textOfClip[c.textIndex()];
+            if (index < 0) {
+                index = int(clip.texts.size());
+                clip.texts.push_back(s.text(c));
+            }
+            c.number = index;
+        }
     }
     for (const Range &m : s.merges)
         if (m_range.contains(m.row1, m.col1) && m_range.contains(m.row2, m.col2))
@@ -159,15 +171,32 @@ void XlsRange::PasteFrom(const XlsClip &clip)
     Sheet &s = sheet();
     const Range target{m_range.row1, m_range.col1, m_range.row1 + clip.rows - 1,
                        m_range.col1 + clip.cols - 1};
-    for (int row = target.row1; row <= target.row2; ++row)
-        s.cells.erase(s.cells.lower_bound(Sheet::cellKey(row, target.col1)),
-                      s.cells.upper_bound(Sheet::cellKey(row, target.col2)));
     std::erase_if(s.merges, [&target](const Range &m) {
         return !(m.row2 < target.row1 || m.row1 > target.row2 || m.col2 < target.col1 || m.col1 > target.col2);
     });
-    auto hint = s.cells.end();
-    for (const auto &[offset, cell] : clip.cells)
-        hint = s.cells.insert_or_assign(hint, Sheet::cellKey(target.row1 + offset.y(), target.col1 + offset.x()), cell);
+    std::vector<uint32_t> textOfSheet; // the clip's text index to the sheet's
+    textOfSheet.reserve(clip.texts.size());
+    for (const QString &text : clip.texts)
+        textOfSheet.push_back(s.textIndex(text));
+    if (s.cellRows.size() < size_t(target.row2) + 1)
+        s.cellRows.resize(size_t(target.row2) + 1);
+    for (int row = target.row1; row <= target.row2; ++row) {
+        xlsx::CellRow &cells = s.cellRows[size_t(row)];
+        const xlsx::CellRow &from = clip.cellRows[size_t(row - target.row1)];
+        // The row's cells left and right of the target stay; the target's
+        // part of the row is the clip's.
+        const auto first = std::lower_bound(cells.begin(), cells.end(), target.col1,
+                                            [](const xlsx::Cell &c, int col) { return c.col < col; });
+        const auto last = std::lower_bound(first, cells.end(), target.col2 + 1,
+                                           [](const xlsx::Cell &c, int col) { return c.col < col; });
+        const auto at = cells.erase(first, last);
+        const auto put = cells.insert(at, from.begin(), from.end());
+        for (auto c = put; c != put + qsizetype(from.size()); ++c) {
+            c->col = uint16_t(c->col + target.col1);
+            if (c->isText())
+                c->number = textOfSheet[c->textIndex()];
+        }
+    }
     for (const Range &m : clip.merges)
         s.merges.push_back({m.row1 + target.row1, m.col1 + target.col1, m.row2 + target.row1, m.col2 + target.col1});
 }
@@ -203,19 +232,21 @@ void XlsCreator::collectMarkers(int index)
     Sheet &s = m_book.sheets[size_t(index)];
     QHash<QString, QPoint> &markers = m_markers[size_t(index)];
     markers.clear();
-    for (auto it = s.cells.begin(); it != s.cells.end();) {
-        const QVariant &value = it->second.value;
-        if (value.typeId() == QMetaType::QString && isMarkerText(value.toString(), m_prefix)) {
-            const QString text = value.toString();
-            if (!markers.contains(text))
-                markers.insert(text, QPoint(Sheet::keyCol(it->first), Sheet::keyRow(it->first)));
-            it->second.value = QVariant();
-            if (it->second.format == 0) {
-                it = s.cells.erase(it);
-                continue;
+    for (size_t row = 0; row < s.cellRows.size(); ++row) {
+        xlsx::CellRow &cells = s.cellRows[row];
+        for (auto it = cells.begin(); it != cells.end();) {
+            if (it->isText() && isMarkerText(s.text(*it), m_prefix)) {
+                const QString &text = s.text(*it);
+                if (!markers.contains(text))
+                    markers.insert(text, QPoint(it->col, int(row)));
+                s.setValue(*it, QVariant());
+                if (it->format == 0) {
+                    it = cells.erase(it);
+                    continue;
+                }
             }
+            ++it;
         }
-        ++it;
     }
 }
 

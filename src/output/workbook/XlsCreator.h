@@ -24,11 +24,13 @@
 
 class XlsCreator;
 
-// What a Copy takes: the cells relative to its top left cell, its merges
-// likewise, and its size.
+// What a Copy takes: the cells of each of its rows, columns counted from its
+// left, with the texts they show (the cells' text indexes are into these),
+// its merges relative to its top left cell, and its size.
 struct XlsClip
 {
-    std::vector<std::pair<QPoint, xlsx::Cell>> cells; // x column, y row
+    std::vector<xlsx::CellRow> cellRows;
+    std::vector<QString> texts;
     std::vector<xlsx::Range> merges;
     int rows = 0, cols = 0;
 };

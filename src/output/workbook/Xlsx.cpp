@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <new>
-
-#include <sys/mman.h>
 
 namespace xlsx {
 
@@ -20,75 +16,123 @@ QString CellFormat::key() const
         + QString::number(int(shrink)) + QLatin1Char('|') + numberFormat;
 }
 
-void *NodePool::allocate(size_t size, size_t align)
+namespace {
+
+// The first cell of the row at or right of the column.
+CellRow::const_iterator lowerColumn(const CellRow &row, int col)
 {
-    if (m_size == 0)
-        m_size = (std::max(size, sizeof(void *)) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t)
-            * alignof(std::max_align_t);
-    if (size > m_size || align > alignof(std::max_align_t))
-        return ::operator new(size);
-    if (m_free) {
-        void *node = m_free;
-        m_free = *static_cast<void **>(node);
-        return node;
-    }
-    if (m_next == m_end) {
-        // Small sheets take small blocks; a long one takes blocks of one huge
-        // page each, so that its million nodes are touched through a few
-        // hundred page faults and TLB entries instead of tens of thousands.
-        size_t bytes = m_blockNodes * m_size;
-        size_t blockAlign = alignof(std::max_align_t);
-        if (bytes >= kHugePage / 2) {
-            bytes = kHugePage;
-            blockAlign = kHugePage;
-        }
-        auto *block = static_cast<std::byte *>(std::aligned_alloc(blockAlign, bytes));
-        if (!block)
-            throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        if (blockAlign == kHugePage)
-            madvise(block, bytes, MADV_HUGEPAGE); // a hint: without it the block works the same
-#endif
-        m_blocks.emplace_back(block);
-        m_next = block;
-        m_end = block + bytes / m_size * m_size;
-        m_blockNodes = std::min(m_blockNodes * 2, kHugePage / m_size);
-    }
-    void *node = m_next;
-    m_next += m_size;
-    return node;
+    return std::lower_bound(row.begin(), row.end(), col, [](const Cell &c, int column) { return c.col < column; });
 }
 
-void NodePool::deallocate(void *node, size_t size)
-{
-    if (size > m_size) {
-        ::operator delete(node);
-        return;
-    }
-    *static_cast<void **>(node) = m_free;
-    m_free = node;
-}
+} // namespace
 
 const Cell *Sheet::cell(int row, int col) const
 {
-    const auto found = cells.find(cellKey(row, col));
-    return found == cells.end() ? nullptr : &found->second;
+    if (row < 0 || size_t(row) >= cellRows.size())
+        return nullptr;
+    const CellRow &cells = cellRows[size_t(row)];
+    const auto found = lowerColumn(cells, col);
+    return found != cells.end() && found->col == col ? &*found : nullptr;
 }
 
 Cell &Sheet::cellAt(int row, int col)
 {
-    return cells[cellKey(row, col)];
+    if (size_t(row) >= cellRows.size())
+        cellRows.resize(size_t(row) + 1);
+    CellRow &cells = cellRows[size_t(row)];
+    if (cells.empty() || cells.back().col < col) { // rows are mostly filled left to right
+        Cell &made = cells.emplace_back();
+        made.col = uint16_t(col);
+        return made;
+    }
+    const auto found = cells.begin() + (lowerColumn(cells, col) - cells.cbegin());
+    if (found->col == col)
+        return *found;
+    Cell made;
+    made.col = uint16_t(col);
+    return *cells.insert(found, made);
+}
+
+std::span<const Cell> Sheet::cellsIn(int row, int col1, int col2) const
+{
+    if (row < 0 || size_t(row) >= cellRows.size())
+        return {};
+    const CellRow &cells = cellRows[size_t(row)];
+    const auto first = lowerColumn(cells, col1);
+    const auto last = lowerColumn(cells, col2 + 1);
+    return {cells.data() + (first - cells.begin()), size_t(last - first)};
+}
+
+void Sheet::eraseCells(int row, int col1, int col2)
+{
+    if (row < 0 || size_t(row) >= cellRows.size())
+        return;
+    CellRow &cells = cellRows[size_t(row)];
+    const auto first = lowerColumn(cells, col1);
+    const auto last = lowerColumn(cells, col2 + 1);
+    cells.erase(first, last);
+}
+
+size_t Sheet::cellCount() const
+{
+    size_t count = 0;
+    for (const CellRow &cells : cellRows)
+        count += cells.size();
+    return count;
 }
 
 QVariant Sheet::value(int row, int col) const
 {
     const Cell *c = cell(row, col);
-    return c ? c->value : QVariant();
+    return c ? value(*c) : QVariant();
+}
+
+QVariant Sheet::value(const Cell &c) const
+{
+    switch (c.kind) {
+    case Cell::Kind::Number:
+        return c.number;
+    case Cell::Kind::Text:
+        return text(c);
+    default:
+        return {};
+    }
 }
 
 void Sheet::setValue(int row, int col, const QVariant &value)
 {
-    cellAt(row, col).value = value;
+    setValue(cellAt(row, col), value);
+}
+
+void Sheet::setValue(Cell &c, const QVariant &value)
+{
+    if (!value.isValid()) {
+        c.kind = Cell::Kind::Empty;
+        c.number = 0;
+    } else if (value.typeId() == QMetaType::QString) {
+        c.kind = Cell::Kind::Text;
+        c.number = textIndex(*static_cast<const QString *>(value.constData()));
+    } else {
+        c.kind = Cell::Kind::Number;
+        c.number = value.toDouble();
+    }
+}
+
+const QString &Sheet::text(const Cell &c) const
+{
+    static const QString none;
+    return c.isText() && c.textIndex() < m_texts.size() ? m_texts[c.textIndex()] : none;
+}
+
+uint32_t Sheet::textIndex(const QString &text)
+{
+    const auto found = m_textIndex.constFind(text);
+    if (found != m_textIndex.constEnd())
+        return found.value();
+    const auto index = uint32_t(m_texts.size());
+    m_texts.push_back(text);
+    m_textIndex.insert(text, index);
+    return index;
 }
 
 double Sheet::rowHeight(int row) const
@@ -124,9 +168,10 @@ std::optional<Range> Sheet::usedRange() const
         used->row2 = std::max(used->row2, row);
         used->col2 = std::max(used->col2, col);
     };
-    for (const auto &[key, c] : cells)
-        if (c.value.isValid() || c.format != 0)
-            extend(keyRow(key), keyCol(key));
+    for (size_t row = 0; row < cellRows.size(); ++row)
+        for (const Cell &c : cellRows[row])
+            if (c.hasValue() || c.format != 0)
+                extend(int(row), c.col);
     for (const Range &m : merges)
         extend(m.row2, m.col2);
     for (const Picture &p : pictures)

@@ -18,11 +18,11 @@
 #include <array>
 #include <cstdint>
 #include <cstddef>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace xlsx {
@@ -60,11 +60,26 @@ struct CellFormat
     QString key() const;
 };
 
+// A cell as a sheet keeps it: sixteen bytes, for a long output holds a
+// million cells or more. Its value is nothing, a number, or a text of the
+// sheet's own list of texts; the sheet gives it out as a QVariant.
 struct Cell
 {
-    QVariant value; // double, QString or nothing
-    int format = 0;
+    enum class Kind : uint8_t { Empty, Number, Text };
+
+    double number = 0; // a number's value; for a text, its index in the sheet's texts
+    int32_t format = 0;
+    uint16_t col = 0; // the cell's column (in a copied range, from the range's left)
+    Kind kind = Kind::Empty;
+
+    bool hasValue() const { return kind != Kind::Empty; }
+    bool isText() const { return kind == Kind::Text; }
+    uint32_t textIndex() const { return uint32_t(number); }
 };
+static_assert(sizeof(Cell) == 16);
+
+// The cells of one row, by column.
+using CellRow = std::vector<Cell>;
 
 struct Range
 {
@@ -108,88 +123,13 @@ struct PageSetup
     bool operator==(const PageSetup &) const = default;
 };
 
-// Storage for the nodes of one sheet's cell map: blocks of many nodes,
-// handed out in turn, with a list of the nodes given back. A long output
-// pastes its page block a thousand times, a million cells; a heap allocation
-// for each would cost more than the rest of the paste together.
-class NodePool
-{
-public:
-    NodePool() = default;
-    NodePool(const NodePool &) = delete;
-    NodePool &operator=(const NodePool &) = delete;
-
-    void *allocate(size_t size, size_t align);
-    void deallocate(void *node, size_t size);
-
-private:
-    static constexpr size_t kHugePage = size_t(2) << 20;
-    struct FreeBlock
-    {
-        void operator()(std::byte *block) const { std::free(block); }
-    };
-
-    size_t m_size = 0; // the node size: the first one asked for
-    std::vector<std::unique_ptr<std::byte, FreeBlock>> m_blocks;
-    std::byte *m_next = nullptr;
-    std::byte *m_end = nullptr;
-    size_t m_blockNodes = 32;
-    void *m_free = nullptr; // nodes given back, each holding the next
-};
-
-// The allocator of a cell map: its nodes come from the map's own pool. A
-// copy of a map gets a pool of its own, so that a sheet's memory goes with
-// the sheet.
-template <class T>
-class PoolAllocator
-{
-public:
-    using value_type = T;
-    using propagate_on_container_copy_assignment = std::true_type;
-    using propagate_on_container_move_assignment = std::true_type;
-    using propagate_on_container_swap = std::true_type;
-
-    PoolAllocator() : m_pool(std::make_shared<NodePool>()) {}
-    template <class U>
-    PoolAllocator(const PoolAllocator<U> &other) noexcept : m_pool(other.m_pool)
-    {
-    }
-    PoolAllocator select_on_container_copy_construction() const { return {}; }
-
-    T *allocate(size_t n)
-    {
-        if (n != 1)
-            return std::allocator<T>().allocate(n);
-        return static_cast<T *>(m_pool->allocate(sizeof(T), alignof(T)));
-    }
-    void deallocate(T *p, size_t n)
-    {
-        if (n != 1)
-            std::allocator<T>().deallocate(p, n);
-        else
-            m_pool->deallocate(p, sizeof(T));
-    }
-    template <class U>
-    bool operator==(const PoolAllocator<U> &other) const noexcept
-    {
-        return m_pool == other.m_pool;
-    }
-
-private:
-    template <class U>
-    friend class PoolAllocator;
-    std::shared_ptr<NodePool> m_pool;
-};
-
-using CellMap = std::map<uint64_t, Cell, std::less<uint64_t>, PoolAllocator<std::pair<const uint64_t, Cell>>>;
-
 inline constexpr double kDefaultRowHeight = 13.5;      // points
 inline constexpr double kDefaultColumnWidth = 9.140625; // the file's width unit
 
 struct Sheet
 {
     QString name;
-    CellMap cells; // by cellKey(row, col): rows first, then columns
+    std::vector<CellRow> cellRows; // by row
     std::map<int, double> rowHeights;  // points
     std::map<int, double> colWidths;   // the file's width unit (about one digit)
     double defaultRowHeight = kDefaultRowHeight;
@@ -199,14 +139,29 @@ struct Sheet
     std::vector<Picture> pictures;
     bool showGridLines = true;
 
-    static uint64_t cellKey(int row, int col) { return (uint64_t(uint32_t(row)) << 20) | uint32_t(col); }
-    static int keyRow(uint64_t key) { return int(key >> 20); }
-    static int keyCol(uint64_t key) { return int(key & 0xFFFFF); }
-
+    // The cell, or none when the sheet holds nothing there.
     const Cell *cell(int row, int col) const;
+    // The cell, made empty and without a format when the sheet has none.
+    // A reference holds until the next cell of its row is made or removed.
     Cell &cellAt(int row, int col);
+    // The row's cells in the columns col1..col2, left to right.
+    std::span<const Cell> cellsIn(int row, int col1, int col2) const;
+    // Removes the row's cells in the columns col1..col2.
+    void eraseCells(int row, int col1, int col2);
+    size_t cellCount() const;
+
+    // Values: a double, a text or nothing.
     QVariant value(int row, int col) const;
+    QVariant value(const Cell &cell) const;
+    // Makes the cell when there is none, also for an empty value; any type
+    // other than a text is stored as a number.
     void setValue(int row, int col, const QVariant &value);
+    void setValue(Cell &cell, const QVariant &value);
+    // A text cell's text; empty for other cells.
+    const QString &text(const Cell &cell) const;
+    // The index of a text in the sheet's list, added when new.
+    uint32_t textIndex(const QString &text);
+    const std::vector<QString> &texts() const { return m_texts; }
 
     double rowHeight(int row) const;
     void setRowHeight(int row, double points);
@@ -219,6 +174,11 @@ struct Sheet
     std::optional<Range> usedRange() const;
     // The merge that covers the cell, if any.
     const Range *mergeAt(int row, int col) const;
+
+private:
+    // Texts are kept once each, however many cells show them.
+    std::vector<QString> m_texts;
+    QHash<QString, uint32_t> m_textIndex;
 };
 
 struct Workbook

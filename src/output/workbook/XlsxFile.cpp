@@ -12,6 +12,7 @@
 #include <QXmlStreamWriter>
 
 #include <QThread>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <zip.h>
@@ -585,30 +586,36 @@ void readSheet(const ZipReader &zip, const QString &part, const StyleTables &sty
                     if (c.hasAttribute(QLatin1String("r")) && !parseCellName(c.value(QLatin1String("r")).toString(), cellRow, col))
                         throw VbError(VbErr::BadFileFormat);
                     nextCol = col + 1;
-                    Cell cell;
-                    cell.format = formatOf(c.value(QLatin1String("s")));
+                    // The largest sheet a spreadsheet program makes.
+                    if (cellRow < 0 || cellRow >= (1 << 20) || col < 0 || col >= (1 << 14))
+                        throw VbError(VbErr::BadFileFormat);
+                    const int format = formatOf(c.value(QLatin1String("s")));
+                    QVariant value;
                     const auto type = c.value(QLatin1String("t")).toString();
                     while (nextChild(xml)) {
                         if (xml.name() == u"v") {
                             const QString v = xml.readElementText();
                             if (type == u"s") {
                                 const size_t index = size_t(v.toInt());
-                                cell.value = index < strings.size() ? strings[index] : QString();
+                                value = index < strings.size() ? strings[index] : QString();
                             } else if (type == u"str" || type == u"e") {
-                                cell.value = unescapeText(v);
+                                value = unescapeText(v);
                             } else if (type == u"b") {
-                                cell.value = v == u"1" ? -1.0 : 0.0;
+                                value = v == u"1" ? -1.0 : 0.0;
                             } else {
-                                cell.value = v.toDouble();
+                                value = v.toDouble();
                             }
                         } else if (xml.name() == u"is") {
-                            cell.value = readText(xml);
+                            value = readText(xml);
                         } else {
                             xml.skipCurrentElement();
                         }
                     }
-                    if (cell.value.isValid() || cell.format != 0)
-                        sheet.cells[Sheet::cellKey(cellRow, col)] = cell;
+                    if (value.isValid() || format != 0) {
+                        Cell &cell = sheet.cellAt(cellRow, col);
+                        cell.format = format;
+                        sheet.setValue(cell, value);
+                    }
                 }
             }
         } else if (n == u"mergeCells") {
@@ -673,23 +680,28 @@ void readSheet(const ZipReader &zip, const QString &part, const StyleTables &sty
 
 // ---- writing -----------------------------------------------------------------
 
-// The archive of a workbook being written. Parts are deflated as they are
-// added, in pieces of 1 MiB on a pool of threads (a long output is tens of
-// megabytes of XML, and one thread deflating them would take as long as
-// making them), and libzip takes the deflated bytes as they are when the
-// archive is closed. A piece is deflated after the 32 KiB in front of it as
-// its dictionary and ends on a byte boundary, so the pieces in order form
+// The archive of a workbook being written. A part is written in pieces of
+// 1 MiB, each deflated on a pool of threads as soon as it is full (a long
+// output is tens of megabytes of XML, and one thread deflating them would
+// take as long as making them); only the deflated bytes are kept, so that a
+// part's text is never held whole, and libzip takes them as they are when
+// the archive is closed. A piece is deflated with the 32 KiB in front of it
+// as its dictionary and ends on a byte boundary, so the pieces in order form
 // one deflate stream, as parallel gzip tools make it.
 class ZipWriter
 {
 public:
+    static constexpr qsizetype kPiece = qsizetype(1) << 20;
+
     explicit ZipWriter(const QString &path) : m_path(path)
     {
         int error = 0;
         m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
         if (!m_zip)
             throw VbError(VbErr::PathFileAccessError);
-        m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        const int threads = std::max(1, QThread::idealThreadCount());
+        m_pool.setMaxThreadCount(threads);
+        m_slots.release(2 * threads);
     }
     ~ZipWriter()
     {
@@ -700,22 +712,46 @@ public:
     ZipWriter(const ZipWriter &) = delete;
     ZipWriter &operator=(const ZipWriter &) = delete;
 
+    // A part as a whole: compressed, or stored as it is (pictures).
     void add(const QString &name, QByteArray data, bool compress = true)
+    {
+        if (!compress) {
+            Entry &entry = m_entries.emplace_back();
+            entry.name = name;
+            entry.data = std::move(data);
+            entry.compress = false;
+            return;
+        }
+        begin(name);
+        write(std::move(data));
+        end();
+    }
+
+    // A part written in turn: begin, any number of writes, end.
+    void begin(const QString &name)
     {
         Entry &entry = m_entries.emplace_back();
         entry.name = name;
-        entry.data = std::move(data);
-        entry.compress = compress;
-        if (!compress)
-            return;
-        const qsizetype size = entry.data.size();
-        for (qsizetype from = 0; from == 0 || from < size; from += kPiece) {
-            Piece &piece = entry.pieces.emplace_back();
-            piece.from = from;
-            piece.size = std::min(kPiece, size - from);
-            piece.last = from + piece.size >= size;
-            m_pool.start([&entry, &piece] { deflatePiece(entry.data, piece); });
+    }
+    // The next bytes of the part begun last; a full piece goes to be deflated.
+    void write(QByteArray data)
+    {
+        Entry &entry = m_entries.back();
+        entry.size += data.size();
+        if (entry.pending.isEmpty())
+            entry.pending = std::move(data);
+        else
+            entry.pending += data;
+        if (entry.pending.size() >= kPiece) {
+            submit(entry, std::move(entry.pending), false);
+            entry.pending = QByteArray();
         }
+    }
+    void end()
+    {
+        Entry &entry = m_entries.back();
+        submit(entry, std::move(entry.pending), true);
+        entry.pending = QByteArray();
     }
 
     void close()
@@ -731,7 +767,6 @@ public:
     }
 
 private:
-    static constexpr qsizetype kPiece = qsizetype(1) << 20;
     static constexpr qsizetype kWindow = qsizetype(1) << 15;
     // Fast compression: saving is on the user's path, and the XML of a
     // long output still shrinks to a sixth.
@@ -739,7 +774,9 @@ private:
 
     struct Piece
     {
-        qsizetype from = 0, size = 0;
+        QByteArray dictionary; // the end of the piece before
+        QByteArray input;      // let go once deflated
+        qsizetype size = 0;
         bool last = false;
         bool ok = false;
         QByteArray deflated;
@@ -748,27 +785,47 @@ private:
     struct Entry
     {
         QString name;
-        QByteArray data;
+        QByteArray data; // a stored part
         bool compress = true;
+        qsizetype size = 0;
+        QByteArray pending; // the piece being filled
+        QByteArray window;  // the last 32 KiB written
         std::deque<Piece> pieces;
-        QByteArray deflated;
         zip_stat_t stat{};
-        qsizetype read = 0;
+        size_t readPiece = 0;
+        qsizetype readAt = 0;
         zip_error_t error{};
     };
 
-    static void deflatePiece(const QByteArray &data, Piece &piece)
+    void submit(Entry &entry, QByteArray input, bool last)
     {
-        const auto *bytes = reinterpret_cast<const Bytef *>(data.constData());
-        piece.crc = crc32(crc32(0, nullptr, 0), bytes + piece.from, uInt(piece.size));
+        Piece &piece = entry.pieces.emplace_back();
+        // The dictionary is the end of what was written before this piece,
+        // kept here because the piece before is let go once deflated.
+        piece.dictionary = entry.window;
+        piece.size = input.size();
+        piece.last = last;
+        entry.window = input.size() >= kWindow ? input.last(kWindow) : (entry.window + input).right(kWindow);
+        piece.input = std::move(input);
+        m_slots.acquire();
+        m_pool.start([this, &piece] {
+            deflatePiece(piece);
+            m_slots.release();
+        });
+    }
+
+    static void deflatePiece(Piece &piece)
+    {
+        const auto *bytes = reinterpret_cast<const Bytef *>(piece.input.constData());
+        piece.crc = crc32(crc32(0, nullptr, 0), bytes, uInt(piece.size));
         z_stream z{};
         if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             return;
-        const qsizetype window = std::min(kWindow, piece.from);
-        if (window > 0)
-            deflateSetDictionary(&z, bytes + piece.from - window, uInt(window));
+        if (!piece.dictionary.isEmpty())
+            deflateSetDictionary(&z, reinterpret_cast<const Bytef *>(piece.dictionary.constData()),
+                                 uInt(piece.dictionary.size()));
         piece.deflated.resize(qsizetype(deflateBound(&z, uLong(piece.size))) + 64);
-        z.next_in = const_cast<Bytef *>(bytes + piece.from);
+        z.next_in = const_cast<Bytef *>(bytes);
         z.avail_in = uInt(piece.size);
         z.next_out = reinterpret_cast<Bytef *>(piece.deflated.data());
         z.avail_out = uInt(piece.deflated.size());
@@ -776,7 +833,11 @@ private:
         const int result = deflate(&z, flush);
         piece.ok = piece.last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0 && z.avail_out > 0;
         piece.deflated.truncate(qsizetype(z.total_out));
+        // The room was the worst case; the XML shrinks to a sixth.
+        piece.deflated.squeeze();
         deflateEnd(&z);
+        piece.input = QByteArray();
+        piece.dictionary = QByteArray();
     }
 
     void addToArchive(Entry &entry)
@@ -785,20 +846,16 @@ private:
         if (entry.compress) {
             uLong crc = crc32(0, nullptr, 0);
             qsizetype total = 0;
-            for (const Piece &piece : entry.pieces)
-                total += piece.deflated.size();
-            entry.deflated.reserve(total);
             for (const Piece &piece : entry.pieces) {
                 if (!piece.ok)
                     throw VbError(VbErr::PathFileAccessError);
-                entry.deflated += piece.deflated;
+                total += piece.deflated.size();
                 crc = crc32_combine(crc, piece.crc, z_off_t(piece.size));
             }
-            entry.pieces.clear();
             zip_stat_init(&entry.stat);
             entry.stat.valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
-            entry.stat.size = zip_uint64_t(entry.data.size());
-            entry.stat.comp_size = zip_uint64_t(entry.deflated.size());
+            entry.stat.size = zip_uint64_t(entry.size);
+            entry.stat.comp_size = zip_uint64_t(total);
             entry.stat.comp_method = ZIP_CM_DEFLATE;
             entry.stat.crc = zip_uint32_t(crc);
             entry.stat.mtime = time(nullptr);
@@ -819,20 +876,31 @@ private:
             zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
     }
 
-    // A part's deflated bytes, offered to libzip as data that is deflated
-    // already, with the sizes and CRC of the part.
+    // A part's deflated pieces, offered to libzip as one stream of data that
+    // is deflated already, with the sizes and CRC of the part.
     static zip_int64_t deflatedSource(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
     {
         Entry &entry = *static_cast<Entry *>(state);
         switch (command) {
         case ZIP_SOURCE_OPEN:
-            entry.read = 0;
+            entry.readPiece = 0;
+            entry.readAt = 0;
             return 0;
         case ZIP_SOURCE_READ: {
-            const qsizetype n = std::min(qsizetype(length), entry.deflated.size() - entry.read);
-            std::memcpy(data, entry.deflated.constData() + entry.read, size_t(n));
-            entry.read += n;
-            return n;
+            auto *out = static_cast<char *>(data);
+            zip_int64_t done = 0;
+            while (zip_uint64_t(done) < length && entry.readPiece < entry.pieces.size()) {
+                const QByteArray &bytes = entry.pieces[entry.readPiece].deflated;
+                const qsizetype n = std::min(qsizetype(length - zip_uint64_t(done)), bytes.size() - entry.readAt);
+                std::memcpy(out + done, bytes.constData() + entry.readAt, size_t(n));
+                done += n;
+                entry.readAt += n;
+                if (entry.readAt == bytes.size()) {
+                    ++entry.readPiece;
+                    entry.readAt = 0;
+                }
+            }
+            return done;
         }
         case ZIP_SOURCE_CLOSE:
             return 0;
@@ -858,6 +926,7 @@ private:
     QString m_path;
     zip_t *m_zip = nullptr;
     std::deque<Entry> m_entries; // stay in place until the archive is closed
+    QSemaphore m_slots;          // pieces that may wait or be deflated at once
     QThreadPool m_pool;          // after the entries: it waits before they go
 };
 
@@ -1149,13 +1218,17 @@ QByteArray drawingPart(const Sheet &sheet, int firstImage)
 // Where the rows go in a sheet part.
 constexpr const char *kSheetDataMark = "sheetData";
 
-// A byte buffer that grows by doubling and is written through a pointer: the
-// rows of a long output are a million cells or more, and QByteArray's
-// appends cost more in bookkeeping than in copying for pieces this small.
+// A byte buffer written through a pointer: the rows of a long output are a
+// million cells or more, and QByteArray's appends cost more in bookkeeping
+// than in copying for pieces this small. It hands what it holds to the part
+// being written whenever a piece is full.
 class ByteSink
 {
 public:
-    explicit ByteSink(qsizetype capacity) { grow(capacity); }
+    explicit ByteSink(ZipWriter &zip) : m_zip(zip) { grow(ZipWriter::kPiece + 4096); }
+    ~ByteSink() { flush(); }
+    ByteSink(const ByteSink &) = delete;
+    ByteSink &operator=(const ByteSink &) = delete;
 
     void put(const char *text, qsizetype size)
     {
@@ -1194,17 +1267,33 @@ public:
         reserve(32);
         m_at = std::to_chars(m_at, m_at + 32, value).ptr;
     }
-    QByteArray take()
+    // Room for `size` bytes written through the pointer given out, which
+    // advance then takes back past what was written.
+    char *claim(qsizetype size)
     {
-        m_data.truncate(m_at - m_data.data());
+        reserve(size);
+        return m_at;
+    }
+    void advance(char *to) { m_at = to; }
+
+    void flush()
+    {
+        const qsizetype used = m_at - m_data.data();
+        if (used == 0)
+            return;
+        m_data.truncate(used);
+        m_zip.write(std::move(m_data));
+        m_data = QByteArray();
         m_at = nullptr;
         m_end = nullptr;
-        return std::move(m_data);
+        grow(ZipWriter::kPiece + 4096);
     }
 
 private:
     void reserve(qsizetype size)
     {
+        if (m_at - m_data.data() + size > ZipWriter::kPiece)
+            flush();
         if (m_end - m_at < size)
             grow(std::max<qsizetype>(size, m_data.size()));
     }
@@ -1216,80 +1305,102 @@ private:
         m_end = m_data.data() + m_data.size();
     }
 
+    ZipWriter &m_zip;
     QByteArray m_data;
     char *m_at = nullptr;
     char *m_end = nullptr;
 };
 
 // The shared strings of a file: each text once, numbered in the order of
-// first use. Cells copied from one another share their text's storage, so
-// the storage is looked up first and the text itself only when the storage
-// is new. The texts looked up belong to the workbook being written, which
-// keeps them, and so their storage, for as long as this table is used.
+// first use. A sheet keeps each of its texts once, so a text is looked up
+// once for each sheet that shows it and then found by its index there.
 class SharedStrings
 {
 public:
-    int indexOf(const QString &text)
+    // The texts of this sheet's cells come next.
+    void beginSheet(const Sheet &sheet)
     {
-        const Storage key{text.constData(), text.size()};
-        const auto known = m_byStorage.find(key);
-        if (known != m_byStorage.end())
-            return known->second;
+        m_sheet = &sheet;
+        m_ofSheet.assign(sheet.texts().size(), -1);
+    }
+    int indexOf(const Cell &cell)
+    {
+        const uint32_t inSheet = cell.textIndex();
+        if (inSheet >= m_ofSheet.size())
+            return add(QString());
+        int &index = m_ofSheet[inSheet];
+        if (index < 0)
+            index = add(m_sheet->text(cell));
+        return index;
+    }
+    const std::vector<QString> &texts() const { return m_texts; }
+
+private:
+    int add(const QString &text)
+    {
         int index = m_byText.value(text, -1);
         if (index < 0) {
             index = int(m_texts.size());
             m_texts.push_back(text);
             m_byText.insert(text, index);
         }
-        m_byStorage.emplace(key, index);
         return index;
     }
-    const std::vector<QString> &texts() const { return m_texts; }
 
-private:
-    struct Storage
-    {
-        const QChar *data;
-        qsizetype size;
-        bool operator==(const Storage &) const = default;
-    };
-    struct StorageHash
-    {
-        size_t operator()(const Storage &s) const
-        {
-            return std::hash<const void *>()(s.data) ^ (size_t(s.size) * 0x9E3779B97F4A7C15ull);
-        }
-    };
     std::vector<QString> m_texts;
     QHash<QString, int> m_byText;
-    std::unordered_map<Storage, int, StorageHash> m_byStorage;
+    const Sheet *m_sheet = nullptr;
+    std::vector<int> m_ofSheet; // the sheet's text index to the file's, -1 while unused
 };
 
 // The rows of a sheet: row heights, cells with their formats, numbers and
 // the indexes of their texts among the shared strings.
+// Copies a literal text without its terminating zero.
+template <size_t N>
+char *putText(char *at, const char (&text)[N])
+{
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
+}
+
 void putSheetData(ByteSink &out, const Sheet &sheet, SharedStrings &strings)
 {
-    std::vector<QByteArray> columns;
-    const auto column = [&columns](int col) -> const QByteArray & {
+    // The columns' names, as they are needed.
+    struct ColumnName
+    {
+        char text[4] = {};
+        uint8_t size = 0;
+    };
+    std::vector<ColumnName> columns;
+    const auto column = [&columns](int col) -> const ColumnName & {
         if (size_t(col) >= columns.size())
             columns.resize(size_t(col) + 1);
-        QByteArray &name = columns[size_t(col)];
-        if (name.isEmpty())
-            name = columnName(col).toLatin1();
+        ColumnName &name = columns[size_t(col)];
+        if (name.size == 0) {
+            const QByteArray text = columnName(col).toLatin1();
+            name.size = uint8_t(std::min<qsizetype>(text.size(), 4));
+            std::memcpy(name.text, text.constData(), name.size);
+        }
         return name;
     };
+    strings.beginSheet(sheet);
     char rowNumber[16];
     // Rows mostly have one of a few heights.
     double lastHeight = -1;
     QByteArray lastHeightText;
     auto height = sheet.rowHeights.begin();
-    auto cell = sheet.cells.begin();
-    while (height != sheet.rowHeights.end() || cell != sheet.cells.end()) {
-        const int cellRow = cell != sheet.cells.end() ? Sheet::keyRow(cell->first) : INT_MAX;
-        const int row = std::min(height != sheet.rowHeights.end() ? height->first : INT_MAX, cellRow);
-        const qsizetype rowDigits = std::to_chars(rowNumber, rowNumber + sizeof rowNumber, row + 1).ptr - rowNumber;
+    const int rows = int(sheet.cellRows.size());
+    int cellRow = 0; // the next row with cells
+    const auto skipEmptyRows = [&] {
+        while (cellRow < rows && sheet.cellRows[size_t(cellRow)].empty())
+            ++cellRow;
+    };
+    skipEmptyRows();
+    while (height != sheet.rowHeights.end() || cellRow < rows) {
+        const int row = std::min(height != sheet.rowHeights.end() ? height->first : INT_MAX, cellRow < rows ? cellRow : INT_MAX);
+        const size_t rowDigits = size_t(std::to_chars(rowNumber, rowNumber + sizeof rowNumber, row + 1).ptr - rowNumber);
         out.put("<row r=\"");
-        out.put(rowNumber, rowDigits);
+        out.put(rowNumber, qsizetype(rowDigits));
         out.put('"');
         if (height != sheet.rowHeights.end() && height->first == row) {
             if (height->second != lastHeight) {
@@ -1302,39 +1413,49 @@ void putSheetData(ByteSink &out, const Sheet &sheet, SharedStrings &strings)
             ++height;
         }
         out.put('>');
-        for (; cell != sheet.cells.end() && Sheet::keyRow(cell->first) == row; ++cell) {
-            const Cell &c = cell->second;
-            out.put("<c r=\"");
-            out.put(column(Sheet::keyCol(cell->first)));
-            out.put(rowNumber, rowDigits);
-            out.put('"');
-            if (c.format != 0) {
-                out.put(" s=\"");
-                out.putWhole(c.format);
-                out.put('"');
+        if (row == cellRow) {
+            // A cell is written straight into the buffer: a long output's
+            // million cells make this the loop that saving spends its time in.
+            for (const Cell &c : sheet.cellRows[size_t(row)]) {
+                const ColumnName &name = column(c.col);
+                char *at = out.claim(128);
+                at = putText(at, "<c r=\"");
+                std::memcpy(at, name.text, 4);
+                at += name.size;
+                std::memcpy(at, rowNumber, rowDigits);
+                at += rowDigits;
+                *at++ = '"';
+                if (c.format != 0) {
+                    at = putText(at, " s=\"");
+                    at = std::to_chars(at, at + 12, c.format).ptr;
+                    *at++ = '"';
+                }
+                switch (c.kind) {
+                case Cell::Kind::Text:
+                    at = putText(at, " t=\"s\"><v>");
+                    at = std::to_chars(at, at + 12, strings.indexOf(c)).ptr;
+                    at = putText(at, "</v></c>");
+                    break;
+                case Cell::Kind::Number:
+                    at = putText(at, "><v>");
+                    out.advance(at);
+                    out.putNumber(c.number);
+                    at = out.claim(16);
+                    at = putText(at, "</v></c>");
+                    break;
+                default:
+                    at = putText(at, "/>");
+                }
+                out.advance(at);
             }
-            const int type = c.value.typeId();
-            if (type == QMetaType::QString) {
-                out.put(" t=\"s\"><v>");
-                out.putWhole(strings.indexOf(*static_cast<const QString *>(c.value.constData())));
-                out.put("</v></c>");
-            } else if (type == QMetaType::Double) {
-                out.put("><v>");
-                out.putNumber(*static_cast<const double *>(c.value.constData()));
-                out.put("</v></c>");
-            } else if (c.value.isValid()) {
-                out.put("><v>");
-                out.putNumber(c.value.toDouble());
-                out.put("</v></c>");
-            } else {
-                out.put("/>");
-            }
+            ++cellRow;
+            skipEmptyRows();
         }
         out.put("</row>");
     }
 }
 
-QByteArray sheetPart(const Sheet &sheet, SharedStrings &strings, bool hasDrawing)
+void writeSheetPart(ZipWriter &zip, const QString &part, const Sheet &sheet, SharedStrings &strings, bool hasDrawing)
 {
     XmlPart p;
     QXmlStreamWriter &x = p.xml;
@@ -1436,12 +1557,15 @@ QByteArray sheetPart(const Sheet &sheet, SharedStrings &strings, bool hasDrawing
     const QByteArray frame = p.finish();
     const QByteArray mark = QByteArray("<!--") + kSheetDataMark + "-->";
     const qsizetype at = frame.indexOf(mark);
-    ZEL_ASSERT(at >= 0, return frame);
-    ByteSink out(frame.size() + qsizetype(sheet.cells.size()) * 36 + qsizetype(sheet.rowHeights.size()) * 48);
-    out.put(frame.constData(), at);
-    putSheetData(out, sheet, strings);
-    out.put(frame.constData() + at + mark.size(), frame.size() - at - mark.size());
-    return out.take();
+    zip.begin(part);
+    ZEL_ASSERT(at >= 0, zip.write(frame); zip.end(); return);
+    {
+        ByteSink out(zip);
+        out.put(frame.constData(), at);
+        putSheetData(out, sheet, strings);
+        out.put(frame.constData() + at + mark.size(), frame.size() - at - mark.size());
+    }
+    zip.end();
 }
 
 } // namespace
@@ -1548,7 +1672,7 @@ void writeWorkbook(const Workbook &book, const QString &path)
         const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1);
         override(part, "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
         const bool hasDrawing = !sheet.pictures.empty();
-        zip.add(part, sheetPart(sheet, strings, hasDrawing));
+        writeSheetPart(zip, part, sheet, strings, hasDrawing);
         bookRelations.push_back({QStringLiteral("rId%1").arg(i + 1), sheetType,
                                  QStringLiteral("worksheets/sheet%1.xml").arg(i + 1)});
         if (!hasDrawing)
