@@ -31,6 +31,14 @@ TEST_F(WindowFrames, FixedDialogsAndThePaletteHaveATitleAndACloseBoxOnly)
             EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << name.toStdString();
             EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
                 << name.toStdString();
+            // Window managers offer no maximise box and no sizing border only
+            // where the smallest and the largest size are one.
+            EXPECT_EQ(window->minimumSize(), window->maximumSize()) << name.toStdString();
+            EXPECT_EQ(window->size(), window->minimumSize()) << name.toStdString();
+            // Only a toolbar window loses the minimise box under every window
+            // manager; a dialog stays a dialog.
+            EXPECT_EQ(window->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar), name == QStringLiteral("palette"))
+                << name.toStdString();
         },
         fixed);
     EXPECT_EQ(seen, fixed);
