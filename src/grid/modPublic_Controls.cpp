@@ -309,6 +309,15 @@ protected:
         return true;
     }
 
+public:
+    void setRange(const QString &format, double minimum, double maximum, bool checkRange)
+    {
+        m_format = format;
+        m_minimum = minimum;
+        m_maximum = maximum;
+        m_checkRange = checkRange;
+    }
+
 private:
     QLineEdit *m_box;
     QString m_format;
@@ -321,6 +330,12 @@ private:
 
 void AttachNumKeyPress(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange)
 {
+    for (QObject *child : box->children()) {
+        if (auto *filter = dynamic_cast<NumKeyFilter *>(child)) {
+            filter->setRange(format, minimum, maximum, checkRange);
+            return;
+        }
+    }
     box->installEventFilter(new NumKeyFilter(box, format, minimum, maximum, checkRange));
 }
 

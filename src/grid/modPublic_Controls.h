@@ -85,7 +85,7 @@ void GridNumKeyPress(spread::Spread *grid, int16_t &KeyAscii, const QString &for
 // numeric key filter (modPublic::NumKeyPress) with format and range, a
 // full-width digit arriving as its half-width key, and Enter moves the focus
 // to the next control as Tab does. The box's focus and value handling stay
-// its window's.
+// its window's. A second call changes the format and the range.
 void AttachNumKeyPress(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange);
 
 // The lock flag of a cell; kActiveCell for col or row means the active

@@ -82,24 +82,6 @@ void rangeMessage(double minimum, double maximum)
                ui::vbOKOnly | ui::vbExclamation);
 }
 
-// The typed character as the key filter sees it (a double-byte character
-// negative), 0 for keys that type nothing.
-int16_t keyAsciiOf(const QKeyEvent *event)
-{
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return 0;
-    if (event->key() == Qt::Key_Backspace)
-        return 8;
-    const QString text = event->text();
-    if (text.size() != 1 || text.at(0) < QLatin1Char(' '))
-        return 0;
-    try {
-        return vb::Asc(text);
-    } catch (const VbError &) {
-        return 0;
-    }
-}
-
 // The captions leave blanks where their entry boxes sit (the blank run
 // `run` of the caption, counted from 0). The installed font's letters and
 // blanks are not as wide as those the captions were written for, so each
@@ -277,6 +259,10 @@ frm風量_サイズ_ダクト材質の一括変更::frm風量_サイズ_ダク�
     txtサイズ[0] = box(fram変更内容, 2520, 660, 675);
     txtサイズ[1] = box(fram変更内容, 4140, 660, 675);
     txtサイズ[2] = box(fram変更内容, 2520, 1020, 675);
+    modPublic::AttachNumKeyPress(txt明細行No[0], kRowKeyFormat, kRowMin, kRowMax, true);
+    modPublic::AttachNumKeyPress(txt明細行No[1], kRowKeyFormat, kRowMin, kRowMax, true);
+    for (QLineEdit *value : {txt風量, txtサイズ[0], txtサイズ[1], txtサイズ[2]})
+        modPublic::AttachNumKeyPress(value, kValueKeyFormat, kValueMin, kValueMax, true);
     cmbダクト材質 = new QComboBox(fram変更内容);
     cmbダクト材質->setGeometry(px(1200), px(1380), px(1455), cmbダクト材質->sizeHint().height());
     cmbダクト材質->installEventFilter(this);
@@ -430,29 +416,6 @@ bool frm風量_サイズ_ダクト材質の一括変更::rowBoxLostFocus(QLineEd
     return accepted;
 }
 
-bool frm風量_サイズ_ダクト材質の一括変更::boxKeyPress(QLineEdit *box, QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return true;
-    }
-    int16_t ascii = keyAsciiOf(event);
-    if (ascii == 0)
-        return false;
-    const int16_t typed = ascii;
-    if (isRowBox(box))
-        modPublic::NumKeyPress(box, ascii, kRowKeyFormat, kRowMin, kRowMax, true);
-    else
-        modPublic::NumKeyPress(box, ascii, kValueKeyFormat, kValueMin, kValueMax, true);
-    if (ascii == 0)
-        return true;
-    if (ascii != typed) {
-        box->insert(vb::Chr(ascii));
-        return true;
-    }
-    return false;
-}
-
 bool frm風量_サイズ_ダクト材質の一括変更::materialKeyPress(QKeyEvent *event)
 {
     switch (event->key()) {
@@ -504,8 +467,6 @@ bool frm風量_サイズ_ダクト材質の一括変更::eventFilter(QObject *wa
                 m_validating = false;
             }
             break;
-        case QEvent::KeyPress:
-            return boxKeyPress(box, static_cast<QKeyEvent *>(event));
         default:
             break;
         }

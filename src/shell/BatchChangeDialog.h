@@ -101,7 +101,6 @@ private:
     bool valueBoxLostFocus(QLineEdit *box);
     void rowBoxGotFocus(QLineEdit *box);
     bool rowBoxLostFocus(QLineEdit *box);
-    bool boxKeyPress(QLineEdit *box, QKeyEvent *event);
     bool materialKeyPress(QKeyEvent *event);
     // Validates the four value boxes as on losing the focus.
     void validateValueBoxes();

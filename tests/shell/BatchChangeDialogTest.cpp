@@ -192,6 +192,26 @@ TEST_F(BatchChangeDialog, FiltersTheKeysTypedIntoItsBoxes)
     EXPECT_EQ(volume->text(), QStringLiteral("12"));
 }
 
+// Enter in a box, typed into or not, moves on to the next box as Tab does,
+// keeping what was typed.
+TEST_F(BatchChangeDialog, EnterInABoxMovesToTheNextBox)
+{
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    const std::vector<QLineEdit *> order = {dialog->txt明細行No[0], dialog->txt明細行No[1], dialog->txt風量,
+                                            dialog->txtサイズ[0]};
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        order[i]->setFocus();
+        QCoreApplication::processEvents();
+        if (i == 2)
+            QTest::keyClicks(order[i], QStringLiteral("500"));
+        QTest::keyClick(order[i], Qt::Key_Return);
+        EXPECT_TRUE(order[i + 1]->hasFocus());
+    }
+    EXPECT_EQ(dialog->txt風量->text().trimmed(), QStringLiteral("500"));
+}
+
 // The material list: Delete clears the choice, Enter on an empty list
 // chooses the first material.
 TEST_F(BatchChangeDialog, ClearsAndChoosesTheMaterialFromTheKeyboard)

@@ -7,6 +7,7 @@
 #include "foundation/clsINIFile.h"
 #include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
+#include "grid/modPublic_Controls.h"
 #include "platform/VbConvert.h"
 #include "platform/VbString.h"
 
@@ -181,6 +182,7 @@ frmCanvasOption::frmCanvasOption(QWidget *parent) : QDialog(parent)
     m_max = modCanvas::GridLineCntMax;
     optLayout[modCanvas::ScaleYLongMode ? 0 : 1]->setChecked(true);
     showLimits();
+    attachGridKeys();
     showGridCount(modCanvas::GridLineCnt);
     for (int i = 0; i < 9; ++i) {
         m_colors[size_t(i)] = modCanvas::LineColor[size_t(i + 1)];
@@ -226,6 +228,7 @@ void frmCanvasOption::optLayout_Click(int index)
     m_min = index == 0 ? PortraitMin : LandscapeMin;
     m_max = index == 0 ? PortraitMax : LandscapeMax;
     showLimits();
+    attachGridKeys();
     const double value = modPublic::ValZenkaku(txtGrid->text());
     if (value > m_max)
         showGridCount(m_max);
@@ -239,9 +242,10 @@ void frmCanvasOption::txtGrid_GotFocus()
     txtGrid->selectAll();
 }
 
-void frmCanvasOption::txtGrid_KeyPress(int16_t &keyAscii)
+void frmCanvasOption::attachGridKeys()
 {
-    modPublic::NumKeyPress(txtGrid, keyAscii, QStringLiteral("####"), 0, m_max, true);
+    // Digits only, up to the paper's largest count; Enter moves on as Tab.
+    modPublic::AttachNumKeyPress(txtGrid, QStringLiteral("####"), 0, m_max, true);
 }
 
 void frmCanvasOption::txtGrid_LostFocus()
@@ -348,24 +352,6 @@ bool frmCanvasOption::eventFilter(QObject *watched, QEvent *event)
             txtGrid_GotFocus();
         else if (event->type() == QEvent::FocusOut)
             txtGrid_LostFocus();
-        else if (event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
-            }
-            if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
-                int16_t keyAscii = vb::Asc(key->text());
-                const int16_t typed = keyAscii;
-                txtGrid_KeyPress(keyAscii);
-                if (keyAscii == 0)
-                    return true;
-                if (keyAscii != typed) {
-                    txtGrid->insert(QString(QChar(keyAscii)));
-                    return true;
-                }
-            }
-        }
         return false;
     }
     for (int i = 0; i < 9; ++i) {

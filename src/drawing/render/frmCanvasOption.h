@@ -45,8 +45,8 @@ public:
     // ---- event procedures ----
     void optLayout_Click(int index);
     void txtGrid_GotFocus();
-    // The key code of a typed character; 0 when refused.
-    void txtGrid_KeyPress(int16_t &keyAscii);
+    // The grid-count box takes digits up to the largest count of the paper.
+    void attachGridKeys();
     void txtGrid_LostFocus();
     void cmdColor_Click(int index);
     void lblColor_DblClick(int index);

@@ -110,6 +110,27 @@ TEST_F(CanvasOption, TheGridBoxRefusesWhatWouldPassTheUpperLimitAndClampsOnLeavi
     }
 }
 
+// The key filter follows the paper: on portrait paper a count above its
+// largest, 100, cannot be typed; Enter moves on to the next control.
+TEST_F(CanvasOption, TheGridBoxTakesTheLimitOfTheChosenPaperAndEnterMovesOn)
+{
+    dialog()->optLayout[0]->setChecked(true);
+    dialog()->optLayout_Click(0);
+    dialog()->txtGrid->clear();
+    type(QStringLiteral("150"));
+    EXPECT_EQ(dialog()->txtGrid->text(), QStringLiteral("15"));
+
+    dialog()->show();
+    QApplication::setActiveWindow(dialog());
+    dialog()->txtGrid->setFocus();
+    QCoreApplication::processEvents();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(dialog()->txtGrid, &enter);
+    EXPECT_FALSE(dialog()->txtGrid->hasFocus());
+    EXPECT_TRUE(dialog()->isVisible()) << "Enter does not press a button";
+    EXPECT_EQ(dialog()->txtGrid->text(), QStringLiteral("   20")) << "15 is below the portrait paper's 20";
+}
+
 TEST_F(CanvasOption, CloseAppliesEverythingAndStoresTheDefaults)
 {
     const int32_t ductBefore = LineColor[3];
