@@ -71,6 +71,8 @@ void PrintItemBase::nextPage(clsPelmoExBookSheet *sheet, int32_t &Line, int32_t 
 void PrintItemBase::forEachRow(int32_t K, const std::function<void(const SectionRow &)> &visit)
 {
     clsBukkenData &b = project();
+    // The system's rows are read with one statement, not one seek each.
+    b.ReadRowsOf(K);
     SectionRow row;
     row.First = true;
     const int32_t count = b.MeisaiSuu(K);

@@ -23,6 +23,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 void showRunError(const VbError &error, const QString &place)
@@ -302,4 +306,9 @@ void frmInsatu::cleanUp(std::unique_ptr<clsTemporaryFiles> &files, clsTemporaryF
         mExBook->Term();
         mExBook.reset();
     }
+#ifdef __GLIBC__
+    // A long output's workbook took tens of megabytes in many small pieces,
+    // which the allocator would otherwise keep for the process.
+    malloc_trim(0);
+#endif
 }

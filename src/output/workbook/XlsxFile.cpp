@@ -23,6 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <mutex>
 #include <unordered_map>
 
 namespace xlsx {
@@ -742,10 +743,28 @@ public:
             entry.pending = std::move(data);
         else
             entry.pending += data;
-        if (entry.pending.size() >= kPiece) {
+        // A buffer handed over nearly full goes as a piece of its own.
+        if (entry.pending.size() >= kPiece / 2) {
             submit(entry, std::move(entry.pending), false);
             entry.pending = QByteArray();
         }
+    }
+
+    // A buffer of `size` bytes for the writes to come: one whose piece was
+    // deflated when there is one, so that the memory of a long part is
+    // reused instead of asked for and touched anew for every piece.
+    QByteArray buffer(qsizetype size)
+    {
+        QByteArray data;
+        {
+            const std::lock_guard lock(m_spareLock);
+            if (!m_spare.empty()) {
+                data = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+        }
+        data.resize(size);
+        return data;
     }
     void end()
     {
@@ -810,6 +829,12 @@ private:
         m_slots.acquire();
         m_pool.start([this, &piece] {
             deflatePiece(piece);
+            {
+                const std::lock_guard lock(m_spareLock);
+                if (piece.input.capacity() >= kPiece && m_spare.size() < kSpareBuffers)
+                    m_spare.push_back(std::move(piece.input));
+            }
+            piece.input = QByteArray();
             m_slots.release();
         });
     }
@@ -824,19 +849,19 @@ private:
         if (!piece.dictionary.isEmpty())
             deflateSetDictionary(&z, reinterpret_cast<const Bytef *>(piece.dictionary.constData()),
                                  uInt(piece.dictionary.size()));
-        piece.deflated.resize(qsizetype(deflateBound(&z, uLong(piece.size))) + 64);
+        // Deflated into room for the worst case, which each thread keeps;
+        // the piece keeps what it came to, a sixth of the XML.
+        thread_local std::vector<Bytef> room;
+        room.resize(size_t(deflateBound(&z, uLong(piece.size))) + 64);
         z.next_in = const_cast<Bytef *>(bytes);
         z.avail_in = uInt(piece.size);
-        z.next_out = reinterpret_cast<Bytef *>(piece.deflated.data());
-        z.avail_out = uInt(piece.deflated.size());
+        z.next_out = room.data();
+        z.avail_out = uInt(room.size());
         const int flush = piece.last ? Z_FINISH : Z_SYNC_FLUSH;
         const int result = deflate(&z, flush);
         piece.ok = piece.last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0 && z.avail_out > 0;
-        piece.deflated.truncate(qsizetype(z.total_out));
-        // The room was the worst case; the XML shrinks to a sixth.
-        piece.deflated.squeeze();
+        piece.deflated = QByteArray(reinterpret_cast<const char *>(room.data()), qsizetype(z.total_out));
         deflateEnd(&z);
-        piece.input = QByteArray();
         piece.dictionary = QByteArray();
     }
 
@@ -927,6 +952,9 @@ private:
     zip_t *m_zip = nullptr;
     std::deque<Entry> m_entries; // stay in place until the archive is closed
     QSemaphore m_slots;          // pieces that may wait or be deflated at once
+    static constexpr size_t kSpareBuffers = 8;
+    std::mutex m_spareLock;
+    std::vector<QByteArray> m_spare; // buffers of deflated pieces, for the next ones
     QThreadPool m_pool;          // after the entries: it waits before they go
 };
 
@@ -1217,6 +1245,7 @@ QByteArray drawingPart(const Sheet &sheet, int firstImage)
 
 // Where the rows go in a sheet part.
 constexpr const char *kSheetDataMark = "sheetData";
+constexpr const char *kMergeCellsMark = "mergeCells";
 
 // A byte buffer written through a pointer: the rows of a long output are a
 // million cells or more, and QByteArray's appends cost more in bookkeeping
@@ -1225,7 +1254,7 @@ constexpr const char *kSheetDataMark = "sheetData";
 class ByteSink
 {
 public:
-    explicit ByteSink(ZipWriter &zip) : m_zip(zip) { grow(ZipWriter::kPiece + 4096); }
+    explicit ByteSink(ZipWriter &zip) : m_zip(zip) { take(); }
     ~ByteSink() { flush(); }
     ByteSink(const ByteSink &) = delete;
     ByteSink &operator=(const ByteSink &) = delete;
@@ -1283,13 +1312,16 @@ public:
             return;
         m_data.truncate(used);
         m_zip.write(std::move(m_data));
-        m_data = QByteArray();
-        m_at = nullptr;
-        m_end = nullptr;
-        grow(ZipWriter::kPiece + 4096);
+        take();
     }
 
 private:
+    void take()
+    {
+        m_data = m_zip.buffer(ZipWriter::kPiece + 4096);
+        m_at = m_data.data();
+        m_end = m_at + m_data.size();
+    }
     void reserve(qsizetype size)
     {
         if (m_at - m_data.data() + size > ZipWriter::kPiece)
@@ -1455,6 +1487,37 @@ void putSheetData(ByteSink &out, const Sheet &sheet, SharedStrings &strings)
     }
 }
 
+// A cell's name ("AB12") into the buffer.
+char *putCellName(char *at, int row, int col)
+{
+    char letters[4];
+    int count = 0;
+    for (int n = col + 1; n > 0 && count < 4; n = (n - 1) / 26)
+        letters[count++] = char('A' + (n - 1) % 26);
+    while (count > 0)
+        *at++ = letters[--count];
+    return std::to_chars(at, at + 12, row + 1).ptr;
+}
+
+void putMerges(ByteSink &out, const std::vector<Range> &merges)
+{
+    if (merges.empty())
+        return;
+    out.put("<mergeCells count=\"");
+    out.putWhole(qsizetype(merges.size()));
+    out.put("\">");
+    for (const Range &m : merges) {
+        char *at = out.claim(64);
+        at = putText(at, "<mergeCell ref=\"");
+        at = putCellName(at, m.row1, m.col1);
+        *at++ = ':';
+        at = putCellName(at, m.row2, m.col2);
+        at = putText(at, "\"/>");
+        out.advance(at);
+    }
+    out.put("</mergeCells>");
+}
+
 void writeSheetPart(ZipWriter &zip, const QString &part, const Sheet &sheet, SharedStrings &strings, bool hasDrawing)
 {
     XmlPart p;
@@ -1505,15 +1568,8 @@ void writeSheetPart(ZipWriter &zip, const QString &part, const Sheet &sheet, Sha
     x.writeStartElement(QStringLiteral("sheetData"));
     x.writeComment(QString::fromLatin1(kSheetDataMark));
     x.writeEndElement();
-    if (!sheet.merges.empty()) {
-        x.writeStartElement(QStringLiteral("mergeCells"));
-        x.writeAttribute(QStringLiteral("count"), QString::number(sheet.merges.size()));
-        for (const Range &m : sheet.merges) {
-            x.writeEmptyElement(QStringLiteral("mergeCell"));
-            x.writeAttribute(QStringLiteral("ref"), rangeRef(m));
-        }
-        x.writeEndElement();
-    }
+    // A long output's merges, thousands of them, follow the rows likewise.
+    x.writeComment(QString::fromLatin1(kMergeCellsMark));
     x.writeEmptyElement(QStringLiteral("pageMargins"));
     const std::pair<const char *, double> margins[] = {{"left", page.left},     {"right", page.right},
                                                        {"top", page.top},       {"bottom", page.bottom},
@@ -1555,15 +1611,21 @@ void writeSheetPart(ZipWriter &zip, const QString &part, const Sheet &sheet, Sha
     }
     x.writeEndElement();
     const QByteArray frame = p.finish();
-    const QByteArray mark = QByteArray("<!--") + kSheetDataMark + "-->";
-    const qsizetype at = frame.indexOf(mark);
+    const QByteArray rowsMark = QByteArray("<!--") + kSheetDataMark + "-->";
+    const QByteArray mergesMark = QByteArray("<!--") + kMergeCellsMark + "-->";
+    const qsizetype rowsAt = frame.indexOf(rowsMark);
+    const qsizetype mergesAt = frame.indexOf(mergesMark);
     zip.begin(part);
-    ZEL_ASSERT(at >= 0, zip.write(frame); zip.end(); return);
+    ZEL_ASSERT(rowsAt >= 0 && mergesAt > rowsAt, zip.write(frame); zip.end(); return);
     {
         ByteSink out(zip);
-        out.put(frame.constData(), at);
+        out.put(frame.constData(), rowsAt);
         putSheetData(out, sheet, strings);
-        out.put(frame.constData() + at + mark.size(), frame.size() - at - mark.size());
+        const qsizetype between = rowsAt + rowsMark.size();
+        out.put(frame.constData() + between, mergesAt - between);
+        putMerges(out, sheet.merges);
+        const qsizetype after = mergesAt + mergesMark.size();
+        out.put(frame.constData() + after, frame.size() - after);
     }
     zip.end();
 }
