@@ -23,10 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 void showRunError(const VbError &error, const QString &place)
@@ -306,9 +302,4 @@ void frmInsatu::cleanUp(std::unique_ptr<clsTemporaryFiles> &files, clsTemporaryF
         mExBook->Term();
         mExBook.reset();
     }
-#ifdef __GLIBC__
-    // A long output's workbook took tens of megabytes in many small pieces,
-    // which the allocator would otherwise keep for the process.
-    malloc_trim(0);
-#endif
 }

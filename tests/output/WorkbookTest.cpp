@@ -177,9 +177,11 @@ print(round(ws.page_margins.left * 25.4, 3), ws.oddHeader.right.size, ws.oddHead
 }
 
 // A sheet of many pages is written in pieces that are deflated apart and
-// joined into one stream, and its rows bypass the XML writer. Without exact
-// joining the file fails its checksum or reads back cut short; without the
-// exact number text a value reads back changed.
+// joined into one stream, and its rows are made in parts on several threads,
+// bypassing the XML writer. Without exact joining the file fails its
+// checksum or reads back cut short, or rows (here some with a height and no
+// cells, and one below the last cell) go missing or twice; without the exact
+// number text a value reads back changed.
 TEST(OutputFile, aLongSheetReadsBackExactlyWithEveryNumberAndText)
 {
     xlsx::Workbook book;
@@ -192,6 +194,10 @@ TEST(OutputFile, aLongSheetReadsBackExactlyWithEveryNumberAndText)
     const QString shared = QStringLiteral("〃");
     const int rows = 30000;
     for (int row = 0; row < rows; ++row) {
+        if (row % 997 == 0) { // a row of its height alone now and then
+            sheet.setRowHeight(row, 30.0);
+            continue;
+        }
         sheet.setValue(row, 0, numbers[size_t(row) % std::size(numbers)] * (row + 1));
         sheet.setValue(row, 1, shared); // one text, many cells
         sheet.setValue(row, 2, QStringLiteral("系統%1").arg(row % 700));
@@ -199,6 +205,7 @@ TEST(OutputFile, aLongSheetReadsBackExactlyWithEveryNumberAndText)
         if (row % 3 == 0)
             sheet.setRowHeight(row, 13.5 + row % 2);
     }
+    sheet.setRowHeight(rows + 5, 40.0); // below the last cell
     expectSameAfterRoundTrip(book, QStringLiteral("long"));
 }
 
