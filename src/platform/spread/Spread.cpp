@@ -190,17 +190,19 @@ const SpreadCell &Spread::cursorCell() const
 template <typename Apply> void Spread::applyToCursor(Apply apply, bool touchesTemplates)
 {
     const Range range = cursorRange();
-    if (range.c1 > range.c2 || range.r1 > range.r2)
-        return;
-    for (int32_t r = range.r1; r <= range.r2; ++r)
-        for (int32_t c = range.c1; c <= range.c2; ++c)
-            apply(m_data.cellForWrite(c, r));
+    // The templates take the change even while the grid has no rows: the
+    // rows added later are made from them.
     if (touchesTemplates && range.allRows) {
         for (int32_t c = std::max<int32_t>(range.c1, 1); c <= range.c2; ++c)
             apply(m_data.columnTemplateForWrite(c));
         if (range.allCols)
             apply(m_data.sheetTemplateForWrite());
     }
+    if (range.c1 > range.c2 || range.r1 > range.r2)
+        return;
+    for (int32_t r = range.r1; r <= range.r2; ++r)
+        for (int32_t c = range.c1; c <= range.c2; ++c)
+            apply(m_data.cellForWrite(c, r));
     m_data.cellsChanged(range.c1, range.r1, range.c2, range.r2);
     if (m_editing && m_editor && m_editCol >= range.c1 && m_editCol <= range.c2 && m_editRow >= range.r1 &&
         m_editRow <= range.r2)

@@ -82,6 +82,29 @@ TEST_F(SpreadCursor, InsertedRowsTakeTheFormattingSetForTheWholeColumn)
     EXPECT_EQ(grid->Text(), QStringLiteral("GI"));
 }
 
+// A list that is set up while it has no rows and filled later (the print
+// dialog's systems): without this, the rows added later came without the
+// columns' locks and limits, and every cell of the list could be typed into.
+TEST_F(SpreadCursor, ColumnSettingsMadeWhileTheGridHasNoRowsReachTheRowsAddedLater)
+{
+    grid->setMaxRows(0);
+    for (int32_t c = 1; c <= 2; ++c) {
+        grid->setCol(c);
+        grid->setRow(kAll);
+        grid->setLock(c == 1);
+        grid->setTypeMaxEditLen(c == 1 ? 255 : 5);
+    }
+    grid->setMaxRows(2);
+    for (int32_t r = 1; r <= 2; ++r) {
+        grid->setRow(r);
+        grid->setCol(1);
+        EXPECT_TRUE(grid->Lock()) << r;
+        grid->setCol(2);
+        EXPECT_FALSE(grid->Lock()) << r;
+        EXPECT_EQ(grid->TypeMaxEditLen(), 5) << r;
+    }
+}
+
 TEST_F(SpreadCursor, ComboCellsKeepTextAndSelectedEntryTogether)
 {
     grid->setCol(1);
