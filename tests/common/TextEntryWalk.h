@@ -1,16 +1,19 @@
-// A walk over the text boxes of a window: it lists every line edit the user
-// can type into as a checked text entry (ui::attachTextEntry, with its byte
-// limit) or as another box, so that a test can name what it expects of each
-// window and a new unchecked text box shows up. Into each text entry a
-// character the project file cannot hold is typed and an overlong text
-// pasted, as a user would; each must be refused with a message, never
-// changed in silence.
+// A walk over the text boxes and text cells of a window: it lists every line
+// edit the user can type into as a checked text entry (ui::attachTextEntry,
+// with its byte limit) or as another box, and every editable cell of its
+// grids as a text cell (with its byte limit) or a number cell, so that a
+// test can name what it expects of each window and a new unchecked text box
+// or cell shows up. Into each text entry and text cell a character the
+// project file cannot hold is typed and an overlong text pasted, as a user
+// would; each must be refused with a message, never changed in silence.
 //
 // The walk takes any window, so a test that opens the program's windows one
 // after another can hand each of them to it.
 #pragma once
 
 #include "platform/Cp932.h"
+#include "platform/spread/Spread.h"
+#include "platform/spread/SpreadTypes.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 #include "platform/ui/TextEntry.h"
@@ -24,16 +27,18 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QStringList>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace textentrytest {
 
 // The boxes of `window` a user can type into: line edits that are not read
 // only, hidden ones included (the in-place editors show only while in use),
 // without the inner boxes of spin boxes and combo boxes, which edit numbers
-// and choices, not texts, and without the cell editors of grids, which the
-// grid control makes checked entries of its own (its tests show it).
+// and choices, not texts, and without the cell editors of grids, which
+// walkTextCells opens itself.
 inline QList<QLineEdit *> typedBoxesOf(QWidget *window)
 {
     QList<QLineEdit *> boxes;
@@ -68,7 +73,91 @@ struct Found
 {
     QMap<QString, int32_t> textEntries;
     QStringList otherBoxes;
+    // The text cells of the window's grids, "grid/column heading", with the
+    // byte limit of the column's cells in the first row, and the cells that
+    // take numbers only.
+    QMap<QString, int32_t> textCells;
+    QStringList numberCells;
 };
+
+// Types "😀" into `box` and, where it has a limit, pastes 300 kanji: both
+// must be refused with the message that says why, and the text must keep
+// to the limit.
+inline void typeRefusedTexts(QLineEdit *box, int32_t limit, ui::ScriptGuard &script)
+{
+    box->selectAll();
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「😀」は保存できない文字のため入力できません。")));
+    typeInto(box, QStringLiteral("😀"));
+    EXPECT_FALSE(box->text().contains(QStringLiteral("😀")));
+
+    if (limit > 0) {
+        QApplication::clipboard()->setText(QString(300, QChar(u'漢')));
+        box->selectAll();
+        script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("超えた部分は切り捨てました。")));
+        box->paste();
+        QCoreApplication::processEvents();
+        const int32_t bytes = cp932::byteLength(box->text());
+        EXPECT_LE(bytes, limit);
+        EXPECT_GE(bytes, limit - 1) << "the box took what fitted";
+    }
+}
+
+// The text cells of `window`'s grids that the user can edit (text cells of
+// the first row, not locked): each is opened as F2 opens it, its editor
+// must be a checked entry with the cell's limit, and it is typed and pasted
+// into as a text box is; Escape then leaves the cell as it was.
+inline void walkTextCells(QWidget *window, ui::ScriptGuard &script, Found &found)
+{
+    for (spread::Spread *grid : window->findChildren<spread::Spread *>()) {
+        if (!grid->isEnabled())
+            continue;
+        // A grid on a page the window shows later (a tab not chosen) is
+        // shown for the walk, as choosing its tab would.
+        QList<QWidget *> shown;
+        for (QWidget *up = grid; up && up != window; up = up->parentWidget())
+            if (up->isHidden())
+                shown << up;
+        for (QWidget *page : shown)
+            page->show();
+        for (int32_t col = 1; col <= grid->MaxCols(); ++col) {
+            grid->setCol(col);
+            grid->setRow(1);
+            if (grid->CellType() != spread::CellType::Edit || grid->Lock())
+                continue;
+            const QString name = grid->objectName() + QStringLiteral("/") + QString::number(col) +
+                                 QStringLiteral(" ") + grid->GetText(col, 0).simplified();
+            SCOPED_TRACE(window->objectName().toStdString() + " / " + name.toStdString());
+            const int32_t limit = grid->TypeMaxEditLen();
+            const QString before = grid->GetText(col, 1);
+            grid->setAction(spread::Action::ActiveCell); // at (col, 1), the cursor set above
+            grid->setFocus();
+            QTest::keyClick(grid->focusWidget() ? grid->focusWidget() : grid, Qt::Key_F2);
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *line : grid->findChildren<QLineEdit *>())
+                if (line->isVisible())
+                    editor = line;
+            if (!editor) {
+                ADD_FAILURE() << "F2 opened no editor";
+                continue;
+            }
+            EXPECT_EQ(ui::textEntryByteLimit(editor), limit);
+            // A cell whose window filters its keys to digits holds a number.
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_A);
+            if (editor->text().contains(QLatin1Char('a'), Qt::CaseInsensitive)) {
+                found.textCells.insert(name, limit);
+                typeRefusedTexts(editor, limit, script);
+            } else {
+                found.numberCells << name;
+            }
+            QTest::keyClick(editor, Qt::Key_Escape);
+            EXPECT_FALSE(grid->EditMode());
+            EXPECT_EQ(grid->GetText(col, 1), before);
+        }
+        for (QWidget *page : shown)
+            page->hide();
+    }
+}
 
 // Walks `window`'s boxes. A text entry gets "😀" typed and 300 kanji pasted:
 // both must be refused with the message that says why, and the text must
@@ -89,25 +178,12 @@ inline Found walkTextBoxes(QWidget *window, ui::ScriptGuard &script)
         const bool wasEnabled = box->isEnabled();
         box->setEnabled(true); // a box the window disables until a choice is made
 
-        box->selectAll();
-        script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「😀」は保存できない文字のため入力できません。")));
-        typeInto(box, QStringLiteral("😀"));
-        EXPECT_FALSE(box->text().contains(QStringLiteral("😀")));
-
-        if (limit > 0) {
-            QApplication::clipboard()->setText(QString(300, QChar(u'漢')));
-            box->selectAll();
-            script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("超えた部分は切り捨てました。")));
-            box->paste();
-            QCoreApplication::processEvents();
-            const int32_t bytes = cp932::byteLength(box->text());
-            EXPECT_LE(bytes, limit);
-            EXPECT_GE(bytes, limit - 1) << "the box took what fitted";
-        }
+        typeRefusedTexts(box, limit, script);
         box->setText(before);
         box->setEnabled(wasEnabled);
     }
     found.otherBoxes.sort();
+    walkTextCells(window, script, found);
     return found;
 }
 
