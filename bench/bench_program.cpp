@@ -3,9 +3,9 @@
 // same run:
 //   - recalculate-all: the recalculation driver (modPublic::Saikeisan) over
 //     every system, without and with the main window's redisplay, and the
-//     Tool menu's command; raw: each row's record read whole and the fields
-//     a row commit and its calculation store written back, in one
-//     transaction;
+//     Tool menu's command; raw: each system's rows read whole with one
+//     statement and the fields the recalculation changes written back by
+//     row id, in one transaction;
 //   - File > Open through the main window's command (the open dialog
 //     answered by script); raw: the project file read, every table written
 //     into a new database in one transaction, and the tables the caches come
@@ -272,9 +272,13 @@ void readTable(sqlite3 *db, const QString &table, QByteArray &out)
     sqlite3_finalize(read);
 }
 
-// Recalculate-all of `systems` systems: every row read whole and its computed
-// fields written back, in one transaction; what recalculate-all has to read
-// and store at the least.
+// Recalculate-all of `systems` systems: what it has to read and store at
+// the least, the fastest plain way. The rows of each system read whole with
+// one statement (the record numbers of a system lie together), each value
+// taken as stored; each row's fields that the recalculation of this project
+// changes (velocity, sizes, length, dynamic pressure, resistance, section
+// subtotal, remark) written back by its row id with one prepared statement;
+// all in one transaction.
 void BM_RawSqliteRecalculateAll(benchmark::State &state)
 {
     Programme &p = programme();
@@ -289,11 +293,12 @@ void BM_RawSqliteRecalculateAll(benchmark::State &state)
     sqlite3 *db = openRaw(path);
     sqlite3_stmt *read = nullptr;
     sqlite3_stmt *write = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM 明細 WHERE RecNum = ?", -1, &read, nullptr);
+    sqlite3_prepare_v2(db, "SELECT rowid, * FROM 明細 WHERE RecNum BETWEEN ?1 AND ?2 ORDER BY RecNum", -1, &read,
+                       nullptr);
     sqlite3_prepare_v2(db,
-                       "UPDATE 明細 SET Fuuryou = ?3, Fuusoku = ?2, DakutoSunpou_Cyokkei = ?3,"
-                       " DakutoSunpou_Haba = ?3, DakutoSunpou_Takasa = ?3, Kancyou = ?3, Teikou = ?2,"
-                       " Bikou = 'R=300mm' WHERE RecNum = ?1",
+                       "UPDATE 明細 SET Fuusoku = ?2, DakutoSunpou_Cyokkei = ?3, DakutoSunpou_Haba = ?3,"
+                       " DakutoSunpou_Takasa = ?3, Kancyou = ?3, Douatu = ?2, Teikou = ?2, TeikouKei = ?2,"
+                       " Bikou = ?4 WHERE rowid = ?1",
                        -1, &write, nullptr);
     if (!read || !write) {
         state.SkipWithError(sqlite3_errmsg(db));
@@ -305,17 +310,38 @@ void BM_RawSqliteRecalculateAll(benchmark::State &state)
     for (auto _ : state) {
         ++pass;
         exec(db, "BEGIN");
-        for (int32_t r = 1; r <= systems * RowsPerSystem; ++r) {
-            sqlite3_bind_int(read, 1, r);
-            if (sqlite3_step(read) == SQLITE_ROW)
-                for (int c = 0; c < sqlite3_column_count(read); ++c)
-                    sum += sqlite3_column_double(read, c);
+        for (int32_t K = 1; K <= systems; ++K) {
+            sqlite3_bind_int(read, 1, (K - 1) * RowsPerSystem + 1);
+            sqlite3_bind_int(read, 2, K * RowsPerSystem);
+            std::vector<sqlite3_int64> rows;
+            rows.reserve(RowsPerSystem);
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                rows.push_back(sqlite3_column_int64(read, 0));
+                for (int c = 1; c < sqlite3_column_count(read); ++c) {
+                    switch (sqlite3_column_type(read, c)) {
+                    case SQLITE_INTEGER:
+                        sum += double(sqlite3_column_int64(read, c));
+                        break;
+                    case SQLITE_FLOAT:
+                        sum += sqlite3_column_double(read, c);
+                        break;
+                    case SQLITE_TEXT:
+                        sum += double(sqlite3_column_bytes(read, c));
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            }
             sqlite3_reset(read);
-            sqlite3_bind_int(write, 1, r);
-            sqlite3_bind_double(write, 2, 1.5 + pass);
-            sqlite3_bind_int(write, 3, 300 + pass);
-            sqlite3_step(write);
-            sqlite3_reset(write);
+            for (const sqlite3_int64 row : rows) {
+                sqlite3_bind_int64(write, 1, row);
+                sqlite3_bind_double(write, 2, 1.5 + pass);
+                sqlite3_bind_int(write, 3, 300 + pass);
+                sqlite3_bind_text(write, 4, "R=300mm", -1, SQLITE_STATIC);
+                sqlite3_step(write);
+                sqlite3_reset(write);
+            }
         }
         exec(db, "COMMIT");
     }
