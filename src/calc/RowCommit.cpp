@@ -2,16 +2,21 @@
 
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
+#include "calc/modKeisan_p.h"
 #include "foundation/modPublic.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
 #include "platform/VbString.h"
 #include "project/clsBukkenData.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 namespace RowCommit {
 
@@ -27,6 +32,13 @@ bool has(const QString &s, char16_t c)
 double rounded(double value, const QString &format)
 {
     return vb::Val(vb::Format(value, format));
+}
+
+// The same for a velocity ("##0.00"), the one a row commit rounds every time.
+double roundedVelocity(double value)
+{
+    return std::isfinite(value) ? modKeisan::detail::RoundFuusoku(value)
+                                : rounded(value, QStringLiteral("##0.00"));
 }
 
 int decimalsOf(const QString &format)
@@ -89,12 +101,24 @@ void asReadOnly(QString &text, const QString &typeLabelOfCell)
 // The labels of the 16 cells of a type, read without the row: read once for
 // a row, which asks for them again and again.
 using TypeLabels = std::array<QString, 16>;
+const TypeLabels *passLabels(int32_t No);
+void keepPassLabels(int32_t No, const TypeLabels &labels);
 TypeLabels typeLabels(clsBukkenData &B, int32_t No)
 {
+    if (const TypeLabels *kept = passLabels(No))
+        return *kept;
     TypeLabels labels;
     for (int i = 0; i < 16; ++i)
         labels[size_t(i)] = typeLabel(B, No, i);
+    keepPassLabels(No, labels);
     return labels;
+}
+
+// Whether one of the labels offers a list: only a list's choice switches
+// other items off in a row, so without one a row's labels are the type's.
+bool hasList(const TypeLabels &labels)
+{
+    return std::any_of(labels.begin(), labels.end(), [](const QString &label) { return has(label, u';'); });
 }
 
 double derivedValue(int32_t No, int index, const QString &label, const std::array<QString, 16> &texts,
@@ -130,12 +154,94 @@ double derivedValue(int32_t No, int index, const QString &label, const std::arra
     return d;
 }
 
-} // namespace
+// What a pass remembers (PassScope): the texts shown by label and value,
+// the numbers read by text.
+struct PassMemo
+{
+    struct KeyHash
+    {
+        size_t operator()(const std::pair<QString, uint64_t> &key) const
+        {
+            return qHash(key.first) ^ std::hash<uint64_t>()(key.second);
+        }
+    };
+    int depth = 0;
+    // The labels of each type, read without a row.
+    std::unordered_map<int32_t, std::array<QString, 16>> labels;
+    // By the value's bits: -0 is not 0 to every format.
+    std::unordered_map<std::pair<QString, uint64_t>, QString, KeyHash> shown;
+    QHash<QString, double> numbers;
+};
 
-double EntryNumber(QString text)
+PassMemo &passMemo()
+{
+    static PassMemo memo;
+    return memo;
+}
+
+const TypeLabels *passLabels(int32_t No)
+{
+    PassMemo &memo = passMemo();
+    if (memo.depth == 0)
+        return nullptr;
+    const auto kept = memo.labels.find(No);
+    return kept == memo.labels.end() ? nullptr : &kept->second;
+}
+
+void keepPassLabels(int32_t No, const TypeLabels &labels)
+{
+    PassMemo &memo = passMemo();
+    if (memo.depth > 0)
+        memo.labels.emplace(No, labels);
+}
+
+QString shownText(clsBukkenData &B, const QString &label, double v)
+{
+    const QString f = modPublic::GetKoumokuFormat(label, true);
+    double shown = v;
+    if (has(label, u'抵') || has(label, u'機')) {
+        if (B.AturyokuTaniBangou() != 0)
+            shown = v / 9.81;
+    } else if (has(label, u'長') || has(label, u'管')) {
+        shown = v / std::pow(10.0, decimalsOf(f));
+    }
+    return modPublic::FormatRight(shown, f);
+}
+
+double entryNumber(QString text)
 {
     text.remove(u',');
     return modPublic::ValZenkaku(text);
+}
+
+} // namespace
+
+PassScope::PassScope()
+{
+    ++passMemo().depth;
+}
+
+PassScope::~PassScope()
+{
+    PassMemo &memo = passMemo();
+    if (--memo.depth == 0) {
+        memo.labels.clear();
+        memo.shown.clear();
+        memo.numbers.clear();
+    }
+}
+
+double EntryNumber(QString text)
+{
+    PassMemo &memo = passMemo();
+    if (memo.depth == 0)
+        return entryNumber(std::move(text));
+    const auto known = memo.numbers.constFind(text);
+    if (known != memo.numbers.constEnd())
+        return *known;
+    const double v = entryNumber(text);
+    memo.numbers.insert(text, v);
+    return v;
 }
 
 double PreviousRowValue(clsBukkenData &B, int32_t K, int32_t M, const QString &label)
@@ -182,15 +288,16 @@ double StartingValue(clsBukkenData &B, int32_t K, int32_t M, const QString &labe
 
 QString ShownText(clsBukkenData &B, const QString &label, double v)
 {
-    const QString f = modPublic::GetKoumokuFormat(label, true);
-    double shown = v;
-    if (has(label, u'抵') || has(label, u'機')) {
-        if (B.AturyokuTaniBangou() != 0)
-            shown = v / 9.81;
-    } else if (has(label, u'長') || has(label, u'管')) {
-        shown = v / std::pow(10.0, decimalsOf(f));
-    }
-    return modPublic::FormatRight(shown, f);
+    PassMemo &memo = passMemo();
+    if (memo.depth == 0)
+        return shownText(B, label, v);
+    std::pair<QString, uint64_t> key(label, std::bit_cast<uint64_t>(v));
+    const auto known = memo.shown.find(key);
+    if (known != memo.shown.end())
+        return known->second;
+    QString text = shownText(B, label, v);
+    memo.shown.emplace(std::move(key), text);
+    return text;
 }
 
 RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
@@ -226,12 +333,13 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
     // the dialog lays them out; then the derived and carried-over cells once
     // more with every cell filled.
     const TypeLabels labels = typeLabels(B, No);
+    const bool lists = hasList(labels);
     std::array<QString, 16> texts;
     std::array<int, 16> kind{}; // 1 derived from other cells, 2 carried over from the row before
     for (int i = 0; i < 16; ++i) {
         const int32_t b = i / 4;
         const int32_t l = i % 4;
-        const QString s = B.NyuuryokuKoumoku(No, b, l, K, M);
+        const QString s = lists ? B.NyuuryokuKoumoku(No, b, l, K, M) : labels[size_t(i)];
         if (s.isEmpty())
             continue;
         const bool ro = has(s, u'*');
@@ -305,6 +413,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
     // The labels of the type's cells, read without the row (what the
     // commit writes into the row changes none of them).
     const TypeLabels labels = typeLabels(B, No);
+    const bool lists = hasList(labels);
 
     B.EnsureMeisai(K, M, QString(), QString());
     const bool typeChanged = No != B.KyokubuTeikouBangou(K, M);
@@ -369,7 +478,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
                 continue;
             }
 
-            const QString s = B.NyuuryokuKoumoku(No, b, l, K, M);
+            const QString s = lists ? B.NyuuryokuKoumoku(No, b, l, K, M) : labels[size_t(i)];
             const QString &entry = input.cells[size_t(i)].text;
             double v = s.isEmpty() ? 0 : isEmptyEntry(entry) ? -1 : EntryNumber(entry);
             if ((has(s, u'長') || has(s, u'管')) && v != -1)
@@ -478,7 +587,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
             if (A == 0 || Qp == -1 || Qm == -1 || Q * k == 0)
                 velocity = -1;
             else
-                velocity = rounded(Q * k / (ratio * A) / 3600, QStringLiteral("##0.00"));
+                velocity = roundedVelocity(Q * k / (ratio * A) / 3600);
         }
     }
 

@@ -77,6 +77,19 @@ double StartingValue(clsBukkenData &B, int32_t K, int32_t M, const QString &labe
 // gives, with digit grouping, right-aligned.
 QString ShownText(clsBukkenData &B, const QString &label, double v);
 
+// While one lives, the texts entry cells show for stored values and the
+// numbers read back from entry texts are remembered: for a pass over many
+// rows of one project during which its units do not change
+// (recalculate-all), where the same values come again and again.
+class PassScope
+{
+public:
+    PassScope();
+    ~PassScope();
+    PassScope(const PassScope &) = delete;
+    PassScope &operator=(const PassScope &) = delete;
+};
+
 // The input stored row M of system K gives when it is loaded with its own
 // type: the texts, list choices and user-kind boxes the fitting dialog
 // shows for it, without the dialog. A type the project does not list gives

@@ -58,6 +58,19 @@ namespace {
 // Larger values go the long way, which also raises Val's overflow.
 double formatted00(double value, const QString &pattern)
 {
+    // Below 10^6 the 15 digits lie within 10^-9 of the value: where its
+    // hundredths are farther than that from a half, the text rounds to the
+    // nearest hundredth, and the quotient of two exact whole numbers is the
+    // double nearest to it, as the reading of "W.FF" is.
+    if (std::fabs(value) < 1e6) {
+        const double scaled = value * 100;
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) > 1e-6) {
+            const double hundredths = fraction < 0.5 ? whole : whole + 1;
+            return hundredths == 0 ? 0.0 : hundredths / 100;
+        }
+    }
     if (std::fabs(value) >= 1e15)
         return vb::Val(vb::Format(value, pattern));
     vb::detail::Decimal d = vb::detail::toDecimal(value, 15);

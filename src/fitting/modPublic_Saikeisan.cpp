@@ -105,6 +105,7 @@ void Saikeisan(bool Redraw, int32_t KeitouNum)
         // whose labels are read once.
         const WriteGroup group(B.Database());
         const modKeisan::LabelScope labels;
+        const RowCommit::PassScope texts;
         // The bar moves by what it can show, not by every row.
         std::optional<ui::CoarseProgress> steps;
         if (bar)

@@ -218,7 +218,7 @@ void clsBukkenData::CloseDatabase()
     try {
         storeHeldRows();
     } catch (...) {
-        m_heldRows.clear();
+        m_caches->held.clear();
     }
     for (auto *rs : {&rsInformation, &rsKeitouIndex, &rsKeitou, &rsMeisaiIndex, &rsMeisai, &rsBunrui1,
                      &rsBunrui2, &rsBuzaiHyoujiSettei, &rsDakutoZaishitu, &rsKyokubuTeikou, &rsKiki, &rsOndo,
@@ -249,6 +249,17 @@ void clsBukkenData::CloseDatabase()
 // by numeric value, texts exactly, Booleans by truth.
 bool bukken_detail::differs(const QVariant &stored, const QVariant &value)
 {
+    // Numbers held as such compare without QVariant's conversions.
+    const int storedType = stored.typeId();
+    const int valueType = value.typeId();
+    if ((storedType == QMetaType::Double || storedType == QMetaType::Int) &&
+        (valueType == QMetaType::Double || valueType == QMetaType::Int)) {
+        const double a = storedType == QMetaType::Double ? *static_cast<const double *>(stored.constData())
+                                                         : *static_cast<const int *>(stored.constData());
+        const double b = valueType == QMetaType::Double ? *static_cast<const double *>(value.constData())
+                                                        : *static_cast<const int *>(value.constData());
+        return a != b;
+    }
     if (stored.isNull())
         return true;
     switch (value.typeId()) {

@@ -425,7 +425,11 @@ private:
     // The stored (or kept) value of a field of row (K, M); valid until the
     // next access to the project.
     const QVariant &meisaiValue(int32_t K, int32_t M, int field);
-    const QVariant *heldValue(int32_t rec, int field) const;
+    // While a HeldRowWrites lives: the working copy of record `rec`, made
+    // when first asked for; null when the record is missing.
+    struct HeldRow;
+    HeldRow *heldRow(int32_t rec);
+    HeldRow &newHeldRow(int32_t rec, int width);
     void storeHeldRows();
     void setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value);
     bool writeMeisai(int32_t K, int32_t M, int field, const QVariant &value);
@@ -498,8 +502,6 @@ private:
     int32_t m_keyedMeisaiRecNum = 0; // 明細 record written last without the cursor
     QVariant m_meisaiValue;          // what meisaiValue read from the cursor
     bool m_holdRows = false;         // a HeldRowWrites lives
-    // The kept fields of rows by record number: (field, value as stored).
-    std::unordered_map<int32_t, std::vector<std::pair<int, QVariant>>> m_heldRows;
     int32_t m_aisomeZuDataSize = 0;
 
     std::array<int32_t, MaxKeitou + 1> KeitouIndexCache{};

@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 using namespace bukken_detail;
 
@@ -19,11 +21,12 @@ bool clsBukkenData::seekMeisaiAt(int32_t K, int32_t M)
 const QVariant &clsBukkenData::meisaiValue(int32_t K, int32_t M, int field)
 {
     const int32_t rec = MeisaiRecNum(K, M);
+    if (rec != 0 && m_holdRows && field >= 0)
+        if (HeldRow *row = heldRow(rec); row && field < row->width)
+            return row->values[field];
     m_meisaiValue.clear();
     if (rec == 0)
         return m_meisaiValue;
-    if (const QVariant *held = heldValue(rec, field))
-        return *held;
     dao::Recordset &rs = need(rsMeisai);
     // The record the cursor stands on is read from the cursor; a copy is
     // kept of a record that needed a seek, for the next time.
@@ -46,50 +49,88 @@ void clsBukkenData::setMeisaiValue(int32_t K, int32_t M, int field, const QVaria
     writeMeisai(K, M, field, value);
 }
 
-const QVariant *clsBukkenData::heldValue(int32_t rec, int field) const
+clsBukkenData::HeldRow &clsBukkenData::newHeldRow(int32_t rec, int width)
 {
-    if (m_heldRows.empty())
+    Caches::HeldRows &held = m_caches->held;
+    if (held.used == held.rows.size())
+        held.rows.emplace_back();
+    const uint32_t slot = uint32_t(held.used++);
+    HeldRow &row = held.rows[slot];
+    if (row.width != width) {
+        row.values = std::make_unique<QVariant[]>(size_t(width));
+        row.width = width;
+    }
+    row.rec = rec;
+    row.written = 0;
+    held.byRec[rec] = slot;
+    held.lastRec = rec;
+    held.lastSlot = slot;
+    return row;
+}
+
+clsBukkenData::HeldRow *clsBukkenData::heldRow(int32_t rec)
+{
+    Caches::HeldRows &held = m_caches->held;
+    if (rec == held.lastRec)
+        return &held.rows[held.lastSlot];
+    if (const auto at = held.byRec.find(rec); at != held.byRec.end()) {
+        held.lastRec = rec;
+        held.lastSlot = at->second;
+        return &held.rows[at->second];
+    }
+    dao::Recordset &rs = need(rsMeisai);
+    const int width = rs.FieldCount();
+    // The written fields are kept as bits of one word.
+    if (width > 64)
         return nullptr;
-    const auto row = m_heldRows.find(rec);
-    if (row == m_heldRows.end())
+    RecordCache::Row stored;
+    if (!m_caches->meisai.find(rs, rec, stored)) {
+        if (!SeekMeisai(rec))
+            return nullptr;
+        stored = m_caches->meisai.store(rs, rec, true);
+    }
+    if (stored.count != width)
         return nullptr;
-    for (const auto &[held, value] : row->second)
-        if (held == field)
-            return &value;
-    return nullptr;
+    HeldRow &row = newHeldRow(rec, width);
+    std::copy(stored.values, stored.values + width, row.values.get());
+    return &row;
 }
 
 void clsBukkenData::storeHeldRows()
 {
-    if (m_heldRows.empty())
+    Caches::HeldRows &held = m_caches->held;
+    if (held.used == 0)
         return;
-    // Taken first: a failure writes nothing twice.
-    const auto rows = std::move(m_heldRows);
-    m_heldRows.clear();
+    // The rows written, in the order of the records. The working copies are
+    // given up first, so that a failure writes nothing twice; their storage
+    // stays until the next pass takes it.
+    std::vector<uint32_t> order;
+    order.reserve(held.used);
+    for (uint32_t slot = 0; slot < held.used; ++slot)
+        if (held.rows[slot].written != 0)
+            order.push_back(slot);
+    std::sort(order.begin(), order.end(),
+              [&held](uint32_t a, uint32_t b) { return held.rows[a].rec < held.rows[b].rec; });
+    held.clear();
     dao::Recordset &rs = need(rsMeisai);
-    // Written in the order of the records.
-    std::vector<int32_t> order;
-    order.reserve(rows.size());
-    for (const auto &row : rows)
-        order.push_back(row.first);
-    std::sort(order.begin(), order.end());
     std::vector<int> fields;
     std::vector<QVariant> values;
     std::vector<QVariant> stored;
-    for (const int32_t rec : order) {
-        const auto &held = rows.at(rec);
+    for (const uint32_t slot : order) {
+        const HeldRow &row = held.rows[slot];
         fields.clear();
         values.clear();
-        for (const auto &[field, value] : held) {
+        for (uint64_t bits = row.written; bits != 0; bits &= bits - 1) {
+            const int field = std::countr_zero(bits);
             fields.push_back(field);
-            values.push_back(value);
+            values.push_back(row.values[field]);
         }
         stored.resize(values.size());
         const bool current = m_caches->meisai.current(rs);
-        const QVariant key = rec;
+        const QVariant key = row.rec;
         if (!rs.UpdateFields({&key, 1}, fields, values, stored.data()))
             throw VbError(VbErr::DbRecordDeleted);
-        m_caches->meisai.wrote(rs, rec, fields, stored, current);
+        m_caches->meisai.wrote(rs, row.rec, fields, stored, current);
     }
 }
 
@@ -121,34 +162,49 @@ void clsBukkenData::ReadRowsOf(int32_t K)
     dao::Recordset &rs = need(rsMeisai);
     dao::TableReader rows(*mDB, rs.Name(), QStringLiteral("RecNum"), low, high);
     const int recNum = f->mRecNum;
-    while (rows.Next())
-        if (!rows.IsNull(recNum))
-            m_caches->meisai.store(rs, rows, rows.Whole(recNum));
+    // A pass that holds its writes reads and writes the rows in working
+    // copies: they are made here, except where a row has one already.
+    const int width = rs.FieldCount();
+    const bool working = m_holdRows && width <= 64;
+    while (rows.Next()) {
+        if (rows.IsNull(recNum))
+            continue;
+        const int32_t rec = rows.Whole(recNum);
+        if (!working) {
+            m_caches->meisai.store(rs, rows, rec);
+        } else if (!m_caches->held.byRec.contains(rec)) {
+            HeldRow &row = newHeldRow(rec, width);
+            for (int i = 0; i < width; ++i)
+                row.values[i] = rows.Value(i);
+        }
+    }
 }
 
 bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant &value)
 {
     dao::Recordset &rs = need(rsMeisai);
     if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && m_holdRows && field >= 0) {
-        // Kept as it would be stored, to be written with the row's others.
-        const QVariant v = storable(value);
-        const auto row = m_heldRows.find(rec);
-        QVariant *kept = nullptr;
-        if (row != m_heldRows.end())
-            for (auto &[heldField, heldValue] : row->second)
-                if (heldField == field)
-                    kept = &heldValue;
-        if (!differs(kept ? *kept : meisaiValue(K, M, field), v))
-            return false;
-        QVariant converted = rs.FieldValue(field, v);
-        if (kept)
-            *kept = std::move(converted);
-        else if (row != m_heldRows.end())
-            row->second.emplace_back(field, std::move(converted));
-        else
-            m_heldRows[rec].emplace_back(field, std::move(converted));
-        mChanged = true;
-        return true;
+        if (HeldRow *row = heldRow(rec); row && field < row->width) {
+            // Kept as it would be stored, to be written with the row's others.
+            const QVariant v = storable(value);
+            QVariant &kept = row->values[field];
+            if (!differs(kept, v))
+                return false;
+            // A real number for a Double field and a whole one for a Long
+            // field are stored as they are; others are converted as the
+            // table converts them.
+            const int16_t type = rs.Fields()[size_t(field)].Type;
+            if (type == dao::dbDouble && v.typeId() == QMetaType::Double &&
+                std::isfinite(*static_cast<const double *>(v.constData())))
+                kept = v;
+            else if (type == dao::dbLong && v.typeId() == QMetaType::Int)
+                kept = v;
+            else
+                kept = rs.FieldValue(field, v);
+            row->written |= uint64_t(1) << field;
+            mChanged = true;
+            return true;
+        }
     }
     if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && rec != m_curMeisaiRecNum && field >= 0) {
         RecordCache::Row row;

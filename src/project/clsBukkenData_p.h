@@ -36,9 +36,13 @@ bool differs(const QVariant &stored, const QVariant &value);
 // The value as an accessor stores it (texts cut to what the file can hold).
 QVariant storable(const QVariant &value);
 
-// Stored value -> accessor type; Null reads as 0, "" or false.
+// Stored value -> accessor type; Null reads as 0, "" or false. The types a
+// field holds its numbers in are read straight (a row calculation reads
+// hundreds of thousands of them), others through QVariant's conversions.
 inline int32_t toLong(const QVariant &v)
 {
+    if (v.typeId() == QMetaType::Int)
+        return *static_cast<const int *>(v.constData());
     return v.isNull() ? 0 : v.toInt();
 }
 inline int16_t toInteger(const QVariant &v)
@@ -47,7 +51,14 @@ inline int16_t toInteger(const QVariant &v)
 }
 inline double toDouble(const QVariant &v)
 {
-    return v.isNull() ? 0.0 : v.toDouble();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return *static_cast<const double *>(v.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    default:
+        return v.isNull() ? 0.0 : v.toDouble();
+    }
 }
 inline bool toBool(const QVariant &v)
 {
@@ -153,6 +164,17 @@ struct clsBukkenData::TypeLabels
     uint16_t kikiLabels = 0;
 };
 
+// The working copy of one 明細 record during a pass that holds its row
+// writes: every field as stored when the pass first touched the record, or
+// as written since; bit n of `written`: field n was written.
+struct clsBukkenData::HeldRow
+{
+    int32_t rec = 0;
+    uint64_t written = 0;
+    std::unique_ptr<QVariant[]> values;
+    int width = 0;
+};
+
 // Read-through copies of the tables the accessors read most: rows (by
 // record number), systems (by record number), fitting types (by type number),
 // the project information (its one record) and the air properties by
@@ -183,6 +205,24 @@ struct clsBukkenData::Caches
     std::unordered_map<int32_t, KeisuuTable> keisuuTables;
     uint64_t ondoVersion = 0;
     std::map<std::tuple<double, QString, int>, double> ondo;
+    // The working copies of the rows a pass holding its row writes reads or
+    // writes: rows[0, used) in use, by record number in byRec; the storage
+    // stays for the next pass. A row is asked for many times in turn.
+    struct HeldRows
+    {
+        std::vector<HeldRow> rows;
+        size_t used = 0;
+        std::unordered_map<int32_t, uint32_t> byRec;
+        int32_t lastRec = 0;
+        uint32_t lastSlot = 0;
+
+        void clear()
+        {
+            used = 0;
+            byRec.clear();
+            lastRec = 0;
+        }
+    } held;
 };
 
 // Field positions, looked up by name once when the tables are opened. A field

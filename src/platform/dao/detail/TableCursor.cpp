@@ -385,6 +385,19 @@ public:
             QStringList sets;
             for (int i : ordinals)
                 sets.append(m_columns[qsizetype(i)] + QStringLiteral("=?"));
+            // Every key of a unique index, none of them Null or empty, finds
+            // one record at most: the statement needs not pick the first.
+            const IndexDef &def = m_indexDefs[size_t(m_cur) - 1];
+            if (others.empty() && (def.Unique || def.Primary) && keys.size() == ix.size() &&
+                sought.size() == keys.size())
+                u.update = PooledStmt(*m_conn, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                                   .arg(m_table, sets.join(QLatin1Char(',')),
+                                                        equalPrefix(ix, keys.size())));
+        }
+        if (!u.update) {
+            QStringList sets;
+            for (int i : ordinals)
+                sets.append(m_columns[qsizetype(i)] + QStringLiteral("=?"));
             const QString first = QStringLiteral("SELECT rowid FROM %1 WHERE %2%3")
                                       .arg(m_table, equalPrefix(ix, keys.size()), orderBy(ix, false));
             QStringList read;
