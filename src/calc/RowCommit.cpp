@@ -25,7 +25,11 @@ namespace {
 // Labels are a few characters long: a plain look beats a search.
 bool has(const QString &s, char16_t c)
 {
-    return std::any_of(s.begin(), s.end(), [c](QChar ch) { return ch.unicode() == c; });
+    const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
+    for (const char16_t *end = p + s.size(); p != end; ++p)
+        if (*p == c)
+            return true;
+    return false;
 }
 
 // A value rounded by writing it with the format and reading it back.

@@ -174,8 +174,21 @@ void clsBukkenData::ReadRowsOf(int32_t K)
             m_caches->meisai.store(rs, rows, rec);
         } else if (!m_caches->held.byRec.contains(rec)) {
             HeldRow &row = newHeldRow(rec, width);
-            for (int i = 0; i < width; ++i)
-                row.values[i] = rows.Value(i);
+            const std::vector<dao::FieldDef> &fields = rows.Fields();
+            for (int i = 0; i < width; ++i) {
+                QVariant &value = row.values[i];
+                // Numbers go into the copy's own storage; texts and the
+                // rest in field form, as the reader gives them.
+                const int16_t type = fields[size_t(i)].Type;
+                if (rows.IsNull(i))
+                    value = QVariant();
+                else if (type == dao::dbLong)
+                    value.setValue(int(rows.Whole(i)));
+                else if (type == dao::dbDouble)
+                    value.setValue(rows.Real(i));
+                else
+                    value = rows.Value(i);
+            }
         }
     }
 }
@@ -186,7 +199,8 @@ bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant 
     if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && m_holdRows && field >= 0) {
         if (HeldRow *row = heldRow(rec); row && field < row->width) {
             // Kept as it would be stored, to be written with the row's others.
-            const QVariant v = storable(value);
+            const QVariant cut = value.typeId() == QMetaType::QString ? storable(value) : QVariant();
+            const QVariant &v = value.typeId() == QMetaType::QString ? cut : value;
             QVariant &kept = row->values[field];
             if (!differs(kept, v))
                 return false;
