@@ -132,6 +132,8 @@ struct LabelMemo
         uint32_t known = 0; // bit 4j + i: labels[4j + i] was read
         // Where the item of a symbol lies: 4j + i, -1 for none.
         std::vector<std::pair<QString, int>> items;
+        // Whether one of the labels is the straight duct's "管" (-1 not asked).
+        int straight = -1;
     };
     int depth = 0;
     // The types of each project the calculations ran on (a pass may reach
@@ -188,6 +190,21 @@ void RememberItem(KeisanProject &p, int32_t No, const QString &symbol, int item)
 {
     if (LabelMemo::Type *type = memoOf(p, No))
         type->items.emplace_back(symbol, item);
+}
+
+bool IsStraightDuct(KeisanProject &p, int32_t No)
+{
+    LabelMemo::Type *type = memoOf(p, No);
+    if (type && type->straight >= 0)
+        return type->straight != 0;
+    bool straight = false;
+    for (int32_t j = 0; j <= 3 && !straight; ++j)
+        for (int32_t i = 0; i <= 3 && !straight; ++i)
+            straight = Label(p, No, j, i) == QStringLiteral("管");
+    // The reads above may have added the type to the memo.
+    if ((type = memoOf(p, No)))
+        type->straight = straight ? 1 : 0;
+    return straight;
 }
 
 QString Label(KeisanProject &p, int32_t No, int32_t j, int32_t i)

@@ -122,21 +122,6 @@ double Get_Teikou(int32_t K, int32_t M, int32_t L)
     return Round00(result);
 }
 
-namespace {
-
-bool isStraightDuct(KeisanProject &p, int32_t t)
-{
-    for (int32_t j = 0; j <= 3; ++j) {
-        for (int32_t i = 0; i <= 3; ++i) {
-            if (Label(p, t, j, i) == QStringLiteral("管"))
-                return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 void Keisan_Meisai(int32_t K, int32_t M)
 {
     const CalculationScope scope;
@@ -153,7 +138,7 @@ void Keisan_Meisai(int32_t K, int32_t M)
         p.setTeikou(K, M, -1);
         return;
     }
-    const bool straight = isStraightDuct(p, t);
+    const bool straight = IsStraightDuct(p, t);
     const double douatu = Get_Douatu(K, p.Fuusoku(K, M));
     const double zeta = Get_KyokubuTeikouKeisuu(K, M);
     // The fitting's resistance below reads these two back from the row.

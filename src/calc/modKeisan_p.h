@@ -38,6 +38,10 @@ int32_t Whole(double value);
 using CalculationScope = LabelScope;
 // The label of input item (j, i) of type No (KeisanProject::NyuuryokuKoumoku).
 QString Label(KeisanProject &p, int32_t No, int32_t j, int32_t i);
+// Whether one of the 16 labels of type No is exactly "管" (the straight
+// duct's length), taken in the order j = 0..3, i = 0..3; remembered while a
+// calculation runs.
+bool IsStraightDuct(KeisanProject &p, int32_t No);
 // While a calculation runs: where the item of a symbol lies among the
 // labels of type No (4j + i, -1 for none), once found.
 bool RememberedItem(KeisanProject &p, int32_t No, const QString &symbol, int &item);

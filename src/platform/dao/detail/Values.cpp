@@ -311,14 +311,20 @@ void bindFieldValue(sqlite3_stmt *stmt, int index, int16_t type, const QVariant 
     case dbByte:
     case dbInteger:
     case dbLong:
-        sqlite3_bind_int(stmt, index, value.toInt());
+        // A Long field's value is an int already: read without a conversion.
+        sqlite3_bind_int(stmt, index,
+                         value.typeId() == QMetaType::Int ? *static_cast<const int *>(value.constData())
+                                                          : value.toInt());
         break;
     case dbSingle:
         sqlite3_bind_double(stmt, index, double(value.toFloat()));
         break;
     case dbCurrency:
     case dbDouble:
-        sqlite3_bind_double(stmt, index, value.toDouble());
+        sqlite3_bind_double(stmt, index,
+                            value.typeId() == QMetaType::Double
+                                ? *static_cast<const double *>(value.constData())
+                                : value.toDouble());
         break;
     case dbDate:
         sqlite3_bind_double(stmt, index, toOleDate(value.toDateTime()));
