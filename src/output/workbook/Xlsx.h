@@ -60,7 +60,7 @@ struct CellFormat
     QString key() const;
 };
 
-// A cell as a sheet keeps it: sixteen bytes, for a long output holds a
+// A cell as a sheet keeps it: sixteen bytes, since a long output holds a
 // million cells or more. Its value is nothing, a number, or a text of the
 // sheet's own list of texts; the sheet gives it out as a QVariant.
 struct Cell
