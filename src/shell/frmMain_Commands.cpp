@@ -4,6 +4,7 @@
 // launchers of the Tool menu's dialogs.
 #include "shell/frmMain.h"
 
+#include "calc/RowCommit.h"
 #include "calc/modKeisan.h"
 #include "dialogs/frmKeitou.h"
 #include "dialogs/frmKikiEdit.h"
@@ -373,6 +374,7 @@ void frmMain::mnuToolReCalc_Click()
         // whose labels are read once.
         const WriteGroup group(b.Database());
         const modKeisan::LabelScope labels;
+        const RowCommit::PassScope texts;
         // The bar moves by what it can show, not by every row.
         ui::CoarseProgress steps(*prgMain);
         for (K = 1; K <= systems; ++K)
