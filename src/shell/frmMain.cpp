@@ -420,6 +420,7 @@ void frmMain::createHeader()
     lblDounendoTani = label(QStringLiteral("lblDounendoTani"), QStringLiteral("x10^-5m2/s"), 10020, 420);
     lblTeikouKeiMidashi = label(QStringLiteral("lblTeikouKeiMidashi"), QStringLiteral("抵抗計:"), 11220, 120);
     txtTeikouKei = valueBox(QStringLiteral("txtTeikouKei"), 11220, 360, 1035, right);
+    m_teikouKeiDesignWidth = txtTeikouKei->width();
     lblTeikouKeiTani = label(QStringLiteral("lblTeikouKeiTani"), QStringLiteral("mmＨ2Ｏ"), 12300, 405);
     // Each heading stands right above its box: the Japanese font is taller
     // than the line the layout gives it, and its lower edge would be under

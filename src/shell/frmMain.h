@@ -374,6 +374,9 @@ private:
 
     // Reset of the window after a failed open.
     void resetAfterFailedOpen();
+    // The system total box as wide as its text, never narrower than designed.
+    void FitTeikouKeiBox();
+    int m_teikouKeiDesignWidth = 0;
     // The crash-recovery question of the first activation.
     void recoverWorkingDatabase();
     // Closing: the program's other windows.

@@ -413,6 +413,7 @@ void frmMain::resetAfterFailedOpen()
     // conditions, its total and its type.
     for (QLineEdit *box : {txtKeisanHouhou, txtOndo, txtMitsudo, txtDounendo, txtTeikouKei})
         box->clear();
+    FitTeikouKeiBox();
     stsbarMain->setPanelText(QStringLiteral("EditType"), QString());
     if (!Hyouji_TaniMidasi(true)) {
         endProgram();

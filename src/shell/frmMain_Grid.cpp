@@ -18,7 +18,9 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -26,6 +28,10 @@
 using namespace frmMainGrid;
 
 namespace {
+
+// A line edit keeps this many pixels between its frame and its text on
+// either side.
+constexpr int kLineEditTextMargin = 2;
 
 // Redrawing suspended for the lifetime of the object, restored as it was.
 // Only for changes all over the grid: resuming repaints the whole grid,
@@ -391,6 +397,21 @@ void frmMain::Hyouji_Meisai_TeikouKei()
         txtTeikouKei->setText(QString());
     else
         txtTeikouKei->setText(KeitouTeikouKeiText(b->KeitouTeikouKei(K), pressureUnit));
+    FitTeikouKeiBox();
+}
+
+void frmMain::FitTeikouKeiBox()
+{
+    // The system total is never shown with its leading digits cut off: a
+    // total wider than the box widens the box to the right, where the header
+    // has room, and its unit moves along; it never gets narrower than designed.
+    const int frame = txtTeikouKei->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, txtTeikouKei);
+    const QMargins margins = txtTeikouKei->textMargins();
+    const int needed = QFontMetrics(txtTeikouKei->font()).horizontalAdvance(txtTeikouKei->text()) + 2 * frame +
+                       margins.left() + margins.right() + 2 * kLineEditTextMargin + 1;
+    const int unitGap = lblTeikouKeiTani->x() - txtTeikouKei->geometry().right();
+    txtTeikouKei->resize(std::max(m_teikouKeiDesignWidth, needed), txtTeikouKei->height());
+    lblTeikouKeiTani->move(txtTeikouKei->geometry().right() + unitGap, lblTeikouKeiTani->y());
 }
 
 void frmMain::FillSystemCombo()

@@ -98,6 +98,33 @@ TEST_F(MainWindowTest, HeaderShowsTheSystemsConditions)
     EXPECT_EQ(form->txtDounendo->text(), vb::Format(b->Dounendo(20), QStringLiteral("0.000")));
 }
 
+// The system total never loses its leading digits: without this, a total of
+// 2,104,681.45 Pa showed as "104681.45" in the box of the designed width.
+TEST_F(MainWindowTest, TheSystemTotalIsShownWholeAndItsUnitStaysBesideIt)
+{
+    openProject();
+    const int designed = form->txtTeikouKei->width();
+    const struct
+    {
+        const char *name;
+        QString volume, size;
+    } cases[] = {{"a total that fits", QStringLiteral("1000"), QStringLiteral("400")},
+                 {"a total of many digits", QStringLiteral("999999"), QStringLiteral("100")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        typeDuctRow(1, c.volume, c.size, c.size, QStringLiteral("5"));
+        QLineEdit *box = form->txtTeikouKei;
+        ASSERT_FALSE(box->text().isEmpty());
+        EXPECT_EQ(box->text().toDouble(), b->KeitouTeikouKei(1));
+        const QFontMetrics metrics(box->font());
+        // The room for text inside the box's frame and margins.
+        const QRect room = box->contentsRect().marginsRemoved(box->textMargins()).adjusted(2, 0, -2, 0);
+        EXPECT_LE(metrics.horizontalAdvance(box->text()), room.width()) << box->text().toStdString();
+        EXPECT_GE(box->width(), designed);
+        EXPECT_GT(form->lblTeikouKeiTani->x(), box->geometry().right());
+    }
+}
+
 // Enter moves on as the user expects: from the start mark to the end mark,
 // from a value to the next editable cell.
 TEST_F(MainWindowTest, EnterMovesFromStartMarkToEndMarkAndOnToTheNextEditableCell)
