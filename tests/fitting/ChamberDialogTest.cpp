@@ -79,7 +79,6 @@ protected:
     void TearDown() override
     {
         frmCanvasChamberDataEdit::unload();
-        frmKyokubuTeikouSettei::unload();
         ShippedMasterProject::TearDown();
     }
 

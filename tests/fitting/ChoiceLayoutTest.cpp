@@ -36,13 +36,6 @@ protected:
         fitting::setMainWindowLink(&main);
     }
 
-    void TearDown() override
-    {
-        frmKyokubuTeikouSettei::unload();
-        fitting::setMainWindowLink(nullptr);
-        ShippedMasterProject::TearDown();
-    }
-
     // The dialog shown on new row 1 with type No, as the main grid opens it.
     frmKyokubuTeikouSettei &open(int32_t No)
     {

@@ -460,12 +460,6 @@ protected:
         fitting::setMainWindowLink(&main);
         d = &frmKyokubuTeikouSettei::instance();
     }
-    void TearDown() override
-    {
-        frmKyokubuTeikouSettei::unload();
-        fitting::setMainWindowLink(nullptr);
-        RowChecks::TearDown();
-    }
 
     // Starts the walk as the data-check command does: the mode on, the count
     // reset, the first existing row loaded, 閉じる pressed while hidden.

@@ -130,23 +130,6 @@ double plausibleValue(const QString &label)
 class RecalculatedBytes : public ShippedMasterProject
 {
 protected:
-    void TearDown() override
-    {
-        frmKyokubuTeikouSettei::unload();
-        ShippedMasterProject::TearDown();
-    }
-
-    std::vector<int32_t> shippedTypes()
-    {
-        std::vector<int32_t> types;
-        for (int32_t i = 1; i <= b->KyokubuTeikouSuu(); ++i) {
-            int32_t No = 0;
-            b->SyuruiMeisyouBySubKey(i, No);
-            types.push_back(No);
-        }
-        return types;
-    }
-
     // Row (K, M) of type No with stale results and the values of its kind.
     void storeRow(int32_t K, int32_t M, int32_t No)
     {

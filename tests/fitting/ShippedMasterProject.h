@@ -9,6 +9,7 @@
 #include "calc/modKeisan.h"
 #include "common/TestSupport.h"
 #include "fitting/MainWindowLink.h"
+#include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/LabelProject.h"
 #include "foundation/modPublic.h"
 #include "platform/dao/Database.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 #include <ostream>
 
 namespace fittingtest {
@@ -53,6 +55,8 @@ protected:
 
     void TearDown() override
     {
+        frmKyokubuTeikouSettei::unload();
+        fitting::setMainWindowLink(nullptr);
         modKeisan::CloseKeisuuHyou();
         modPublic::setLabelProject(nullptr);
         clsBukkenData::Keisan_Meisai.install(nullptr);
@@ -61,6 +65,18 @@ protected:
 
     // Changes the copy of the master before it is opened as the project.
     virtual void editMaster(dao::Database &) {}
+
+    // Every type of the master, in the order of its lists.
+    std::vector<int32_t> shippedTypes()
+    {
+        std::vector<int32_t> types;
+        for (int32_t i = 1; i <= b->KyokubuTeikouSuu(); ++i) {
+            int32_t No = 0;
+            b->SyuruiMeisyouBySubKey(i, No);
+            types.push_back(No);
+        }
+        return types;
+    }
 
     // Rows of system 1 (named "系統") at the given positions.
     void makeRows(std::initializer_list<int32_t> rows)

@@ -14,24 +14,6 @@ namespace {
 class ShippedMasterRows : public ShippedMasterProject
 {
 protected:
-    void TearDown() override
-    {
-        frmKyokubuTeikouSettei::unload();
-        ShippedMasterProject::TearDown();
-    }
-
-    // Every type of the master, in the order of its lists.
-    std::vector<int32_t> shippedTypes()
-    {
-        std::vector<int32_t> types;
-        for (int32_t i = 1; i <= b->KyokubuTeikouSuu(); ++i) {
-            int32_t No = 0;
-            b->SyuruiMeisyouBySubKey(i, No);
-            types.push_back(No);
-        }
-        return types;
-    }
-
     // Rows of system K, each type twice, after different types; the number of rows.
     int32_t storeRows(int32_t K, const std::vector<int32_t> &types)
     {

@@ -78,16 +78,7 @@ TEST_F(DrawingEditor, ASystemDrawnWithTheMouseBecomesNumberedRowsAndReopensTheSa
 {
     // A new drawing-type project with one system; choosing the system, which
     // has no rows yet, opens the editor on it.
-    ini().setBukkenEditTypeID(1);
-    answerNewProjectDialog();
-    form->mnuFileNew_Click();
-    QApplication::setActiveWindow(form);
-    b = gBukkenData;
-    ASSERT_NE(b, nullptr);
-    ASSERT_EQ(b->EditTypeID(), 1);
-    b->setKeitouMei(1, QStringLiteral("系統1"));
-    form->FillSystemCombo();
-    selectSystem(0);
+    ASSERT_NO_FATAL_FAILURE(openProject(1, 1));
     ASSERT_NE(shownEditor(), nullptr);
     EXPECT_FALSE(form->isEnabled());
     EXPECT_EQ(CurrentToolType, 1);

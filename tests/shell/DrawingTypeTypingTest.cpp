@@ -16,13 +16,7 @@ class DrawingTypeTyping : public MainWindowTest
 // Catches keys typed into a locked drawing cell that do nothing, silently.
 TEST_F(DrawingTypeTyping, TypingIntoACellOfTheDrawingAsksToGoToTheDrawing)
 {
-    ini().setBukkenEditTypeID(1);
-    answerNewProjectDialog();
-    form->mnuFileNew_Click();
-    QApplication::setActiveWindow(form);
-    b = gBukkenData;
-    ASSERT_NE(b, nullptr);
-    ASSERT_EQ(b->EditTypeID(), 1);
+    ASSERT_NO_FATAL_FAILURE(newProject(1));
     // A system with a row, so that choosing it shows the grid, not the editor.
     b->setKeitouMei(1, QStringLiteral("系統1"));
     b->EnsureMeisai(1, 1, QString(), QString());

@@ -47,11 +47,11 @@ protected:
         scrollHomeFirst = true;
     }
 
-    // A new table-type project (File > New) with `systems` named systems;
-    // the first is shown.
-    void openProject(int systems = 1)
+    // A new project (File > New) of the given input type: 1 drawn, 2 typed
+    // into the table.
+    void newProject(int32_t editTypeID)
     {
-        ini().setBukkenEditTypeID(2);
+        ini().setBukkenEditTypeID(editTypeID);
         answerNewProjectDialog();
         form->mnuFileNew_Click();
         // The window is active again once the new-project dialog has closed.
@@ -60,7 +60,14 @@ protected:
         QCoreApplication::processEvents();
         b = gBukkenData;
         ASSERT_NE(b, nullptr);
-        ASSERT_EQ(b->EditTypeID(), 2);
+        ASSERT_EQ(b->EditTypeID(), editTypeID);
+    }
+
+    // A new project (table type unless told) with `systems` named systems;
+    // the first is shown.
+    void openProject(int systems = 1, int32_t editTypeID = 2)
+    {
+        ASSERT_NO_FATAL_FAILURE(newProject(editTypeID));
         for (int K = 1; K <= systems; ++K)
             b->setKeitouMei(K, QStringLiteral("系統%1").arg(K));
         form->FillSystemCombo();
