@@ -334,12 +334,17 @@ QString fitNumberToCell(const QString &text, const QFontMetrics &metrics, int wi
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     const QString number = text.trimmed();
-    if (!isNumberText(number))
+    // A format's overflow mark ("<<<<") is already a sign that the number
+    // did not fit: it is shown in as many whole marks as the cell holds.
+    const bool overflowMark =
+        !number.isEmpty() && std::all_of(number.begin(), number.end(), [](QChar c) { return c == u'<'; });
+    if (!overflowMark && !isNumberText(number))
         return text;
     if (metrics.horizontalAdvance(number) <= width)
         return number;
-    const int mark = std::max(1, metrics.horizontalAdvance(QLatin1Char('#')));
-    return QString(std::max(1, width / mark), QLatin1Char('#'));
+    const QChar markChar = overflowMark ? QLatin1Char('<') : QLatin1Char('#');
+    const int mark = std::max(1, metrics.horizontalAdvance(markChar));
+    return QString(std::max(1, width / mark), markChar);
 }
 
 QString Spread::ShownText(int32_t col, int32_t row) const

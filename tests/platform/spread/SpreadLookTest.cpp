@@ -170,7 +170,7 @@ TEST_F(SpreadLook, ANumberTooWideForItsCellShowsHashMarksNeverCutDigits)
     const int32_t row = 2;
     // Column width in pixels whose text area is exactly `textWidth` wide.
     auto widthFor = [](int textWidth) { return textWidth + spread::kCellTextInset; };
-    enum class Shown { Whole, Trimmed, Hashes };
+    enum class Shown { Whole, Trimmed, Hashes, OverflowMarks };
     struct Case
     {
         const char *name;
@@ -185,7 +185,8 @@ TEST_F(SpreadLook, ANumberTooWideForItsCellShowsHashMarksNeverCutDigits)
         {"a whole number too wide", "999999", -1, Shown::Hashes},
         {"a number that fits without its padding", "   12.50", 0, Shown::Trimmed},
         {"text is clipped as text, not replaced", "長方形ダクト", -10, Shown::Whole},
-        {"the format's overflow mark is text", "<<<<<<<", -10, Shown::Whole},
+        {"the format's overflow mark too wide keeps whole marks", "<<<<<<<", -10, Shown::OverflowMarks},
+        {"the format's overflow mark that fits", "<<<<", 0, Shown::Whole},
         {"two points is not a number", "1.2.3", -4, Shown::Whole},
     };
     for (const Case &c : cases) {
@@ -207,11 +208,14 @@ TEST_F(SpreadLook, ANumberTooWideForItsCellShowsHashMarksNeverCutDigits)
             EXPECT_EQ(shown, text.trimmed());
             break;
         case Shown::Hashes:
+        case Shown::OverflowMarks: {
+            const QChar mark = c.shown == Shown::Hashes ? QLatin1Char('#') : QLatin1Char('<');
             EXPECT_FALSE(shown.isEmpty());
-            EXPECT_EQ(shown, QString(shown.size(), QLatin1Char('#')));
+            EXPECT_EQ(shown, QString(shown.size(), mark));
             EXPECT_LE(metrics.horizontalAdvance(shown), textWidth) << "the marks fit the cell";
-            EXPECT_GT(metrics.horizontalAdvance(shown + QLatin1Char('#')), textWidth) << "and fill it";
+            EXPECT_GT(metrics.horizontalAdvance(shown + mark), textWidth) << "and fill it";
             break;
+        }
         }
         EXPECT_EQ(grid->GetText(col, row), text) << "the cell keeps its value";
     }
