@@ -10,7 +10,6 @@
 #include "platform/spread/Spread.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
-#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 
 #include <QApplication>
@@ -77,6 +76,8 @@ void SaikeisanKeitou(int32_t K, ui::Progress *progress, int32_t &M, bool totalsA
     held.store();
 }
 
+SaikeisanPass::SaikeisanPass(clsBukkenData &B) : m_group(B.Database()) {}
+
 void Saikeisan(bool Redraw, int32_t KeitouNum)
 {
     clsBukkenData &B = *gBukkenData;
@@ -101,11 +102,7 @@ void Saikeisan(bool Redraw, int32_t KeitouNum)
     int32_t K = 0;
     int32_t M = 0;
     try {
-        // The whole run is one commit to the database; it changes no type,
-        // whose labels are read once.
-        const WriteGroup group(B.Database());
-        const modKeisan::LabelScope labels;
-        const RowCommit::PassScope texts;
+        const SaikeisanPass pass(B);
         // The bar moves by what it can show, not by every row.
         std::optional<ui::CoarseProgress> steps;
         if (bar)

@@ -2,13 +2,34 @@
 // row commit, with the progress in the status bar.
 #pragma once
 
+#include "calc/KeisanProject.h"
+#include "calc/RowCommit.h"
+#include "project/WriteGroup.h"
+
 #include <cstdint>
+
+class clsBukkenData;
 
 namespace ui {
 class Progress;
 }
 
 namespace modPublic {
+
+// What a run over many systems holds while it recalculates them: one commit
+// to the database, and the type labels, the shown texts and the numbers read
+// back, which no row of the run changes. Every loop that recalculates system
+// after system (SaikeisanKeitou) opens one around the loop.
+class SaikeisanPass
+{
+public:
+    explicit SaikeisanPass(clsBukkenData &B);
+
+private:
+    WriteGroup m_group;
+    modKeisan::LabelScope m_labels;
+    RowCommit::PassScope m_texts;
+};
 
 // Recalculates, through the row commit, every row of system K that has a
 // type (the rows in row order, wherever they stand), stepping the progress

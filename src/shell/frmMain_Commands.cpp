@@ -4,7 +4,6 @@
 // launchers of the Tool menu's dialogs.
 #include "shell/frmMain.h"
 
-#include "calc/RowCommit.h"
 #include "calc/modKeisan.h"
 #include "dialogs/frmKeitou.h"
 #include "dialogs/frmKikiEdit.h"
@@ -23,7 +22,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
-#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 #include "shell/BatchChangeDialog.h"
 #include "shell/modHelp.h"
@@ -370,11 +368,7 @@ void frmMain::mnuToolReCalc_Click()
     int32_t K = 0;
     int32_t M = 0;
     try {
-        // The whole run is one commit to the database; it changes no type,
-        // whose labels are read once.
-        const WriteGroup group(b.Database());
-        const modKeisan::LabelScope labels;
-        const RowCommit::PassScope texts;
+        const modPublic::SaikeisanPass pass(b);
         // The bar moves by what it can show, not by every row.
         ui::CoarseProgress steps(*prgMain);
         for (K = 1; K <= systems; ++K)
