@@ -27,7 +27,7 @@ QImage Picture(int32_t K, bool grid, QSizeF printedPoints)
     QImage picture = frmCanvasMain::PrintKeitouPicture(nullptr, int16_t(K), QSize(), grid,
                                                        PixelRatio(page, printedPoints));
     const QSizeF loaded(modCanvas::PaperWidth, modCanvas::PaperHeight);
-    if (loaded != page)
+    if (PixelRatio(loaded, printedPoints) != PixelRatio(page, printedPoints))
         picture = frmCanvasMain::PrintKeitouPicture(nullptr, int16_t(K), QSize(), grid,
                                                     PixelRatio(loaded, printedPoints));
     return picture;

@@ -14,11 +14,8 @@ const QString kHomePage = QStringLiteral("https://www.vorlan.example/");
 
 void frmMain::mnuHelpFindTopic_Click()
 {
-    const int32_t own = modHelp::HelpContextID(this);
-    modHelp::SetHelpContextID(this, 3);
-    const modHelp::HelpTarget target = modHelp::HelpTargetOf(this);
-    modHelp::ShowHelp(target.HelpContextID, target.windowClass);
-    modHelp::SetHelpContextID(this, own);
+    // The contents and keyword topic, with this window's own class.
+    modHelp::ShowHelp(3, QString::fromUtf8(metaObject()->className()));
 }
 
 void frmMain::mnuHelpHomepage_Click()

@@ -238,7 +238,7 @@ bool IsBoxOverlapped()
     }
     for (int32_t i = 1; i <= gChamber.UBound(); ++i) {
         const std::vector<GridPoint> H1 = detail::outline(gChamber[i]);
-        for (int32_t j = int16_t(i + 1); j <= gChamber.UBound(); ++j)
+        for (int32_t j = i + 1; j <= gChamber.UBound(); ++j)
             if (overlaps(H1, detail::outline(gChamber[j])))
                 return true;
     }

@@ -219,7 +219,7 @@ private:
                                + QStringLiteral("mm");
         };
         const auto row = [](int16_t M) {
-            return M <= 300 ? QStringLiteral("明細%1 ").arg(M) : QString();
+            return M < FirstParkedMeisai ? QStringLiteral("明細%1 ").arg(M) : QString();
         };
         QString length = QStringLiteral("長さ未入力");
         if (LB > 0)

@@ -38,14 +38,7 @@ QFont MapCanvasFont(const QString &name, double pointSize, bool bold, bool itali
     return font;
 }
 
-CanvasSurface::CanvasSurface(int widthPixels, int heightPixels)
-    : m_image(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32)
-{
-    m_width = m_image.width();
-    m_height = m_image.height();
-    m_image.fill(colorOf(m_backColor));
-    m_font = MapCanvasFont(QStringLiteral("ＭＳ ゴシック"), 9, false, false);
-}
+CanvasSurface::CanvasSurface(int widthPixels, int heightPixels) : CanvasSurface(widthPixels, heightPixels, 1) {}
 
 CanvasSurface::CanvasSurface(int widthPixels, int heightPixels, int pixelRatio)
     : m_image(std::max(widthPixels, 1) * std::max(pixelRatio, 1), std::max(heightPixels, 1) * std::max(pixelRatio, 1),
@@ -59,13 +52,12 @@ CanvasSurface::CanvasSurface(int widthPixels, int heightPixels, int pixelRatio)
 }
 
 CanvasSurface::CanvasSurface(const CanvasSurface &other)
-    : m_left(other.m_left), m_top(other.m_top), m_width(other.m_width), m_height(other.m_height),
+    : m_ratio(other.m_ratio), m_left(other.m_left), m_top(other.m_top), m_width(other.m_width), m_height(other.m_height),
       m_mode(other.m_mode), m_penWidth(other.m_penWidth), m_foreColor(other.m_foreColor),
       m_fillSolid(other.m_fillSolid), m_fillColor(other.m_fillColor), m_backColor(other.m_backColor),
       m_font(other.m_font), m_fontName(other.m_fontName), m_refresh(other.m_refresh)
 {
     m_image = other.image().copy();
-    m_ratio = other.m_ratio;
 }
 
 CanvasSurface::~CanvasSurface()
