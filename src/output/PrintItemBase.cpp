@@ -13,6 +13,7 @@ void PrintItemBase::Init(clsPrintItems *items, clsPelmoExBook *book)
     m_project = &items->Project();
     m_mmH2O = m_project->AturyokuTaniBangou() == 1;
     m_lengthInMetres = m_project->KancyouTaniBangou() == 0;
+    m_rowsRead = 0;
 }
 
 void PrintItemBase::Term()
@@ -71,14 +72,17 @@ void PrintItemBase::nextPage(clsPelmoExBookSheet *sheet, int32_t &Line, int32_t 
 void PrintItemBase::forEachRow(int32_t K, const std::function<void(const SectionRow &)> &visit)
 {
     clsBukkenData &b = project();
-    // The system's rows are read with one statement, not one seek each.
-    b.ReadRowsOf(K);
+    // The system's rows are read with one statement, not one seek each, and
+    // only once for the walk that counts its pages and the one that writes
+    // them: the project keeps the copies while nothing writes to it.
+    if (K != m_rowsRead) {
+        b.ReadRowsOf(K);
+        m_rowsRead = K;
+    }
     SectionRow row;
     row.First = true;
-    const int32_t count = b.MeisaiSuu(K);
-    for (int32_t Index = 0; Index < count; ++Index) {
-        const int32_t M = b.MeisaiBangouByIndex(K, Index);
-        if (M == 0)
+    for (int32_t M = 1; M <= clsBukkenData::MaxMeisai; ++M) {
+        if (!b.MeisaiUmu(K, M))
             continue;
         QString Start = b.KukanStart(K, M);
         QString End = b.KukanEnd(K, M);

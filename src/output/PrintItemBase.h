@@ -92,4 +92,5 @@ private:
     clsBukkenData *m_project = nullptr;
     bool m_mmH2O = false;
     bool m_lengthInMetres = true;
+    int32_t m_rowsRead = 0; // the system whose rows forEachRow read last
 };

@@ -118,14 +118,15 @@ void clsPrintItem抵抗計算書::SetData_Meisai(clsPelmoExBookSheet *sheet, int
         } else {
             pageTest();
         }
-        if (Output)
+        // Counting pages needs nothing of the row but its place.
+        if (Output) {
             writeRow(*sheet, K, row.M, Line);
-        // A section's subtotal stands on its first row.
-        if (row.First || row.NewSection) {
-            const double kei = b.TeikouKei(K, row.M);
-            if (Output)
+            // A section's subtotal stands on its first row.
+            if (row.First || row.NewSection) {
+                const double kei = b.TeikouKei(K, row.M);
                 number(*sheet, mKukanKei, Line, pressure(kei));
-            KukanTeikouGoukei += kei;
+                KukanTeikouGoukei += kei;
+            }
         }
         ++Line;
     });

@@ -115,11 +115,15 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
             pageBreak();
             PrevMaterial = 0;
         }
-        if (Output)
-            text(*sheet, mMeisyou, Line, b.KyokubuTeikouMeisyou(K, M));
+        // Counting pages needs nothing of the row but its place.
+        if (!Output) {
+            ++Line;
+            return;
+        }
+        text(*sheet, mMeisyou, Line, b.KyokubuTeikouMeisyou(K, M));
 
         const int32_t Mat = b.DakutoZaishituBangou(K, M);
-        if (Output && Mat != 0) {
+        if (Mat != 0) {
             if (Mat == PrevMaterial) {
                 text(*sheet, mZaishitu, Line, QStringLiteral("        〃"));
                 text(*sheet, mSodo, Line, QStringLiteral("〃  "));
@@ -138,12 +142,12 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
                     const QString Label = b.NyuuryokuKoumoku(No, j, i, K, M);
                     if (Label.isEmpty())
                         continue;
-                    if (Output && !has(Label, u"抵機;長管θ"))
+                    if (!has(Label, u"抵機;長管θ"))
                         inputColumns(*sheet, K, M, j, i, Label, Line);
                     InputText += inputText(K, M, No, j, i, Label);
                 }
             }
-        } else if (Output) {
+        } else {
             const int32_t Q = b.Fuuryou(K, M);
             for (int32_t marker : {mFuuryouMinus, mFuuryouPlus}) {
                 if (Q == -1)
@@ -152,11 +156,9 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
                     number(*sheet, marker, Line, Q);
             }
         }
-        if (Output) {
-            computedColumns(*sheet, K, M, Line);
-            if (!InputText.isEmpty())
-                text(*sheet, mInput, Line, InputColumnText(InputText));
-        }
+        computedColumns(*sheet, K, M, Line);
+        if (!InputText.isEmpty())
+            text(*sheet, mInput, Line, InputColumnText(InputText));
         ++Line;
     });
 }
