@@ -10,6 +10,7 @@
 #include "foundation/CanvasLimits.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
+#include "grid/KeitouMeisaiRules.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/dao/Database.h"
@@ -599,7 +600,7 @@ void frmMain::Form_Load()
     ssKeitouMeisai->setOperationMode(spread::OperationMode::ReadOnly);
     ssKeitouMeisai->setCol(-1);
     ssKeitouMeisai->setRow(-1);
-    ssKeitouMeisai->setLockBackColor(0xB3FFFF);
+    ssKeitouMeisai->setLockBackColor(frmMainGrid::LockBackColor);
     clsesKeitouMeisai->Connect(ssKeitouMeisai, QString());
     clsesKeitouMeisai->setOperationMode(0);
     clsesKeitouMeisai->EditModeReplaceChangeCancel = true;

@@ -231,6 +231,9 @@ public:
     // Detail grid display (frmMain_Grid.cpp). K is a system, M a row number.
     // The grid's designed column settings and fixed headings; once, at load.
     void SetupMeisaiGrid();
+    // Every column at its designed width, widened only where the installed
+    // font needs it for the type number.
+    void SetDesignedColumnWidths();
     // Widens column Col (never below its designed width) so that each of the
     // texts fits beside ExtraPixels (a drop-down button) in the grid's font.
     void FitColumnToTexts(int32_t Col, const QStringList &Texts, int ExtraPixels);

@@ -7,6 +7,7 @@
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 #include "grid/clsEditSpread.h"
+#include "grid/KeitouMeisaiRules.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/dao/Database.h"
 #include "platform/spread/Spread.h"
@@ -415,6 +416,10 @@ void frmMain::resetAfterFailedOpen()
         box->clear();
     FitTeikouKeiBox();
     stsbarMain->setPanelText(QStringLiteral("EditType"), QString());
+    // The grid looks as it does at start-up, when no project has been shown:
+    // the closed project's units widened their columns, and its locks and
+    // colours are no layout of a project that is not there.
+    SetDesignedColumnWidths();
     if (!Hyouji_TaniMidasi(true)) {
         endProgram();
         return;
@@ -426,15 +431,10 @@ void frmMain::resetAfterFailedOpen()
     grid.setReDraw(false);
     grid.setBlockMode(true);
     grid.setCol(1);
-    grid.setCol2(18);
+    grid.setCol2(frmMainGrid::ColCount);
     grid.setRow(1);
     grid.setRow2(grid.MaxRows());
-    grid.setAction(spread::Action::ClearText);
-    grid.setCol(6);
-    grid.setLock(true);
-    grid.setCol(4);
-    grid.setCol2(5);
-    grid.setLock(false);
+    grid.setAction(spread::Action::Clear);
     grid.setBlockMode(false);
     grid.setTopRow(1);
     grid.setLeftCol(1);

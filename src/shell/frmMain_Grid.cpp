@@ -125,10 +125,9 @@ void frmMain::SetupMeisaiGrid()
 {
     spread::Spread *ss = ssKeitouMeisai;
     RedrawPause pause(ss);
-    ss->setColWidth(0, kColumnDesign[0].width);
+    SetDesignedColumnWidths();
     for (int32_t c = 1; c <= ColCount; ++c) {
         const ColumnDesign &d = kColumnDesign[c];
-        ss->setColWidth(c, d.width);
         cursorBlock(ss, c, -1, c, -1);
         ss->setCellType(c == Col::Zaishitu ? spread::CellType::ComboBox : spread::CellType::Edit);
         ss->setTypeHAlign(d.align);
@@ -136,9 +135,6 @@ void frmMain::SetupMeisaiGrid()
             ss->setTypeMaxEditLen(d.maxLength);
     }
     ss->setBlockMode(false);
-    // The type number has up to three digits: "122" is never clipped to
-    // look like "l22".
-    FitColumnToTexts(Col::SyuruiBangou, {QStringLiteral("000")}, 0);
     // Headings of the columns without a unit (the value columns' headings
     // are set with their units).
     const std::pair<int32_t, QString> fixed[] = {
@@ -153,6 +149,15 @@ void frmMain::SetupMeisaiGrid()
     for (const auto &[col, text] : fixed)
         ss->SetText(col, 0, text);
     ss->setRowHeight(0, 540);
+}
+
+void frmMain::SetDesignedColumnWidths()
+{
+    for (int32_t c = 0; c <= ColCount; ++c)
+        ssKeitouMeisai->setColWidth(c, kColumnDesign[c].width);
+    // The type number has up to three digits: "122" is never clipped to
+    // look like "l22".
+    FitColumnToTexts(Col::SyuruiBangou, {QStringLiteral("000")}, 0);
 }
 
 void frmMain::FitColumnToTexts(int32_t Col, const QStringList &Texts, int ExtraPixels)

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "platform/spread/Spread.h"
+#include "platform/spread/SpreadData.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/win32/Files.h"
@@ -170,6 +171,70 @@ TEST_F(DocumentCommands, AFailedOpenLeavesTheRightState)
     EXPECT_EQ(w->HyoujiKeitouIndex, -1);
     // Nothing of the closed project is left in the header.
     EXPECT_EQ(header(), QStringList(6, QString()));
+}
+
+// How the detail grid looks: each column's width and heading, and each
+// cell's text, colours and lock.
+QStringList gridLook(const spread::Spread &grid)
+{
+    const spread::SpreadData &data = grid.data();
+    QStringList look;
+    for (int32_t col = 0; col <= data.maxCols(); ++col)
+        look.append(QStringLiteral("column %1: width %2, heading %3")
+                        .arg(col)
+                        .arg(grid.ColWidth(col))
+                        .arg(data.cell(col, 0).text));
+    for (int32_t row = 1; row <= data.maxRows(); ++row)
+        for (int32_t col = 1; col <= data.maxCols(); ++col) {
+            const spread::SpreadCell &cell = data.cell(col, row);
+            look.append(QStringLiteral("(%1, %2): '%3' back %4 fore %5%6")
+                            .arg(col)
+                            .arg(row)
+                            .arg(cell.text)
+                            .arg(spread::shownBackColor(cell), 0, 16)
+                            .arg(spread::shownForeColor(cell), 0, 16)
+                            .arg(cell.lock ? QStringLiteral(" locked") : QString()));
+        }
+    return look;
+}
+
+// The lines of two looks that differ, the first few.
+QStringList lookDifferences(const QStringList &expected, const QStringList &actual)
+{
+    QStringList differences;
+    for (qsizetype i = 0; i < std::min(expected.size(), actual.size()) && differences.size() < 8; ++i)
+        if (expected[i] != actual[i])
+            differences.append(expected[i] + QStringLiteral("  now  ") + actual[i]);
+    if (expected.size() != actual.size())
+        differences.append(QStringLiteral("%1 lines now %2").arg(expected.size()).arg(actual.size()));
+    return differences;
+}
+
+// Without this, after a failed open the grid shows no project but keeps the
+// closed one's layout: its unit columns widened for [mmH2O] and its locked
+// cells yellow, where the start-up shows them at their widths and white.
+TEST_F(DocumentCommands, AFailedOpenShowsTheGridAsAtStartUp)
+{
+    frmMain *w = window();
+    const QStringList startUp = gridLook(*w->ssKeitouMeisai);
+
+    const QString path = makeSavedProject(QStringLiteral("g.zel"), 100);
+    gBukkenData->setAturyokuTaniBangou(1);
+    w->mnuFileSave_Click();
+    w->OpenFileByPath(path, false);
+    ASSERT_TRUE(gBukkenData->IsOpen());
+    // The project's own look differs, or the test shows nothing.
+    ASSERT_FALSE(lookDifferences(startUp, gridLook(*w->ssKeitouMeisai)).isEmpty());
+
+    const QString notAProject = docs + QStringLiteral("note.zel");
+    QFile file(notAProject);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a project");
+    file.close();
+    script->expect(Answer::msgBox(ui::vbOK));
+    w->OpenFileByPath(notAProject, true);
+    ASSERT_FALSE(gBukkenData->IsOpen());
+    EXPECT_EQ(lookDifferences(startUp, gridLook(*w->ssKeitouMeisai)), QStringList());
 }
 
 // Without this, File > New goes on writing options into a document that
