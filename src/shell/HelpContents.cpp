@@ -9,13 +9,15 @@
 
 #include <algorithm>
 
-namespace {
-
-QString withoutAnchor(const QString &file)
+HelpFileRef splitHelpFile(const QString &file)
 {
     const qsizetype hash = file.indexOf(QLatin1Char('#'));
-    return hash < 0 ? file : file.left(hash);
+    if (hash < 0)
+        return {file, QString()};
+    return {file.left(hash), file.mid(hash + 1)};
 }
+
+namespace {
 
 QList<int32_t> parseIds(const QString &text)
 {
@@ -124,7 +126,7 @@ bool HelpContents::load(const QString &folder)
     QMap<QString, QList<int>> byKeyword;
     QSet<QString> readFiles;
     for (int i = 0; i < m_pages.size(); ++i) {
-        const QString page = withoutAnchor(m_pages[i].file);
+        const QString page = splitHelpFile(m_pages[i].file).page;
         if (readFiles.contains(page))
             continue;
         readFiles.insert(page);
@@ -164,9 +166,9 @@ int HelpContents::topicFor(int32_t HelpContextID, const QString &windowClass) co
 
 int HelpContents::topicOfFile(const QString &file) const
 {
-    const QString wanted = withoutAnchor(file);
+    const QString wanted = splitHelpFile(file).page;
     for (int i = 0; i < m_pages.size(); ++i)
-        if (withoutAnchor(m_pages[i].file) == wanted)
+        if (splitHelpFile(m_pages[i].file).page == wanted)
             return i;
     return -1;
 }

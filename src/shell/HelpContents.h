@@ -33,6 +33,15 @@ struct HelpTopic
     bool isBook() const { return file.isEmpty(); }
 };
 
+// A topic's file split at its '#': the page relative to the help folder and
+// the anchor on it (empty when the file names none).
+struct HelpFileRef
+{
+    QString page;
+    QString anchor;
+};
+HelpFileRef splitHelpFile(const QString &file);
+
 struct HelpKeyword
 {
     QString text;

@@ -31,18 +31,6 @@ QPointer<frmHelp> s_instance;
 
 constexpr int kPageRole = Qt::UserRole;
 
-QString pagePath(const QString &file)
-{
-    const qsizetype hash = file.indexOf(QLatin1Char('#'));
-    return hash < 0 ? file : file.left(hash);
-}
-
-QString pageAnchor(const QString &file)
-{
-    const qsizetype hash = file.indexOf(QLatin1Char('#'));
-    return hash < 0 ? QString() : file.mid(hash + 1);
-}
-
 // The modal window nearest above w (itself included) that is still shown.
 QWidget *shownModalFrom(QWidget *w)
 {
@@ -256,8 +244,9 @@ void frmHelp::showPage(int topic)
     const QList<HelpTopic> &pages = m_contents.pages();
     if (topic < 0 || topic >= pages.size())
         return;
-    QUrl url = QUrl::fromLocalFile(m_contents.folder() + pagePath(pages[topic].file));
-    const QString anchor = pageAnchor(pages[topic].file);
+    const HelpFileRef ref = splitHelpFile(pages[topic].file);
+    QUrl url = QUrl::fromLocalFile(m_contents.folder() + ref.page);
+    const QString &anchor = ref.anchor;
     if (!anchor.isEmpty())
         url.setFragment(anchor);
     m_current = topic;

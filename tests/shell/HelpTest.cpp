@@ -105,9 +105,7 @@ QSet<QString> anchorsOf(const QString &html)
 // "file#anchor" of the help folder exists, with the anchor when one is named.
 bool leadsSomewhere(const QString &folder, const QString &target, QString &why)
 {
-    const qsizetype hash = target.indexOf(QLatin1Char('#'));
-    const QString file = hash < 0 ? target : target.left(hash);
-    const QString anchor = hash < 0 ? QString() : target.mid(hash + 1);
+    const auto [file, anchor] = splitHelpFile(target);
     if (!QFile::exists(folder + file)) {
         why = QStringLiteral("no file ") + file;
         return false;
