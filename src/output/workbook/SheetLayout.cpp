@@ -127,8 +127,9 @@ SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : m_book(book
     for (int row = m_area.row1; row <= m_area.row2; ++row)
         m_rowY.push_back(m_rowY.back() + sheet.rowHeight(row));
 
-    const double width = m_paper.width() - (page.left + page.right) * kPointsPerMm;
-    const double height = m_paper.height() - (page.top + page.bottom) * kPointsPerMm;
+    const QSizeF printable = printablePoints();
+    const double width = printable.width();
+    const double height = printable.height();
     if (page.fitToPage) {
         // Fitted to a number of pages wide only, the sheet prints at most at
         // its zoom: that is the scale our own page fitting chose for it.
