@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -22,6 +23,8 @@ namespace {
 const QString kBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
 const QString kPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
 const QString kBackendConfig = QStringLiteral("/etc/cups/cups-pdf.conf");
+// How long a scheduler may take to answer once started.
+constexpr int kStartTimeoutMs = 180000;
 
 QString findTool(const QString &name)
 {
@@ -74,8 +77,8 @@ int jobOf(const QString &fileName)
 
 PrintQueue::PrintQueue()
 {
-    if (!start() && m_unavailable.isEmpty())
-        m_unavailable = QStringLiteral("the print queue did not start:\n") + log();
+    if (!start() && m_unavailable.isEmpty() && m_failure.isEmpty())
+        m_failure = QStringLiteral("the print queue did not start:\n") + log();
 }
 
 PrintQueue::~PrintQueue()
@@ -107,6 +110,10 @@ bool PrintQueue::run(const QString &program, const QStringList &arguments, QStri
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The tools' answers are read in their own words, not the test's Japanese.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -188,19 +195,33 @@ bool PrintQueue::start()
                               QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
     if (!m_scheduler.waitForStarted(10000))
         return false;
+    // lpstat succeeds whether or not a scheduler answers, so its words tell.
+    // A scheduler started beside a parallel test run can take long to listen:
+    // the wait is generous, and ends early only when the scheduler quits.
     QElapsedTimer waited;
     waited.start();
-    while (!run(QStringLiteral("lpstat"), {QStringLiteral("-r")})) {
-        if (m_scheduler.state() == QProcess::NotRunning || waited.elapsed() > 30000)
+    const auto answers = [this] {
+        QString output;
+        return run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &output)
+            && output.contains(QStringLiteral("scheduler is running"));
+    };
+    while (!answers()) {
+        if (m_scheduler.state() == QProcess::NotRunning) {
+            m_failure = QStringLiteral("the scheduler quit:\n") + QString::fromUtf8(m_scheduler.readAll()) + log();
             return false;
-        QThread::msleep(50);
+        }
+        if (waited.elapsed() > kStartTimeoutMs) {
+            m_failure = QStringLiteral("the scheduler did not answer within %1 s:\n").arg(kStartTimeoutMs / 1000) + log();
+            return false;
+        }
+        QThread::msleep(100);
     }
     QString output;
     if (!run(lpadmin, {QStringLiteral("-p"), name(), QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
                        QStringLiteral("-P"), kPpd, QStringLiteral("-o"), QStringLiteral("Label=1"), QStringLiteral("-o"),
                        QStringLiteral("printer-is-shared=false")},
              &output)) {
-        m_unavailable = QStringLiteral("lpadmin refused the queue: ") + output;
+        m_failure = QStringLiteral("lpadmin refused the queue: ") + output;
         return false;
     }
     return true;

@@ -25,8 +25,12 @@ public:
     PrintQueue(const PrintQueue &) = delete;
     PrintQueue &operator=(const PrintQueue &) = delete;
 
-    // Empty when the queue is up; otherwise why it could not be set up.
+    // Empty when this machine can run the queue; otherwise what it lacks
+    // (CUPS, the cups-pdf printer, pdfinfo, root).
     QString unavailable() const { return m_unavailable; }
+    // Empty when the queue is up; otherwise why it failed on a machine that
+    // can run it.
+    QString failure() const { return m_failure; }
     // The queue's name, as the system's printer list shows it.
     static QString name() { return QStringLiteral("ZEL_TEST_PDF"); }
     // Waits until the queue has finished every job and returns the PDF file
@@ -41,6 +45,7 @@ private:
     bool run(const QString &program, const QStringList &arguments, QString *output = nullptr);
 
     QString m_unavailable;
+    QString m_failure;
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_socket;
     QProcess m_scheduler;

@@ -88,6 +88,7 @@ TEST_F(PrintDialog, aPrintQueueReceivesThePagesOfTheProgramsOwnPdf)
     PrintQueue queue;
     if (!queue.unavailable().isEmpty())
         GTEST_SKIP() << queue.unavailable().toStdString();
+    ASSERT_TRUE(queue.failure().isEmpty()) << queue.failure().toStdString();
     makeTypicalRequest();
 
     openDialog();
