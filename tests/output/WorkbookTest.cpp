@@ -284,6 +284,32 @@ TEST(OutputFile, aFileThatIsNotAWorkbookIsAnError)
     }
 }
 
+// Cell names are written and read as spreadsheet programs do, up to the
+// last cell of a sheet (XFD1048576), and a name beyond a sheet's edge is no
+// cell: without the limits a damaged template would place cells where no
+// program opens the file. Without the right letters a merge, the used range
+// or the print area names other cells than it means.
+TEST(OutputFile, cellNamesReachTheLastCellOfASheetAndNoFurther)
+{
+    struct Case { int row, col; const char *name; };
+    const Case cases[] = {
+        {0, 0, "A1"},       {0, 25, "Z1"},   {0, 26, "AA1"},
+        {9, 701, "ZZ10"},   {0, 702, "AAA1"}, {xlsx::kMaxRows - 1, xlsx::kMaxColumns - 1, "XFD1048576"},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(xlsx::cellName(c.row, c.col), name);
+        int row = -1, col = -1;
+        EXPECT_TRUE(xlsx::parseCellName(name, row, col)) << c.name;
+        EXPECT_EQ(row, c.row) << c.name;
+        EXPECT_EQ(col, c.col) << c.name;
+    }
+    for (const char *beyond : {"XFE1", "A1048577", "A99999999999", "AAAA1", "A0", "1A"}) {
+        int row = -1, col = -1;
+        EXPECT_FALSE(xlsx::parseCellName(QString::fromLatin1(beyond), row, col)) << beyond;
+    }
+}
+
 TEST(OutputFitting, zoomGoesDownInStepsOfTwoUntilThePagesFit)
 {
     struct Case

@@ -209,9 +209,8 @@ void pinPages(const Workbook &book, Sheet &sheet)
         printable = layout.printablePoints().width();
         width = layout.areaPoints().width();
     }
-    constexpr int kLastColumn = (1 << 14) - 1;
     // Fitting never enlarges a sheet: at zoom 100 nothing is to be done.
-    if (zoom < 1 && printable / width > zoom + 1e-9 && area.col2 < kLastColumn) {
+    if (zoom < 1 && printable / width > zoom + 1e-9 && area.col2 < kMaxColumns - 1) {
         // The width that fitting scales down to the zoom, made up by an
         // empty column of whole pixels (three quarters of a point each).
         const double pixels = std::ceil((printable / zoom - width) / 0.75 - 1e-9);

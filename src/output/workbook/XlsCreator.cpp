@@ -2,6 +2,7 @@
 
 #include "output/workbook/XlsxFile.h"
 #include "platform/VbError.h"
+#include "platform/ZelAssert.h"
 
 #include <algorithm>
 
@@ -171,6 +172,8 @@ void XlsRange::PasteFrom(const XlsClip &clip)
     Sheet &s = sheet();
     const Range target{m_range.row1, m_range.col1, m_range.row1 + clip.rows - 1,
                        m_range.col1 + clip.cols - 1};
+    // Pasted where no output comes near the limits of a sheet (see Sheet::cellAt).
+    ZEL_ASSERT(target.row2 < xlsx::kMaxRows && target.col2 < xlsx::kMaxColumns, return);
     std::erase_if(s.merges, [&target](const Range &m) {
         return !(m.row2 < target.row1 || m.row1 > target.row2 || m.col2 < target.col1 || m.col1 > target.col2);
     });
@@ -408,7 +411,7 @@ XlsRange XlsCreator::Cell(int col, int row)
 XlsRange XlsCreator::CellRange(int col1, int row1, int col2, int row2)
 {
     current();
-    if (col1 < 0 || row1 < 0 || col2 < col1 || row2 < row1 || col2 >= 16384 || row2 >= 1048576)
+    if (col1 < 0 || row1 < 0 || col2 < col1 || row2 < row1 || col2 >= xlsx::kMaxColumns || row2 >= xlsx::kMaxRows)
         throw VbError(VbErr::InvalidProcedureCall);
     return XlsRange(this, m_current, Range{row1, col1, row2, col2});
 }

@@ -1,6 +1,9 @@
 #include "output/workbook/Xlsx.h"
 
+#include "platform/ZelAssert.h"
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace xlsx {
@@ -37,6 +40,12 @@ const Cell *Sheet::cell(int row, int col) const
 
 Cell &Sheet::cellAt(int row, int col)
 {
+    // No output comes near the limits: the longest, the check list of a
+    // full project, takes a few tens of thousands of rows of a template's
+    // few columns. A cell beyond them is a fault of the code that placed it.
+    ZEL_ASSERT(row >= 0 && row < kMaxRows && col >= 0 && col < kMaxColumns,
+               row = std::clamp(row, 0, kMaxRows - 1);
+               col = std::clamp(col, 0, kMaxColumns - 1));
     if (size_t(row) >= cellRows.size())
         cellRows.resize(size_t(row) + 1);
     CellRow &cells = cellRows[size_t(row)];
@@ -217,12 +226,27 @@ int Workbook::sheetIndex(const QString &name) const
     return -1;
 }
 
+char *putColumnName(char *at, int col)
+{
+    char letters[3];
+    int count = 0;
+    for (int n = col + 1; n > 0 && count < 3; n = (n - 1) / 26)
+        letters[count++] = char('A' + (n - 1) % 26);
+    while (count > 0)
+        *at++ = letters[--count];
+    return at;
+}
+
+char *putCellName(char *at, int row, int col)
+{
+    at = putColumnName(at, col);
+    return std::to_chars(at, at + 12, row + 1).ptr;
+}
+
 QString columnName(int col)
 {
-    QString name;
-    for (int n = col + 1; n > 0; n = (n - 1) / 26)
-        name.prepend(QChar(u'A' + (n - 1) % 26));
-    return name;
+    char text[3];
+    return QString::fromLatin1(text, putColumnName(text, col) - text);
 }
 
 QString cellName(int row, int col)
@@ -246,9 +270,9 @@ bool parseCellName(const QString &text, int &row, int &col)
         ++i;
     int r = 0;
     const int digits = i;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128)
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128 && r <= kMaxRows)
         r = r * 10 + (text[i++].unicode() - u'0');
-    if (i == digits || i != n || r < 1)
+    if (i == digits || i != n || r < 1 || r > kMaxRows || c > kMaxColumns)
         return false;
     row = r - 1;
     col = c - 1;

@@ -195,9 +195,18 @@ private:
     QHash<QString, int> m_formatIndex;
 };
 
+// The largest sheet that spreadsheet programs open: cells beyond it make
+// them refuse the file.
+inline constexpr int kMaxRows = 1048576;
+inline constexpr int kMaxColumns = 16384;
+
 // "A1" style references, 0-based.
 QString columnName(int col);
 QString cellName(int row, int col);
+// The column's letters ("AB", at most three), and a cell's name ("AB12"),
+// written at `at`; each returns the end of what it wrote.
+char *putColumnName(char *at, int col);
+char *putCellName(char *at, int row, int col);
 // Parses "B12" (also "$B$12"); false when the text is not a reference.
 bool parseCellName(const QString &text, int &row, int &col);
 

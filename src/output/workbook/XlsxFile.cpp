@@ -568,7 +568,7 @@ void readSheet(const ZipReader &zip, const QString &part, const StyleTables &sty
                 const auto c = xml.attributes();
                 if (c.hasAttribute(QLatin1String("width"))) {
                     const double width = c.value(QLatin1String("width")).toDouble();
-                    const int last = std::min(c.value(QLatin1String("max")).toInt(), 16384);
+                    const int last = std::min(c.value(QLatin1String("max")).toInt(), kMaxColumns);
                     for (int col = c.value(QLatin1String("min")).toInt(); col <= last && col >= 1; ++col)
                         sheet.colWidths[col - 1] = width;
                 }
@@ -1172,7 +1172,11 @@ struct StyleWriter
 
 QString rangeRef(const Range &r)
 {
-    return cellName(r.row1, r.col1) + QLatin1Char(':') + cellName(r.row2, r.col2);
+    char text[32];
+    char *at = putCellName(text, r.row1, r.col1);
+    *at++ = ':';
+    at = putCellName(at, r.row2, r.col2);
+    return QString::fromLatin1(text, at - text);
 }
 
 QString absoluteRangeRef(const Range &r)
@@ -1408,11 +1412,8 @@ void putSheetData(ByteSink &out, const Sheet &sheet, SharedStrings &strings)
         if (size_t(col) >= columns.size())
             columns.resize(size_t(col) + 1);
         ColumnName &name = columns[size_t(col)];
-        if (name.size == 0) {
-            const QByteArray text = columnName(col).toLatin1();
-            name.size = uint8_t(std::min<qsizetype>(text.size(), 4));
-            std::memcpy(name.text, text.constData(), name.size);
-        }
+        if (name.size == 0)
+            name.size = uint8_t(putColumnName(name.text, col) - name.text);
         return name;
     };
     strings.beginSheet(sheet);
@@ -1485,18 +1486,6 @@ void putSheetData(ByteSink &out, const Sheet &sheet, SharedStrings &strings)
         }
         out.put("</row>");
     }
-}
-
-// A cell's name ("AB12") into the buffer.
-char *putCellName(char *at, int row, int col)
-{
-    char letters[4];
-    int count = 0;
-    for (int n = col + 1; n > 0 && count < 4; n = (n - 1) / 26)
-        letters[count++] = char('A' + (n - 1) % 26);
-    while (count > 0)
-        *at++ = letters[--count];
-    return std::to_chars(at, at + 12, row + 1).ptr;
 }
 
 void putMerges(ByteSink &out, const std::vector<Range> &merges)
@@ -1600,7 +1589,7 @@ void writeSheetPart(ZipWriter &zip, const QString &part, const Sheet &sheet, Sha
         for (int row : page.rowBreaks) {
             x.writeEmptyElement(QStringLiteral("brk"));
             x.writeAttribute(QStringLiteral("id"), QString::number(row));
-            x.writeAttribute(QStringLiteral("max"), QStringLiteral("16383"));
+            x.writeAttribute(QStringLiteral("max"), QString::number(kMaxColumns - 1));
             x.writeAttribute(QStringLiteral("man"), QStringLiteral("1"));
         }
         x.writeEndElement();
