@@ -31,12 +31,12 @@ QPointer<frmHelp> s_instance;
 
 constexpr int kPageRole = Qt::UserRole;
 
-// The modal window nearest above w (itself included) that is still shown.
-QWidget *shownModalFrom(QWidget *w)
+// The window nearest above w (itself included) that is still shown.
+QWidget *shownWindowFrom(QWidget *w)
 {
     for (; w; w = w->parentWidget()) {
         QWidget *window = w->window();
-        if (window->isVisible() && window->isModal())
+        if (window->isVisible())
             return window;
         w = window;
     }
@@ -221,7 +221,7 @@ bool frmHelp::ShowTopic(int32_t HelpContextID, const QString &windowClass)
         topic = 0;
     if (HelpContextID == 3)
         tabNavigation->setCurrentIndex(0);
-    followModalDialog();
+    followCaller();
     showPage(topic);
     if (!m_placed) {
         m_placed = true;
@@ -314,10 +314,17 @@ void frmHelp::showKeyword(QTreeWidgetItem *item)
         showPage(page);
 }
 
-void frmHelp::followModalDialog()
+void frmHelp::followCaller()
 {
-    QWidget *modal = QApplication::activeModalWidget();
-    setOwner(modal == this ? nullptr : modal);
+    // A window of its own would go behind the window that asked for it at
+    // that window's next click; a modal dialog would block it.
+    QWidget *caller = QApplication::activeModalWidget();
+    if (!caller)
+        caller = QApplication::activeWindow();
+    // Asked from the help window itself, it stays where it belongs.
+    if (caller == this)
+        return;
+    setOwner(caller);
 }
 
 void frmHelp::setOwner(QWidget *owner)
@@ -328,7 +335,11 @@ void frmHelp::setOwner(QWidget *owner)
     const bool shown = isVisible();
     if (m_owner)
         m_owner->removeEventFilter(this);
-    setParent(owner, windowFlags() | Qt::Window);
+    // Window managers keep a window above its owner only when it is a dialog
+    // (or tool) window; it keeps the sizing and the buttons of a window.
+    const Qt::WindowFlags buttons = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                    Qt::WindowCloseButtonHint;
+    setParent(owner, (owner ? Qt::Dialog : Qt::Window) | buttons);
     m_owner = owner;
     if (owner)
         owner->installEventFilter(this);
@@ -340,10 +351,10 @@ void frmHelp::setOwner(QWidget *owner)
 
 bool frmHelp::eventFilter(QObject *watched, QEvent *event)
 {
-    // The dialog the window belongs to closes: the window stays open, as a
-    // window of the next modal dialog still shown, or of nothing.
+    // The window it belongs to closes: the help stays open, as a window of
+    // the next one still shown under it, or of nothing.
     if (watched == m_owner && event->type() == QEvent::Hide)
-        setOwner(shownModalFrom(m_owner->parentWidget()));
+        setOwner(shownWindowFrom(m_owner->parentWidget()));
     return QWidget::eventFilter(watched, event);
 }
 

@@ -67,8 +67,9 @@ private:
     void onSourceChanged();
     void selectKeyword(const QString &text);
     void showKeyword(QTreeWidgetItem *item);
-    // Makes the window a window of the modal dialog in front, or of nothing.
-    void followModalDialog();
+    // Makes the window a window of the one it is asked from: the modal
+    // dialog in front, else the active window, so that it stays above it.
+    void followCaller();
     void setOwner(QWidget *owner);
 
     HelpContents m_contents;

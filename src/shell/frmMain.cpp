@@ -3,6 +3,7 @@
 // recovery); resizing; closing; files dropped on it; and the hand-over items
 // a second instance pokes.
 #include "shell/frmMain.h"
+#include "shell/frmHelp.h"
 
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "drawing/model/modCanvas.h"
@@ -790,8 +791,11 @@ int frmMain::otherVisibleWindows() const
 {
     int count = 0;
     const auto windows = QApplication::topLevelWidgets();
+    // The help is a viewer beside the program, not a window with work in it.
+    const QWidget *help = frmHelp::existing();
     for (QWidget *window : windows) {
-        if (window != this && window->isVisible() && window->objectName().startsWith(QStringLiteral("frm")))
+        if (window != this && window != help && window->isVisible() &&
+            window->objectName().startsWith(QStringLiteral("frm")))
             ++count;
     }
     return count;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QWindow>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -248,6 +249,31 @@ TEST_F(HelpKey, F1InAModalDialogOpensItsTopicInAHelpWindowTheUserCanUse)
     // The help stays open after the dialog closed.
     ASSERT_NE(frmHelp::existing(), nullptr);
     EXPECT_TRUE(frmHelp::existing()->isVisible());
+}
+
+// Without this, the help asked for in the main window was a window of its
+// own, and the main window's next click hid it behind: it belongs to the
+// window it was asked from, stays above it, and stays open when that window
+// closes.
+TEST_F(HelpKey, TheHelpStaysAboveTheWindowItWasAskedFrom)
+{
+    QWidget main;
+    modHelp::SetHelpContextID(&main, 8);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QTest::keyClick(&main, Qt::Key_F1);
+    frmHelp *help = frmHelp::existing();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_EQ(help->currentTopic(), contents.topicFor(8));
+    ASSERT_NE(help->windowHandle(), nullptr);
+    EXPECT_EQ(help->windowHandle()->transientParent(), main.windowHandle());
+    // X11 window managers keep only these above the window they belong to.
+    EXPECT_TRUE(help->windowType() == Qt::Dialog || help->windowType() == Qt::Tool);
+
+    main.hide();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->parentWidget(), nullptr);
 }
 
 // Without this, F1 in a control or in a window without an id of its own (a

@@ -413,6 +413,22 @@ TEST_F(DocumentCommands, TheContentsCommandOpensTheContentsAndKeepsTheWindowsTop
     modHelp::HelpFile.clear();
 }
 
+// Without this, an open help window refused the quit with "ZELを終了でき
+// ません。", as a window of the program with work in it would: the help is a
+// viewer beside the program and closes with it.
+TEST_F(DocumentCommands, AnOpenHelpWindowDoesNotStopTheQuit)
+{
+    frmMain *w = window();
+    modHelp::HelpFile = testsupport::binaryDir() + QStringLiteral("/data/help/contents.xml");
+    w->mnuHelpFindTopic->trigger();
+    modHelp::HelpFile.clear();
+    ASSERT_NE(frmHelp::existing(), nullptr);
+    ASSERT_TRUE(frmHelp::existing()->isVisible());
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(frmMain::isLoaded());
+    frmHelp::unload();
+}
+
 // Without this, the home page's address was handed on as a local file name,
 // and no browser opened.
 TEST_F(DocumentCommands, TheHomePageOpensItsAddressInTheWebBrowser)
