@@ -315,7 +315,14 @@ public:
     void DeleteKeitouMeisai(int32_t K); // internal
     int32_t KeitouRecNum(int32_t K);
     void SetKeitouRecNum(int32_t K, int32_t RecNum);
-    int32_t MeisaiRecNum(int32_t K, int32_t M);
+    // Row positions in the visible range are answered from the cache
+    // without a call: the accessors ask for them on every field.
+    int32_t MeisaiRecNum(int32_t K, int32_t M)
+    {
+        if (K >= 1 && K <= MaxKeitou && M >= 1 && M <= MaxMeisai)
+            return MeisaiIndexCache[size_t(K - 1) * MaxMeisai + size_t(M - 1)];
+        return storedMeisaiRecNum(K, M);
+    }
     void SetMeisaiRecNum(int32_t K, int32_t M, int32_t RecNum);
     int32_t AisomeZuRecNum(int32_t Syurui, int32_t ObjectID, int32_t K);
     void SetAisomeZuRecNum(int32_t Syurui, int32_t ObjectID, int32_t K, int32_t RecNum);
@@ -433,6 +440,11 @@ private:
     void storeHeldRows();
     void setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value);
     bool writeMeisai(int32_t K, int32_t M, int field, const QVariant &value);
+    // The same for a number: while rows are held, a number of the field's
+    // own kind is compared and kept without a conversion.
+    template <typename Number>
+    bool writeMeisaiNumber(int32_t K, int32_t M, int field, Number value);
+    int32_t storedMeisaiRecNum(int32_t K, int32_t M);
     bool itemIsKuuchouki(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No);
     struct TypeLabels;
     // The labels of type No read together before, while they are current.

@@ -70,10 +70,8 @@ void clsBukkenData::SetKeitouRecNum(int32_t K, int32_t RecNum)
         KeitouIndexCache[size_t(K)] = RecNum;
 }
 
-int32_t clsBukkenData::MeisaiRecNum(int32_t K, int32_t M)
+int32_t clsBukkenData::storedMeisaiRecNum(int32_t K, int32_t M)
 {
-    if (inCachedRange(K, M))
-        return MeisaiIndexCache[cacheSlot(K, M)];
     dao::Recordset &rs = need(rsMeisaiIndex);
     return seekEqual(rs, {K, M}) ? toLong(rs.value(f->miRecNum)) : 0;
 }

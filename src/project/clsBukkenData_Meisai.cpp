@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 using namespace bukken_detail;
 
@@ -253,6 +254,43 @@ bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant 
     return true;
 }
 
+template <typename Number>
+bool clsBukkenData::writeMeisaiNumber(int32_t K, int32_t M, int field, Number value)
+{
+    static_assert(std::is_same_v<Number, double> || std::is_same_v<Number, int32_t>);
+    if (m_holdRows && field >= 0) {
+        if (const int32_t rec = MeisaiRecNum(K, M); rec != 0) {
+            if (HeldRow *row = heldRow(rec); row && field < row->width) {
+                QVariant &kept = row->values[size_t(field)];
+                const int keptType = kept.typeId();
+                // A kept number is compared as writeMeisai compares it; a
+                // kept Null or text, and a number of the other kind, take
+                // the general way.
+                if (keptType == QMetaType::Double || keptType == QMetaType::Int) {
+                    const double now = keptType == QMetaType::Double
+                                           ? *static_cast<const double *>(kept.constData())
+                                           : *static_cast<const int *>(kept.constData());
+                    if (now == double(value))
+                        return false;
+                    const int16_t type = need(rsMeisai).Fields()[size_t(field)].Type;
+                    bool own = false;
+                    if constexpr (std::is_same_v<Number, double>)
+                        own = type == dao::dbDouble && std::isfinite(value);
+                    else
+                        own = type == dao::dbLong;
+                    if (own) {
+                        kept = QVariant(value);
+                        row->written |= uint64_t(1) << field;
+                        mChanged = true;
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return writeMeisai(K, M, field, QVariant(value));
+}
+
 void clsBukkenData::AddMeisaiRecord(int32_t K, int32_t M)
 {
     const int32_t N = NewMeisaiRecNum();
@@ -329,7 +367,7 @@ int32_t clsBukkenData::Fuuryou(int32_t K, int32_t M)
 }
 void clsBukkenData::setFuuryou(int32_t K, int32_t M, int32_t value)
 {
-    setMeisaiValue(K, M, f->mFuuryou, value);
+    writeMeisaiNumber(K, M, f->mFuuryou, value);
 }
 double clsBukkenData::Fuusoku(int32_t K, int32_t M)
 {
@@ -337,7 +375,7 @@ double clsBukkenData::Fuusoku(int32_t K, int32_t M)
 }
 void clsBukkenData::setFuusoku(int32_t K, int32_t M, double value)
 {
-    setMeisaiValue(K, M, f->mFuusoku, value);
+    writeMeisaiNumber(K, M, f->mFuusoku, value);
 }
 int32_t clsBukkenData::DakutoSunpou_Cyokkei(int32_t K, int32_t M)
 {
@@ -345,7 +383,7 @@ int32_t clsBukkenData::DakutoSunpou_Cyokkei(int32_t K, int32_t M)
 }
 void clsBukkenData::setDakutoSunpou_Cyokkei(int32_t K, int32_t M, int32_t value)
 {
-    setMeisaiValue(K, M, f->mCyokkei, value);
+    writeMeisaiNumber(K, M, f->mCyokkei, value);
 }
 int32_t clsBukkenData::DakutoSunpou_Haba(int32_t K, int32_t M)
 {
@@ -353,7 +391,7 @@ int32_t clsBukkenData::DakutoSunpou_Haba(int32_t K, int32_t M)
 }
 void clsBukkenData::setDakutoSunpou_Haba(int32_t K, int32_t M, int32_t value)
 {
-    setMeisaiValue(K, M, f->mHaba, value);
+    writeMeisaiNumber(K, M, f->mHaba, value);
 }
 int32_t clsBukkenData::DakutoSunpou_Takasa(int32_t K, int32_t M)
 {
@@ -361,7 +399,7 @@ int32_t clsBukkenData::DakutoSunpou_Takasa(int32_t K, int32_t M)
 }
 void clsBukkenData::setDakutoSunpou_Takasa(int32_t K, int32_t M, int32_t value)
 {
-    setMeisaiValue(K, M, f->mTakasa, value);
+    writeMeisaiNumber(K, M, f->mTakasa, value);
 }
 double clsBukkenData::Douatu(int32_t K, int32_t M)
 {
@@ -369,7 +407,7 @@ double clsBukkenData::Douatu(int32_t K, int32_t M)
 }
 void clsBukkenData::setDouatu(int32_t K, int32_t M, double value)
 {
-    setMeisaiValue(K, M, f->mDouatu, value);
+    writeMeisaiNumber(K, M, f->mDouatu, value);
 }
 double clsBukkenData::TeikouKeisuu(int32_t K, int32_t M)
 {
@@ -377,7 +415,7 @@ double clsBukkenData::TeikouKeisuu(int32_t K, int32_t M)
 }
 void clsBukkenData::setTeikouKeisuu(int32_t K, int32_t M, double value)
 {
-    setMeisaiValue(K, M, f->mTeikouKeisuu, value);
+    writeMeisaiNumber(K, M, f->mTeikouKeisuu, value);
 }
 bool clsBukkenData::TeikouKeisuuEditFlag(int32_t K, int32_t M)
 {
@@ -393,7 +431,7 @@ double clsBukkenData::TaniTeikou(int32_t K, int32_t M)
 }
 void clsBukkenData::setTaniTeikou(int32_t K, int32_t M, double value)
 {
-    setMeisaiValue(K, M, f->mTaniTeikou, value);
+    writeMeisaiNumber(K, M, f->mTaniTeikou, value);
 }
 int32_t clsBukkenData::Kancyou(int32_t K, int32_t M)
 {
@@ -401,7 +439,7 @@ int32_t clsBukkenData::Kancyou(int32_t K, int32_t M)
 }
 void clsBukkenData::setKancyou(int32_t K, int32_t M, int32_t value)
 {
-    setMeisaiValue(K, M, f->mKancyou, value);
+    writeMeisaiNumber(K, M, f->mKancyou, value);
 }
 double clsBukkenData::Teikou(int32_t K, int32_t M)
 {
@@ -409,7 +447,7 @@ double clsBukkenData::Teikou(int32_t K, int32_t M)
 }
 void clsBukkenData::setTeikou(int32_t K, int32_t M, double value)
 {
-    setMeisaiValue(K, M, f->mTeikou, value);
+    writeMeisaiNumber(K, M, f->mTeikou, value);
 }
 double clsBukkenData::TeikouKei(int32_t K, int32_t M)
 {
@@ -417,7 +455,7 @@ double clsBukkenData::TeikouKei(int32_t K, int32_t M)
 }
 void clsBukkenData::setTeikouKei(int32_t K, int32_t M, double value)
 {
-    setMeisaiValue(K, M, f->mTeikouKei, value);
+    writeMeisaiNumber(K, M, f->mTeikouKei, value);
 }
 QString clsBukkenData::Bikou(int32_t K, int32_t M)
 {
@@ -503,8 +541,7 @@ void clsBukkenData::setKyokubuTeikouNyuuryokuchi(int32_t K, int32_t M, int32_t j
             setKuuchoukiTeikou(K, value);
         return;
     }
-    const int field = nyuuryokuchiField(j, i);
-    setMeisaiValue(K, M, field, value);
+    writeMeisaiNumber(K, M, nyuuryokuchiField(j, i), value);
 }
 
 // ---- row operations ------------------------------------------------------------------
