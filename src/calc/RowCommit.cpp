@@ -32,6 +32,49 @@ bool has(const QString &s, char16_t c)
     return false;
 }
 
+// The marks of a label that a row's commit asks about, found in one look:
+// a cell's label is asked about a dozen times.
+class Marks
+{
+public:
+    explicit Marks(const QString &label)
+    {
+        const char16_t *p = reinterpret_cast<const char16_t *>(label.constData());
+        for (const char16_t *end = p + label.size(); p != end; ++p)
+            m_bits |= bit(*p);
+    }
+    bool has(char16_t c) const
+    {
+        Q_ASSERT(bit(c) != 0);
+        return (m_bits & bit(c)) != 0;
+    }
+
+private:
+    static constexpr uint32_t bit(char16_t c)
+    {
+        switch (c) {
+        case u';': return 1u << 0;
+        case u'*': return 1u << 1;
+        case u'-': return 1u << 2;
+        case u'+': return 1u << 3;
+        case u'\\': return 1u << 4;
+        case u'N': return 1u << 5;
+        case u'Q': return 1u << 6;
+        case u'R': return 1u << 7;
+        case u'r': return 1u << 8;
+        case u'P': return 1u << 9;
+        case u'F': return 1u << 10;
+        case u'θ': return 1u << 11;
+        case u'長': return 1u << 12;
+        case u'管': return 1u << 13;
+        case u'抵': return 1u << 14;
+        case u'機': return 1u << 15;
+        default: return 0;
+        }
+    }
+    uint32_t m_bits = 0;
+};
+
 // A value rounded by writing it with the format and reading it back.
 double rounded(double value, const QString &format)
 {
@@ -483,39 +526,40 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
             }
 
             const QString s = lists ? B.NyuuryokuKoumoku(No, b, l, K, M) : labels[size_t(i)];
+            const Marks m(s);
             const QString &entry = input.cells[size_t(i)].text;
             double v = s.isEmpty() ? 0 : isEmptyEntry(entry) ? -1 : EntryNumber(entry);
-            if ((has(s, u'長') || has(s, u'管')) && v != -1)
+            if ((m.has(u'長') || m.has(u'管')) && v != -1)
                 v *= std::pow(10.0, decimalsOf(modPublic::GetKoumokuFormat(s, false)));
-            if ((has(s, u'抵') || has(s, u'機')) && v != -1 && mmH2O) {
+            if ((m.has(u'抵') || m.has(u'機')) && v != -1 && mmH2O) {
                 const QString f = modPublic::GetKoumokuFormat(s, false);
                 v = rounded(v * 9.81, decimalsOf(f) == 1 ? QStringLiteral("0.0") : QStringLiteral("0.00"));
             }
             B.setKyokubuTeikouNyuuryokuchi(K, M, b, l, No, v);
 
-            if (s.isEmpty() || has(s, u'抵') || has(s, u'機'))
+            if (s.isEmpty() || m.has(u'抵') || m.has(u'機'))
                 continue;
-            if (has(s, u'θ')) {
+            if (m.has(u'θ')) {
                 if (v != -1)
                     remark.append(QStringLiteral("θ=") + vb::Format(v, QStringLiteral("##0")) +
                                   QStringLiteral("ﾟ"));
-            } else if (has(s, u'R')) {
+            } else if (m.has(u'R')) {
                 if (v != -1)
                     remark.append(QStringLiteral("R=") + vb::Format(v, QStringLiteral("####0")) +
                                   QStringLiteral("mm"));
-            } else if (has(s, u'r')) {
+            } else if (m.has(u'r')) {
                 if (v != -1)
                     remark.append(QStringLiteral("r=") + vb::Format(v, QStringLiteral("####0")) +
                                   QStringLiteral("mm"));
-            } else if (has(s, u'管')) {
+            } else if (m.has(u'管')) {
                 length = vb::CLng(v);
-            } else if (has(s, u'P') || has(s, u'F')) {
+            } else if (m.has(u'P') || m.has(u'F')) {
                 ratio = v / 100;
             } else {
                 const QString sym = modPublic::GetKigou(s);
                 const int32_t iv = vb::CLng(v);
                 const bool Q = sym == QStringLiteral("Q");
-                if (has(s, u'+')) {
+                if (m.has(u'+')) {
                     if (Q)
                         Qp = iv;
                     else if (sym == QStringLiteral("D"))
@@ -525,7 +569,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
                     else if (sym == QStringLiteral("H"))
                         Hp = iv;
                 }
-                if (has(s, u'-') && !UsePlus) {
+                if (m.has(u'-') && !UsePlus) {
                     if (sym == QStringLiteral("D"))
                         Dm = iv;
                     else if (sym == QStringLiteral("W"))
@@ -533,14 +577,14 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
                     else if (sym == QStringLiteral("H"))
                         Hm = iv;
                 }
-                if (!has(s, u'長') && Q && has(s, u'*') && has(s, u'+')) {
+                if (!m.has(u'長') && Q && m.has(u'*') && m.has(u'+')) {
                     passCell = i;
                     passQ = iv;
                 }
-                if (has(s, u'\\') || has(s, u'-')) {
+                if (m.has(u'\\') || m.has(u'-')) {
                     if (Q) {
                         Qm = iv;
-                        if (has(s, u'*')) {
+                        if (m.has(u'*')) {
                             passCell = i;
                             if (M > 1 && B.MeisaiUmu(K, M - 1)) {
                                 velocity = B.Fuusoku(K, M - 1);
