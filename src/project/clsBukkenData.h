@@ -431,7 +431,14 @@ private:
     bool seekMeisaiAt(int32_t K, int32_t M);
     // The stored (or kept) value of a field of row (K, M); valid until the
     // next access to the project.
-    const QVariant &meisaiValue(int32_t K, int32_t M, int field);
+    const QVariant &meisaiValue(int32_t K, int32_t M, int field)
+    {
+        // While rows are held, the row in hand answers without a lookup.
+        if (m_hand.values && field >= 0 && field < m_hand.width && MeisaiRecNum(K, M) == m_hand.rec)
+            return m_hand.values[field];
+        return lookedUpMeisaiValue(K, M, field);
+    }
+    const QVariant &lookedUpMeisaiValue(int32_t K, int32_t M, int field);
     // While a HeldRowWrites lives: the working copy of record `rec`, made
     // when first asked for; null when the record is missing.
     struct HeldRow;
@@ -514,6 +521,15 @@ private:
     int32_t m_keyedMeisaiRecNum = 0; // 明細 record written last without the cursor
     QVariant m_meisaiValue;          // what meisaiValue read from the cursor
     bool m_holdRows = false;         // a HeldRowWrites lives
+    // The working copy asked for last while rows are held (its values stay
+    // where they are until the copies are given up or the slot is reused).
+    struct RowInHand
+    {
+        int32_t rec = 0;
+        int width = 0;
+        QVariant *values = nullptr;
+        HeldRow *row = nullptr;
+    } m_hand;
     int32_t m_aisomeZuDataSize = 0;
 
     std::array<int32_t, MaxKeitou + 1> KeitouIndexCache{};

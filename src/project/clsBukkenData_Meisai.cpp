@@ -19,7 +19,7 @@ bool clsBukkenData::seekMeisaiAt(int32_t K, int32_t M)
     return SeekMeisai(MeisaiRecNum(K, M));
 }
 
-const QVariant &clsBukkenData::meisaiValue(int32_t K, int32_t M, int field)
+const QVariant &clsBukkenData::lookedUpMeisaiValue(int32_t K, int32_t M, int field)
 {
     const int32_t rec = MeisaiRecNum(K, M);
     if (rec != 0 && m_holdRows && field >= 0)
@@ -66,6 +66,7 @@ clsBukkenData::HeldRow &clsBukkenData::newHeldRow(int32_t rec, int width)
     held.byRec[rec] = slot;
     held.lastRec = rec;
     held.lastSlot = slot;
+    m_hand = rec != 0 ? RowInHand{rec, width, row.values.get(), &row} : RowInHand{};
     return row;
 }
 
@@ -77,7 +78,9 @@ clsBukkenData::HeldRow *clsBukkenData::heldRow(int32_t rec)
     if (const auto at = held.byRec.find(rec); at != held.byRec.end()) {
         held.lastRec = rec;
         held.lastSlot = at->second;
-        return &held.rows[at->second];
+        HeldRow &row = held.rows[at->second];
+        m_hand = {rec, row.width, row.values.get(), &row};
+        return &row;
     }
     dao::Recordset &rs = need(rsMeisai);
     const int width = rs.FieldCount();
@@ -99,6 +102,7 @@ clsBukkenData::HeldRow *clsBukkenData::heldRow(int32_t rec)
 
 void clsBukkenData::storeHeldRows()
 {
+    m_hand = {};
     Caches::HeldRows &held = m_caches->held;
     if (held.used == 0)
         return;
@@ -260,7 +264,8 @@ bool clsBukkenData::writeMeisaiNumber(int32_t K, int32_t M, int field, Number va
     static_assert(std::is_same_v<Number, double> || std::is_same_v<Number, int32_t>);
     if (m_holdRows && field >= 0) {
         if (const int32_t rec = MeisaiRecNum(K, M); rec != 0) {
-            if (HeldRow *row = heldRow(rec); row && field < row->width) {
+            HeldRow *row = rec == m_hand.rec ? m_hand.row : heldRow(rec);
+            if (row && field < row->width) {
                 QVariant &kept = row->values[size_t(field)];
                 const int keptType = kept.typeId();
                 // A kept number is compared as writeMeisai compares it; a
