@@ -18,10 +18,18 @@ void FitFormToScreen(QWidget *frm)
     FormPlacement::KeepInWorkArea(frm);
 }
 
-void PlaceDialog(QWidget *dialog, QWidget *owner)
+void PlaceDialog(QWidget *dialog, QWidget *owner, bool NoMinimize)
 {
+    // A dialog made without a parent (a window of a lower layer, loaded once
+    // and kept) still belongs to the window it is placed on: window managers
+    // keep it above that window, and above the windows that window owns, only
+    // when it names that window as its owner.
+    if (owner && !dialog->parentWidget() && owner->window()->windowHandle()) {
+        dialog->winId();
+        dialog->windowHandle()->setTransientParent(owner->window()->windowHandle());
+    }
     CenterForm(dialog, owner, true);
-    clsINIFile().LoadWindowPosition(dialog, false);
+    clsINIFile().LoadWindowPosition(dialog, NoMinimize);
     FitFormToScreen(dialog);
 }
 

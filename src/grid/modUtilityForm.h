@@ -16,9 +16,11 @@ void CenterForm(QWidget *frm, const QWidget *Owner, bool FitToScreen);
 // already inside is not moved at all.
 void FitFormToScreen(QWidget *frm);
 
-// Places a dialog of owner before it is shown: centred on owner inside the
-// work area, its saved placement restored, pulled into the work area.
-void PlaceDialog(QWidget *dialog, QWidget *owner);
+// Places a dialog of owner before it is shown: owned by owner's window,
+// centred on owner inside the work area, its saved placement restored (a
+// stored minimised state as normal with NoMinimize), pulled into the work
+// area.
+void PlaceDialog(QWidget *dialog, QWidget *owner, bool NoMinimize = false);
 
 // The hourglass for the whole program (true) or the default pointer (false).
 // The pointer is a state, not a stack: one false ends any number of trues.

@@ -222,8 +222,7 @@ void frmMain::ShowKyokubuTeikouSettei()
     frmKyokubuTeikouSettei &dialog = frmKyokubuTeikouSettei::instance();
     dialog.setDataCheckMode(false);
     dialog.SetMeisai(K, M, T, free, list);
-    modUtilityForm::CenterForm(&dialog, this, true);
-    clsINIFile().LoadWindowPosition(&dialog, true);
+    modUtilityForm::PlaceDialog(&dialog, this, true);
     dialog.exec();
     if (!dialog.ReturnValue()) {
         restoreTyped();

@@ -20,6 +20,7 @@
 #include "drawing/render/frmCanvasOption.h"
 #include "fitting/frmCanvasChamberDataEdit.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
+#include "grid/modUtilityForm.h"
 #include "output/frmInsatu.h"
 #include "platform/ui/MsgBox.h"
 
@@ -107,6 +108,7 @@ protected:
             dialog->BoxCalcProcessID = 1;
             dialog->InnerChamberThicknessID = 1;
             dialog->SetChamberData();
+            modUtilityForm::PlaceDialog(dialog, form);
             dialog->exec();
             frmCanvasChamberDataEdit::unload();
         });

@@ -4,6 +4,8 @@
 // hint it draws minimise and maximise boxes on every dialog.
 #include "common/WindowWalker.h"
 
+#include <QWindow>
+
 namespace {
 
 class WindowFrames : public testsupport::WindowWalk
@@ -42,6 +44,25 @@ TEST_F(WindowFrames, FixedDialogsAndThePaletteHaveATitleAndACloseBoxOnly)
         },
         fixed);
     EXPECT_EQ(seen, fixed);
+}
+
+// Catches a window that a click on the window it belongs to puts behind it:
+// X11 window managers keep a window above another only when the window names
+// it as its owner (transient) and is a dialog, tool or toolbar window. The
+// editor, modeless and disabling the main window, went behind the main
+// window at its first click and could only be found again by moving that.
+TEST_F(WindowFrames, EveryWindowStaysAboveTheWindowItBelongsTo)
+{
+    walk([&](const QString &name, QWidget *window) {
+        ASSERT_NE(window, nullptr);
+        if (name == QStringLiteral("main window"))
+            return;
+        const QWindow *handle = window->windowHandle();
+        ASSERT_NE(handle, nullptr) << name.toStdString();
+        EXPECT_NE(handle->transientParent(), nullptr) << name.toStdString();
+        EXPECT_TRUE(window->windowType() == Qt::Dialog || window->windowType() == Qt::Tool)
+            << name.toStdString() << " is a window of type " << int(window->windowType());
+    });
 }
 
 } // namespace

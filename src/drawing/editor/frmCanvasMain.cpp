@@ -60,7 +60,10 @@ constexpr int kDesignHeight = 8310 / 15;
 // ---------------------------------------------------------------- life cycle
 
 frmCanvasMain::frmCanvasMain(QWidget *owner)
-    : QMainWindow(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A dialog window, modeless: window managers keep it above the main
+    // window it belongs to (which it disables while it is open); a plain
+    // window went behind the main window at that window's first click.
+    : QMainWindow(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
     , m_owner(owner)
 {
