@@ -150,15 +150,14 @@ void asReadOnly(QString &text, const QString &typeLabelOfCell)
 using TypeLabels = std::array<QString, 16>;
 const TypeLabels *passLabels(int32_t No);
 void keepPassLabels(int32_t No, const TypeLabels &labels);
-TypeLabels typeLabels(clsBukkenData &B, int32_t No)
+const TypeLabels &typeLabels(clsBukkenData &B, int32_t No, TypeLabels &read)
 {
     if (const TypeLabels *kept = passLabels(No))
         return *kept;
-    TypeLabels labels;
     for (int i = 0; i < 16; ++i)
-        labels[size_t(i)] = typeLabel(B, No, i);
-    keepPassLabels(No, labels);
-    return labels;
+        read[size_t(i)] = typeLabel(B, No, i);
+    keepPassLabels(No, read);
+    return read;
 }
 
 // Whether one of the labels offers a list: only a list's choice switches
@@ -313,7 +312,8 @@ double PreviousRowValue(clsBukkenData &B, int32_t K, int32_t M, const QString &l
 double DerivedValue(clsBukkenData &B, int32_t No, int index, const QString &label,
                     const std::array<QString, 16> &texts)
 {
-    return derivedValue(No, index, label, texts, typeLabels(B, No));
+    TypeLabels read;
+    return derivedValue(No, index, label, texts, typeLabels(B, No, read));
 }
 
 double StartingValue(clsBukkenData &B, int32_t K, int32_t M, const QString &label,
@@ -379,14 +379,16 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
     // The cells in order, each seeing the texts of the cells before it, as
     // the dialog lays them out; then the derived and carried-over cells once
     // more with every cell filled.
-    const TypeLabels labels = typeLabels(B, No);
+    TypeLabels read;
+    const TypeLabels &labels = typeLabels(B, No, read);
     const bool lists = hasList(labels);
     std::array<QString, 16> texts;
     std::array<int, 16> kind{}; // 1 derived from other cells, 2 carried over from the row before
     for (int i = 0; i < 16; ++i) {
         const int32_t b = i / 4;
         const int32_t l = i % 4;
-        const QString s = lists ? B.NyuuryokuKoumoku(No, b, l, K, M) : labels[size_t(i)];
+        QString ofRow;
+        const QString &s = lists ? (ofRow = B.NyuuryokuKoumoku(No, b, l, K, M)) : labels[size_t(i)];
         if (s.isEmpty())
             continue;
         const bool ro = has(s, u'*');
@@ -446,7 +448,7 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
             asReadOnly(texts[size_t(i)], s);
     }
     for (int i = 0; i < 16; ++i)
-        in.cells[size_t(i)].text = texts[size_t(i)];
+        in.cells[size_t(i)].text = std::move(texts[size_t(i)]);
     return in;
 }
 
@@ -459,7 +461,8 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
     const int32_t No = input.No;
     // The labels of the type's cells, read without the row (what the
     // commit writes into the row changes none of them).
-    const TypeLabels labels = typeLabels(B, No);
+    TypeLabels read;
+    const TypeLabels &labels = typeLabels(B, No, read);
     const bool lists = hasList(labels);
 
     B.EnsureMeisai(K, M, QString(), QString());
@@ -525,7 +528,8 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
                 continue;
             }
 
-            const QString s = lists ? B.NyuuryokuKoumoku(No, b, l, K, M) : labels[size_t(i)];
+            QString ofRow;
+            const QString &s = lists ? (ofRow = B.NyuuryokuKoumoku(No, b, l, K, M)) : labels[size_t(i)];
             const Marks m(s);
             const QString &entry = input.cells[size_t(i)].text;
             double v = s.isEmpty() ? 0 : isEmptyEntry(entry) ? -1 : EntryNumber(entry);
