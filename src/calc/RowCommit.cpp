@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <unordered_map>
@@ -200,6 +201,38 @@ double derivedValue(int32_t No, int index, const QString &label, const std::arra
     return d;
 }
 
+// A small front to a pass's numbers read by text, found by where the text's
+// characters lie instead of by hashing them. An entry holds its text, so
+// while it is there no other text can lie in that place (a string's
+// characters change only in a copy of their own): equal place and length
+// is equal text.
+class NumberFront
+{
+public:
+    const double *find(const QString &text) const
+    {
+        const Entry &e = m_entries[slot(text)];
+        return e.used && e.text.constData() == text.constData() && e.text.size() == text.size() ? &e.value
+                                                                                                : nullptr;
+    }
+    void keep(const QString &text, double value) { m_entries[slot(text)] = {text, value, true}; }
+    void clear() { m_entries.fill({}); }
+
+private:
+    struct Entry
+    {
+        QString text;
+        double value = 0;
+        bool used = false;
+    };
+    static size_t slot(const QString &text)
+    {
+        const uint64_t place = uint64_t(reinterpret_cast<uintptr_t>(text.constData()));
+        return size_t((place >> 1) * 0x9E3779B97F4A7C15ull >> 56);
+    }
+    std::array<Entry, 256> m_entries;
+};
+
 // What a pass remembers (PassScope): the texts shown by label and value,
 // the numbers read by text.
 struct PassMemo
@@ -217,6 +250,7 @@ struct PassMemo
     // By the value's bits: -0 is not 0 to every format.
     std::unordered_map<std::pair<QString, uint64_t>, QString, KeyHash> shown;
     QHash<QString, double> numbers;
+    NumberFront numbersFront;
 };
 
 PassMemo &passMemo()
@@ -274,6 +308,7 @@ PassScope::~PassScope()
         memo.labels.clear();
         memo.shown.clear();
         memo.numbers.clear();
+        memo.numbersFront.clear();
     }
 }
 
@@ -282,11 +317,13 @@ double EntryNumber(QString text)
     PassMemo &memo = passMemo();
     if (memo.depth == 0)
         return entryNumber(std::move(text));
+    if (const double *front = memo.numbersFront.find(text))
+        return *front;
     const auto known = memo.numbers.constFind(text);
-    if (known != memo.numbers.constEnd())
-        return *known;
-    const double v = entryNumber(text);
-    memo.numbers.insert(text, v);
+    const double v = known != memo.numbers.constEnd() ? *known : entryNumber(text);
+    if (known == memo.numbers.constEnd())
+        memo.numbers.insert(text, v);
+    memo.numbersFront.keep(text, v);
     return v;
 }
 
