@@ -98,6 +98,10 @@ void clsBukkenData::setKeitouProcess(int32_t K, int32_t value)
 }
 double clsBukkenData::KuuchoukiTeikou(int32_t K)
 {
+    // Read through the systems' copies (a recalculation asks for it row
+    // after row); a Null or a missing system takes the cursor's way.
+    if (const QVariant kept = keitouValue(K, f->kKuuchoukiTeikou); kept.isValid())
+        return toDouble(kept);
     if (!seekKeitou(K))
         throw VbError(VbErr::InputPastEndOfFile);
     return toDouble(rsKeitou->value(f->kKuuchoukiTeikou));
