@@ -16,8 +16,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace RowCommit {
 
@@ -146,26 +148,29 @@ void asReadOnly(QString &text, const QString &typeLabelOfCell)
                .left(EntryLength);
 }
 
-// The labels of the 16 cells of a type, read without the row: read once for
-// a row, which asks for them again and again.
+// The labels of the 16 cells of a type, read without the row, and whether
+// one of them offers a list (only a list's choice switches other items off
+// in a row, so without one a row's labels are the type's). A pass reads
+// them once for a type, which its rows ask for again and again.
 using TypeLabels = std::array<QString, 16>;
-const TypeLabels *passLabels(int32_t No);
-void keepPassLabels(int32_t No, const TypeLabels &labels);
-const TypeLabels &typeLabels(clsBukkenData &B, int32_t No, TypeLabels &read)
+struct TypeLabelSet
 {
-    if (const TypeLabels *kept = passLabels(No))
+    TypeLabels labels;
+    bool list = false;
+};
+const TypeLabelSet *passLabels(int32_t No);
+const TypeLabelSet *keepPassLabels(int32_t No, const TypeLabelSet &set);
+const TypeLabelSet &typeLabels(clsBukkenData &B, int32_t No, TypeLabelSet &read)
+{
+    if (const TypeLabelSet *kept = passLabels(No))
         return *kept;
     for (int i = 0; i < 16; ++i)
-        read[size_t(i)] = typeLabel(B, No, i);
-    keepPassLabels(No, read);
+        read.labels[size_t(i)] = typeLabel(B, No, i);
+    read.list = std::any_of(read.labels.begin(), read.labels.end(),
+                            [](const QString &label) { return has(label, u';'); });
+    if (const TypeLabelSet *kept = keepPassLabels(No, read))
+        return *kept;
     return read;
-}
-
-// Whether one of the labels offers a list: only a list's choice switches
-// other items off in a row, so without one a row's labels are the type's.
-bool hasList(const TypeLabels &labels)
-{
-    return std::any_of(labels.begin(), labels.end(), [](const QString &label) { return has(label, u';'); });
 }
 
 double derivedValue(int32_t No, int index, const QString &label, const std::array<QString, 16> &texts,
@@ -245,8 +250,10 @@ struct PassMemo
         }
     };
     int depth = 0;
-    // The labels of each type, read without a row.
-    std::unordered_map<int32_t, std::array<QString, 16>> labels;
+    // The labels of each type, read without a row, by type number (types
+    // are numbered from 1 to a few hundred); each set stays where it is.
+    static constexpr int32_t LabelTypes = 1024;
+    std::vector<std::unique_ptr<TypeLabelSet>> labels;
     // By the value's bits: -0 is not 0 to every format.
     std::unordered_map<std::pair<QString, uint64_t>, QString, KeyHash> shown;
     QHash<QString, double> numbers;
@@ -259,20 +266,23 @@ PassMemo &passMemo()
     return memo;
 }
 
-const TypeLabels *passLabels(int32_t No)
+const TypeLabelSet *passLabels(int32_t No)
 {
-    PassMemo &memo = passMemo();
-    if (memo.depth == 0)
+    const PassMemo &memo = passMemo();
+    if (memo.depth == 0 || No < 0 || No >= int32_t(memo.labels.size()))
         return nullptr;
-    const auto kept = memo.labels.find(No);
-    return kept == memo.labels.end() ? nullptr : &kept->second;
+    return memo.labels[size_t(No)].get();
 }
 
-void keepPassLabels(int32_t No, const TypeLabels &labels)
+const TypeLabelSet *keepPassLabels(int32_t No, const TypeLabelSet &set)
 {
     PassMemo &memo = passMemo();
-    if (memo.depth > 0)
-        memo.labels.emplace(No, labels);
+    if (memo.depth == 0 || No < 0 || No >= PassMemo::LabelTypes)
+        return nullptr;
+    if (memo.labels.empty())
+        memo.labels.resize(PassMemo::LabelTypes);
+    memo.labels[size_t(No)] = std::make_unique<TypeLabelSet>(set);
+    return memo.labels[size_t(No)].get();
 }
 
 QString shownText(clsBukkenData &B, const QString &label, double v)
@@ -349,8 +359,8 @@ double PreviousRowValue(clsBukkenData &B, int32_t K, int32_t M, const QString &l
 double DerivedValue(clsBukkenData &B, int32_t No, int index, const QString &label,
                     const std::array<QString, 16> &texts)
 {
-    TypeLabels read;
-    return derivedValue(No, index, label, texts, typeLabels(B, No, read));
+    TypeLabelSet read;
+    return derivedValue(No, index, label, texts, typeLabels(B, No, read).labels);
 }
 
 double StartingValue(clsBukkenData &B, int32_t K, int32_t M, const QString &label,
@@ -416,9 +426,10 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
     // The cells in order, each seeing the texts of the cells before it, as
     // the dialog lays them out; then the derived and carried-over cells once
     // more with every cell filled.
-    TypeLabels read;
-    const TypeLabels &labels = typeLabels(B, No, read);
-    const bool lists = hasList(labels);
+    TypeLabelSet read;
+    const TypeLabelSet &type = typeLabels(B, No, read);
+    const TypeLabels &labels = type.labels;
+    const bool lists = type.list;
     std::array<QString, 16> texts;
     std::array<int, 16> kind{}; // 1 derived from other cells, 2 carried over from the row before
     for (int i = 0; i < 16; ++i) {
@@ -498,9 +509,10 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
     const int32_t No = input.No;
     // The labels of the type's cells, read without the row (what the
     // commit writes into the row changes none of them).
-    TypeLabels read;
-    const TypeLabels &labels = typeLabels(B, No, read);
-    const bool lists = hasList(labels);
+    TypeLabelSet read;
+    const TypeLabelSet &type = typeLabels(B, No, read);
+    const TypeLabels &labels = type.labels;
+    const bool lists = type.list;
 
     B.EnsureMeisai(K, M, QString(), QString());
     const bool typeChanged = No != B.KyokubuTeikouBangou(K, M);
