@@ -13,6 +13,7 @@
 #include "drawing/model/modCanvas_p.h"
 
 #include "drawing/model/modCanvas_Record.h"
+#include "drawing/model/modCanvas_RecordColumns.h"
 #include "platform/Cp932.h"
 #include "platform/Vb.h"
 
@@ -113,314 +114,106 @@ QString DataReader::getText(int column, int width) const
     return vb::Trim(slice(column, width));
 }
 
-// ---- objects to lines ---------------------------------------------------------
+// ---- objects to lines and back ---------------------------------------------------
 
 namespace {
 
-// The eight corners of a box as lattice column and row, columns 1..80.
-template <class Box>
-void putCorners(DataLine &line, const Box &box)
+// Writes each stored value of an object at its column (modCanvas_RecordColumns.h).
+class Writer
 {
-    for (int n = 0; n < 8; ++n) {
-        const GridPoint p = ToGridPoint(box.Point[size_t(n)].X, box.Point[size_t(n)].Y);
-        line.putInt(1 + 10 * n, 5, p.X);
-        line.putInt(6 + 10 * n, 5, p.Y);
+public:
+    explicit Writer(DataLine &line) : m_line(line) {}
+    void coord(int column, float value, double, double, const char *) { m_line.putCoord(column, value); }
+    template <class I>
+    void whole(int column, int width, I value, double, double, const char *, Load = Load::Yes)
+    {
+        m_line.putInt(column, width, value);
     }
-}
-
-template <class Box>
-void getCorners(const DataReader &in, Box &box)
-{
-    const QString X = QStringLiteral("X"), Y = QStringLiteral("Y");
-    for (int n = 0; n < 8; ++n) {
-        box.Point[size_t(n)].X = GetGridZahyou(X, in.getInt(1 + 10 * n, 5), true);
-        box.Point[size_t(n)].Y = GetGridZahyou(Y, in.getInt(6 + 10 * n, 5), true);
+    void flag(int column, bool value, const char *) { m_line.putFlag(column, value); }
+    // A box corner as its lattice column and row.
+    void corner(int column, const ZahyouPoint &point)
+    {
+        const GridPoint p = ToGridPoint(point.X, point.Y);
+        m_line.putInt(column, 5, p.X);
+        m_line.putInt(column + 5, 5, p.Y);
     }
+    void text(int column, int, const QString &value) { m_line.putText(column, value); }
+
+private:
+    DataLine &m_line;
+};
+
+// Reads each stored value of an object from its column.
+class Reader
+{
+public:
+    explicit Reader(const DataReader &in) : m_in(in) {}
+    void coord(int column, float &value, double, double, const char *) { value = m_in.getCoord(column); }
+    template <class I>
+    void whole(int column, int width, I &value, double, double, const char *, Load load = Load::Yes)
+    {
+        if (load == Load::Yes)
+            value = m_in.getInt(column, width);
+    }
+    void flag(int column, bool &value, const char *) { value = m_in.getFlag(column); }
+    void corner(int column, ZahyouPoint &point)
+    {
+        point.X = GetGridZahyou(QStringLiteral("X"), m_in.getInt(column, 5), true);
+        point.Y = GetGridZahyou(QStringLiteral("Y"), m_in.getInt(column + 5, 5), true);
+    }
+    void text(int column, int width, QString &value) { value = m_in.getText(column, width); }
+
+private:
+    const DataReader &m_in;
+};
+
+template <class O>
+QString encodeColumns(const O &o, int32_t size)
+{
+    DataLine line(size);
+    Writer writer(line);
+    columnsOf(writer, o);
+    return line.data();
 }
 
-// Columns 1..40: four coordinates.
-void putFour(DataLine &line, float a, float b, float c, float d)
+template <class O>
+void decodeColumns(const DataReader &in, O &o)
 {
-    line.putCoord(1, a);
-    line.putCoord(11, b);
-    line.putCoord(21, c);
-    line.putCoord(31, d);
-}
-
-void getFour(const DataReader &in, float &a, float &b, float &c, float &d)
-{
-    a = in.getCoord(1);
-    b = in.getCoord(11);
-    c = in.getCoord(21);
-    d = in.getCoord(31);
-}
-
-// Columns 41..50: a lattice point.
-void putGrid(DataLine &line, int16_t x, int16_t y)
-{
-    line.putInt(41, 5, x);
-    line.putInt(46, 5, y);
-}
-
-void getGrid(const DataReader &in, int16_t &x, int16_t &y)
-{
-    x = in.getInt(41, 5);
-    y = in.getInt(46, 5);
+    Reader reader(in);
+    columnsOf(reader, o);
 }
 
 } // namespace
 
-QString encode(const ObjKuuchouki &o, int32_t size)
-{
-    DataLine line(size);
-    putCorners(line, o);
-    return line.data();
-}
+QString encode(const ObjKuuchouki &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const ObjChamber &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const ObjTerminal &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const ObjDuct &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const ObjEndMark &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const ObjMagari &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const ObjBunki &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const ObjKyokubuTeikou &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const ObjSunpou &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const ObjKukanKigou &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const ObjKousa &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const ObjIppanSen &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const ObjText &o, int32_t size) { return encodeColumns(o, size); }
+QString encode(const KeiroItem &o, int32_t size) { return encodeColumns(o, size); }
 
-QString encode(const ObjChamber &o, int32_t size)
-{
-    DataLine line(size);
-    putCorners(line, o);
-    line.putFlag(81, o.LiningFlg);
-    line.putInt(82, 5, o.MeisaiBangou[0]);
-    line.putInt(87, 5, o.MeisaiBangou[1]);
-    line.putInt(92, 5, o.MeisaiBangou[2]);
-    line.putInt(97, 2, o.BoxCalcProcessID);
-    line.putInt(99, 2, o.InnerChamberThicknessID);
-    line.putInt(101, 5, o.DuctCount);
-    return line.data();
-}
-
-QString encode(const ObjTerminal &o, int32_t size)
-{
-    DataLine line(size);
-    putFour(line, o.X1, o.Y1, o.X2, o.Y2);
-    putGrid(line, o.GridX, o.GridY);
-    line.putInt(51, 2, o.Direction);
-    line.putInt(53, 3, o.KyokubuTeikouBangou);
-    return line.data();
-}
-
-QString encode(const ObjDuct &o, int32_t size)
-{
-    DataLine line(size);
-    putFour(line, o.X1, o.Y1, o.X2, o.Y2);
-    return line.data();
-}
-
-QString encode(const ObjEndMark &o, int32_t size)
-{
-    DataLine line(size);
-    putFour(line, o.X1, o.Y1, o.X2, o.Y2);
-    putGrid(line, o.GridX, o.GridY);
-    line.putInt(51, 2, o.Direction);
-    return line.data();
-}
-
-QString encode(const ObjMagari &o, int32_t size)
-{
-    DataLine line(size);
-    putFour(line, o.Left, o.Top, o.Right, o.Bottom);
-    putGrid(line, o.GridX, o.GridY);
-    line.putInt(51, 2, o.Direction[0]);
-    line.putInt(53, 2, o.Direction[1]);
-    line.putInt(55, 2, o.MagariSyurui);
-    line.putInt(57, 5, o.BoxMeisaiBangou[0]);
-    line.putInt(62, 5, o.BoxMeisaiBangou[1]);
-    line.putInt(67, 5, o.BoxMeisaiBangou[2]);
-    line.putInt(72, 2, o.BoxCalcProcessID);
-    line.putInt(74, 2, o.InnerChamberThicknessID);
-    return line.data();
-}
-
-QString encode(const ObjBunki &o, int32_t size)
-{
-    DataLine line(size);
-    putFour(line, o.Left, o.Top, o.Right, o.Bottom);
-    putGrid(line, o.GridX, o.GridY);
-    line.putInt(51, 2, o.BunkiSyurui);
-    line.putInt(53, 5, o.BoxMeisaiBangou[0]);
-    line.putInt(58, 5, o.BoxMeisaiBangou[1]);
-    line.putInt(63, 5, o.BoxMeisaiBangou[2]);
-    line.putInt(68, 2, o.BoxCalcProcessID);
-    line.putInt(70, 2, o.InnerChamberThicknessID);
-    return line.data();
-}
-
-QString encode(const ObjKyokubuTeikou &o, int32_t size)
-{
-    DataLine line(size);
-    putFour(line, o.Left, o.Top, o.Right, o.Bottom);
-    putGrid(line, o.GridX, o.GridY);
-    line.putInt(51, 2, o.Direction);
-    line.putInt(53, 2, o.KyokubuTeikouSyurui);
-    return line.data();
-}
-
-QString encode(const ObjSunpou &o, int32_t size)
-{
-    DataLine line(size);
-    putFour(line, o.X1, o.Y1, o.X2, o.Y2);
-    putGrid(line, o.TargetSyurui, o.TargetObjectID);
-    return line.data();
-}
-
-QString encode(const ObjKukanKigou &o, int32_t size)
-{
-    DataLine line(size);
-    putFour(line, o.Left, o.Top, o.Right, o.Bottom);
-    putGrid(line, o.GridX, o.GridY);
-    line.putCoord(51, o.TextX);
-    line.putCoord(61, o.TextY);
-    line.putInt(71, 4, o.KigouBangou);
-    return line.data();
-}
-
-QString encode(const ObjKousa &o, int32_t size)
-{
-    DataLine line(size);
-    putFour(line, o.Left, o.Top, o.Right, o.Bottom);
-    putGrid(line, o.GridX, o.GridY);
-    line.putInt(51, 2, o.LineDirection[0]);
-    line.putInt(53, 2, o.LineDirection[1]);
-    return line.data();
-}
-
-QString encode(const ObjIppanSen &o, int32_t size)
-{
-    DataLine line(size);
-    putFour(line, o.X1, o.Y1, o.X2, o.Y2);
-    return line.data();
-}
-
-QString encode(const ObjText &o, int32_t size)
-{
-    DataLine line(size);
-    putFour(line, o.Left, o.Top, o.Right, o.Bottom);
-    line.putText(41, o.Text);
-    return line.data();
-}
-
-QString encode(const KeiroItem &o, int32_t size)
-{
-    DataLine line(size);
-    line.putInt(1, 5, o.ObjectSyurui);
-    line.putInt(6, 5, o.ObjectID);
-    return line.data();
-}
-
-// ---- lines to objects ---------------------------------------------------------
-
-void decode(const DataReader &in, ObjKuuchouki &o)
-{
-    getCorners(in, o);
-}
-
-void decode(const DataReader &in, ObjChamber &o)
-{
-    getCorners(in, o);
-    o.LiningFlg = in.getFlag(81);
-    o.MeisaiBangou[0] = in.getInt(82, 5);
-    o.MeisaiBangou[1] = in.getInt(87, 5);
-    o.MeisaiBangou[2] = in.getInt(92, 5);
-    o.BoxCalcProcessID = in.getInt(97, 2);
-    o.InnerChamberThicknessID = in.getInt(99, 2);
-    o.DuctCount = in.getInt(101, 5);
-}
-
-void decode(const DataReader &in, ObjTerminal &o)
-{
-    // The stored type column is not read: the type is the row's present one.
-    getFour(in, o.X1, o.Y1, o.X2, o.Y2);
-    getGrid(in, o.GridX, o.GridY);
-    o.Direction = in.getInt(51, 2);
-}
-
-void decode(const DataReader &in, ObjDuct &o)
-{
-    getFour(in, o.X1, o.Y1, o.X2, o.Y2);
-}
-
-void decode(const DataReader &in, ObjEndMark &o)
-{
-    getFour(in, o.X1, o.Y1, o.X2, o.Y2);
-    getGrid(in, o.GridX, o.GridY);
-    o.Direction = in.getInt(51, 2);
-}
-
-void decode(const DataReader &in, ObjMagari &o)
-{
-    getFour(in, o.Left, o.Top, o.Right, o.Bottom);
-    getGrid(in, o.GridX, o.GridY);
-    o.Direction[0] = in.getInt(51, 2);
-    o.Direction[1] = in.getInt(53, 2);
-    o.MagariSyurui = in.getInt(55, 2);
-    o.BoxMeisaiBangou[0] = in.getInt(57, 5);
-    o.BoxMeisaiBangou[1] = in.getInt(62, 5);
-    o.BoxMeisaiBangou[2] = in.getInt(67, 5);
-    o.BoxCalcProcessID = in.getInt(72, 2);
-    o.InnerChamberThicknessID = in.getInt(74, 2);
-}
-
-void decode(const DataReader &in, ObjBunki &o)
-{
-    getFour(in, o.Left, o.Top, o.Right, o.Bottom);
-    getGrid(in, o.GridX, o.GridY);
-    o.BunkiSyurui = in.getInt(51, 2);
-    o.BoxMeisaiBangou[0] = in.getInt(53, 5);
-    o.BoxMeisaiBangou[1] = in.getInt(58, 5);
-    o.BoxMeisaiBangou[2] = in.getInt(63, 5);
-    o.BoxCalcProcessID = in.getInt(68, 2);
-    o.InnerChamberThicknessID = in.getInt(70, 2);
-}
-
-void decode(const DataReader &in, ObjKyokubuTeikou &o)
-{
-    getFour(in, o.Left, o.Top, o.Right, o.Bottom);
-    getGrid(in, o.GridX, o.GridY);
-    o.Direction = in.getInt(51, 2);
-    o.KyokubuTeikouSyurui = in.getInt(53, 2);
-}
-
-void decode(const DataReader &in, ObjSunpou &o)
-{
-    getFour(in, o.X1, o.Y1, o.X2, o.Y2);
-    getGrid(in, o.TargetSyurui, o.TargetObjectID);
-}
-
-void decode(const DataReader &in, ObjKukanKigou &o)
-{
-    getFour(in, o.Left, o.Top, o.Right, o.Bottom);
-    getGrid(in, o.GridX, o.GridY);
-    o.TextX = in.getCoord(51);
-    o.TextY = in.getCoord(61);
-    o.KigouBangou = in.getInt(71, 4);
-}
-
-void decode(const DataReader &in, ObjKousa &o)
-{
-    getFour(in, o.Left, o.Top, o.Right, o.Bottom);
-    getGrid(in, o.GridX, o.GridY);
-    o.LineDirection[0] = in.getInt(51, 2);
-    o.LineDirection[1] = in.getInt(53, 2);
-}
-
-void decode(const DataReader &in, ObjIppanSen &o)
-{
-    getFour(in, o.X1, o.Y1, o.X2, o.Y2);
-}
-
-void decode(const DataReader &in, ObjText &o)
-{
-    getFour(in, o.Left, o.Top, o.Right, o.Bottom);
-    o.Text = in.getText(41, 40);
-}
-
-void decode(const DataReader &in, KeiroItem &o)
-{
-    o.ObjectSyurui = in.getInt(1, 5);
-    o.ObjectID = in.getInt(6, 5);
-}
+void decode(const DataReader &in, ObjKuuchouki &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, ObjChamber &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, ObjTerminal &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, ObjDuct &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, ObjEndMark &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, ObjMagari &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, ObjBunki &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, ObjKyokubuTeikou &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, ObjSunpou &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, ObjKukanKigou &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, ObjKousa &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, ObjIppanSen &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, ObjText &o) { decodeColumns(in, o); }
+void decode(const DataReader &in, KeiroItem &o) { decodeColumns(in, o); }
 
 } // namespace record
 

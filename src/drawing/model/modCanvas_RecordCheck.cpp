@@ -9,6 +9,7 @@
 // So the whole drawing is refused, with the first fault in words.
 #include "drawing/model/modCanvas.h"
 #include "drawing/model/modCanvas_Record.h"
+#include "drawing/model/modCanvas_RecordColumns.h"
 
 #include "platform/Cp932.h"
 
@@ -17,16 +18,13 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace modCanvas::record {
 
 namespace {
-
-// The largest page: 150 landscape columns (2128 units wide), 249 portrait rows.
-constexpr int32_t PageColumns = 150;
-constexpr int32_t PageRows = 249;
-constexpr double PageExtent = 2128;
 
 enum class Pattern { Coord, Whole, Flag };
 
@@ -103,118 +101,82 @@ std::optional<double> readColumn(const QByteArray &bytes, const Field &f)
     return std::nullopt;
 }
 
-// The fields of each object kind, in column order.
-std::vector<Field> fieldsOf(int16_t kind)
+// Reads the columns of a record's text as the list of its kind gives them
+// (modCanvas_RecordColumns.h) and stops at the first column that does not
+// hold a value of its pattern within its range.
+class ColumnCheck
 {
-    const auto coord = [](int column, const char *what, double min = -PageExtent, double max = 2 * PageExtent) {
-        return Field{column, 10, Pattern::Coord, min, max, what};
-    };
-    const auto whole = [](int column, int width, double min, double max, const char *what) {
-        return Field{column, width, Pattern::Whole, min, max, what};
-    };
-    // Frames of symbols and texts may reach past the page's edge by their
-    // own size; the coordinates of duct ends are points of the page.
-    const auto four = [&](std::vector<Field> &v, bool onPage) {
-        const double lo = onPage ? 0 : -PageExtent, hi = onPage ? PageExtent : 2 * PageExtent;
-        for (int n = 0; n < 4; ++n)
-            v.push_back(coord(1 + 10 * n, "座標", lo, hi));
-    };
-    const auto grid = [&](std::vector<Field> &v) {
-        v.push_back(whole(41, 5, 0, PageColumns, "格子の列"));
-        v.push_back(whole(46, 5, 0, PageRows, "格子の行"));
-    };
-    const auto row = [&](int column) { return whole(column, 5, -1, LastParkedMeisai, "明細番号"); };
-    const auto code = [&](int column, double max, const char *what) { return whole(column, 2, 0, max, what); };
+public:
+    explicit ColumnCheck(const QByteArray &bytes) : m_bytes(bytes) {}
 
-    std::vector<Field> v;
-    switch (kind) {
-    case Syurui::Kuuchouki:
-    case Syurui::Chamber:
-        // Box corners are lattice indexes and may lie off the page.
-        for (int n = 0; n < 8; ++n) {
-            v.push_back(whole(1 + 10 * n, 5, -PageColumns, 2 * PageColumns, "角の列"));
-            v.push_back(whole(6 + 10 * n, 5, -PageRows, 2 * PageRows, "角の行"));
-        }
-        if (kind == Syurui::Chamber) {
-            v.push_back({81, 1, Pattern::Flag, 0, 1, "内張り"});
-            v.push_back(row(82));
-            v.push_back(row(87));
-            v.push_back(row(92));
-            v.push_back(code(97, 99, "計算方法"));
-            v.push_back(code(99, 99, "内張り厚さ"));
-            v.push_back(whole(101, 5, 0, MaxObjectCount, "ダクト数"));
-        }
-        break;
-    case Syurui::Suikomiguchi:
-    case Syurui::Fukidashiguchi:
-        four(v, false);
-        grid(v);
-        v.push_back(code(51, 99, "向き"));
-        v.push_back(whole(53, 3, 0, 300, "種類番号"));
-        break;
-    case Syurui::Duct: four(v, true); break;
-    case Syurui::Flange:
-    case Syurui::Syouryaku:
-        four(v, false);
-        grid(v);
-        v.push_back(code(51, 99, "向き"));
-        break;
-    case Syurui::Magari:
-        four(v, false);
-        grid(v);
-        v.push_back(code(51, 99, "向き"));
-        v.push_back(code(53, 99, "向き"));
-        v.push_back(code(55, MagariSyurui::InletChamber, "曲がりの種類"));
-        v.push_back(row(57));
-        v.push_back(row(62));
-        v.push_back(row(67));
-        v.push_back(code(72, 99, "計算方法"));
-        v.push_back(code(74, 99, "内張り厚さ"));
-        break;
-    case Syurui::Bunki:
-        four(v, false);
-        grid(v);
-        v.push_back(code(51, BunkiSyuruiBox, "分岐の種類"));
-        v.push_back(row(53));
-        v.push_back(row(58));
-        v.push_back(row(63));
-        v.push_back(code(68, 99, "計算方法"));
-        v.push_back(code(70, 99, "内張り厚さ"));
-        break;
-    case Syurui::KyokubuTeikou:
-        four(v, false);
-        grid(v);
-        v.push_back(code(51, 99, "向き"));
-        v.push_back(code(53, 99, "局部抵抗の種類"));
-        break;
-    case Syurui::Sunpou:
-        four(v, false);
-        v.push_back(whole(41, 5, Syurui::First, Syurui::Last, "寸法を付けた図形の種類"));
-        v.push_back(whole(46, 5, 1, 32767, "寸法を付けた図形の番号"));
-        break;
-    case Syurui::KukanKigou:
-        four(v, false);
-        grid(v);
-        v.push_back(coord(51, "文字の位置"));
-        v.push_back(coord(61, "文字の位置"));
-        v.push_back(whole(71, 4, 0, 9999, "区間記号の番号"));
-        break;
-    case Syurui::Kousa:
-        four(v, false);
-        grid(v);
-        v.push_back(code(51, 4, "線の向き"));
-        v.push_back(code(53, 4, "線の向き"));
-        break;
-    case Syurui::IppanSen: four(v, false); break;
-    case Syurui::Text: four(v, false); break;
-    default: break;
+    void coord(int column, const float &value, double min, double max, const char *what)
+    {
+        check({column, 10, Pattern::Coord, min, max, what}, &value);
     }
-    return v;
-}
+    template <class I>
+    void whole(int column, int width, const I &value, double min, double max, const char *what, Load = Load::Yes)
+    {
+        check({column, width, Pattern::Whole, min, max, what}, &value);
+    }
+    void flag(int column, const bool &value, const char *what) { check({column, 1, Pattern::Flag, 0, 1, what}, &value); }
+    // Box corners are lattice indexes and may lie off the page.
+    void corner(int column, const ZahyouPoint &point)
+    {
+        check({column, 5, Pattern::Whole, -PageColumns, 2 * PageColumns, "角の列"}, &point.X);
+        check({column + 5, 5, Pattern::Whole, -PageRows, 2 * PageRows, "角の行"}, &point.Y);
+    }
+    void text(int column, int width, const QString &)
+    {
+        m_textColumn = column;
+        m_textWidth = width;
+    }
 
-// Where a chamber's first row lies among its fields: after the 16 corner
-// indexes and the lining flag.
-constexpr size_t ChamberFirstRow = 17;
+    // The first column that failed, with the value read when it was one
+    // out of its range.
+    struct Fault
+    {
+        Field field;
+        std::optional<double> value;
+    };
+    const std::optional<Fault> &fault() const { return m_fault; }
+    // The last numeric column and the value read from it.
+    const Field &last() const { return m_last; }
+    double lastValue() const { return m_lastValue; }
+    // The column of the text to the end of the line, 0 when there is none.
+    int textColumn() const { return m_textColumn; }
+    int textWidth() const { return m_textWidth; }
+    // The value read for a member of the object handed to the list.
+    std::optional<double> valueOf(const void *member) const
+    {
+        for (const auto &[at, value] : m_values)
+            if (at == member)
+                return value;
+        return std::nullopt;
+    }
+
+private:
+    void check(const Field &f, const void *member)
+    {
+        if (m_fault)
+            return;
+        const std::optional<double> value = readColumn(m_bytes, f);
+        if (!value || *value < f.min || *value > f.max) {
+            m_fault = Fault{f, value};
+            return;
+        }
+        m_last = f;
+        m_lastValue = *value;
+        m_values.emplace_back(member, *value);
+    }
+
+    const QByteArray &m_bytes;
+    std::optional<Fault> m_fault;
+    Field m_last{0, 0, Pattern::Whole, 0, 0, ""};
+    double m_lastValue = 0;
+    int m_textColumn = 0;
+    int m_textWidth = 0;
+    std::vector<std::pair<const void *, double>> m_values;
+};
 
 class Checker
 {
@@ -274,28 +236,30 @@ private:
         // Every character has a code of its own: what is read is what was written.
         if (cp932::decode(bytes) != r.Data || bytes.endsWith(' '))
             return name + QStringLiteral(" の記録に読めない文字があります。");
-        const std::vector<Field> fields = fieldsOf(r.種類);
-        std::vector<double> values;
-        for (const Field &f : fields) {
-            const std::optional<double> value = readColumn(bytes, f);
-            if (!value)
+        ColumnCheck columns(bytes);
+        std::optional<double> firstRow;
+        withObjectOf(r.種類, [&](auto &o) {
+            columnsOf(columns, o);
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(o)>, ObjChamber>)
+                firstRow = columns.valueOf(&o.MeisaiBangou[0]);
+        });
+        if (const auto &fault = columns.fault()) {
+            const Field &f = fault->field;
+            if (!fault->value)
                 return name + QStringLiteral(" の記録の %1 (%2 バイト目から) が読めません。")
                                   .arg(QString::fromUtf8(f.what))
                                   .arg(f.column);
-            if (*value < f.min || *value > f.max)
-                return name + QStringLiteral(" の %1 %2 が範囲 (%3～%4) の外です。")
-                                  .arg(QString::fromUtf8(f.what), number(*value), number(f.min), number(f.max));
-            values.push_back(*value);
+            return name + QStringLiteral(" の %1 %2 が範囲 (%3～%4) の外です。")
+                              .arg(QString::fromUtf8(f.what), number(*fault->value), number(f.min), number(f.max));
         }
-        const Field &last = fields.back();
+        const Field &last = columns.last();
         qsizetype end = last.column - 1 + last.width;
         // A negative coordinate in the last column is one byte wider than
         // its column; where no later value covers that byte, it stays.
-        const bool overflow = last.pattern == Pattern::Coord && values.back() < 0;
-        if (r.種類 == Syurui::Text && bytes.size() > end) {
-            // The text from column 41: at most 40 bytes, stored without
-            // blanks at either end.
-            if (bytes.size() - end > 40 || bytes[end] == ' ')
+        const bool overflow = last.pattern == Pattern::Coord && columns.lastValue() < 0;
+        if (columns.textColumn() > 0 && bytes.size() > end) {
+            // The text: stored without blanks at either end.
+            if (bytes.size() - end > columns.textWidth() || bytes[end] == ' ')
                 return name + QStringLiteral(" の文字が正しくありません。");
             end = bytes.size();
         } else if (overflow) {
@@ -312,7 +276,7 @@ private:
                 return name + QStringLiteral(" に明細番号 %1 が付いています。").arg(r.明細番号);
         } else if (r.明細番号 < 0 || r.明細番号 > LastParkedMeisai) {
             return name + QStringLiteral(" の明細番号 %1 が範囲の外です。").arg(r.明細番号);
-        } else if (r.種類 == Syurui::Chamber && values[ChamberFirstRow] != r.明細番号) {
+        } else if (firstRow && *firstRow != r.明細番号) {
             return name + QStringLiteral(" の明細番号が記録の中の番号と違います。");
         }
         return {};
@@ -322,14 +286,13 @@ private:
     {
         const QString name = QStringLiteral("経路の %1 番目").arg(r.ObjectID);
         const QByteArray bytes = cp932::encode(r.Data);
-        const Field kind{1, 5, Pattern::Whole, Syurui::First, Syurui::Last, "図形の種類"};
-        const Field id{6, 5, Pattern::Whole, 1, 32767, "図形の番号"};
-        for (const Field &f : {kind, id}) {
-            const std::optional<double> value = readColumn(bytes, f);
-            if (!value || *value < f.min || *value > f.max)
-                return name + QStringLiteral(" の%1が正しくありません。").arg(QString::fromUtf8(f.what));
-        }
-        if (bytes.size() != 10 || r.明細番号 != 0)
+        ColumnCheck columns(bytes);
+        KeiroItem entry;
+        columnsOf(columns, entry);
+        if (const auto &fault = columns.fault())
+            return name + QStringLiteral(" の%1が正しくありません。").arg(QString::fromUtf8(fault->field.what));
+        const Field &last = columns.last();
+        if (bytes.size() != last.column - 1 + last.width || r.明細番号 != 0)
             return name + QStringLiteral(" の記録が正しくありません。");
         return {};
     }
