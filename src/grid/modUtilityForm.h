@@ -16,6 +16,10 @@ void CenterForm(QWidget *frm, const QWidget *Owner, bool FitToScreen);
 // already inside is not moved at all.
 void FitFormToScreen(QWidget *frm);
 
+// Makes a dialog without a parent a window of owner's window, so that window
+// managers keep it above that window.
+void SetOwner(QWidget *dialog, QWidget *owner);
+
 // Places a dialog of owner before it is shown: owned by owner's window,
 // centred on owner inside the work area, its saved placement restored (a
 // stored minimised state as normal with NoMinimize), pulled into the work

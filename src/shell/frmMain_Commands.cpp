@@ -304,6 +304,7 @@ void frmMain::mnuEditデータのチェック_Click()
         frmKyokubuTeikouSettei &dialog = frmKyokubuTeikouSettei::instance();
         dialog.SetMeisai(K, first, gBukkenData->KyokubuTeikouBangou(K, first), gBukkenData->EditTypeID() != 1,
                          QString());
+        modUtilityForm::SetOwner(&dialog, this);
         modUtilityForm::CenterForm(&dialog, this, false);
         clsINIFile().LoadWindowPosition(&dialog, false);
         // The fault label goes under the buttons, and the dialog grows by it
