@@ -6,6 +6,8 @@
 #include "platform/VbError.h"
 #include "project/clsBukkenData.h"
 
+#include <cstring>
+
 void PrintItemBase::Init(clsPrintItems *items, clsPelmoExBook *book)
 {
     m_items = items;
@@ -96,11 +98,29 @@ void PrintItemBase::forEachRow(int32_t K, const std::function<void(const Section
     }
 }
 
+QString PrintItemBase::formatRightZeroBlank(double value, const QString &pattern) const
+{
+    constexpr size_t kSlots = 1024;
+    if (m_formatted.empty())
+        m_formatted.resize(kSlots);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Formatted &slot = m_formatted[size_t((bits ^ (bits >> 29) ^ (bits >> 47)) % kSlots)];
+    uint64_t slotBits = 0;
+    std::memcpy(&slotBits, &slot.value, sizeof slotBits);
+    if (slotBits != bits || slot.pattern != pattern || slot.pattern.isEmpty()) {
+        slot.value = value;
+        slot.pattern = pattern;
+        slot.text = modPublic::FormatRightZeroBlank(value, pattern);
+    }
+    return slot.text;
+}
+
 QString PrintItemBase::lengthText(int32_t K, int32_t M, int32_t L) const
 {
     const QString metres = QStringLiteral("##0.000");
-    QString T = m_lengthInMetres ? modPublic::FormatRightZeroBlank(L / 1000.0, metres)
-                                 : modPublic::FormatRightZeroBlank(double(L), QStringLiteral("#####0"));
+    QString T = m_lengthInMetres ? formatRightZeroBlank(L / 1000.0, metres)
+                                 : formatRightZeroBlank(double(L), QStringLiteral("#####0"));
     if (T.trimmed().isEmpty())
         T = modPublic::HasLinkedItem(K, M, QStringLiteral("管")) ? modPublic::FormatRight(0.0, metres) : QString();
     return T;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class clsBukkenData;
 class clsPelmoExBook;
@@ -65,6 +66,11 @@ protected:
     // System K's rows in list order, positions without a row left out.
     void forEachRow(int32_t K, const std::function<void(const SectionRow &)> &visit);
 
+    // modPublic::FormatRightZeroBlank, remembered for the values met last: a
+    // long output formats the same sizes, air volumes and lengths over and
+    // over, and formatting costs more than the rest of writing a cell.
+    QString formatRightZeroBlank(double value, const QString &pattern) const;
+
     // A row's length as the sheets show it: in m ("##0.000") or mm
     // ("#####0"), a zero length blank; a blank length of a row whose length
     // is a linked input item shows as 0.
@@ -93,4 +99,11 @@ private:
     bool m_mmH2O = false;
     bool m_lengthInMetres = true;
     int32_t m_rowsRead = 0; // the system whose rows forEachRow read last
+    struct Formatted
+    {
+        double value = 0;
+        QString pattern; // empty while the slot is unused
+        QString text;
+    };
+    mutable std::vector<Formatted> m_formatted; // by a hash of the value
 };

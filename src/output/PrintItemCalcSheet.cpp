@@ -141,7 +141,7 @@ void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K
     if (Q == -1) {
         empty(sheet, mFuuryou, Line);
     } else {
-        QString T = modPublic::FormatRightZeroBlank(Q * b.KeitouFuuryouHiritu(K), kInt);
+        QString T = formatRightZeroBlank(Q * b.KeitouFuuryouHiritu(K), kInt);
         if (isBlank(T) && modPublic::HasLinkedItem(K, M, QStringLiteral("Q")))
             T = modPublic::FormatRight(0.0, kInt);
         numberText(sheet, mFuuryou, Line, isBlank(T) ? QString() : T);
@@ -159,15 +159,17 @@ void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K
     else
         pressureOrEmpty(sheet, mDouatu, Line, P);
 
+    // Whether a size is a linked input item matters only for a size that is
+    // not entered or zero, and is asked only then.
     const int32_t D = b.DakutoSunpou_Cyokkei(K, M);
-    const bool linkedD = modPublic::HasLinkedItem(K, M, QStringLiteral("D"));
+    const auto linkedD = [&] { return modPublic::HasLinkedItem(K, M, QStringLiteral("D")); };
     if (D == -1) {
-        if (linkedD)
+        if (linkedD())
             empty(sheet, mCyokkei, Line);
     } else {
-        QString T = modPublic::FormatRightZeroBlank(double(D), kInt);
+        QString T = formatRightZeroBlank(double(D), kInt);
         if (isBlank(T))
-            T = linkedD ? modPublic::FormatRight(0.0, kInt) : QString();
+            T = linkedD() ? modPublic::FormatRight(0.0, kInt) : QString();
         if (!T.isEmpty())
             numberText(sheet, mCyokkei, Line, T);
     }
@@ -226,16 +228,16 @@ void clsPrintItem抵抗計算書::writeSize(clsPelmoExBookSheet &sheet, int32_t 
         }
     }
     const auto side = [&](int32_t value, const QString &item, int32_t marker) {
-        const bool linked = modPublic::HasLinkedItem(K, M, item);
+        const auto linked = [&] { return modPublic::HasLinkedItem(K, M, item); };
         if (value == -1) {
-            if (!linked)
+            if (!linked())
                 return QString();
             empty(sheet, marker, Line);
             return QString(6, QLatin1Char(' '));
         }
-        QString T = modPublic::FormatRightZeroBlank(double(value), kInt);
+        QString T = formatRightZeroBlank(double(value), kInt);
         if (isBlank(T))
-            T = linked ? modPublic::FormatRight(0.0, kInt) : QString();
+            T = linked() ? modPublic::FormatRight(0.0, kInt) : QString();
         if (!T.isEmpty())
             numberText(sheet, marker, Line, T);
         return T;

@@ -72,7 +72,12 @@ void clsPelmoExBookSheet::Term()
 
 int32_t clsPelmoExBookSheet::Index() const
 {
-    return m_parent ? m_parent->IndexOfKey(m_key) : 0;
+    if (!m_parent)
+        return 0;
+    // Asked for at every write: the place found last is tried first.
+    if (m_indexHint < 1 || m_indexHint > m_parent->Count() || m_parent->ItemByIndex(m_indexHint) != this)
+        m_indexHint = m_parent->IndexOfKey(m_key);
+    return m_indexHint;
 }
 
 void clsPelmoExBookSheet::setName(const QString &name)
@@ -124,37 +129,72 @@ bool clsPelmoExBookSheet::markerPlace(int32_t number, int &col, int &row)
 {
     // Markers keep their page-1 place while the book is open: each is looked
     // up once, for the many writes of a long output.
-    auto found = m_markerPlaces.find(number);
-    if (found == m_markerPlaces.end()) {
-        std::optional<QPoint> place;
-        int c = 0, r = 0;
-        const QString marker = MarkerName(number);
+    const auto lookUp = [this](int32_t n) {
+        MarkerPlace place;
+        place.known = true;
+        const QString marker = MarkerName(n);
         if (MarkerExists(marker)) {
+            int c = 0, r = 0;
             creator().FindMarker(marker, &c, &r);
-            place = QPoint(c, r);
+            place.present = true;
+            place.cell = QPoint(c, r);
         }
-        found = m_markerPlaces.emplace(number, place).first;
+        return place;
+    };
+    // Marker numbers are small; others are looked up each time.
+    constexpr int32_t kKept = 4096;
+    MarkerPlace other;
+    MarkerPlace *place = &other;
+    if (number >= 0 && number < kKept) {
+        if (size_t(number) >= m_markerPlaces.size())
+            m_markerPlaces.resize(size_t(number) + 1);
+        place = &m_markerPlaces[size_t(number)];
     }
-    if (!found->second)
+    if (!place->known)
+        *place = lookUp(number);
+    if (!place->present)
         return false;
-    col = found->second->x();
-    row = found->second->y();
+    col = place->cell.x();
+    row = place->cell.y();
     return true;
 }
 
-void clsPelmoExBookSheet::SetMarkerValue(int32_t number, int32_t rowOffset, int32_t colOffset, const QVariant &value)
+xlsx::Cell *clsPelmoExBookSheet::markerCell(int32_t number, int32_t rowOffset, int32_t colOffset,
+                                            xlsx::Sheet *&sheet)
 {
     makeCurrent();
     int col = 0, row = 0;
     if (!markerPlace(number, col, row))
-        return;
-    XlsRange cell = creator().Cell(col + colOffset, row + rowOffset + m_pageRowOffset);
+        return nullptr;
+    XlsCreator &c = creator();
+    const xlsx::Range at = c.Cell(col + colOffset, row + rowOffset + m_pageRowOffset).range();
+    sheet = &c.sheet(Index() - 1);
+    if (m_pageCount == 1)
+        m_writtenCells.insert({row + rowOffset + 1, col + colOffset + 1});
+    return &sheet->cellAt(at.row1, at.col1);
+}
+
+void clsPelmoExBookSheet::SetMarkerValue(int32_t number, int32_t rowOffset, int32_t colOffset, const QVariant &value)
+{
+    xlsx::Sheet *sheet = nullptr;
     switch (value.typeId()) {
-    case QMetaType::Int: cell.Long(value.toInt()); break;
-    case QMetaType::Double: cell.Double(value.toDouble()); break;
-    case QMetaType::QString: cell.Str(value.toString()); break;
-    default: cell.setValueV(value); break;
+    case QMetaType::Int:
+    case QMetaType::Double:
+        if (xlsx::Cell *cell = markerCell(number, rowOffset, colOffset, sheet))
+            sheet->setNumber(*cell, value.toDouble());
+        return;
+    case QMetaType::QString:
+        if (xlsx::Cell *cell = markerCell(number, rowOffset, colOffset, sheet))
+            sheet->setText(*cell, *static_cast<const QString *>(value.constData()));
+        return;
+    default:
+        break;
     }
+    makeCurrent();
+    int col = 0, row = 0;
+    if (!markerPlace(number, col, row))
+        return;
+    creator().Cell(col + colOffset, row + rowOffset + m_pageRowOffset).setValueV(value);
     if (m_pageCount == 1)
         m_writtenCells.insert({row + rowOffset + 1, col + colOffset + 1});
 }
@@ -166,6 +206,16 @@ double clsPelmoExBookSheet::FifteenDigits(double value)
     if (value == 0)
         return 0.0;
     if (std::isfinite(value)) {
+        // A whole number of units, tenths ... ten-thousandths below 1e15 of
+        // them has a decimal form of at most 15 digits that reads back as
+        // itself (the division is exact to the nearest double), so its
+        // shortest form has no more: most numbers of a sheet are found so
+        // without writing them out.
+        for (const double scale : {1.0, 10.0, 100.0, 1000.0, 10000.0}) {
+            const double scaled = value * scale;
+            if (std::fabs(scaled) < 1e15 && scaled == std::trunc(scaled) && scaled / scale == value)
+                return value;
+        }
         char text[32];
         const char *end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
         int digits = 0;
@@ -179,15 +229,21 @@ double clsPelmoExBookSheet::FifteenDigits(double value)
 
 void clsPelmoExBookSheet::SetMarkerDouble(int32_t number, int32_t rowOffset, int32_t colOffset, double value)
 {
-    SetMarkerValue(number, rowOffset, colOffset, FifteenDigits(value));
+    xlsx::Sheet *sheet = nullptr;
+    if (xlsx::Cell *cell = markerCell(number, rowOffset, colOffset, sheet))
+        sheet->setNumber(*cell, FifteenDigits(value));
 }
 
 void clsPelmoExBookSheet::SetMarkerNumberText(int32_t number, int32_t rowOffset, int32_t colOffset, const QString &text)
 {
+    xlsx::Sheet *sheet = nullptr;
+    xlsx::Cell *cell = markerCell(number, rowOffset, colOffset, sheet);
+    if (!cell)
+        return;
     if (text.isEmpty())
-        SetMarkerValue(number, rowOffset, colOffset, QString());
+        sheet->setText(*cell, text);
     else
-        SetMarkerValue(number, rowOffset, colOffset, vb::Val(text));
+        sheet->setNumber(*cell, vb::Val(text));
 }
 
 void clsPelmoExBookSheet::SetMarkerUnderline(int32_t number, int32_t rowOffset, int32_t colOffset, int32_t style)

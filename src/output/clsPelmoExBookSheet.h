@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
-#include <unordered_map>
+#include <vector>
 
 class clsPelmoExBookSheets;
 
@@ -101,6 +101,10 @@ private:
     void makeCurrent() const;
     // The page-1 cell of a marker; false when the sheet has none.
     bool markerPlace(int32_t number, int &col, int &row);
+    // The cell at the marker plus the offsets on the current page, made
+    // when missing; none when the sheet has no such marker. Cells written
+    // on page 1 are remembered for ClearPage.
+    xlsx::Cell *markerCell(int32_t number, int32_t rowOffset, int32_t colOffset, xlsx::Sheet *&sheet);
     void applySections(const std::array<QString, 3> &sections, int32_t index, bool header);
 
     clsPelmoExBookSheets *m_parent = nullptr;
@@ -114,7 +118,16 @@ private:
     // The page block as it was before anything was written: what a new page
     // starts from.
     std::optional<XlsCreator::Clip> m_cleanPage;
-    std::unordered_map<int32_t, std::optional<QPoint>> m_markerPlaces;
+    // Marker places by number, looked up once each: a long output writes a
+    // million values through them.
+    struct MarkerPlace
+    {
+        bool known = false;   // looked up
+        bool present = false; // the sheet has the marker
+        QPoint cell;          // x column, y row
+    };
+    std::vector<MarkerPlace> m_markerPlaces;
+    mutable int32_t m_indexHint = 0; // the position found last
     std::set<std::pair<int32_t, int32_t>> m_writtenCells;   // row, col of page 1
     std::set<std::pair<int32_t, int32_t>> m_underlinedCells;
     std::array<int32_t, 4> m_margins{};

@@ -99,6 +99,13 @@ TEST(OutputSheet, numbersAreWrittenAsTheirFifteenDigitTextReadsBack)
         {"huge", 1.2345678901234567e+22},
         {"negative", -2.0 / 3.0},
         {"negative zero", -0.0},
+        {"whole", 3600.0},
+        {"fifteen whole digits", 999999999999999.0},
+        {"sixteen whole digits", 1234567890123456.0},
+        {"ten-thousandths", -1.2345},
+        {"tenths, fifteen digits", 12345678901234.5},
+        {"hundredths, seventeen digits", 123456789012345.67},
+        {"hundred-thousandths", 0.00001},
     };
     for (const Case &c : cases) {
         const double expected = vb::Val(vb::CStr(c.value));
@@ -109,6 +116,13 @@ TEST(OutputSheet, numbersAreWrittenAsTheirFifteenDigitTextReadsBack)
     std::mt19937_64 random(22);
     for (int i = 0; i < 20000; ++i) {
         const double value = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random), int(random() % 80) - 40);
+        ASSERT_EQ(clsPelmoExBookSheet::FifteenDigits(value), vb::Val(vb::CStr(value))) << value;
+    }
+    // Numbers of a few decimals, as sheets hold most, around fifteen digits.
+    const double scales[] = {1, 10, 100, 1000, 10000, 100000};
+    for (int i = 0; i < 20000; ++i) {
+        const auto whole = int64_t(random() % 20000000000000000) - 10000000000000000;
+        const double value = double(whole >> (random() % 40)) / scales[random() % std::size(scales)];
         ASSERT_EQ(clsPelmoExBookSheet::FifteenDigits(value), vb::Val(vb::CStr(value))) << value;
     }
 }

@@ -209,6 +209,44 @@ TEST(OutputFile, aLongSheetReadsBackExactlyWithEveryNumberAndText)
     expectSameAfterRoundTrip(book, QStringLiteral("long"));
 }
 
+// A number is spelt in the file as Qt spells it shortest ("1e+05",
+// "0.30000000000000004"): whole numbers take a quicker way than fractions,
+// and a spelling of their own would change the bytes of every workbook.
+TEST(OutputFile, numbersAreSpeltShortestAsQtSpellsThem)
+{
+    QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    const double numbers[] = {0,     -0.0,    1,        -1,     12,          3600,     10000, 99999,  -99999,
+                              1e5,   -1e5,    123456,   1e6,    100001,      12.5,     -2.5,  0.1 + 0.2,
+                              1e-7,  1e15,    1e21,     99999.5, 1.0 / 3.0,  123456789012345.0};
+    xlsx::Workbook book;
+    xlsx::Sheet &sheet = book.sheets.emplace_back();
+    sheet.name = QStringLiteral("数");
+    for (size_t row = 0; row < std::size(numbers); ++row)
+        sheet.setValue(int(row), 0, numbers[row]);
+    const QString path = testsupport::makeTempFolder(QStringLiteral("spelling")) + QStringLiteral("book.xlsx");
+    xlsx::writeWorkbook(book, path);
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"), QStringLiteral(R"(
+import re, sys, zipfile
+xml = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()
+print('\n'.join(re.findall(r'<v>([^<]*)</v>', xml)))
+)"),
+                            path});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QList<QByteArray> spelt = reader.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(size_t(spelt.size()), std::size(numbers));
+    for (size_t row = 0; row < std::size(numbers); ++row) {
+        const double value = numbers[row] == 0 ? 0.0 : numbers[row];
+        EXPECT_EQ(spelt[qsizetype(row)], QByteArray::number(value, 'g', QLocale::FloatingPointShortest))
+            << numbers[row];
+    }
+}
+
 // A range copied on one sheet and pasted on another brings its texts,
 // numbers, formats and merges, replaces what stood in the target and leaves
 // the cells beside it in the same rows alone. The sheets keep their texts in

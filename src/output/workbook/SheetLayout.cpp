@@ -123,9 +123,18 @@ SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : m_book(book
     m_colX.push_back(0);
     for (int col = m_area.col1; col <= m_area.col2; ++col)
         m_colX.push_back(m_colX.back() + sheet.columnPoints(col));
+    // The rows' heights in one walk over those the sheet sets (a long
+    // output has tens of thousands of rows, and the zoom fitting lays the
+    // sheet out several times).
+    m_rowY.reserve(size_t(m_area.row2 - m_area.row1) + 2);
     m_rowY.push_back(0);
-    for (int row = m_area.row1; row <= m_area.row2; ++row)
-        m_rowY.push_back(m_rowY.back() + sheet.rowHeight(row));
+    auto set = sheet.rowHeights.lower_bound(m_area.row1);
+    for (int row = m_area.row1; row <= m_area.row2; ++row) {
+        double points = sheet.defaultRowHeight;
+        if (set != sheet.rowHeights.end() && set->first == row)
+            points = (set++)->second;
+        m_rowY.push_back(m_rowY.back() + points);
+    }
 
     const QSizeF printable = printablePoints();
     const double width = printable.width();
@@ -150,9 +159,16 @@ SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : m_book(book
         std::vector<std::pair<int, int>> result;
         int start = 0;
         const int count = int(offsets.size()) - 1;
+        // The manual breaks are met in order.
+        auto nextBreak = breaks ? breaks->upper_bound(first) : std::set<int>::const_iterator();
         for (int i = 1; i < count; ++i) {
             const bool full = (offsets[size_t(i) + 1] - offsets[size_t(start)]) * m_scale > room + 1e-6;
-            const bool manual = breaks && breaks->count(first + i) != 0;
+            bool manual = false;
+            if (breaks) {
+                while (nextBreak != breaks->end() && *nextBreak < first + i)
+                    ++nextBreak;
+                manual = nextBreak != breaks->end() && *nextBreak == first + i;
+            }
             if (full || manual) {
                 result.emplace_back(first + start, first + i - 1);
                 start = i;

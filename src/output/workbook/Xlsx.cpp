@@ -119,12 +119,22 @@ void Sheet::setValue(Cell &c, const QVariant &value)
         c.kind = Cell::Kind::Empty;
         c.number = 0;
     } else if (value.typeId() == QMetaType::QString) {
-        c.kind = Cell::Kind::Text;
-        c.number = textIndex(*static_cast<const QString *>(value.constData()));
+        setText(c, *static_cast<const QString *>(value.constData()));
     } else {
-        c.kind = Cell::Kind::Number;
-        c.number = value.toDouble();
+        setNumber(c, value.toDouble());
     }
+}
+
+void Sheet::setNumber(Cell &c, double value)
+{
+    c.kind = Cell::Kind::Number;
+    c.number = value;
+}
+
+void Sheet::setText(Cell &c, const QString &text)
+{
+    c.kind = Cell::Kind::Text;
+    c.number = textIndex(text);
 }
 
 const QString &Sheet::text(const Cell &c) const
@@ -152,7 +162,8 @@ double Sheet::rowHeight(int row) const
 
 void Sheet::setRowHeight(int row, double points)
 {
-    rowHeights[row] = points;
+    // New pages are given their heights below the rows that have theirs.
+    rowHeights.insert_or_assign(rowHeights.end(), row, points);
 }
 
 double Sheet::columnWidth(int col) const

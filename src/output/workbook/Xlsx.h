@@ -157,6 +157,8 @@ struct Sheet
     // other than a text is stored as a number.
     void setValue(int row, int col, const QVariant &value);
     void setValue(Cell &cell, const QVariant &value);
+    void setNumber(Cell &cell, double value);
+    void setText(Cell &cell, const QString &text);
     // A text cell's text; empty for other cells.
     const QString &text(const Cell &cell) const;
     // The index of a text in the sheet's list, added when new.

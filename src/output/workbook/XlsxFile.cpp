@@ -1293,6 +1293,12 @@ public:
     {
         if (value == 0)
             value = 0.0;
+        // A whole number below 1e5 is spelt as the whole number it is: its
+        // digits are never longer than its shortest scientific form.
+        if (std::fabs(value) < 1e5 && value == std::trunc(value)) {
+            putWhole(int64_t(value));
+            return;
+        }
         if (std::fabs(value) >= 1e15 || !std::isfinite(value)) {
             put(QByteArray::number(value, 'g', QLocale::FloatingPointShortest));
             return;
@@ -1418,9 +1424,8 @@ void putSheetData(ByteSink &out, const Sheet &sheet, SharedStrings &strings)
     };
     strings.beginSheet(sheet);
     char rowNumber[16];
-    // Rows mostly have one of a few heights.
-    double lastHeight = -1;
-    QByteArray lastHeightText;
+    // Rows have one of a few heights, each spelt once.
+    std::map<double, QByteArray> heightTexts;
     auto height = sheet.rowHeights.begin();
     const int rows = int(sheet.cellRows.size());
     int cellRow = 0; // the next row with cells
@@ -1436,12 +1441,11 @@ void putSheetData(ByteSink &out, const Sheet &sheet, SharedStrings &strings)
         out.put(rowNumber, qsizetype(rowDigits));
         out.put('"');
         if (height != sheet.rowHeights.end() && height->first == row) {
-            if (height->second != lastHeight) {
-                lastHeight = height->second;
-                lastHeightText = num(lastHeight).toLatin1();
-            }
+            auto spelt = heightTexts.find(height->second);
+            if (spelt == heightTexts.end())
+                spelt = heightTexts.emplace(height->second, num(height->second).toLatin1()).first;
             out.put(" ht=\"");
-            out.put(lastHeightText);
+            out.put(spelt->second);
             out.put("\" customHeight=\"1\"");
             ++height;
         }
