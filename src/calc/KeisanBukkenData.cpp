@@ -198,6 +198,7 @@ public:
     {
         return gBukkenData ? gBukkenData->Database() : nullptr;
     }
+    const void *Source() override { return gBukkenData; }
     // Without an open document velocities take the area of the equivalent circle.
     int32_t FuusokuSansyutuHouhouBangou() override
     {

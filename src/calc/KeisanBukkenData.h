@@ -48,6 +48,7 @@ public:
     int32_t FuusokuSansyutuHouhouBangou() override;
     dao::Database *Database() override;
     bool TableExists(const QString &TableName) override;
+    const void *Source() override { return &m_b; }
 
 private:
     clsBukkenData &m_b;

@@ -71,6 +71,11 @@ public:
     virtual int32_t FuusokuSansyutuHouhouBangou() = 0;
     virtual dao::Database *Database() = 0;
     virtual bool TableExists(const QString &TableName) = 0;
+
+    // The data the answers come from. Adapters over one project data object
+    // answer the same, so that what a run remembers of the project is shared
+    // by them and never taken for another project's.
+    virtual const void *Source() { return this; }
 };
 
 // The project the calculation works on; nullptr when none is open.
@@ -92,9 +97,12 @@ private:
     KeisanProject *m_previous;
 };
 
-// While one lives, every calculation reads the input-item labels of each
-// type once, as one calculation does: for a pass over many rows of one
-// project during which no type changes (recalculate-all).
+// While one lives, every calculation asks the project once for what no row
+// calculation changes: the input-item labels and the tables of each type,
+// the coefficient tables' records, the roughness of each material and the
+// air at each temperature. For a pass over many rows during which neither
+// the types, the tables nor the materials change (recalculate-all); all of
+// it is forgotten when the last scope ends.
 class LabelScope
 {
 public:

@@ -196,13 +196,26 @@ std::unique_ptr<KeisuuCursor> KeisuuCursor::Open(dao::Database &db, const QStrin
         return cursor;
     }
     cursor->m_records = std::move(records);
-    if (cursor->m_records->count == 0) {
-        cursor->m_bof = cursor->m_eof = true;
-    } else {
-        cursor->m_hasRow = true;
-        cursor->m_pos = cursor->m_records->start;
-    }
+    cursor->standAtStart();
     return cursor;
+}
+
+std::unique_ptr<KeisuuCursor> KeisuuCursor::Open(std::shared_ptr<const Records> records)
+{
+    std::unique_ptr<KeisuuCursor> cursor(new KeisuuCursor);
+    cursor->m_records = std::move(records);
+    cursor->standAtStart();
+    return cursor;
+}
+
+void KeisuuCursor::standAtStart()
+{
+    if (m_records->count == 0) {
+        m_bof = m_eof = true;
+    } else {
+        m_hasRow = true;
+        m_pos = m_records->start;
+    }
 }
 
 KeisuuCursor::~KeisuuCursor() = default;

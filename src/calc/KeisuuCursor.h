@@ -41,6 +41,15 @@ public:
     // when the table or the index does not exist.
     static std::unique_ptr<KeisuuCursor> Open(dao::Database &db, const QString &name);
 
+    struct Records;
+    // The records of a table held in memory, as the cursor searches them
+    // (null for a table searched through a table cursor); they never change.
+    std::shared_ptr<const Records> records() const { return m_records; }
+    // A cursor on records taken from another cursor, standing where a
+    // newly opened one stands: the same table opened again without finding
+    // it, for as long as the caller knows the table unchanged.
+    static std::unique_ptr<KeisuuCursor> Open(std::shared_ptr<const Records> records);
+
     ~KeisuuCursor();
     KeisuuCursor(const KeisuuCursor &) = delete;
     KeisuuCursor &operator=(const KeisuuCursor &) = delete;
@@ -75,14 +84,13 @@ public:
     double number(const QString &name) const;
     double number(int ordinal) const;
 
-    struct Records;
-
 private:
     KeisuuCursor() = default;
 
     void requireOpen() const;
     void requireRecord() const;
     void seekRecords(Comparison comparison, const double *keys, size_t count);
+    void standAtStart();
 
     // One of the two is set: the records in memory, or a table cursor.
     std::shared_ptr<const Records> m_records;

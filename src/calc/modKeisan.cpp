@@ -6,10 +6,13 @@
 #include "platform/Vb.h"
 #include "platform/VbDecimal.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -123,62 +126,131 @@ int32_t Whole(double value)
 
 namespace {
 
-struct LabelMemo
+// What a run remembers of the projects it calculates on.
+struct RunMemo
 {
     struct Type
     {
-        int32_t No = 0;
         std::array<QString, 16> labels;
         uint32_t known = 0; // bit 4j + i: labels[4j + i] was read
         // Where the item of a symbol lies: 4j + i, -1 for none.
         std::vector<std::pair<QString, int>> items;
         // Whether one of the labels is the straight duct's "管" (-1 not asked).
         int straight = -1;
+        // The coefficient table with its trimmed symbol, once asked.
+        bool keisuuKnown = false;
+        bool kensetusyou = false;
+        QString keisuuTable;
+        QString keisuuSymbol;
+        // The resistance id and whether its table exists (-1 not asked).
+        int teikouTable = -1;
+        QString teikouId;
+    };
+    struct Project
+    {
+        const void *source = nullptr;
+        std::unordered_map<int32_t, Type> types;
+        // Roughness by material, density and viscosity by temperature.
+        std::vector<std::pair<int32_t, double>> roughness;
+        std::vector<std::pair<double, double>> density;
+        std::vector<std::pair<double, double>> viscosity;
+    };
+    struct Table
+    {
+        const dao::Database *db = nullptr;
+        std::shared_ptr<const KeisuuCursor::Records> records;
     };
     int depth = 0;
-    // The types of each project the calculations ran on (a pass may reach
-    // one project through more than one source).
-    std::vector<std::pair<KeisanProject *, std::unordered_map<int32_t, Type>>> projects;
+    // The projects the calculations ran on (a pass may reach one project
+    // through more than one adapter; they share its entry).
+    std::deque<Project> projects;
+    // The type asked for last: rows of one type ask many times in a row.
+    const void *lastSource = nullptr;
+    int32_t lastNo = 0;
+    Type *lastType = nullptr;
+    // The coefficient and resistance tables opened, by name.
+    QHash<QString, Table> tables;
+
+    void clear()
+    {
+        projects.clear();
+        tables.clear();
+        lastSource = nullptr;
+        lastType = nullptr;
+    }
 };
 
-LabelMemo &labelMemo()
+RunMemo &runMemo()
 {
-    static LabelMemo memo;
+    static RunMemo memo;
     return memo;
 }
 
-} // namespace
-
-
-namespace {
-
-// The remembered labels of type No while a calculation runs on p; none
-// outside one.
-LabelMemo::Type *memoOf(KeisanProject &p, int32_t No)
+// What a calculation running on p remembers of it; none outside one.
+RunMemo::Project *projectMemo(KeisanProject &p)
 {
-    LabelMemo &memo = labelMemo();
+    RunMemo &memo = runMemo();
     if (memo.depth == 0)
         return nullptr;
-    auto project = std::find_if(memo.projects.begin(), memo.projects.end(),
-                                [&p](const auto &known) { return known.first == &p; });
-    if (project == memo.projects.end()) {
-        memo.projects.emplace_back(&p, std::unordered_map<int32_t, LabelMemo::Type>());
-        project = memo.projects.end() - 1;
+    const void *source = p.Source();
+    for (RunMemo::Project &known : memo.projects) {
+        if (known.source == source)
+            return &known;
     }
-    LabelMemo::Type &type = project->second[No];
-    type.No = No;
-    return &type;
+    memo.projects.emplace_back();
+    memo.projects.back().source = source;
+    return &memo.projects.back();
+}
+
+// The remembered answers for type No while a calculation runs on p; none
+// outside one.
+RunMemo::Type *memoOf(KeisanProject &p, int32_t No)
+{
+    RunMemo &memo = runMemo();
+    if (memo.depth == 0)
+        return nullptr;
+    const void *source = p.Source();
+    if (memo.lastType && memo.lastSource == source && memo.lastNo == No)
+        return memo.lastType;
+    RunMemo::Project *project = projectMemo(p);
+    // Elements of the map keep their address until the memo is cleared.
+    RunMemo::Type *type = &project->types[No];
+    memo.lastSource = source;
+    memo.lastNo = No;
+    memo.lastType = type;
+    return type;
+}
+
+// The value remembered under key, or ask() remembered (a value that cannot
+// be a key, NaN, is asked every time).
+template <typename Key, typename Ask>
+double remembered(std::vector<std::pair<Key, double>> *known, Key key, Ask ask)
+{
+    if (!known || key != key)
+        return ask();
+    for (const auto &[k, value] : *known) {
+        if (k == key)
+            return value;
+    }
+    const double value = ask();
+    known->emplace_back(key, value);
+    return value;
+}
+
+bool sameSymbol(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
 }
 
 } // namespace
 
 bool RememberedItem(KeisanProject &p, int32_t No, const QString &symbol, int &item)
 {
-    const LabelMemo::Type *type = memoOf(p, No);
+    const RunMemo::Type *type = memoOf(p, No);
     if (!type)
         return false;
     for (const auto &[known, at] : type->items) {
-        if (known == symbol) {
+        if (sameSymbol(known, symbol)) {
             item = at;
             return true;
         }
@@ -188,21 +260,20 @@ bool RememberedItem(KeisanProject &p, int32_t No, const QString &symbol, int &it
 
 void RememberItem(KeisanProject &p, int32_t No, const QString &symbol, int item)
 {
-    if (LabelMemo::Type *type = memoOf(p, No))
+    if (RunMemo::Type *type = memoOf(p, No))
         type->items.emplace_back(symbol, item);
 }
 
 bool IsStraightDuct(KeisanProject &p, int32_t No)
 {
-    LabelMemo::Type *type = memoOf(p, No);
+    RunMemo::Type *type = memoOf(p, No);
     if (type && type->straight >= 0)
         return type->straight != 0;
     bool straight = false;
     for (int32_t j = 0; j <= 3 && !straight; ++j)
         for (int32_t i = 0; i <= 3 && !straight; ++i)
             straight = Label(p, No, j, i) == QStringLiteral("管");
-    // The reads above may have added the type to the memo.
-    if ((type = memoOf(p, No)))
+    if (type)
         type->straight = straight ? 1 : 0;
     return straight;
 }
@@ -211,7 +282,7 @@ QString Label(KeisanProject &p, int32_t No, int32_t j, int32_t i)
 {
     if (j < 0 || j > 3 || i < 0 || i > 3)
         return p.NyuuryokuKoumoku(No, j, i);
-    LabelMemo::Type *type = memoOf(p, No);
+    RunMemo::Type *type = memoOf(p, No);
     if (!type)
         return p.NyuuryokuKoumoku(No, j, i);
     const uint32_t bit = 1u << (4 * j + i);
@@ -222,6 +293,74 @@ QString Label(KeisanProject &p, int32_t No, int32_t j, int32_t i)
         type->known |= bit;
     }
     return label;
+}
+
+QString KeisuuTable(KeisanProject &p, int32_t No, QString &symbol, bool &kensetusyou)
+{
+    RunMemo::Type *type = memoOf(p, No);
+    if (type && type->keisuuKnown) {
+        symbol = type->keisuuSymbol;
+        kensetusyou = type->kensetusyou;
+        return type->keisuuTable;
+    }
+    QString table = p.KeisuuTableName(No, symbol, kensetusyou);
+    symbol = symbol.trimmed();
+    if (type) {
+        type->keisuuTable = table;
+        type->keisuuSymbol = symbol;
+        type->kensetusyou = kensetusyou;
+        type->keisuuKnown = true;
+    }
+    return table;
+}
+
+bool TeikouTable(KeisanProject &p, int32_t No, QString &id)
+{
+    RunMemo::Type *type = memoOf(p, No);
+    if (type && type->teikouTable >= 0) {
+        id = type->teikouId;
+        return type->teikouTable != 0;
+    }
+    id = p.KeisanKigou_Kensetusyou(No);
+    const bool exists = p.TableExists(QStringLiteral("抵抗_建設省_") + id);
+    if (type) {
+        type->teikouId = id;
+        type->teikouTable = exists ? 1 : 0;
+    }
+    return exists;
+}
+
+double Roughness(KeisanProject &p, int32_t material)
+{
+    RunMemo::Project *memo = projectMemo(p);
+    return remembered(memo ? &memo->roughness : nullptr, material, [&] { return p.ZettaiSodo(material); });
+}
+
+double Density(KeisanProject &p, double Ondo)
+{
+    RunMemo::Project *memo = projectMemo(p);
+    return remembered(memo ? &memo->density : nullptr, Ondo, [&] { return p.Mitudo(Ondo); });
+}
+
+double Viscosity(KeisanProject &p, double Ondo)
+{
+    RunMemo::Project *memo = projectMemo(p);
+    return remembered(memo ? &memo->viscosity : nullptr, Ondo, [&] { return p.Dounendo(Ondo); });
+}
+
+std::unique_ptr<KeisuuCursor> OpenTable(dao::Database &db, const QString &name)
+{
+    RunMemo &memo = runMemo();
+    if (memo.depth == 0)
+        return KeisuuCursor::Open(db, name);
+    const auto known = memo.tables.constFind(name);
+    if (known != memo.tables.constEnd() && known->db == &db)
+        return KeisuuCursor::Open(known->records);
+    std::unique_ptr<KeisuuCursor> cursor = KeisuuCursor::Open(db, name);
+    // A table searched through a table cursor is opened anew each time.
+    if (std::shared_ptr<const KeisuuCursor::Records> records = cursor->records())
+        memo.tables.insert(name, {&db, std::move(records)});
+    return cursor;
 }
 
 Row::Row(int32_t K, int32_t M) : m_p(project()), m_K(K), m_M(M), m_No(m_p.KyokubuTeikouBangou(K, M)) {}
@@ -296,14 +435,14 @@ QString BinranTable(const QString &code)
 
 LabelScope::LabelScope()
 {
-    ++detail::labelMemo().depth;
+    ++detail::runMemo().depth;
 }
 
 LabelScope::~LabelScope()
 {
-    detail::LabelMemo &memo = detail::labelMemo();
+    detail::RunMemo &memo = detail::runMemo();
     if (--memo.depth == 0)
-        memo.projects.clear();
+        memo.clear();
 }
 
 } // namespace modKeisan

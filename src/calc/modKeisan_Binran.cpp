@@ -34,7 +34,7 @@ double Keisuu_Binran_A6(int32_t K, int32_t M, const QString &table)
     KeisanProject &p = row.p();
     const double De = Get_SoutouCyokkei(H, W);
     const double v = p.Fuusoku(K, M);
-    const double nu = p.Dounendo(p.KazeOndo(K)) * 1e-5;
+    const double nu = Viscosity(p, p.KazeOndo(K)) * 1e-5;
     const double Re = nu == 0 ? 0 : (De / 1000) * v / nu;
 
     const double K1 = Hyou_Key2(R, W, H, W, Keisuu, Near);

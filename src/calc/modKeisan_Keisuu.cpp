@@ -147,13 +147,13 @@ double Get_KyokubuTeikouKeisuu(int32_t K, int32_t M)
     } else {
         QString symbol;
         bool kensetusyou = false;
-        const QString table = p.KeisuuTableName(p.KyokubuTeikouBangou(K, M), symbol, kensetusyou);
+        const QString table = KeisuuTable(p, p.KyokubuTeikouBangou(K, M), symbol, kensetusyou);
         if (table.isEmpty()) {
             zeta = 0;
         } else {
             KeisuuDatabase = p.Database();
             OpenKeisuuHyou(table);
-            zeta = keisuuBySymbol(K, M, symbol.trimmed(), kensetusyou, table);
+            zeta = keisuuBySymbol(K, M, symbol, kensetusyou, table);
             CloseKeisuuHyou();
         }
     }

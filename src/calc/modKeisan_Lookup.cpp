@@ -7,6 +7,7 @@
 // and keeps one of them. Values outside the group clamp to its first or last
 // value, so the result is always a value the table holds.
 #include "calc/modKeisan.h"
+#include "calc/modKeisan_p.h"
 
 #include "platform/VbError.h"
 
@@ -19,7 +20,7 @@ void OpenKeisuuHyou(const QString &name)
     CloseKeisuuHyou();
     if (!KeisuuDatabase)
         throw VbError(VbErr::ObjectNotSet);
-    KeisuuHyou = KeisuuCursor::Open(*KeisuuDatabase, name);
+    KeisuuHyou = detail::OpenTable(*KeisuuDatabase, name);
 }
 
 void CloseKeisuuHyou()

@@ -44,7 +44,7 @@ double Get_Fuusoku(int32_t K, int32_t M, double D)
 double Get_Douatu(int32_t K, double v)
 {
     KeisanProject &p = project();
-    const double rho = p.Mitudo(p.KazeOndo(K));
+    const double rho = Density(p, p.KazeOndo(K));
     if (v == -1)
         return -1;
     return Round00(rho * v * v / 2);
@@ -53,10 +53,10 @@ double Get_Douatu(int32_t K, double v)
 double Get_MasatuKeisuu(int32_t K, int32_t M, double D)
 {
     KeisanProject &p = project();
-    const double nu = p.Dounendo(p.KazeOndo(K)) * 1e-5;
+    const double nu = Viscosity(p, p.KazeOndo(K)) * 1e-5;
     const double v = Get_Fuusoku(K, M, D);
     const double Re = nu == 0 ? 0 : v * D / nu;
-    const double epsilon = p.ZettaiSodo(p.DakutoZaishituBangou(K, M));
+    const double epsilon = Roughness(p, p.DakutoZaishituBangou(K, M));
     if (D == 0 || Re == 0)
         return 0;
     return 0.0055 * (1 + std::pow(20000 * (epsilon / 1000) / D + 1e6 / Re, 1.0 / 3));
@@ -67,10 +67,10 @@ double Get_Teikou(int32_t K, int32_t M, int32_t L)
     const CalculationScope scope;
     KeisanProject &p = project();
     const int32_t t = p.KyokubuTeikouBangou(K, M);
-    const QString id = p.KeisanKigou_Kensetusyou(t);
+    QString id;
     // A type whose resistance is tabulated takes it from its table, before
     // anything else: for a straight duct the table gives the unit resistance.
-    if (p.TableExists(QStringLiteral("抵抗_建設省_") + id))
+    if (TeikouTable(p, t, id))
         return Round00(Get_TeikouHyou(K, M, id));
     if (t >= 201)
         return 0;

@@ -10,7 +10,7 @@
 #include "platform/Vb.h"
 #include "platform/dao/Dao.h"
 
-#include <QStringList>
+#include <QHash>
 
 #include <cmath>
 
@@ -149,37 +149,36 @@ double Teikou_Z3_49(int32_t K, int32_t M, const QString &id)
 double Get_TeikouHyou(int32_t K, int32_t M, const QString &id)
 {
     using Procedure = double (*)(int32_t, int32_t, const QString &);
-    struct Entry
-    {
-        QStringList ids;
-        Procedure procedure;
+    static const QHash<QString, Procedure> procedures = {
+        {QStringLiteral("平成18年H2_38a_C2"), Teikou_H2_38a},
+        {QStringLiteral("平成18年H2_38a_CA"), Teikou_H2_38a},
+        {QStringLiteral("平成18年H2_38b_E2"), Teikou_H2_38a},
+        {QStringLiteral("平成18年H2_38b_EA"), Teikou_H2_38a},
+        {QStringLiteral("Z3_49"), Teikou_Z3_49},
+        {QStringLiteral("平成10年H2_43a_BL_S"), Teikou_H2_43a_BL},
+        {QStringLiteral("平成10年H2_43a_BL_D"), Teikou_H2_43a_BL},
+        {QStringLiteral("平成10年H2_43a_BL_T"), Teikou_H2_43a_BL},
+        {QStringLiteral("平成10年H2_43a_BL_K"), Teikou_H2_43a_BL},
+        {QStringLiteral("平成10年H2_45_BL_S"), Teikou_H2_45_BL},
+        {QStringLiteral("平成10年H2_45_BL_D"), Teikou_H2_45_BL},
+        {QStringLiteral("平成18年Z2_47"), Teikou_Z2_47},
+        {QStringLiteral("平成18年H2_41b_CL1"), Teikou_H2_41b_CL},
+        {QStringLiteral("平成18年H2_41b_CL2"), Teikou_H2_41b_CL},
+        {QStringLiteral("平成18年H2_41b_CL3"), Teikou_H2_41b_CL},
+        {QStringLiteral("平成18年H2_41b_CL4"), Teikou_H2_41b_CL},
+        {QStringLiteral("平成18年H2_41b_CL5"), Teikou_H2_41b_CL},
+        {QStringLiteral("平成18年H2_41b_CL6"), Teikou_H2_41b_CL},
+        {QStringLiteral("平成18年H2_41b_CL8"), Teikou_H2_41b_CL},
+        {QStringLiteral("平成18年H2_41b_CL10"), Teikou_H2_41b_CL},
+        {QStringLiteral("平成18年H2_41c_TL13"), Teikou_H2_41c_TL},
+        {QStringLiteral("平成18年H2_41c_TL19"), Teikou_H2_41c_TL},
+        {QStringLiteral("平成18年H2_41c_TL25"), Teikou_H2_41c_TL},
     };
-    static const Entry entries[] = {
-        {{QStringLiteral("平成18年H2_38a_C2"), QStringLiteral("平成18年H2_38a_CA"),
-          QStringLiteral("平成18年H2_38b_E2"), QStringLiteral("平成18年H2_38b_EA")},
-         Teikou_H2_38a},
-        {{QStringLiteral("Z3_49")}, Teikou_Z3_49},
-        {{QStringLiteral("平成10年H2_43a_BL_S"), QStringLiteral("平成10年H2_43a_BL_D"),
-          QStringLiteral("平成10年H2_43a_BL_T"), QStringLiteral("平成10年H2_43a_BL_K")},
-         Teikou_H2_43a_BL},
-        {{QStringLiteral("平成10年H2_45_BL_S"), QStringLiteral("平成10年H2_45_BL_D")}, Teikou_H2_45_BL},
-        {{QStringLiteral("平成18年Z2_47")}, Teikou_Z2_47},
-        {{QStringLiteral("平成18年H2_41b_CL1"), QStringLiteral("平成18年H2_41b_CL2"),
-          QStringLiteral("平成18年H2_41b_CL3"), QStringLiteral("平成18年H2_41b_CL4"),
-          QStringLiteral("平成18年H2_41b_CL5"), QStringLiteral("平成18年H2_41b_CL6"),
-          QStringLiteral("平成18年H2_41b_CL8"), QStringLiteral("平成18年H2_41b_CL10")},
-         Teikou_H2_41b_CL},
-        {{QStringLiteral("平成18年H2_41c_TL13"), QStringLiteral("平成18年H2_41c_TL19"),
-          QStringLiteral("平成18年H2_41c_TL25")},
-         Teikou_H2_41c_TL},
-    };
-    for (const Entry &entry : entries) {
-        if (entry.ids.contains(id)) {
-            KeisuuDatabase = project().Database();
-            return entry.procedure(K, M, id);
-        }
-    }
-    throw VbError(VbErr::InvalidProcedureCall);
+    const Procedure procedure = procedures.value(id);
+    if (!procedure)
+        throw VbError(VbErr::InvalidProcedureCall);
+    KeisuuDatabase = project().Database();
+    return procedure(K, M, id);
 }
 
 } // namespace modKeisan

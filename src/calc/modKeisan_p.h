@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace modKeisan::detail {
 
@@ -46,6 +47,23 @@ bool IsStraightDuct(KeisanProject &p, int32_t No);
 // labels of type No (4j + i, -1 for none), once found.
 bool RememberedItem(KeisanProject &p, int32_t No, const QString &symbol, int &item);
 void RememberItem(KeisanProject &p, int32_t No, const QString &symbol, int item);
+
+// What the project answers for a type, a material or a temperature, asked
+// once while a calculation runs (every time outside one); nothing a row
+// calculation writes changes them.
+// The coefficient table of type No (KeisanProject::KeisuuTableName), with
+// its symbol trimmed.
+QString KeisuuTable(KeisanProject &p, int32_t No, QString &symbol, bool &kensetusyou);
+// Whether the resistance table "抵抗_建設省_" + id exists, id being the
+// type's KeisanKigou_Kensetusyou.
+bool TeikouTable(KeisanProject &p, int32_t No, QString &id);
+// ZettaiSodo, Mitudo and Dounendo.
+double Roughness(KeisanProject &p, int32_t material);
+double Density(KeisanProject &p, double Ondo);
+double Viscosity(KeisanProject &p, double Ondo);
+// Opens table `name` of db (KeisuuCursor::Open); while a calculation runs,
+// a table held in memory is found by its name once.
+std::unique_ptr<KeisuuCursor> OpenTable(dao::Database &db, const QString &name);
 
 // The row a coefficient or resistance procedure works on, with its inputs
 // found by symbol among the labels of the row's type.

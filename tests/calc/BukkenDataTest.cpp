@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace modKeisan;
@@ -44,16 +46,17 @@ protected:
     }
 
     // A round duct of type 1 (Q, D, 管): 400 mm, 3600 m3/h, 10 m.
-    void roundDuct(int32_t K, int32_t M)
+    void roundDuct(int32_t K, int32_t M) { roundDuct(*b, K, M); }
+    static void roundDuct(clsBukkenData &project, int32_t K, int32_t M)
     {
-        b->setKyokubuTeikouBangou(K, M, 1);
-        b->setKyokubuTeikouNyuuryokuchi(K, M, 0, 0, 3600);
-        b->setKyokubuTeikouNyuuryokuchi(K, M, 0, 1, 400);
-        b->setKyokubuTeikouNyuuryokuchi(K, M, 0, 2, 10000);
-        b->setFuuryou(K, M, 3600);
-        b->setDakutoSunpou_Cyokkei(K, M, 400);
-        b->setKancyou(K, M, 10000);
-        b->setFuusoku(K, M, 7.96);
+        project.setKyokubuTeikouBangou(K, M, 1);
+        project.setKyokubuTeikouNyuuryokuchi(K, M, 0, 0, 3600);
+        project.setKyokubuTeikouNyuuryokuchi(K, M, 0, 1, 400);
+        project.setKyokubuTeikouNyuuryokuchi(K, M, 0, 2, 10000);
+        project.setFuuryou(K, M, 3600);
+        project.setDakutoSunpou_Cyokkei(K, M, 400);
+        project.setKancyou(K, M, 10000);
+        project.setFuusoku(K, M, 7.96);
     }
 };
 
@@ -77,6 +80,31 @@ TEST_F(OnBukkenData, StraightDuctIsCalculatedThroughTheProjectDataObject)
     Keisan_TeikouKei(1);
     EXPECT_EQ(b->TeikouKei(1, 1), 14.3);
     EXPECT_EQ(b->KeitouTeikouKei(1), 14.3);
+}
+
+// A run remembers what it reads per project data object, not per adapter:
+// the row commit makes an adapter for each row, and one made where another
+// stood may stand for another project. Without this, the second project's
+// duct would take the first one's roughness.
+TEST_F(OnBukkenData, ARunKeepsWhatItRemembersOfEachProjectApart)
+{
+    auto other = openCopyOfTestMaster();
+    other->setZettaiSodo(1, b->ZettaiSodo(3));
+    for (clsBukkenData *project : {b.get(), other.get()}) {
+        project->setKeitouMei(1, QStringLiteral("系統"));
+        roundDuct(*project, 1, 1);
+        project->setDakutoZaishituBangou(1, 1, 1);
+    }
+
+    const LabelScope run;
+    std::optional<KeisanBukkenData> adapter;
+    for (clsBukkenData *project : {b.get(), other.get()}) {
+        adapter.emplace(*project);
+        const ProjectScope scope(&*adapter);
+        Keisan_Meisai(1, 1);
+    }
+    EXPECT_EQ(b->TaniTeikou(1, 1), 1.73) << "material 1: 0.15 mm";
+    EXPECT_EQ(other->TaniTeikou(1, 1), 1.43) << "material 1 of the other project: 0.007 mm";
 }
 
 // The master's bend (type 3, symbol " A1 ") reaches the A1 procedure, which
