@@ -203,6 +203,14 @@ bool clsBukkenData::writeMeisai(int32_t K, int32_t M, int field, const QVariant 
     dao::Recordset &rs = need(rsMeisai);
     if (const int32_t rec = MeisaiRecNum(K, M); rec != 0 && m_holdRows && field >= 0) {
         if (HeldRow *row = heldRow(rec); row && field < row->width) {
+            // A text equal to the kept one, too short to be cut, changes
+            // nothing (the commit writes a row's remark back every time).
+            if (value.typeId() == QMetaType::QString && row->values[field].typeId() == QMetaType::QString) {
+                const QString &text = *static_cast<const QString *>(value.constData());
+                if (text.size() * 3 <= MaxTextBytes &&
+                    text == *static_cast<const QString *>(row->values[field].constData()))
+                    return false;
+            }
             // Kept as it would be stored, to be written with the row's others.
             const QVariant cut = value.typeId() == QMetaType::QString ? storable(value) : QVariant();
             const QVariant &v = value.typeId() == QMetaType::QString ? cut : value;
