@@ -157,6 +157,11 @@ struct TypeLabelSet
 {
     TypeLabels labels;
     bool list = false;
+    // The type's category and calculation symbol, read when a commit first
+    // asks for them.
+    mutable bool factsRead = false;
+    mutable int32_t category = 0;
+    mutable QString kigou;
 };
 const TypeLabelSet *passLabels(int32_t No);
 const TypeLabelSet *keepPassLabels(int32_t No, const TypeLabelSet &set);
@@ -171,6 +176,16 @@ const TypeLabelSet &typeLabels(clsBukkenData &B, int32_t No, TypeLabelSet &read)
     if (const TypeLabelSet *kept = keepPassLabels(No, read))
         return *kept;
     return read;
+}
+
+const TypeLabelSet &withFacts(clsBukkenData &B, int32_t No, const TypeLabelSet &type)
+{
+    if (!type.factsRead) {
+        type.category = B.Bunrui_ID2(No);
+        type.kigou = vb::Trim(B.KeisanKigou_Kensetusyou(No));
+        type.factsRead = true;
+    }
+    return type;
 }
 
 double derivedValue(int32_t No, int index, const QString &label, const std::array<QString, 16> &texts,
@@ -258,6 +273,9 @@ struct PassMemo
     std::unordered_map<std::pair<QString, uint64_t>, QString, KeyHash> shown;
     QHash<QString, double> numbers;
     NumberFront numbersFront;
+    // Project settings every row reads and no row changes (-1 not read yet).
+    int mmH2O = -1;
+    int contractionRule = -1;
 };
 
 PassMemo &passMemo()
@@ -285,12 +303,34 @@ const TypeLabelSet *keepPassLabels(int32_t No, const TypeLabelSet &set)
     return memo.labels[size_t(No)].get();
 }
 
+// Whether pressures are shown in mmH2O; read once by a pass.
+bool inMmH2O(clsBukkenData &B)
+{
+    PassMemo &memo = passMemo();
+    if (memo.depth == 0)
+        return B.AturyokuTaniBangou() != 0;
+    if (memo.mmH2O < 0)
+        memo.mmH2O = B.AturyokuTaniBangou() != 0 ? 1 : 0;
+    return memo.mmH2O == 1;
+}
+
+// Whether a contraction's velocity is taken at its outlet; read once by a pass.
+bool outletVelocityOfContraction(clsBukkenData &B)
+{
+    PassMemo &memo = passMemo();
+    if (memo.depth == 0)
+        return B.SyukusyouCalcFuusokuKubun() != 0;
+    if (memo.contractionRule < 0)
+        memo.contractionRule = B.SyukusyouCalcFuusokuKubun() != 0 ? 1 : 0;
+    return memo.contractionRule == 1;
+}
+
 QString shownText(clsBukkenData &B, const QString &label, double v)
 {
     const QString f = modPublic::GetKoumokuFormat(label, true);
     double shown = v;
     if (has(label, u'抵') || has(label, u'機')) {
-        if (B.AturyokuTaniBangou() != 0)
+        if (inMmH2O(B))
             shown = v / 9.81;
     } else if (has(label, u'長') || has(label, u'管')) {
         shown = v / std::pow(10.0, decimalsOf(f));
@@ -319,6 +359,8 @@ PassScope::~PassScope()
         memo.shown.clear();
         memo.numbers.clear();
         memo.numbersFront.clear();
+        memo.mmH2O = -1;
+        memo.contractionRule = -1;
     }
 }
 
@@ -409,7 +451,7 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
     in.No = No;
     in.Meisyou = No <= 200 ? B.SyuruiMeisyou(No) : B.KikiMeisyou(No);
     in.BangouText = QString::number(No);
-    const bool mmH2O = B.AturyokuTaniBangou() != 0;
+    const bool mmH2O = inMmH2O(B);
 
     if (No >= 201) {
         const int32_t q = B.Fuuryou(K, M);
@@ -535,7 +577,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
     bool UsePlus = false;
     bool NoVelocity = false;
     bool Contraction = false;
-    const bool mmH2O = B.AturyokuTaniBangou() != 0;
+    const bool mmH2O = inMmH2O(B);
     const bool userKind = vb::CLng(modPublic::ValZenkaku(input.BangouText)) >= 201;
 
     if (userKind) {
@@ -554,11 +596,12 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
         for (int i = 0; i < 16; ++i)
             if (has(labels[size_t(i)], u';'))
                 B.setKyokubuTeikouNyuuryokuchi(K, M, i / 4, i % 4, No, input.cells[size_t(i)].listIndex);
-        const int32_t c = B.Bunrui_ID2(No);
+        const TypeLabelSet &facts = withFacts(B, No, type);
+        const int32_t c = facts.category;
         UsePlus = c >= 12 && c <= 13;
         NoVelocity = c == 19;
         Contraction = c == 8;
-        const QString kigou = vb::Trim(B.KeisanKigou_Kensetusyou(No));
+        const QString &kigou = facts.kigou;
 
         for (int i = 0; i < 16; ++i) {
             const int32_t b = i / 4;
@@ -660,7 +703,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
             Wm = Wp;
             Hm = Hp;
         }
-        if (B.SyukusyouCalcFuusokuKubun() != 0 && Contraction) {
+        if (Contraction && outletVelocityOfContraction(B)) {
             Dm = Dp;
             Wm = Wp;
             Hm = Hp;
