@@ -85,53 +85,62 @@ double keyOrder(const QVariant &value)
     return value.isValid() ? value.toDouble() : -HUGE_VAL;
 }
 
-std::vector<QVariant> currentValues(const dao::Recordset &rs)
-{
-    std::vector<QVariant> values;
-    if (rs.Bof() && rs.Eof())
-        return values;
-    for (int f = 0; f < rs.FieldCount(); ++f)
-        values.push_back(rs.value(f));
-    return values;
-}
-
-// Reads table `name` in the order of "MainKey", with one statement; the
-// record `firstStored` is the one a table cursor stands on when opened.
+// Reads table `name` with one statement, in the stored order, and orders
+// the records as the index "MainKey" does: by the keys, Null first, records
+// with equal keys in the stored order. The first record stored is the one a
+// table cursor stands on when opened.
 std::shared_ptr<KeisuuCursor::Records> readRecords(dao::Database &db, const QString &name,
-                                                   std::vector<dao::FieldDef> keyFields,
-                                                   const std::vector<QVariant> &firstStored)
+                                                   std::vector<dao::FieldDef> keyFields)
 {
-    auto records = std::make_shared<KeisuuCursor::Records>();
-    records->inMemory = true;
-    dao::TableReader reader(db, name, MainKey);
+    dao::TableReader reader(db, name);
     const std::vector<dao::FieldDef> &fields = reader.Fields();
-    records->fieldCount = fields.size();
-    for (size_t f = 0; f < fields.size(); ++f)
-        records->byName.insert(fields[f].Name, int(f));
+    const size_t fieldCount = fields.size();
+    const size_t width = keyFields.size();
     std::vector<int> keyOrdinals;
     for (const dao::FieldDef &key : keyFields)
         keyOrdinals.push_back(reader.Ordinal(key.Name));
-    records->keyFields = std::move(keyFields);
-
+    std::vector<QVariant> values;
+    std::vector<double> keys;
+    size_t count = 0;
     while (reader.Next()) {
-        const size_t first = records->values.size();
-        for (size_t f = 0; f < records->fieldCount; ++f) {
-            records->values.push_back(reader.Value(int(f)));
-            records->numbers.push_back(records->values.back().toDouble());
-        }
+        const size_t first = values.size();
+        for (size_t f = 0; f < fieldCount; ++f)
+            values.push_back(reader.Value(int(f)));
         for (const int ordinal : keyOrdinals)
-            records->keys.push_back(keyOrder(records->values[first + size_t(ordinal)]));
-        ++records->count;
+            keys.push_back(keyOrder(values[first + size_t(ordinal)]));
+        ++count;
     }
-    // Records of equal values are alike to every reader: the first of them
-    // stands for the one stored first.
-    records->start = 0;
-    for (size_t r = 0; r < records->count; ++r) {
-        if (std::equal(firstStored.begin(), firstStored.end(),
-                       records->values.begin() + std::ptrdiff_t(r * records->fieldCount))) {
+    std::vector<size_t> order(count);
+    for (size_t r = 0; r < count; ++r)
+        order[r] = r;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::lexicographical_compare(keys.begin() + std::ptrdiff_t(a * width),
+                                            keys.begin() + std::ptrdiff_t((a + 1) * width),
+                                            keys.begin() + std::ptrdiff_t(b * width),
+                                            keys.begin() + std::ptrdiff_t((b + 1) * width));
+    });
+
+    auto records = std::make_shared<KeisuuCursor::Records>();
+    records->inMemory = true;
+    records->fieldCount = fieldCount;
+    for (size_t f = 0; f < fieldCount; ++f)
+        records->byName.insert(fields[f].Name, int(f));
+    records->keyFields = std::move(keyFields);
+    records->count = count;
+    records->values.reserve(values.size());
+    records->numbers.reserve(values.size());
+    records->keys.reserve(keys.size());
+    for (size_t r = 0; r < count; ++r) {
+        const size_t stored = order[r];
+        if (stored == 0)
             records->start = r;
-            break;
+        for (size_t f = 0; f < fieldCount; ++f) {
+            QVariant &value = values[stored * fieldCount + f];
+            records->numbers.push_back(value.toDouble());
+            records->values.push_back(std::move(value));
         }
+        for (size_t k = 0; k < width; ++k)
+            records->keys.push_back(keys[stored * width + k]);
     }
     return records;
 }
@@ -169,18 +178,17 @@ std::unique_ptr<KeisuuCursor> KeisuuCursor::Open(dao::Database &db, const QStrin
     if (cached != tables.constEnd() && (*cached)->db == &db && (*cached)->version == db.TableVersion(name)) {
         records = *cached;
     } else {
-        std::unique_ptr<dao::Recordset> rs = db.OpenTable(name);
+        // A missing table raises what opening it raises.
+        if (!db.TableExists(name))
+            db.OpenTable(name);
         std::vector<dao::FieldDef> keyFields = numericKeyFields(db.GetTableDef(name));
-        std::vector<QVariant> firstStored;
-        if (!keyFields.empty())
-            firstStored = currentValues(*rs);
-        rs->setIndex(MainKey);
         std::shared_ptr<Records> read;
         if (keyFields.empty()) {
             read = std::make_shared<Records>();
-            cursor->m_rs = std::move(rs);
+            cursor->m_rs = db.OpenTable(name);
+            cursor->m_rs->setIndex(MainKey);
         } else {
-            read = readRecords(db, name, std::move(keyFields), firstStored);
+            read = readRecords(db, name, std::move(keyFields));
         }
         read->db = &db;
         // Read after the records: reading stores writes still held back.
