@@ -129,7 +129,7 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
                 text(*sheet, mSodo, Line, QStringLiteral("〃  "));
             } else {
                 text(*sheet, mZaishitu, Line, b.DakutoZaishituMeisyou(K, M));
-                number(*sheet, mSodo, Line, b.ZettaiSodo(Mat));
+                number(*sheet, mSodo, Line, zettaiSodo(Mat));
             }
         }
         PrevMaterial = Mat;
@@ -234,6 +234,14 @@ QString clsPrintItem入力チェック::inputText(int32_t K, int32_t M, int32_t 
     else
         out += vb::Format(Value, QStringLiteral("###,##0"));
     return out + modPublic::GetTani(label, !lengthInMetres(), false);
+}
+
+double clsPrintItem入力チェック::zettaiSodo(int32_t material)
+{
+    auto found = m_sodo.find(material);
+    if (found == m_sodo.end())
+        found = m_sodo.emplace(material, project().ZettaiSodo(material)).first;
+    return found->second;
 }
 
 void clsPrintItem入力チェック::computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line)

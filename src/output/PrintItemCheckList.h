@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 class clsPrintItem入力チェック : public PrintItemBase
 {
@@ -33,4 +34,8 @@ private:
                       int32_t Line);
     QString inputText(int32_t K, int32_t M, int32_t No, int32_t j, int32_t i, const QString &label);
     void computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line);
+    // A material's absolute roughness, read once per material for the run.
+    double zettaiSodo(int32_t material);
+
+    std::map<int32_t, double> m_sodo;
 };

@@ -18,6 +18,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -1303,8 +1304,16 @@ public:
             put(QByteArray::number(value, 'g', QLocale::FloatingPointShortest));
             return;
         }
-        reserve(32);
-        m_at = std::to_chars(m_at, m_at + 32, value).ptr;
+        // The few values a sheet holds over and over are spelt once each.
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Spelling &spelling = m_spellings[size_t((bits ^ (bits >> 31) ^ (bits >> 52)) % m_spellings.size())];
+        if (spelling.size == 0 || spelling.bits != bits) {
+            spelling.bits = bits;
+            spelling.size = uint8_t(std::to_chars(spelling.text, spelling.text + sizeof spelling.text, value).ptr
+                                    - spelling.text);
+        }
+        put(spelling.text, spelling.size);
     }
     // Room for `size` bytes written through the pointer given out, which
     // advance then takes back past what was written.
@@ -1351,6 +1360,13 @@ private:
     QByteArray m_data;
     char *m_at = nullptr;
     char *m_end = nullptr;
+    struct Spelling
+    {
+        uint64_t bits = 0;
+        char text[32];
+        uint8_t size = 0; // 0 while unused
+    };
+    std::array<Spelling, 1024> m_spellings{};
 };
 
 // The shared strings of a file: each text once, numbered in the order of
