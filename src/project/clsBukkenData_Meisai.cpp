@@ -63,6 +63,7 @@ clsBukkenData::HeldRow &clsBukkenData::newHeldRow(int32_t rec, int width)
     }
     row.rec = rec;
     row.written = 0;
+    row.place = 0;
     held.byRec[rec] = slot;
     held.lastRec = rec;
     held.lastSlot = slot;
@@ -133,7 +134,7 @@ void clsBukkenData::storeHeldRows()
         stored.resize(values.size());
         const bool current = m_caches->meisai.current(rs);
         const QVariant key = row.rec;
-        if (!rs.UpdateFields({&key, 1}, fields, values, stored.data()))
+        if (!rs.UpdateFields({&key, 1}, fields, values, stored.data(), row.place))
             throw VbError(VbErr::DbRecordDeleted);
         m_caches->meisai.wrote(rs, row.rec, fields, stored, current);
     }
@@ -179,21 +180,10 @@ void clsBukkenData::ReadRowsOf(int32_t K)
             m_caches->meisai.store(rs, rows, rec);
         } else if (!m_caches->held.byRec.contains(rec)) {
             HeldRow &row = newHeldRow(rec, width);
-            const std::vector<dao::FieldDef> &fields = rows.Fields();
-            for (int i = 0; i < width; ++i) {
-                QVariant &value = row.values[i];
-                // Numbers go into the copy's own storage; texts and the
-                // rest in field form, as the reader gives them.
-                const int16_t type = fields[size_t(i)].Type;
-                if (rows.IsNull(i))
-                    value = QVariant();
-                else if (type == dao::dbLong)
-                    value.setValue(int(rows.Whole(i)));
-                else if (type == dao::dbDouble)
-                    value.setValue(rows.Real(i));
-                else
-                    value = rows.Value(i);
-            }
+            // Numbers go into the copy's own storage.
+            for (int i = 0; i < width; ++i)
+                rows.ValueInto(i, row.values[i]);
+            row.place = rows.Place();
         }
     }
 }

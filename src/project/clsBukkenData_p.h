@@ -166,11 +166,13 @@ struct clsBukkenData::TypeLabels
 
 // The working copy of one 明細 record during a pass that holds its row
 // writes: every field as stored when the pass first touched the record, or
-// as written since; bit n of `written`: field n was written.
+// as written since; bit n of `written`: field n was written. `place` is
+// where the table reader saw the record (0 when it was not read so).
 struct clsBukkenData::HeldRow
 {
     int32_t rec = 0;
     uint64_t written = 0;
+    int64_t place = 0;
     std::unique_ptr<QVariant[]> values;
     int width = 0;
 };

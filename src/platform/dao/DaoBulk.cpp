@@ -136,6 +136,8 @@ void TableReader::prepare(Database &db, const QString &table, const QString &ind
     QStringList columns;
     for (const FieldDef &f : m_fields)
         columns.append(detail::quoteName(f.Name));
+    // The record's place comes after the fields (see Place).
+    columns.append(QStringLiteral("rowid"));
     m_sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                 .arg(columns.join(QLatin1Char(',')), m_table,
                      where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order.join(QLatin1Char(',')));
@@ -217,6 +219,49 @@ double TableReader::Real(int ordinal) const
 {
     const double d = sqlite3_column_double(m_stmt, ordinal);
     return m_fields[size_t(ordinal)].Type == dbSingle ? double(float(d)) : d;
+}
+
+void TableReader::ValueInto(int ordinal, QVariant &out) const
+{
+    if (ordinal < 0 || ordinal >= int(m_fields.size()))
+        throw VbError(VbErr::DbItemNotFound);
+    // The column's value as the engine holds it, asked for its type and its
+    // number without a look-up of the column for each question.
+    sqlite3_value *v = sqlite3_column_value(m_stmt, ordinal);
+    if (sqlite3_value_type(v) == SQLITE_NULL) {
+        if (out.isValid())
+            out = QVariant();
+        return;
+    }
+    switch (m_fields[size_t(ordinal)].Type) {
+    case dbBoolean:
+        out.setValue(sqlite3_value_int(v) != 0);
+        break;
+    case dbByte:
+        out.setValue(uint8_t(sqlite3_value_int(v)));
+        break;
+    case dbInteger:
+        out.setValue(int16_t(sqlite3_value_int(v)));
+        break;
+    case dbLong:
+        out.setValue(int32_t(sqlite3_value_int(v)));
+        break;
+    case dbSingle:
+        out.setValue(float(sqlite3_value_double(v)));
+        break;
+    case dbCurrency:
+    case dbDouble:
+        out.setValue(sqlite3_value_double(v));
+        break;
+    default:
+        out = Value(ordinal);
+        break;
+    }
+}
+
+int64_t TableReader::Place() const
+{
+    return sqlite3_column_int64(m_stmt, int(m_fields.size()));
 }
 
 QStringView TableReader::Text(int ordinal) const

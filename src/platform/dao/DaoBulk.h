@@ -68,6 +68,15 @@ public:
     int32_t Whole(int ordinal) const;
     double Real(int ordinal) const;
     QStringView Text(int ordinal) const;
+    // The value Value gives, put into `out` with one look at the column: a
+    // number goes into the storage `out` has when it holds one of that type
+    // already, so that a row of values read again and again costs no
+    // allocation. Error 3265 for an ordinal out of range.
+    void ValueInto(int ordinal, QVariant &out) const;
+
+    // Where the current record is in its table, for Recordset::UpdateFields
+    // to find it again without a search.
+    int64_t Place() const;
 
 private:
     // Prepares the reading; `where` narrows the records (with its values

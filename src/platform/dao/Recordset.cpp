@@ -67,11 +67,11 @@ QVariant Recordset::FieldValue(int ordinal, const QVariant &value) const
 }
 
 bool Recordset::UpdateFields(std::span<const QVariant> keys, std::span<const int> ordinals,
-                             std::span<const QVariant> values, QVariant *stored)
+                             std::span<const QVariant> values, QVariant *stored, int64_t place)
 {
     if (ordinals.size() != values.size())
         throw VbError(VbErr::InvalidProcedureCall);
-    return d->updateFields(keys, ordinals, values, stored);
+    return d->updateFields(keys, ordinals, values, stored, place);
 }
 
 bool Recordset::NoMatch() const

@@ -106,9 +106,12 @@ public:
     // receives the values as the record now holds them. Errors: 5 for a
     // field of an index or a count that differs, 3019 no current index, 3251
     // on a snapshot, 3027 read-only. False, nothing stored, when no record
-    // has those keys.
+    // has those keys. `place`, when not 0, is where TableReader::Place saw
+    // the record: when the keys are every key of a unique index, none of them
+    // Null or empty, a record still there with those keys is written without
+    // a search of the index (and the search is made when it is not there).
     bool UpdateFields(std::span<const QVariant> keys, std::span<const int> ordinals,
-                      std::span<const QVariant> values, QVariant *stored = nullptr);
+                      std::span<const QVariant> values, QVariant *stored = nullptr, int64_t place = 0);
 
     // The version of the table (Database::TableVersion) of a table-type
     // recordset, read without a search by name; 0 for a snapshot.

@@ -42,14 +42,23 @@ TableDef everyTypeTable(const QString &name, std::vector<IndexDef> indexes)
     return t;
 }
 
+// Also checks that ValueInto gives what Value gives, into one row of values
+// kept from record to record (so each value lands where another type or
+// Null was before).
 QStringList readAll(Database &db, const QString &table, const QString &indexName)
 {
     QStringList out;
     TableReader reader(db, table, indexName);
+    std::vector<QVariant> into(reader.Fields().size());
     while (reader.Next()) {
         QStringList row;
-        for (int i = 0; i < int(reader.Fields().size()); ++i)
-            row.append(describe(reader.Value(i)));
+        for (int i = 0; i < int(reader.Fields().size()); ++i) {
+            const QVariant value = reader.Value(i);
+            reader.ValueInto(i, into[size_t(i)]);
+            EXPECT_EQ(into[size_t(i)].metaType(), value.metaType()) << qPrintable(describe(value));
+            EXPECT_EQ(into[size_t(i)], value);
+            row.append(describe(value));
+        }
         out.append(row.join(QLatin1Char('|')));
     }
     return out;
@@ -155,6 +164,8 @@ TEST(TableReader, givesTheCheapFormsOfTheSameValues)
     EXPECT_EQ(reader.Real(7), 0.1);
     EXPECT_TRUE(reader.IsNull(8));
     EXPECT_FALSE(reader.IsNull(7));
+    QVariant out;
+    EXPECT_EQ(errorOf([&] { reader.ValueInto(9, out); }), VbErr::DbItemNotFound);
     EXPECT_FALSE(reader.Next());
     EXPECT_FALSE(reader.Next());
 }

@@ -3,7 +3,10 @@
 // and goes with a rollback; a record deleted meanwhile refuses the write.
 #include "DaoTestSupport.h"
 
+#include "platform/dao/DaoBulk.h"
+
 #include <functional>
+#include <map>
 
 using namespace dao;
 using daotest::errorOf;
@@ -12,18 +15,19 @@ using daotest::index;
 
 namespace {
 
-// T (k Long indexed, b Text, n Long) with the records k = 1, 2, 3.
-std::unique_ptr<Database> makeTable(const QString &path)
+// T (k Long indexed, b Text, n Long) with the records k = 1, 2, 3, or the
+// keys given.
+std::unique_ptr<Database> makeTable(const QString &path, bool unique = false, std::vector<int> keys = {1, 2, 3})
 {
     auto db = Database::Create(path);
     TableDef t;
     t.Name = QStringLiteral("T");
     t.Fields = {field(QStringLiteral("k"), dbLong), field(QStringLiteral("b"), dbText, 20),
                 field(QStringLiteral("n"), dbLong)};
-    t.Indexes = {index(QStringLiteral("K"), {{QStringLiteral("k"), false}})};
+    t.Indexes = {index(QStringLiteral("K"), {{QStringLiteral("k"), false}}, false, unique)};
     db->CreateTable(t);
     auto rs = db->OpenTable(QStringLiteral("T"));
-    for (int k = 1; k <= 3; ++k) {
+    for (const int k : keys) {
         rs->AddNew();
         rs->setValue(QStringLiteral("k"), k);
         rs->setValue(QStringLiteral("b"), QStringLiteral("old"));
@@ -213,6 +217,67 @@ TEST(KeyedWrites, refuseWhatAnEditWouldRefuseAndGoWithARollback)
     auto snapshot = db->OpenSql(QStringLiteral("SELECT * FROM T"));
     EXPECT_EQ(errorOf([&] { snapshot->UpdateFields({&key, 1}, {&b, 1}, {&fresh, 1}); }),
               VbErr::DbOperationNotSupported);
+}
+
+// Every record in stored order as key/n.
+QString contents(Database &db)
+{
+    QStringList out;
+    TableReader reader(db, QStringLiteral("T"), QString(), {QStringLiteral("k"), QStringLiteral("n")});
+    while (reader.Next())
+        out.append(QStringLiteral("%1/%2").arg(reader.Whole(0)).arg(reader.Whole(1)));
+    return out.join(QLatin1Char(' '));
+}
+
+TEST(KeyedWrites, takeTheRecordAtAGivenPlaceOnlyWhenItIsTheRecordOfThoseKeys)
+{
+    // Without this, a write given where a record was read would land on the
+    // record there now (one added after the one read was deleted, or another
+    // one's place passed by mistake), or on a later record of equal keys
+    // where the index is not unique, instead of the record Seek finds.
+    struct Case
+    {
+        const char *name;
+        bool unique;
+        std::vector<int> keys;
+        bool replaceLast; // the last record deleted and one of key 4 added
+        int key;
+        int placeOf; // the place the n-th record (from 0) was read at
+        bool written;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"itsOwnPlace", true, {1, 2, 3}, false, 2, 1, true, "1/0 2/7 3/0"},
+        {"anotherRecordsPlace", true, {1, 2, 3}, false, 2, 0, true, "1/0 2/7 3/0"},
+        {"noRecordOfTheKey", true, {1, 2, 3}, false, 9, 0, false, "1/0 2/0 3/0"},
+        {"placeTakenByANewRecord", true, {1, 2, 3}, true, 3, 2, false, "1/0 2/0 4/0"},
+        {"newRecordAtAnOldPlace", true, {1, 2, 3}, true, 4, 2, true, "1/0 2/0 4/7"},
+        {"equalKeysTakeTheFirst", false, {1, 2, 2}, false, 2, 2, true, "1/0 2/7 2/0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto db = makeTable(daotest::newDatabasePath(), c.unique, c.keys);
+        std::vector<int64_t> places;
+        {
+            TableReader reader(*db, QStringLiteral("T"));
+            while (reader.Next())
+                places.push_back(reader.Place());
+        }
+        auto rs = openAt(*db, 1);
+        if (c.replaceLast) {
+            rs->MoveLast();
+            rs->Delete();
+            rs->AddNew();
+            rs->setValue(QStringLiteral("k"), 4);
+            rs->setValue(QStringLiteral("n"), 0);
+            rs->Update();
+        }
+        const QVariant key = c.key;
+        const int n = rs->FieldIndex(QStringLiteral("n"));
+        const QVariant seven = 7;
+        EXPECT_EQ(rs->UpdateFields({&key, 1}, {&n, 1}, {&seven, 1}, nullptr, places[size_t(c.placeOf)]), c.written);
+        EXPECT_EQ(contents(*db).toStdString(), c.after);
+    }
 }
 
 } // namespace

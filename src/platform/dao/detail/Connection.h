@@ -157,7 +157,7 @@ public:
     virtual void seek(const QString &comparison, const QVariant *keys, size_t count) = 0;
     virtual QVariant fieldValue(int ordinal, const QVariant &value) const = 0;
     virtual bool updateFields(std::span<const QVariant> keys, std::span<const int> ordinals,
-                              std::span<const QVariant> values, QVariant *stored) = 0;
+                              std::span<const QVariant> values, QVariant *stored, int64_t place) = 0;
     virtual bool noMatch() const = 0;
     virtual void moveFirst() = 0;
     virtual void moveLast() = 0;

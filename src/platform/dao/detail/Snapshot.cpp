@@ -90,8 +90,8 @@ public:
     void setIndex(const QString &) override { unsupported(); }
     void seek(const QString &, const QVariant *, size_t) override { unsupported(); }
     QVariant fieldValue(int, const QVariant &) const override { unsupported(); }
-    bool updateFields(std::span<const QVariant>, std::span<const int>, std::span<const QVariant>,
-                      QVariant *) override
+    bool updateFields(std::span<const QVariant>, std::span<const int>, std::span<const QVariant>, QVariant *,
+                      int64_t) override
     {
         unsupported();
     }

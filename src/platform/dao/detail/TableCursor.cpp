@@ -333,7 +333,7 @@ public:
     }
 
     bool updateFields(std::span<const QVariant> keys, std::span<const int> ordinals,
-                      std::span<const QVariant> values, QVariant *stored) override
+                      std::span<const QVariant> values, QVariant *stored, int64_t place) override
     {
         requireOpen();
         m_conn->requireWritable();
@@ -342,17 +342,26 @@ public:
             throw VbError(VbErr::DbNoCurrentIndex);
         if (keys.empty() || keys.size() > ix.size())
             throw VbError(VbErr::InvalidProcedureCall);
-        // Everything is converted and checked before anything is stored.
+        // Everything is converted and checked before anything is stored; a
+        // value in field form already is used where it is.
         m_updateValues.resize(ordinals.size());
-        std::string statementKey(1, char(m_cur));
+        m_updateAt.resize(ordinals.size());
+        std::string &statementKey = m_updateKey;
+        statementKey.assign(1, char(m_cur));
         statementKey += char(keys.size());
         for (size_t n = 0; n < ordinals.size(); ++n) {
             const int i = ordinals[n];
             requireOrdinal(i);
             if (m_layout->keyField[size_t(i)])
                 throw VbError(VbErr::InvalidProcedureCall);
-            m_updateValues[n] = toFieldValue(m_fields[size_t(i)], values[n]);
-            checkValue(size_t(i), m_updateValues[n]);
+            const FieldDef &f = m_fields[size_t(i)];
+            if (isFieldForm(f, values[n])) {
+                m_updateAt[n] = &values[n];
+            } else {
+                m_updateValues[n] = toFieldValue(f, values[n]);
+                m_updateAt[n] = &m_updateValues[n];
+            }
+            checkValue(size_t(i), *m_updateAt[n]);
             statementKey.append(reinterpret_cast<const char *>(&i), sizeof i);
         }
         // A key field sought by a value that is neither Null nor empty holds
@@ -380,69 +389,88 @@ public:
             if (std::find(ordinals.begin(), ordinals.end(), i) == ordinals.end() &&
                 std::find(sought.begin(), sought.end(), i) == sought.end())
                 others.push_back(i);
-        KeyedUpdate &u = m_keyedUpdates[statementKey];
-        if (!u.update) {
-            QStringList sets;
+        // Every key of a unique index, none of them Null or empty, finds
+        // one record at most: the statement needs not pick the first.
+        const IndexDef &def = m_indexDefs[size_t(m_cur) - 1];
+        const bool single = others.empty() && (def.Unique || def.Primary) && keys.size() == ix.size() &&
+                            sought.size() == keys.size();
+        const auto sets = [&] {
+            QStringList parts;
             for (int i : ordinals)
-                sets.append(m_columns[qsizetype(i)] + QStringLiteral("=?"));
-            // Every key of a unique index, none of them Null or empty, finds
-            // one record at most: the statement needs not pick the first.
-            const IndexDef &def = m_indexDefs[size_t(m_cur) - 1];
-            if (others.empty() && (def.Unique || def.Primary) && keys.size() == ix.size() &&
-                sought.size() == keys.size())
-                u.update = PooledStmt(*m_conn, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                                   .arg(m_table, sets.join(QLatin1Char(',')),
-                                                        equalPrefix(ix, keys.size())));
-        }
-        if (!u.update) {
-            QStringList sets;
-            for (int i : ordinals)
-                sets.append(m_columns[qsizetype(i)] + QStringLiteral("=?"));
-            const QString first = QStringLiteral("SELECT rowid FROM %1 WHERE %2%3")
-                                      .arg(m_table, equalPrefix(ix, keys.size()), orderBy(ix, false));
-            QStringList read;
-            for (int i : others)
-                read.append(m_columns[qsizetype(i)]);
-            if (!others.empty())
-                u.locate = PooledStmt(*m_conn, QStringLiteral("SELECT rowid,%1 FROM %2 WHERE %3%4")
-                                                   .arg(read.join(QLatin1Char(',')), m_table,
-                                                        equalPrefix(ix, keys.size()), orderBy(ix, false)));
-            u.update = PooledStmt(*m_conn, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=%3")
-                                               .arg(m_table, sets.join(QLatin1Char(',')),
-                                                    others.empty() ? QStringLiteral("(") + first + QLatin1Char(')')
-                                                                   : QStringLiteral("?")));
-        }
-        sqlite3_stmt *s = u.update.get();
-        int p = 1;
-        for (size_t n = 0; n < ordinals.size(); ++n)
-            bindFieldValue(s, p++, m_fields[size_t(ordinals[n])].Type, m_updateValues[n]);
-        if (others.empty()) {
-            bindSeek(s, uint32_t(keys.size()), p);
-        } else {
-            sqlite3_stmt *l = u.locate.get();
-            bindSeek(l, uint32_t(keys.size()), 1);
-            ResetGuard guard(l);
-            if (!step(m_db, l))
-                return false;
-            for (size_t n = 0; n < others.size(); ++n) {
-                const size_t i = size_t(others[n]);
-                const QVariant v = columnFieldValue(l, int(n) + 1, m_fields[i].Type);
-                checkValue(i, v);
-                if (m_layout->requiredKey[i] && !v.isValid())
-                    throw VbError(VbErr::DbKeyNull);
-            }
-            sqlite3_bind_int64(s, p, sqlite3_column_int64(l, 0));
-        }
-        {
+                parts.append(m_columns[qsizetype(i)] + QStringLiteral("=?"));
+            return parts.join(QLatin1Char(','));
+        };
+        const auto bindValues = [&](sqlite3_stmt *s) {
+            for (size_t n = 0; n < ordinals.size(); ++n)
+                bindFieldValue(s, int(n) + 1, m_fields[size_t(ordinals[n])].Type, *m_updateAt[n]);
+            return int(ordinals.size()) + 1;
+        };
+        bool written = false;
+        if (place != 0 && single) {
+            // The record where the caller saw it, when it is still there
+            // with those keys (the place of one deleted may be taken again).
+            statementKey += 'p';
+            KeyedUpdate &u = m_keyedUpdates[statementKey];
+            statementKey.pop_back();
+            if (!u.update)
+                u.update = PooledStmt(*m_conn, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=? AND %3")
+                                                   .arg(m_table, sets(), equalPrefix(ix, keys.size())));
+            sqlite3_stmt *s = u.update.get();
+            const int p = bindValues(s);
+            sqlite3_bind_int64(s, p, place);
+            bindSeek(s, uint32_t(keys.size()), p + 1);
             ResetGuard guard(s);
             step(m_db, s);
+            written = sqlite3_changes(m_db) != 0;
         }
-        if (sqlite3_changes(m_db) == 0)
-            return false;
+        if (!written) {
+            KeyedUpdate &u = m_keyedUpdates[statementKey];
+            if (!u.update && single)
+                u.update = PooledStmt(*m_conn, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                                   .arg(m_table, sets(), equalPrefix(ix, keys.size())));
+            if (!u.update) {
+                const QString first = QStringLiteral("SELECT rowid FROM %1 WHERE %2%3")
+                                          .arg(m_table, equalPrefix(ix, keys.size()), orderBy(ix, false));
+                QStringList read;
+                for (int i : others)
+                    read.append(m_columns[qsizetype(i)]);
+                if (!others.empty())
+                    u.locate = PooledStmt(*m_conn, QStringLiteral("SELECT rowid,%1 FROM %2 WHERE %3%4")
+                                                       .arg(read.join(QLatin1Char(',')), m_table,
+                                                            equalPrefix(ix, keys.size()), orderBy(ix, false)));
+                u.update = PooledStmt(*m_conn, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=%3")
+                                                   .arg(m_table, sets(),
+                                                        others.empty() ? QStringLiteral("(") + first + QLatin1Char(')')
+                                                                       : QStringLiteral("?")));
+            }
+            sqlite3_stmt *s = u.update.get();
+            const int p = bindValues(s);
+            if (others.empty()) {
+                bindSeek(s, uint32_t(keys.size()), p);
+            } else {
+                sqlite3_stmt *l = u.locate.get();
+                bindSeek(l, uint32_t(keys.size()), 1);
+                ResetGuard guard(l);
+                if (!step(m_db, l))
+                    return false;
+                for (size_t n = 0; n < others.size(); ++n) {
+                    const size_t i = size_t(others[n]);
+                    const QVariant v = columnFieldValue(l, int(n) + 1, m_fields[i].Type);
+                    checkValue(i, v);
+                    if (m_layout->requiredKey[i] && !v.isValid())
+                        throw VbError(VbErr::DbKeyNull);
+                }
+                sqlite3_bind_int64(s, p, sqlite3_column_int64(l, 0));
+            }
+            ResetGuard guard(s);
+            step(m_db, s);
+            if (sqlite3_changes(m_db) == 0)
+                return false;
+        }
         *m_version = nextTableVersion();
         if (stored)
             for (size_t n = 0; n < ordinals.size(); ++n)
-                stored[n] = m_updateValues[n];
+                stored[n] = *m_updateAt[n];
         return true;
     }
 
@@ -1085,7 +1113,9 @@ private:
         PooledStmt update;
     };
     std::unordered_map<std::string, KeyedUpdate> m_keyedUpdates;
-    std::vector<QVariant> m_updateValues;
+    std::vector<QVariant> m_updateValues;        // values converted to field form
+    std::vector<const QVariant *> m_updateAt;    // each value in field form, given or converted
+    std::string m_updateKey;                     // the statement's key in m_keyedUpdates
     std::vector<int> m_updateSought; // key fields updateFields needs not check
     std::vector<int> m_updateOthers; // fields it checks as stored
 };

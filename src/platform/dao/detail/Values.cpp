@@ -203,12 +203,7 @@ QString columnDeclaration(int16_t type)
 
 QVariant toFieldValue(const FieldDef &field, const QVariant &value, bool checkSize)
 {
-    // A finite real for a Double field and a whole number for a Long field
-    // are already in field form.
-    if (field.Type == dbDouble && value.typeId() == QMetaType::Double &&
-        std::isfinite(*static_cast<const double *>(value.constData())))
-        return value;
-    if (field.Type == dbLong && value.typeId() == QMetaType::Int)
+    if (isFieldForm(field, value))
         return value;
     const Kind k = kindOf(value);
     // A Boolean field has no Null: it holds False instead, as the engine's do.

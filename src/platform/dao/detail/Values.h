@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace dao::detail {
 
 bool isKnownType(int16_t type);
@@ -22,6 +24,14 @@ QString columnDeclaration(int16_t type);
 // QVariant for Null. Errors: 6 out of range, 3421 not convertible, 3163 text
 // longer than the field's size (only when checkSize).
 QVariant toFieldValue(const FieldDef &field, const QVariant &value, bool checkSize = true);
+// Whether toFieldValue gives the value back as it is without a look at it: a
+// finite real for a Double field, a whole number for a Long field.
+inline bool isFieldForm(const FieldDef &field, const QVariant &value)
+{
+    if (field.Type == dbDouble)
+        return value.typeId() == QMetaType::Double && std::isfinite(*static_cast<const double *>(value.constData()));
+    return field.Type == dbLong && value.typeId() == QMetaType::Int;
+}
 
 // Binds a value already in field form; a null value binds Null, or the
 // Null key stand-in when forKey.
