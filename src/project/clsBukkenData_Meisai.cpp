@@ -120,8 +120,7 @@ void clsBukkenData::storeHeldRows()
     held.clear();
     dao::Recordset &rs = need(rsMeisai);
     std::vector<int> fields;
-    std::vector<QVariant> values;
-    std::vector<QVariant> stored;
+    std::vector<QVariant> values; // become the values as stored
     for (const uint32_t slot : order) {
         const HeldRow &row = held.rows[slot];
         fields.clear();
@@ -131,12 +130,11 @@ void clsBukkenData::storeHeldRows()
             fields.push_back(field);
             values.push_back(row.values[field]);
         }
-        stored.resize(values.size());
         const bool current = m_caches->meisai.current(rs);
         const QVariant key = row.rec;
-        if (!rs.UpdateFields({&key, 1}, fields, values, stored.data(), row.place))
+        if (!rs.UpdateFields({&key, 1}, fields, values, values.data(), row.place))
             throw VbError(VbErr::DbRecordDeleted);
-        m_caches->meisai.wrote(rs, row.rec, fields, stored, current);
+        m_caches->meisai.wrote(rs, row.rec, fields, values, current);
     }
 }
 
@@ -180,9 +178,8 @@ void clsBukkenData::ReadRowsOf(int32_t K)
             m_caches->meisai.store(rs, rows, rec);
         } else if (!m_caches->held.byRec.contains(rec)) {
             HeldRow &row = newHeldRow(rec, width);
-            // Numbers go into the copy's own storage.
-            for (int i = 0; i < width; ++i)
-                rows.ValueInto(i, row.values[i]);
+            // Numbers and texts go into the copy's own storage.
+            rows.ValuesInto({row.values.get(), size_t(width)});
             row.place = rows.Place();
         }
     }

@@ -221,42 +221,72 @@ double TableReader::Real(int ordinal) const
     return m_fields[size_t(ordinal)].Type == dbSingle ? double(float(d)) : d;
 }
 
-void TableReader::ValueInto(int ordinal, QVariant &out) const
+void TableReader::ValuesInto(std::span<QVariant> out) const
 {
-    if (ordinal < 0 || ordinal >= int(m_fields.size()))
-        throw VbError(VbErr::DbItemNotFound);
-    // The column's value as the engine holds it, asked for its type and its
-    // number without a look-up of the column for each question.
-    sqlite3_value *v = sqlite3_column_value(m_stmt, ordinal);
-    if (sqlite3_value_type(v) == SQLITE_NULL) {
-        if (out.isValid())
-            out = QVariant();
+    if (out.size() != m_fields.size())
+        throw VbError(VbErr::InvalidProcedureCall);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const int column = int(i);
+        QVariant &o = out[i];
+        // The column's value as the engine holds it, asked for its type and
+        // its contents without a look-up of the column for each question.
+        sqlite3_value *v = sqlite3_column_value(m_stmt, column);
+        if (sqlite3_value_type(v) == SQLITE_NULL) {
+            if (o.isValid())
+                o = QVariant();
+            continue;
+        }
+        switch (m_fields[i].Type) {
+        case dbBoolean:
+            o.setValue(sqlite3_value_int(v) != 0);
+            break;
+        case dbByte:
+            o.setValue(uint8_t(sqlite3_value_int(v)));
+            break;
+        case dbInteger:
+            o.setValue(int16_t(sqlite3_value_int(v)));
+            break;
+        case dbLong:
+            o.setValue(int32_t(sqlite3_value_int(v)));
+            break;
+        case dbSingle:
+            o.setValue(float(sqlite3_value_double(v)));
+            break;
+        case dbCurrency:
+        case dbDouble:
+            o.setValue(sqlite3_value_double(v));
+            break;
+        case dbText:
+        case dbMemo: {
+            const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            if (!p)
+                detail::throwSqlite(m_conn->db, SQLITE_NOMEM);
+            textInto(column, p, sqlite3_value_bytes(v), o);
+            break;
+        }
+        default:
+            o = Value(column);
+            break;
+        }
+    }
+}
+
+void TableReader::textInto(int ordinal, const char *utf8, int bytes, QVariant &out) const
+{
+    if (out.typeId() != QMetaType::QString) {
+        out = Value(ordinal);
         return;
     }
-    switch (m_fields[size_t(ordinal)].Type) {
-    case dbBoolean:
-        out.setValue(sqlite3_value_int(v) != 0);
-        break;
-    case dbByte:
-        out.setValue(uint8_t(sqlite3_value_int(v)));
-        break;
-    case dbInteger:
-        out.setValue(int16_t(sqlite3_value_int(v)));
-        break;
-    case dbLong:
-        out.setValue(int32_t(sqlite3_value_int(v)));
-        break;
-    case dbSingle:
-        out.setValue(float(sqlite3_value_double(v)));
-        break;
-    case dbCurrency:
-    case dbDouble:
-        out.setValue(sqlite3_value_double(v));
-        break;
-    default:
-        out = Value(ordinal);
-        break;
-    }
+    // Decoded into the text the QVariant holds (a text shared with another
+    // copy is left to that copy), as QString::fromUtf8 decodes: a leading
+    // byte-order mark is kept and nothing carries over to the next text.
+    QString &text = *static_cast<QString *>(out.data());
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QByteArrayView in(utf8, bytes);
+    text.resize(decoder.requiredSpace(in.size()));
+    const QChar *end = decoder.appendToBuffer(text.data(), in);
+    text.resize(end - text.constData());
 }
 
 int64_t TableReader::Place() const

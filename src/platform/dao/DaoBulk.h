@@ -68,11 +68,12 @@ public:
     int32_t Whole(int ordinal) const;
     double Real(int ordinal) const;
     QStringView Text(int ordinal) const;
-    // The value Value gives, put into `out` with one look at the column: a
-    // number goes into the storage `out` has when it holds one of that type
-    // already, so that a row of values read again and again costs no
-    // allocation. Error 3265 for an ordinal out of range.
-    void ValueInto(int ordinal, QVariant &out) const;
+    // The current record's values as Value gives them, one per field, put
+    // into `out` with one look at each column: a number or a text goes into
+    // the storage its QVariant has when it holds one of that type already,
+    // so that a row of values read again and again costs no allocation.
+    // Error 5 when `out` has not one place per field.
+    void ValuesInto(std::span<QVariant> out) const;
 
     // Where the current record is in its table, for Recordset::UpdateFields
     // to find it again without a search.
@@ -91,6 +92,7 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
     bool m_done = false;
     mutable QString m_text; // what Text hands out
+    void textInto(int ordinal, const char *utf8, int bytes, QVariant &out) const;
 };
 
 class TableAppender

@@ -103,10 +103,10 @@ public:
     // Update checks a changed field (6, 3421, 3163, 3314, 3315); the
     // record's other fields are checked as Update checks them where the
     // table requires a value (3314, 3315, 3058). `stored`, when given,
-    // receives the values as the record now holds them. Errors: 5 for a
-    // field of an index or a count that differs, 3019 no current index, 3251
-    // on a snapshot, 3027 read-only. False, nothing stored, when no record
-    // has those keys. `place`, when not 0, is where TableReader::Place saw
+    // receives the values as the record now holds them (it may be `values`
+    // itself). Errors: 5 for a field of an index or a count that differs,
+    // 3019 no current index, 3251 on a snapshot, 3027 read-only. False,
+    // nothing stored, when no record has those keys. `place`, when not 0, is where TableReader::Place saw
     // the record: when the keys are every key of a unique index, none of them
     // Null or empty, a record still there with those keys is written without
     // a search of the index (and the search is made when it is not there).

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <set>
 
 using namespace dao;
 using daotest::errorOf;
@@ -42,7 +43,7 @@ TableDef everyTypeTable(const QString &name, std::vector<IndexDef> indexes)
     return t;
 }
 
-// Also checks that ValueInto gives what Value gives, into one row of values
+// Also checks that ValuesInto gives what Value gives, into one row of values
 // kept from record to record (so each value lands where another type or
 // Null was before).
 QStringList readAll(Database &db, const QString &table, const QString &indexName)
@@ -52,9 +53,9 @@ QStringList readAll(Database &db, const QString &table, const QString &indexName
     std::vector<QVariant> into(reader.Fields().size());
     while (reader.Next()) {
         QStringList row;
+        reader.ValuesInto(into);
         for (int i = 0; i < int(reader.Fields().size()); ++i) {
             const QVariant value = reader.Value(i);
-            reader.ValueInto(i, into[size_t(i)]);
             EXPECT_EQ(into[size_t(i)].metaType(), value.metaType()) << qPrintable(describe(value));
             EXPECT_EQ(into[size_t(i)], value);
             row.append(describe(value));
@@ -164,10 +165,41 @@ TEST(TableReader, givesTheCheapFormsOfTheSameValues)
     EXPECT_EQ(reader.Real(7), 0.1);
     EXPECT_TRUE(reader.IsNull(8));
     EXPECT_FALSE(reader.IsNull(7));
-    QVariant out;
-    EXPECT_EQ(errorOf([&] { reader.ValueInto(9, out); }), VbErr::DbItemNotFound);
+    std::vector<QVariant> out(8);
+    EXPECT_EQ(errorOf([&] { reader.ValuesInto(out); }), VbErr::InvalidProcedureCall);
     EXPECT_FALSE(reader.Next());
     EXPECT_FALSE(reader.Next());
+}
+
+TEST(TableReader, decodesEachTextIntoTheRowKeptFromTheRecordBefore)
+{
+    // Catches a text decoded into the storage of the one before that keeps
+    // the rest of a longer one, changes a text still shared with a copy, or
+    // a place that is not the record's own.
+    auto db = Database::Create(daotest::newDatabasePath());
+    db->CreateTable(everyTypeTable(QStringLiteral("T"), {}));
+    auto rs = db->OpenTable(QStringLiteral("T"));
+    const QStringList memos = {QStringLiteral("長いメモの本文"), QStringLiteral("短"), QStringLiteral("印鑑"),
+                               QString(), QStringLiteral("ｱ")};
+    for (const QString &memo : memos) {
+        rs->AddNew();
+        rs->setValue(QStringLiteral("t"), QStringLiteral("t"));
+        rs->setValue(QStringLiteral("m"), memo);
+        rs->Update();
+    }
+    rs.reset();
+    TableReader reader(*db, QStringLiteral("T"));
+    std::vector<QVariant> row(reader.Fields().size());
+    QStringList read; // each text shared with the row until the next record
+    std::set<int64_t> places;
+    while (reader.Next()) {
+        reader.ValuesInto(row);
+        EXPECT_EQ(row[2], reader.Value(2));
+        read.append(row[2].toString());
+        places.insert(reader.Place());
+    }
+    EXPECT_EQ(read, memos);
+    EXPECT_EQ(places.size(), size_t(memos.size()));
 }
 
 TEST(TableReader, readsOnlyTheFieldsNamedInTheOrderNamed)

@@ -219,6 +219,26 @@ TEST(KeyedWrites, refuseWhatAnEditWouldRefuseAndGoWithARollback)
               VbErr::DbOperationNotSupported);
 }
 
+TEST(KeyedWrites, giveTheStoredValuesBackInPlaceOfTheValuesGiven)
+{
+    // Catches values given back where they were read that are left as given
+    // (a text for a number) or overwritten before they are converted.
+    auto db = makeTable(daotest::newDatabasePath());
+    auto rs = openAt(*db, 1);
+    const int b = rs->FieldIndex(QStringLiteral("b"));
+    const int n = rs->FieldIndex(QStringLiteral("n"));
+    const QVariant key = 2;
+    for (const QVariant &number : {QVariant(QStringLiteral("7")), QVariant(8), QVariant(9.0)}) {
+        SCOPED_TRACE(qPrintable(number.toString()));
+        const int ordinals[] = {n, b};
+        QVariant values[] = {number, 5};
+        ASSERT_TRUE(rs->UpdateFields({&key, 1}, ordinals, values, values));
+        EXPECT_EQ(values[0], QVariant(int32_t(number.toInt())));
+        EXPECT_EQ(values[1], QVariant(QStringLiteral("5")));
+        EXPECT_EQ(throughOtherCursor(*db), QStringLiteral("5/") + number.toString());
+    }
+}
+
 // Every record in stored order as key/n.
 QString contents(Database &db)
 {

@@ -343,9 +343,11 @@ public:
         if (keys.empty() || keys.size() > ix.size())
             throw VbError(VbErr::InvalidProcedureCall);
         // Everything is converted and checked before anything is stored; a
-        // value in field form already is used where it is.
+        // number in field form already is used where it is, and bound as the
+        // number it is (a finite number is nothing a check refuses).
         m_updateValues.resize(ordinals.size());
         m_updateAt.resize(ordinals.size());
+        m_updateBind.resize(ordinals.size());
         std::string &statementKey = m_updateKey;
         statementKey.assign(1, char(m_cur));
         statementKey += char(keys.size());
@@ -357,11 +359,13 @@ public:
             const FieldDef &f = m_fields[size_t(i)];
             if (isFieldForm(f, values[n])) {
                 m_updateAt[n] = &values[n];
+                m_updateBind[n] = f.Type == dbDouble ? BindReal : BindWhole;
             } else {
                 m_updateValues[n] = toFieldValue(f, values[n]);
                 m_updateAt[n] = &m_updateValues[n];
+                m_updateBind[n] = BindField;
+                checkValue(size_t(i), m_updateValues[n]);
             }
-            checkValue(size_t(i), *m_updateAt[n]);
             statementKey.append(reinterpret_cast<const char *>(&i), sizeof i);
         }
         // A key field sought by a value that is neither Null nor empty holds
@@ -401,8 +405,20 @@ public:
             return parts.join(QLatin1Char(','));
         };
         const auto bindValues = [&](sqlite3_stmt *s) {
-            for (size_t n = 0; n < ordinals.size(); ++n)
-                bindFieldValue(s, int(n) + 1, m_fields[size_t(ordinals[n])].Type, *m_updateAt[n]);
+            for (size_t n = 0; n < ordinals.size(); ++n) {
+                const QVariant &v = *m_updateAt[n];
+                switch (m_updateBind[n]) {
+                case BindReal:
+                    sqlite3_bind_double(s, int(n) + 1, *static_cast<const double *>(v.constData()));
+                    break;
+                case BindWhole:
+                    sqlite3_bind_int(s, int(n) + 1, *static_cast<const int *>(v.constData()));
+                    break;
+                case BindField:
+                    bindFieldValue(s, int(n) + 1, m_fields[size_t(ordinals[n])].Type, v);
+                    break;
+                }
+            }
             return int(ordinals.size()) + 1;
         };
         bool written = false;
@@ -470,7 +486,8 @@ public:
         *m_version = nextTableVersion();
         if (stored)
             for (size_t n = 0; n < ordinals.size(); ++n)
-                stored[n] = *m_updateAt[n];
+                if (&stored[n] != m_updateAt[n]) // `stored` may be the values
+                    stored[n] = *m_updateAt[n];
         return true;
     }
 
@@ -1115,6 +1132,10 @@ private:
     std::unordered_map<std::string, KeyedUpdate> m_keyedUpdates;
     std::vector<QVariant> m_updateValues;        // values converted to field form
     std::vector<const QVariant *> m_updateAt;    // each value in field form, given or converted
+    // How each value is bound: a finite real of a Double field, a whole
+    // number of a Long field, or any other value in field form.
+    enum UpdateBind : char { BindReal, BindWhole, BindField };
+    std::vector<UpdateBind> m_updateBind;
     std::string m_updateKey;                     // the statement's key in m_keyedUpdates
     std::vector<int> m_updateSought; // key fields updateFields needs not check
     std::vector<int> m_updateOthers; // fields it checks as stored
