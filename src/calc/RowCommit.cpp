@@ -17,6 +17,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -162,6 +163,9 @@ struct TypeLabelSet
     mutable bool factsRead = false;
     mutable int32_t category = 0;
     mutable QString kigou;
+    // The parts of each list label split at ";", each cut at its first "!"
+    // (as the list shows them), read when a row first asks for them.
+    mutable std::array<std::optional<QStringList>, 16> options;
 };
 const TypeLabelSet *passLabels(int32_t No);
 const TypeLabelSet *keepPassLabels(int32_t No, const TypeLabelSet &set);
@@ -176,6 +180,17 @@ const TypeLabelSet &typeLabels(clsBukkenData &B, int32_t No, TypeLabelSet &read)
     if (const TypeLabelSet *kept = keepPassLabels(No, read))
         return *kept;
     return read;
+}
+
+const QStringList &listOptions(const TypeLabelSet &type, int i)
+{
+    std::optional<QStringList> &options = type.options[size_t(i)];
+    if (!options) {
+        options.emplace(type.labels[size_t(i)].split(u';'));
+        for (QString &option : *options)
+            option = option.section(u'!', 0, 0);
+    }
+    return *options;
 }
 
 const TypeLabelSet &withFacts(clsBukkenData &B, int32_t No, const TypeLabelSet &type)
@@ -484,8 +499,11 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
         const bool ro = has(s, u'*');
         const QString &plain = labels[size_t(i)];
         if (has(s, u';')) {
-            const QStringList parts = s.split(u';');
-            const int count = int(parts.size()) - 2;
+            // The row's label of a list is the type's or none.
+            QStringList parts;
+            const QStringList &options =
+                s == plain ? listOptions(type, i) : (parts = s.split(u';'), parts);
+            const int count = int(options.size()) - 2;
             Cell &cell = in.cells[size_t(i)];
             if (has(plain, u';')) {
                 const double v = B.KyokubuTeikouNyuuryokuchi(K, M, b, l, No);
@@ -493,7 +511,8 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
                     cell.listIndex = int(v);
             }
             if (cell.listIndex >= 0)
-                cell.listText = parts[cell.listIndex + 1].section(u'!', 0, 0);
+                cell.listText = &options == &parts ? parts[cell.listIndex + 1].section(u'!', 0, 0)
+                                                   : options[cell.listIndex + 1];
             continue;
         }
         if (has(s, u'N') && !modPublic::Check_Kakudo(K, M, No))
