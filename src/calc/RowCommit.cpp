@@ -318,26 +318,28 @@ const TypeLabelSet *keepPassLabels(int32_t No, const TypeLabelSet &set)
     return memo.labels[size_t(No)].get();
 }
 
-// Whether pressures are shown in mmH2O; read once by a pass.
-bool inMmH2O(clsBukkenData &B)
+// A project setting that every row reads and no row changes: read once by
+// a pass.
+bool passSetting(clsBukkenData &B, int PassMemo::*kept, int32_t (clsBukkenData::*read)())
 {
     PassMemo &memo = passMemo();
     if (memo.depth == 0)
-        return B.AturyokuTaniBangou() != 0;
-    if (memo.mmH2O < 0)
-        memo.mmH2O = B.AturyokuTaniBangou() != 0 ? 1 : 0;
-    return memo.mmH2O == 1;
+        return (B.*read)() != 0;
+    if (memo.*kept < 0)
+        memo.*kept = (B.*read)() != 0 ? 1 : 0;
+    return memo.*kept == 1;
 }
 
-// Whether a contraction's velocity is taken at its outlet; read once by a pass.
+// Whether pressures are shown in mmH2O.
+bool inMmH2O(clsBukkenData &B)
+{
+    return passSetting(B, &PassMemo::mmH2O, &clsBukkenData::AturyokuTaniBangou);
+}
+
+// Whether a contraction's velocity is taken at its outlet.
 bool outletVelocityOfContraction(clsBukkenData &B)
 {
-    PassMemo &memo = passMemo();
-    if (memo.depth == 0)
-        return B.SyukusyouCalcFuusokuKubun() != 0;
-    if (memo.contractionRule < 0)
-        memo.contractionRule = B.SyukusyouCalcFuusokuKubun() != 0 ? 1 : 0;
-    return memo.contractionRule == 1;
+    return passSetting(B, &PassMemo::contractionRule, &clsBukkenData::SyukusyouCalcFuusokuKubun);
 }
 
 QString shownText(clsBukkenData &B, const QString &label, double v)
