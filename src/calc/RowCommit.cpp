@@ -169,17 +169,19 @@ struct TypeLabelSet
 };
 const TypeLabelSet *passLabels(int32_t No);
 const TypeLabelSet *keepPassLabels(int32_t No, const TypeLabelSet &set);
-const TypeLabelSet &typeLabels(clsBukkenData &B, int32_t No, TypeLabelSet &read)
+// `read` holds the set when no pass keeps it.
+const TypeLabelSet &typeLabels(clsBukkenData &B, int32_t No, std::optional<TypeLabelSet> &read)
 {
     if (const TypeLabelSet *kept = passLabels(No))
         return *kept;
+    TypeLabelSet &set = read.emplace();
     for (int i = 0; i < 16; ++i)
-        read.labels[size_t(i)] = typeLabel(B, No, i);
-    read.list = std::any_of(read.labels.begin(), read.labels.end(),
-                            [](const QString &label) { return has(label, u';'); });
-    if (const TypeLabelSet *kept = keepPassLabels(No, read))
+        set.labels[size_t(i)] = typeLabel(B, No, i);
+    set.list = std::any_of(set.labels.begin(), set.labels.end(),
+                           [](const QString &label) { return has(label, u';'); });
+    if (const TypeLabelSet *kept = keepPassLabels(No, set))
         return *kept;
-    return read;
+    return set;
 }
 
 const QStringList &listOptions(const TypeLabelSet &type, int i)
@@ -418,7 +420,7 @@ double PreviousRowValue(clsBukkenData &B, int32_t K, int32_t M, const QString &l
 double DerivedValue(clsBukkenData &B, int32_t No, int index, const QString &label,
                     const std::array<QString, 16> &texts)
 {
-    TypeLabelSet read;
+    std::optional<TypeLabelSet> read;
     return derivedValue(No, index, label, texts, typeLabels(B, No, read).labels);
 }
 
@@ -485,7 +487,7 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
     // The cells in order, each seeing the texts of the cells before it, as
     // the dialog lays them out; then the derived and carried-over cells once
     // more with every cell filled.
-    TypeLabelSet read;
+    std::optional<TypeLabelSet> read;
     const TypeLabelSet &type = typeLabels(B, No, read);
     const TypeLabels &labels = type.labels;
     const bool lists = type.list;
@@ -572,7 +574,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
     const int32_t No = input.No;
     // The labels of the type's cells, read without the row (what the
     // commit writes into the row changes none of them).
-    TypeLabelSet read;
+    std::optional<TypeLabelSet> read;
     const TypeLabelSet &type = typeLabels(B, No, read);
     const TypeLabels &labels = type.labels;
     const bool lists = type.list;
