@@ -308,6 +308,11 @@ std::shared_ptr<Connection> openConnection(const QString &path, int flags, bool 
     c->exclusive = exclusive;
     c->readOnly = readOnly;
     c->scratch = scratch;
+    // The program never asks the engine how much memory it holds: before
+    // the engine starts, its counting (and the lock around every allocation
+    // that the counting takes) is switched off.
+    static const int counting = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(counting);
     // A connection is only ever used by the thread that opened it (the
     // program does all its database work on the main thread), so the engine
     // need not lock its own mutex around every call.
