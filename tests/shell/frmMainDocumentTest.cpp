@@ -28,6 +28,18 @@ using ui::Answer;
 
 class DocumentCommands : public ShellFixture
 {
+protected:
+    // Opens a file that is not a project, its error message answered.
+    void openAFileThatIsNotAProject()
+    {
+        const QString notAProject = docs + QStringLiteral("note.zel");
+        QFile file(notAProject);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a project");
+        file.close();
+        script->expect(Answer::msgBox(ui::vbOK));
+        frmMain::instance()->OpenFileByPath(notAProject, true);
+    }
 };
 
 // Without this, a save that loses rows, or a reopen through the recent-file
@@ -157,13 +169,7 @@ TEST_F(DocumentCommands, AFailedOpenLeavesTheRightState)
     };
     EXPECT_FALSE(header().contains(QString())) << header().join(QLatin1Char('|')).toStdString();
 
-    const QString notAProject = docs + QStringLiteral("note.zel");
-    QFile file(notAProject);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a project");
-    file.close();
-    script->expect(Answer::msgBox(ui::vbOK));
-    w->OpenFileByPath(notAProject, true);
+    ASSERT_NO_FATAL_FAILURE(openAFileThatIsNotAProject());
     EXPECT_FALSE(gBukkenData->IsOpen());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("ZEL"));
     EXPECT_FALSE(w->ssKeitouMeisai->isEnabled());
@@ -226,13 +232,7 @@ TEST_F(DocumentCommands, AFailedOpenShowsTheGridAsAtStartUp)
     // The project's own look differs, or the test shows nothing.
     ASSERT_FALSE(lookDifferences(startUp, gridLook(*w->ssKeitouMeisai)).isEmpty());
 
-    const QString notAProject = docs + QStringLiteral("note.zel");
-    QFile file(notAProject);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a project");
-    file.close();
-    script->expect(Answer::msgBox(ui::vbOK));
-    w->OpenFileByPath(notAProject, true);
+    ASSERT_NO_FATAL_FAILURE(openAFileThatIsNotAProject());
     ASSERT_FALSE(gBukkenData->IsOpen());
     EXPECT_EQ(lookDifferences(startUp, gridLook(*w->ssKeitouMeisai)), QStringList());
 }
