@@ -41,6 +41,7 @@ bool has(const QString &s, char16_t c)
 class Marks
 {
 public:
+    Marks() = default;
     explicit Marks(const QString &label)
     {
         const char16_t *p = reinterpret_cast<const char16_t *>(label.constData());
@@ -73,6 +74,7 @@ private:
         case u'管': return 1u << 13;
         case u'抵': return 1u << 14;
         case u'機': return 1u << 15;
+        case u'=': return 1u << 16;
         default: return 0;
         }
     }
@@ -128,6 +130,18 @@ QString typeLabel(clsBukkenData &B, int32_t No, int i)
     return No >= 1 && No <= 200 ? B.NyuuryokuKoumoku(No, i / 4, i % 4) : QString();
 }
 
+// The type number a box holds; a number of plain digits is read as it stands.
+int32_t typedNumber(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return vb::CLng(modPublic::ValZenkaku(text));
+    int32_t n = 0;
+    for (const QChar c : text)
+        n = n * 10 + (c.unicode() - u'0');
+    return n;
+}
+
 // Whether a box shows nothing but blanks.
 bool isEmptyEntry(const QString &text)
 {
@@ -138,16 +152,6 @@ bool isEmptyEntry(const QString &text)
 // longer text set into them is cut there.
 constexpr int EntryLength = 8;
 constexpr int UserBoxLength = 7;
-
-// What a read-only cell shows once drawn: its number whole, without grouping.
-void asReadOnly(QString &text, const QString &typeLabelOfCell)
-{
-    if (isEmptyEntry(text))
-        return;
-    const int32_t e = vb::CLng(EntryNumber(text));
-    text = modPublic::FormatRight(double(e), modPublic::GetKoumokuFormat(typeLabelOfCell, false))
-               .left(EntryLength);
-}
 
 // The labels of the 16 cells of a type, read without the row, and whether
 // one of them offers a list (only a list's choice switches other items off
@@ -166,6 +170,21 @@ struct TypeLabelSet
     // The parts of each list label split at ";", each cut at its first "!"
     // (as the list shows them), read when a row first asks for them.
     mutable std::array<std::optional<QStringList>, 16> options;
+    // What a commit asks of each cell's label, found once for the type:
+    // its marks, the decimals of its plain format, its symbol.
+    struct CellFacts
+    {
+        Marks marks;
+        int decimals = 0;
+        bool symbolRead = false;
+        QChar symbol;
+    };
+    mutable bool cellsRead = false;
+    mutable std::array<CellFacts, 16> cells;
+    // The type's name as listed and its number as a text, read when a row
+    // first asks for them.
+    mutable std::optional<QString> name;
+    mutable QString number;
 };
 const TypeLabelSet *passLabels(int32_t No);
 const TypeLabelSet *keepPassLabels(int32_t No, const TypeLabelSet &set);
@@ -195,6 +214,46 @@ const QStringList &listOptions(const TypeLabelSet &type, int i)
     return *options;
 }
 
+// The facts of every cell of the type, found when a row first asks.
+const std::array<TypeLabelSet::CellFacts, 16> &cellFacts(const TypeLabelSet &type)
+{
+    if (!type.cellsRead) {
+        for (size_t i = 0; i < 16; ++i) {
+            const QString &label = type.labels[i];
+            type.cells[i].marks = Marks(label);
+            type.cells[i].decimals = decimalsOf(modPublic::GetKoumokuFormat(label, false));
+        }
+        type.cellsRead = true;
+    }
+    return type.cells;
+}
+
+// The symbol of cell i's label; a label without one raises what
+// modPublic::GetKigou raises, each time it is asked.
+QChar cellSymbol(const TypeLabelSet &type, int i)
+{
+    TypeLabelSet::CellFacts &cell = type.cells[size_t(i)];
+    if (!cell.symbolRead) {
+        cell.symbol = modPublic::GetKigou(type.labels[size_t(i)]).at(0);
+        cell.symbolRead = true;
+    }
+    return cell.symbol;
+}
+
+const QString &typeName(clsBukkenData &B, int32_t No, const TypeLabelSet &type)
+{
+    if (!type.name)
+        type.name = B.SyuruiMeisyou(No);
+    return *type.name;
+}
+
+const QString &numberText(int32_t No, const TypeLabelSet &type)
+{
+    if (type.number.isEmpty())
+        type.number = QString::number(No);
+    return type.number;
+}
+
 const TypeLabelSet &withFacts(clsBukkenData &B, int32_t No, const TypeLabelSet &type)
 {
     if (!type.factsRead) {
@@ -206,21 +265,23 @@ const TypeLabelSet &withFacts(clsBukkenData &B, int32_t No, const TypeLabelSet &
 }
 
 double derivedValue(int32_t No, int index, const QString &label, const std::array<QString, 16> &texts,
-                    const TypeLabels &labels)
+                    const TypeLabelSet &type)
 {
+    const auto &cells = cellFacts(type);
     double T = 0; // items marked "-" or "="
     double S = 0; // the others
     for (int i = 0; i < 16; ++i) {
         if (i == index)
             continue;
-        const QString &s = labels[size_t(i)];
-        if (s.isEmpty() || has(s, u';'))
+        const QString &s = type.labels[size_t(i)];
+        const Marks &m = cells[size_t(i)].marks;
+        if (s.isEmpty() || m.has(u';'))
             continue;
-        if (!label.contains(modPublic::GetKigou(s)))
+        if (!label.contains(cellSymbol(type, i)))
             continue;
         if (isEmptyEntry(texts[size_t(i)]))
             return -1;
-        if (has(s, u'-') || has(s, u'='))
+        if (m.has(u'-') || m.has(u'='))
             T += EntryNumber(texts[size_t(i)]);
         else
             S += EntryNumber(texts[size_t(i)]);
@@ -288,6 +349,29 @@ struct PassMemo
     std::vector<std::unique_ptr<TypeLabelSet>> labels;
     // By the value's bits: -0 is not 0 to every format.
     std::unordered_map<std::pair<QString, uint64_t>, QString, KeyHash> shown;
+    // The texts the cells of a type show for a value, by cell and value.
+    struct CellKey
+    {
+        uint64_t cell;
+        uint64_t bits;
+        bool operator==(const CellKey &) const = default;
+    };
+    struct CellKeyHash
+    {
+        size_t operator()(const CellKey &key) const
+        {
+            return size_t((key.cell * 0x9E3779B97F4A7C15ull) ^ (key.bits * 0xC2B2AE3D27D4EB4Full) ^ (key.bits >> 29));
+        }
+    };
+    std::unordered_map<CellKey, QString, CellKeyHash> cellTexts;
+    // The texts last made for each slot of cells and values, looked at
+    // before the map: a recalculation meets the same few again and again.
+    struct CellFront
+    {
+        CellKey key{~uint64_t(0), 0};
+        QString text;
+    };
+    std::array<CellFront, 1024> cellFront;
     QHash<QString, double> numbers;
     NumberFront numbersFront;
     // Project settings every row reads and no row changes (-1 not read yet).
@@ -376,6 +460,8 @@ PassScope::~PassScope()
     if (--memo.depth == 0) {
         memo.labels.clear();
         memo.shown.clear();
+        memo.cellTexts.clear();
+        memo.cellFront.fill({});
         memo.numbers.clear();
         memo.numbersFront.clear();
         memo.mmH2O = -1;
@@ -421,7 +507,7 @@ double DerivedValue(clsBukkenData &B, int32_t No, int index, const QString &labe
                     const std::array<QString, 16> &texts)
 {
     std::optional<TypeLabelSet> read;
-    return derivedValue(No, index, label, texts, typeLabels(B, No, read).labels);
+    return derivedValue(No, index, label, texts, typeLabels(B, No, read));
 }
 
 double StartingValue(clsBukkenData &B, int32_t K, int32_t M, const QString &label,
@@ -455,6 +541,47 @@ QString ShownText(clsBukkenData &B, const QString &label, double v)
     return text;
 }
 
+namespace {
+
+// What a loaded cell shows: the stored value as its label shows it, a
+// read-only cell's number whole, a derived or carried-over cell's value.
+enum class CellText : uint64_t { Shown, ReadOnly, Refilled };
+
+// The text `make` gives for cell i of type No and value v; a pass makes it
+// once for each cell and value.
+template <class Make>
+QString cellText(int32_t No, int i, CellText kind, double v, Make make)
+{
+    PassMemo &memo = passMemo();
+    if (memo.depth == 0)
+        return make();
+    const PassMemo::CellKey key{uint64_t(uint32_t(No)) << 8 | uint64_t(i) << 2 | uint64_t(kind),
+                                std::bit_cast<uint64_t>(v)};
+    PassMemo::CellFront &front = memo.cellFront[PassMemo::CellKeyHash()(key) % memo.cellFront.size()];
+    if (front.key == key)
+        return front.text;
+    const auto known = memo.cellTexts.find(key);
+    QString text = known != memo.cellTexts.end() ? known->second : make();
+    if (known == memo.cellTexts.end())
+        memo.cellTexts.emplace(key, text);
+    front = {key, text};
+    return text;
+}
+
+// What a read-only cell shows once drawn: its number whole, without grouping.
+void asReadOnly(QString &text, int32_t No, int i, const QString &typeLabelOfCell)
+{
+    if (isEmptyEntry(text))
+        return;
+    const int32_t e = vb::CLng(EntryNumber(text));
+    text = cellText(No, i, CellText::ReadOnly, double(e), [&] {
+        return modPublic::FormatRight(double(e), modPublic::GetKoumokuFormat(typeLabelOfCell, false))
+            .left(EntryLength);
+    });
+}
+
+} // namespace
+
 RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
 {
     RowInput in;
@@ -463,16 +590,18 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
     const int32_t No = B.KyokubuTeikouBangou(K, M);
     // The lists offer every type the project holds (a type has a category)
     // and its user kinds 201 on.
-    const bool listed = No >= 1 && (No <= 200 ? B.Bunrui_ID2(No) != 0 : No <= 200 + B.KikiSuu());
+    const TypeLabelSet *kept = No >= 1 && No <= 200 ? passLabels(No) : nullptr;
+    const bool listed = No >= 1 && (No <= 200 ? (kept && kept->factsRead ? kept->category : B.Bunrui_ID2(No)) != 0
+                                              : No <= 200 + B.KikiSuu());
     if (!listed)
         return in;
     in.typeChosen = true;
     in.No = No;
-    in.Meisyou = No <= 200 ? B.SyuruiMeisyou(No) : B.KikiMeisyou(No);
-    in.BangouText = QString::number(No);
     const bool mmH2O = inMmH2O(B);
 
     if (No >= 201) {
+        in.Meisyou = B.KikiMeisyou(No);
+        in.BangouText = QString::number(No);
         const int32_t q = B.Fuuryou(K, M);
         const double r = B.Teikou(K, M);
         if (q != -1)
@@ -489,6 +618,8 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
     // more with every cell filled.
     std::optional<TypeLabelSet> read;
     const TypeLabelSet &type = typeLabels(B, No, read);
+    in.Meisyou = typeName(B, No, type);
+    in.BangouText = numberText(No, type);
     const TypeLabels &labels = type.labels;
     const bool lists = type.list;
     std::array<QString, 16> texts;
@@ -530,7 +661,7 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
                 v = PreviousRowValue(B, K, M, s);
                 kind[size_t(i)] = 2;
             } else {
-                v = derivedValue(No, i, s, texts, labels);
+                v = derivedValue(No, i, s, texts, type);
                 kind[size_t(i)] = 1;
             }
         } else {
@@ -542,23 +673,26 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
                 kind[size_t(i)] = 2;
         }
         if (v != -1)
-            texts[size_t(i)] = ShownText(B, s, v).left(EntryLength);
+            texts[size_t(i)] =
+                cellText(No, i, CellText::Shown, v, [&] { return shownText(B, s, v).left(EntryLength); });
         if (ro)
-            asReadOnly(texts[size_t(i)], plain);
+            asReadOnly(texts[size_t(i)], No, i, plain);
     }
     for (int i = 0; i < 16; ++i) {
         if (kind[size_t(i)] == 0)
             continue;
         const QString &s = labels[size_t(i)];
-        const double v = kind[size_t(i)] == 1              ? derivedValue(No, i, s, texts, labels)
+        const double v = kind[size_t(i)] == 1              ? derivedValue(No, i, s, texts, type)
                          : !isEmptyEntry(texts[size_t(i)]) ? EntryNumber(texts[size_t(i)])
                                                            : PreviousRowValue(B, K, M, s);
         QString text;
         if (v >= 0 && v <= 999999)
-            text = modPublic::FormatRight(v, modPublic::GetKoumokuFormat(s, true)).left(EntryLength);
+            text = cellText(No, i, CellText::Refilled, v, [&] {
+                return modPublic::FormatRight(v, modPublic::GetKoumokuFormat(s, true)).left(EntryLength);
+            });
         texts[size_t(i)] = text;
         if (kind[size_t(i)] == 1)
-            asReadOnly(texts[size_t(i)], s);
+            asReadOnly(texts[size_t(i)], No, i, s);
     }
     for (int i = 0; i < 16; ++i)
         in.cells[size_t(i)].text = std::move(texts[size_t(i)]);
@@ -601,7 +735,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
     bool NoVelocity = false;
     bool Contraction = false;
     const bool mmH2O = inMmH2O(B);
-    const bool userKind = vb::CLng(modPublic::ValZenkaku(input.BangouText)) >= 201;
+    const bool userKind = typedNumber(input.BangouText) >= 201;
 
     if (userKind) {
         for (int i = 0; i < 16; ++i)
@@ -625,6 +759,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
         NoVelocity = c == 19;
         Contraction = c == 8;
         const QString &kigou = facts.kigou;
+        const auto &cells = cellFacts(type);
 
         for (int i = 0; i < 16; ++i) {
             const int32_t b = i / 4;
@@ -643,20 +778,20 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
                 continue;
             }
 
-            QString ofRow;
-            const QString &s = lists ? (ofRow = B.NyuuryokuKoumoku(No, b, l, K, M)) : labels[size_t(i)];
-            const Marks m(s);
+            // The row's label is the type's, or none where a list's choice
+            // switches the item off.
+            const bool off = labels[size_t(i)].isEmpty() || (lists && B.NyuuryokuKoumoku(No, b, l, K, M).isEmpty());
+            const TypeLabelSet::CellFacts &cell = cells[size_t(i)];
+            const Marks m = off ? Marks() : cell.marks;
             const QString &entry = input.cells[size_t(i)].text;
-            double v = s.isEmpty() ? 0 : isEmptyEntry(entry) ? -1 : EntryNumber(entry);
+            double v = off ? 0 : isEmptyEntry(entry) ? -1 : EntryNumber(entry);
             if ((m.has(u'長') || m.has(u'管')) && v != -1)
-                v *= std::pow(10.0, decimalsOf(modPublic::GetKoumokuFormat(s, false)));
-            if ((m.has(u'抵') || m.has(u'機')) && v != -1 && mmH2O) {
-                const QString f = modPublic::GetKoumokuFormat(s, false);
-                v = rounded(v * 9.81, decimalsOf(f) == 1 ? QStringLiteral("0.0") : QStringLiteral("0.00"));
-            }
+                v *= std::pow(10.0, cell.decimals);
+            if ((m.has(u'抵') || m.has(u'機')) && v != -1 && mmH2O)
+                v = rounded(v * 9.81, cell.decimals == 1 ? QStringLiteral("0.0") : QStringLiteral("0.00"));
             B.setKyokubuTeikouNyuuryokuchi(K, M, b, l, No, v);
 
-            if (s.isEmpty() || m.has(u'抵') || m.has(u'機'))
+            if (off || m.has(u'抵') || m.has(u'機'))
                 continue;
             if (m.has(u'θ')) {
                 if (v != -1)
@@ -675,25 +810,25 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
             } else if (m.has(u'P') || m.has(u'F')) {
                 ratio = v / 100;
             } else {
-                const QString sym = modPublic::GetKigou(s);
+                const QChar sym = cellSymbol(type, i);
                 const int32_t iv = vb::CLng(v);
-                const bool Q = sym == QStringLiteral("Q");
+                const bool Q = sym == u'Q';
                 if (m.has(u'+')) {
                     if (Q)
                         Qp = iv;
-                    else if (sym == QStringLiteral("D"))
+                    else if (sym == u'D')
                         Dp = iv;
-                    else if (sym == QStringLiteral("W"))
+                    else if (sym == u'W')
                         Wp = iv;
-                    else if (sym == QStringLiteral("H"))
+                    else if (sym == u'H')
                         Hp = iv;
                 }
                 if (m.has(u'-') && !UsePlus) {
-                    if (sym == QStringLiteral("D"))
+                    if (sym == u'D')
                         Dm = iv;
-                    else if (sym == QStringLiteral("W"))
+                    else if (sym == u'W')
                         Wm = iv;
-                    else if (sym == QStringLiteral("H"))
+                    else if (sym == u'H')
                         Hm = iv;
                 }
                 if (!m.has(u'長') && Q && m.has(u'*') && m.has(u'+')) {
@@ -712,7 +847,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
                             NoVelocity = true;
                         }
                     }
-                    if (sym == QStringLiteral("L"))
+                    if (sym == u'L')
                         L = iv;
                 }
             }
