@@ -158,6 +158,12 @@ constexpr int UserBoxLength = 7;
 // in a row, so without one a row's labels are the type's). A pass reads
 // them once for a type, which its rows ask for again and again.
 using TypeLabels = std::array<QString, 16>;
+
+// What a loaded cell shows: the stored value as its label shows it, a
+// read-only cell's number whole, a derived or carried-over cell's value.
+enum class CellText { Shown, ReadOnly, Refilled };
+constexpr size_t CellTextKinds = 3;
+
 struct TypeLabelSet
 {
     TypeLabels labels;
@@ -178,6 +184,14 @@ struct TypeLabelSet
         int decimals = 0;
         bool symbolRead = false;
         QChar symbol;
+        // The text of each kind last made for the cell, and the bits of the
+        // value it was made for: rows of a type often hold the same values.
+        std::array<bool, CellTextKinds> made{};
+        std::array<uint64_t, CellTextKinds> madeFor{};
+        std::array<QString, CellTextKinds> madeText;
+        // The entry text last read as a number for the cell, and the number.
+        QString entered;
+        double enteredNumber = 0;
     };
     mutable bool cellsRead = false;
     mutable std::array<CellFacts, 16> cells;
@@ -215,7 +229,7 @@ const QStringList &listOptions(const TypeLabelSet &type, int i)
 }
 
 // The facts of every cell of the type, found when a row first asks.
-const std::array<TypeLabelSet::CellFacts, 16> &cellFacts(const TypeLabelSet &type)
+std::array<TypeLabelSet::CellFacts, 16> &cellFacts(const TypeLabelSet &type)
 {
     if (!type.cellsRead) {
         for (size_t i = 0; i < 16; ++i) {
@@ -238,6 +252,19 @@ QChar cellSymbol(const TypeLabelSet &type, int i)
         cell.symbolRead = true;
     }
     return cell.symbol;
+}
+
+// The number an entry text of a cell gives, read again only when the text
+// is not the one last read for the cell. The cell holds that text, so no
+// other text can lie where it lies: the same place and length is the same
+// text.
+double cellNumber(TypeLabelSet::CellFacts &c, const QString &entry)
+{
+    if (!entry.isNull() && c.entered.constData() == entry.constData() && c.entered.size() == entry.size())
+        return c.enteredNumber;
+    c.enteredNumber = EntryNumber(entry);
+    c.entered = entry;
+    return c.enteredNumber;
 }
 
 const QString &typeName(clsBukkenData &B, int32_t No, const TypeLabelSet &type)
@@ -282,9 +309,9 @@ double derivedValue(int32_t No, int index, const QString &label, const std::arra
         if (isEmptyEntry(texts[size_t(i)]))
             return -1;
         if (m.has(u'-') || m.has(u'='))
-            T += EntryNumber(texts[size_t(i)]);
+            T += cellNumber(type.cells[size_t(i)], texts[size_t(i)]);
         else
-            S += EntryNumber(texts[size_t(i)]);
+            S += cellNumber(type.cells[size_t(i)], texts[size_t(i)]);
     }
     double d = T - S;
     if (has(label, u'-') || has(label, u'='))
@@ -364,14 +391,6 @@ struct PassMemo
         }
     };
     std::unordered_map<CellKey, QString, CellKeyHash> cellTexts;
-    // The texts last made for each slot of cells and values, looked at
-    // before the map: a recalculation meets the same few again and again.
-    struct CellFront
-    {
-        CellKey key{~uint64_t(0), 0};
-        QString text;
-    };
-    std::array<CellFront, 1024> cellFront;
     QHash<QString, double> numbers;
     NumberFront numbersFront;
     // Project settings every row reads and no row changes (-1 not read yet).
@@ -461,7 +480,6 @@ PassScope::~PassScope()
         memo.labels.clear();
         memo.shown.clear();
         memo.cellTexts.clear();
-        memo.cellFront.fill({});
         memo.numbers.clear();
         memo.numbersFront.clear();
         memo.mmH2O = -1;
@@ -483,6 +501,7 @@ double EntryNumber(QString text)
     memo.numbersFront.keep(text, v);
     return v;
 }
+
 
 double PreviousRowValue(clsBukkenData &B, int32_t K, int32_t M, const QString &label)
 {
@@ -543,38 +562,43 @@ QString ShownText(clsBukkenData &B, const QString &label, double v)
 
 namespace {
 
-// What a loaded cell shows: the stored value as its label shows it, a
-// read-only cell's number whole, a derived or carried-over cell's value.
-enum class CellText : uint64_t { Shown, ReadOnly, Refilled };
-
 // The text `make` gives for cell i of type No and value v; a pass makes it
 // once for each cell and value.
 template <class Make>
-QString cellText(int32_t No, int i, CellText kind, double v, Make make)
+QString cellText(const TypeLabelSet &type, int32_t No, int i, CellText kind, double v, Make make)
 {
+    TypeLabelSet::CellFacts &cell = type.cells[size_t(i)];
+    const size_t k = size_t(kind);
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    if (cell.made[k] && cell.madeFor[k] == bits)
+        return cell.madeText[k];
     PassMemo &memo = passMemo();
-    if (memo.depth == 0)
-        return make();
-    const PassMemo::CellKey key{uint64_t(uint32_t(No)) << 8 | uint64_t(i) << 2 | uint64_t(kind),
-                                std::bit_cast<uint64_t>(v)};
-    PassMemo::CellFront &front = memo.cellFront[PassMemo::CellKeyHash()(key) % memo.cellFront.size()];
-    if (front.key == key)
-        return front.text;
-    const auto known = memo.cellTexts.find(key);
-    QString text = known != memo.cellTexts.end() ? known->second : make();
-    if (known == memo.cellTexts.end())
-        memo.cellTexts.emplace(key, text);
-    front = {key, text};
+    QString text;
+    if (memo.depth == 0) {
+        text = make();
+    } else {
+        const PassMemo::CellKey key{uint64_t(uint32_t(No)) << 8 | uint64_t(i) << 2 | k, bits};
+        const auto known = memo.cellTexts.find(key);
+        if (known != memo.cellTexts.end()) {
+            text = known->second;
+        } else {
+            text = make();
+            memo.cellTexts.emplace(key, text);
+        }
+    }
+    cell.made[k] = true;
+    cell.madeFor[k] = bits;
+    cell.madeText[k] = text;
     return text;
 }
 
 // What a read-only cell shows once drawn: its number whole, without grouping.
-void asReadOnly(QString &text, int32_t No, int i, const QString &typeLabelOfCell)
+void asReadOnly(QString &text, const TypeLabelSet &type, int32_t No, int i, const QString &typeLabelOfCell)
 {
     if (isEmptyEntry(text))
         return;
-    const int32_t e = vb::CLng(EntryNumber(text));
-    text = cellText(No, i, CellText::ReadOnly, double(e), [&] {
+    const int32_t e = vb::CLng(cellNumber(type.cells[size_t(i)], text));
+    text = cellText(type, No, i, CellText::ReadOnly, double(e), [&] {
         return modPublic::FormatRight(double(e), modPublic::GetKoumokuFormat(typeLabelOfCell, false))
             .left(EntryLength);
     });
@@ -674,25 +698,25 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
         }
         if (v != -1)
             texts[size_t(i)] =
-                cellText(No, i, CellText::Shown, v, [&] { return shownText(B, s, v).left(EntryLength); });
+                cellText(type, No, i, CellText::Shown, v, [&] { return shownText(B, s, v).left(EntryLength); });
         if (ro)
-            asReadOnly(texts[size_t(i)], No, i, plain);
+            asReadOnly(texts[size_t(i)], type, No, i, plain);
     }
     for (int i = 0; i < 16; ++i) {
         if (kind[size_t(i)] == 0)
             continue;
         const QString &s = labels[size_t(i)];
         const double v = kind[size_t(i)] == 1              ? derivedValue(No, i, s, texts, type)
-                         : !isEmptyEntry(texts[size_t(i)]) ? EntryNumber(texts[size_t(i)])
+                         : !isEmptyEntry(texts[size_t(i)]) ? cellNumber(type.cells[size_t(i)], texts[size_t(i)])
                                                            : PreviousRowValue(B, K, M, s);
         QString text;
         if (v >= 0 && v <= 999999)
-            text = cellText(No, i, CellText::Refilled, v, [&] {
+            text = cellText(type, No, i, CellText::Refilled, v, [&] {
                 return modPublic::FormatRight(v, modPublic::GetKoumokuFormat(s, true)).left(EntryLength);
             });
         texts[size_t(i)] = text;
         if (kind[size_t(i)] == 1)
-            asReadOnly(texts[size_t(i)], No, i, s);
+            asReadOnly(texts[size_t(i)], type, No, i, s);
     }
     for (int i = 0; i < 16; ++i)
         in.cells[size_t(i)].text = std::move(texts[size_t(i)]);
@@ -759,7 +783,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
         NoVelocity = c == 19;
         Contraction = c == 8;
         const QString &kigou = facts.kigou;
-        const auto &cells = cellFacts(type);
+        auto &cells = cellFacts(type);
 
         for (int i = 0; i < 16; ++i) {
             const int32_t b = i / 4;
@@ -781,10 +805,10 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
             // The row's label is the type's, or none where a list's choice
             // switches the item off.
             const bool off = labels[size_t(i)].isEmpty() || (lists && B.NyuuryokuKoumoku(No, b, l, K, M).isEmpty());
-            const TypeLabelSet::CellFacts &cell = cells[size_t(i)];
+            TypeLabelSet::CellFacts &cell = cells[size_t(i)];
             const Marks m = off ? Marks() : cell.marks;
             const QString &entry = input.cells[size_t(i)].text;
-            double v = off ? 0 : isEmptyEntry(entry) ? -1 : EntryNumber(entry);
+            double v = off ? 0 : isEmptyEntry(entry) ? -1 : cellNumber(cell, entry);
             if ((m.has(u'長') || m.has(u'管')) && v != -1)
                 v *= std::pow(10.0, cell.decimals);
             if ((m.has(u'抵') || m.has(u'機')) && v != -1 && mmH2O)
