@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace modKeisan {
@@ -23,7 +24,21 @@ struct KeisuuCursor::Records
     bool inMemory = false;
 
     std::vector<dao::FieldDef> keyFields;
-    QHash<QString, int> byName;
+    // How a number given for each key field becomes its key: as it is (a
+    // finite Double), the nearest whole number halves to even (a finite
+    // Byte, Integer or Long within wholeLow..wholeHigh), or through the
+    // conversion a Seek applies (every other case, and its errors).
+    enum class KeyForm { Real, Whole, Converted };
+    struct NumberKey
+    {
+        KeyForm form = KeyForm::Converted;
+        double wholeLow = 0;
+        double wholeHigh = 0;
+    };
+    std::vector<NumberKey> numberKeys;
+    // The field names in their order: a table has a handful of fields, and
+    // a look along them costs less than a hash of the name.
+    std::vector<QString> names;
     size_t fieldCount = 0;
     size_t count = 0;
     // count × keyFields.size(): the keys as the index compares them (Null
@@ -85,6 +100,24 @@ double keyOrder(const QVariant &value)
     return value.isValid() ? value.toDouble() : -HUGE_VAL;
 }
 
+KeisuuCursor::Records::NumberKey numberKeyOf(const dao::FieldDef &field)
+{
+    using Form = KeisuuCursor::Records::KeyForm;
+    switch (field.Type) {
+    case dao::dbDouble:
+        return {Form::Real, 0, 0};
+    case dao::dbByte:
+        return {Form::Whole, 0, 255};
+    case dao::dbInteger:
+        return {Form::Whole, -32768, 32767};
+    case dao::dbLong:
+        return {Form::Whole, double(std::numeric_limits<int32_t>::min()),
+                double(std::numeric_limits<int32_t>::max())};
+    default:
+        return {};
+    }
+}
+
 // Reads table `name` with one statement, in the stored order, and orders
 // the records as the index "MainKey" does: by the keys, Null first, records
 // with equal keys in the stored order. The first record stored is the one a
@@ -124,7 +157,9 @@ std::shared_ptr<KeisuuCursor::Records> readRecords(dao::Database &db, const QStr
     records->inMemory = true;
     records->fieldCount = fieldCount;
     for (size_t f = 0; f < fieldCount; ++f)
-        records->byName.insert(fields[f].Name, int(f));
+        records->names.push_back(fields[f].Name);
+    for (const dao::FieldDef &key : keyFields)
+        records->numberKeys.push_back(numberKeyOf(key));
     records->keyFields = std::move(keyFields);
     records->count = count;
     records->values.reserve(values.size());
@@ -208,9 +243,11 @@ std::unique_ptr<KeisuuCursor> KeisuuCursor::Open(dao::Database &db, const QStrin
     return cursor;
 }
 
-std::unique_ptr<KeisuuCursor> KeisuuCursor::Open(std::shared_ptr<const Records> records)
+std::unique_ptr<KeisuuCursor> KeisuuCursor::Open(std::shared_ptr<const Records> records,
+                                                 std::unique_ptr<KeisuuCursor> reused)
 {
-    std::unique_ptr<KeisuuCursor> cursor(new KeisuuCursor);
+    std::unique_ptr<KeisuuCursor> cursor = reused && !reused->m_rs ? std::move(reused)
+                                                                   : std::unique_ptr<KeisuuCursor>(new KeisuuCursor);
     cursor->m_records = std::move(records);
     cursor->standAtStart();
     return cursor;
@@ -218,10 +255,15 @@ std::unique_ptr<KeisuuCursor> KeisuuCursor::Open(std::shared_ptr<const Records> 
 
 void KeisuuCursor::standAtStart()
 {
+    m_open = true;
+    m_noMatch = false;
+    m_pos = 0;
     if (m_records->count == 0) {
+        m_hasRow = false;
         m_bof = m_eof = true;
     } else {
         m_hasRow = true;
+        m_bof = m_eof = false;
         m_pos = m_records->start;
     }
 }
@@ -305,12 +347,21 @@ void KeisuuCursor::Seek(Comparison comparison, const double *keys, size_t count)
         order = more.data();
     }
     for (size_t i = 0; i < count; ++i) {
-        const dao::FieldDef &field = m_records->keyFields[i];
-        // A Double key compares as given once it is known to be finite.
-        if (field.Type == dao::dbDouble && std::isfinite(keys[i]))
-            order[i] = keys[i];
-        else
-            order[i] = keyOrder(dao::SeekKeyValue(field, QVariant(keys[i])));
+        const Records::NumberKey &key = m_records->numberKeys[i];
+        const double k = keys[i];
+        if (key.form == Records::KeyForm::Real && std::isfinite(k)) {
+            order[i] = k;
+            continue;
+        }
+        if (key.form == Records::KeyForm::Whole && std::isfinite(k)) {
+            // The conversion's own rounding; out of range it raises its error below.
+            const double whole = std::nearbyint(k);
+            if (whole >= key.wholeLow && whole <= key.wholeHigh) {
+                order[i] = whole + 0.0;
+                continue;
+            }
+        }
+        order[i] = keyOrder(dao::SeekKeyValue(m_records->keyFields[i], QVariant(k)));
     }
     seekRecords(comparison, order, count);
 }
@@ -488,11 +539,21 @@ QVariant KeisuuCursor::value(int ordinal) const
     return m_records->values[m_pos * m_records->fieldCount + size_t(ordinal)];
 }
 
+int KeisuuCursor::ordinalOf(const QString &name) const
+{
+    const std::vector<QString> &names = m_records->names;
+    for (size_t f = 0; f < names.size(); ++f) {
+        if (names[f].size() == name.size() && names[f] == name)
+            return int(f);
+    }
+    return -1;
+}
+
 QVariant KeisuuCursor::value(const QString &name) const
 {
     if (m_rs)
         return m_rs->value(name);
-    const int at = m_records->byName.value(name, -1);
+    const int at = ordinalOf(name);
     if (at < 0) {
         requireOpen();
         throw VbError(VbErr::DbItemNotFound, VbError::standardDescription(VbErr::DbItemNotFound) +
@@ -516,7 +577,7 @@ double KeisuuCursor::number(const QString &name) const
 {
     if (m_rs)
         return m_rs->value(name).toDouble();
-    const int at = m_records->byName.value(name, -1);
+    const int at = ordinalOf(name);
     if (at < 0)
         return value(name).toDouble(); // raises the field-not-found error
     return number(at);

@@ -45,10 +45,13 @@ public:
     // The records of a table held in memory, as the cursor searches them
     // (null for a table searched through a table cursor); they never change.
     std::shared_ptr<const Records> records() const { return m_records; }
+    bool heldInMemory() const { return m_records != nullptr; }
     // A cursor on records taken from another cursor, standing where a
     // newly opened one stands: the same table opened again without finding
-    // it, for as long as the caller knows the table unchanged.
-    static std::unique_ptr<KeisuuCursor> Open(std::shared_ptr<const Records> records);
+    // it, for as long as the caller knows the table unchanged. A cursor on
+    // records given as `reused` is made that cursor, without a new one.
+    static std::unique_ptr<KeisuuCursor> Open(std::shared_ptr<const Records> records,
+                                              std::unique_ptr<KeisuuCursor> reused = nullptr);
 
     ~KeisuuCursor();
     KeisuuCursor(const KeisuuCursor &) = delete;
@@ -90,6 +93,8 @@ private:
     void requireOpen() const;
     void requireRecord() const;
     void seekRecords(Comparison comparison, const double *keys, size_t count);
+    // The ordinal of field `name` in the records, -1 for none.
+    int ordinalOf(const QString &name) const;
     void standAtStart();
 
     // One of the two is set: the records in memory, or a table cursor.

@@ -137,19 +137,17 @@ struct RunMemo
         std::vector<std::pair<QString, int>> items;
         // Whether one of the labels is the straight duct's "管" (-1 not asked).
         int straight = -1;
-        // The coefficient table with its trimmed symbol, once asked.
-        bool keisuuKnown = false;
-        bool kensetusyou = false;
-        QString keisuuTable;
-        QString keisuuSymbol;
-        // The resistance id and whether its table exists (-1 not asked).
-        int teikouTable = -1;
-        QString teikouId;
+        TypeKeisuu keisuu;
+        TypeTeikou teikou;
     };
     struct Project
     {
         const void *source = nullptr;
-        std::unordered_map<int32_t, Type> types;
+        // The types by number: the master's below NumberedTypes, others by
+        // hash. An entry keeps its address until the memo is cleared.
+        static constexpr int32_t NumberedTypes = 1024;
+        std::vector<std::unique_ptr<Type>> numbered;
+        std::unordered_map<int32_t, Type> others;
         // Roughness by material, density and viscosity by temperature.
         std::vector<std::pair<int32_t, double>> roughness;
         std::vector<std::pair<double, double>> density;
@@ -213,8 +211,17 @@ RunMemo::Type *memoOf(KeisanProject &p, int32_t No)
     if (memo.lastType && memo.lastSource == source && memo.lastNo == No)
         return memo.lastType;
     RunMemo::Project *project = projectMemo(p);
-    // Elements of the map keep their address until the memo is cleared.
-    RunMemo::Type *type = &project->types[No];
+    RunMemo::Type *type;
+    if (No >= 0 && No < RunMemo::Project::NumberedTypes) {
+        if (project->numbered.empty())
+            project->numbered.resize(size_t(RunMemo::Project::NumberedTypes));
+        std::unique_ptr<RunMemo::Type> &entry = project->numbered[size_t(No)];
+        if (!entry)
+            entry = std::make_unique<RunMemo::Type>();
+        type = entry.get();
+    } else {
+        type = &project->others[No];
+    }
     memo.lastSource = source;
     memo.lastNo = No;
     memo.lastType = type;
@@ -295,39 +302,28 @@ QString Label(KeisanProject &p, int32_t No, int32_t j, int32_t i)
     return label;
 }
 
-QString KeisuuTable(KeisanProject &p, int32_t No, QString &symbol, bool &kensetusyou)
+TypeKeisuu &KeisuuOf(KeisanProject &p, int32_t No, TypeKeisuu &scratch)
 {
     RunMemo::Type *type = memoOf(p, No);
-    if (type && type->keisuuKnown) {
-        symbol = type->keisuuSymbol;
-        kensetusyou = type->kensetusyou;
-        return type->keisuuTable;
+    TypeKeisuu &keisuu = type ? type->keisuu : scratch;
+    if (!keisuu.known) {
+        keisuu.table = p.KeisuuTableName(No, keisuu.symbol, keisuu.kensetusyou);
+        keisuu.symbol = keisuu.symbol.trimmed();
+        keisuu.known = true;
     }
-    QString table = p.KeisuuTableName(No, symbol, kensetusyou);
-    symbol = symbol.trimmed();
-    if (type) {
-        type->keisuuTable = table;
-        type->keisuuSymbol = symbol;
-        type->kensetusyou = kensetusyou;
-        type->keisuuKnown = true;
-    }
-    return table;
+    return keisuu;
 }
 
-bool TeikouTable(KeisanProject &p, int32_t No, QString &id)
+TypeTeikou &TeikouOf(KeisanProject &p, int32_t No, TypeTeikou &scratch)
 {
     RunMemo::Type *type = memoOf(p, No);
-    if (type && type->teikouTable >= 0) {
-        id = type->teikouId;
-        return type->teikouTable != 0;
+    TypeTeikou &teikou = type ? type->teikou : scratch;
+    if (!teikou.known) {
+        teikou.id = p.KeisanKigou_Kensetusyou(No);
+        teikou.exists = p.TableExists(QStringLiteral("抵抗_建設省_") + teikou.id);
+        teikou.known = true;
     }
-    id = p.KeisanKigou_Kensetusyou(No);
-    const bool exists = p.TableExists(QStringLiteral("抵抗_建設省_") + id);
-    if (type) {
-        type->teikouId = id;
-        type->teikouTable = exists ? 1 : 0;
-    }
-    return exists;
+    return teikou;
 }
 
 double Roughness(KeisanProject &p, int32_t material)
@@ -348,14 +344,15 @@ double Viscosity(KeisanProject &p, double Ondo)
     return remembered(memo ? &memo->viscosity : nullptr, Ondo, [&] { return p.Dounendo(Ondo); });
 }
 
-std::unique_ptr<KeisuuCursor> OpenTable(dao::Database &db, const QString &name)
+std::unique_ptr<KeisuuCursor> OpenTable(dao::Database &db, const QString &name,
+                                        std::unique_ptr<KeisuuCursor> reused)
 {
     RunMemo &memo = runMemo();
     if (memo.depth == 0)
         return KeisuuCursor::Open(db, name);
     const auto known = memo.tables.constFind(name);
     if (known != memo.tables.constEnd() && known->db == &db)
-        return KeisuuCursor::Open(known->records);
+        return KeisuuCursor::Open(known->records, std::move(reused));
     std::unique_ptr<KeisuuCursor> cursor = KeisuuCursor::Open(db, name);
     // A table searched through a table cursor is opened anew each time.
     if (std::shared_ptr<const KeisuuCursor::Records> records = cursor->records())

@@ -117,22 +117,25 @@ const QHash<QString, Procedure> &binranProcedures()
     return procedures;
 }
 
-// The coefficient by the procedure of the symbol, on the open table.
-double keisuuBySymbol(int32_t K, int32_t M, const QString &symbol, bool kensetusyou, const QString &table)
+// The coefficient by the procedure of the type's symbol, on the open table;
+// the procedure is found at the type's first row.
+double keisuuBySymbol(int32_t K, int32_t M, TypeKeisuu &type)
 {
-    if (kensetusyou) {
-        const Procedure procedure = kensetusyouProcedures().value(symbol);
-        if (!procedure)
+    if (!type.procedure && !type.handbookA6) {
+        if (type.kensetusyou) {
+            type.procedure = kensetusyouProcedures().value(type.symbol);
+        } else if (type.symbol == QLatin1String("A6")) {
+            // The handbook's A6 derives its companion tables from its own name.
+            type.handbookA6 = true;
+        } else {
+            type.procedure = binranProcedures().value(type.symbol);
+        }
+        if (!type.procedure && !type.handbookA6)
             throw VbError(VbErr::InvalidProcedureCall);
-        return procedure(K, M);
     }
-    // The handbook's A6 derives its companion tables from its own name.
-    if (symbol == QLatin1String("A6"))
-        return Keisuu_Binran_A6(K, M, table);
-    const Procedure procedure = binranProcedures().value(symbol);
-    if (!procedure)
-        throw VbError(VbErr::InvalidProcedureCall);
-    return procedure(K, M);
+    if (type.handbookA6)
+        return Keisuu_Binran_A6(K, M, type.table);
+    return type.procedure(K, M);
 }
 
 } // namespace
@@ -145,15 +148,15 @@ double Get_KyokubuTeikouKeisuu(int32_t K, int32_t M)
     if (p.TeikouKeisuuEditFlag(K, M)) {
         zeta = p.TeikouKeisuu(K, M);
     } else {
-        QString symbol;
-        bool kensetusyou = false;
-        const QString table = KeisuuTable(p, p.KyokubuTeikouBangou(K, M), symbol, kensetusyou);
-        if (table.isEmpty()) {
+        TypeKeisuu scratch;
+        TypeKeisuu &type = KeisuuOf(p, p.KyokubuTeikouBangou(K, M), scratch);
+        if (type.table.isEmpty()) {
             zeta = 0;
         } else {
             KeisuuDatabase = p.Database();
-            OpenKeisuuHyou(table);
-            zeta = keisuuBySymbol(K, M, symbol, kensetusyou, table);
+            if (!ReopenKeisuuHyou(type.slot))
+                OpenKeisuuHyou(type.table, type.slot);
+            zeta = keisuuBySymbol(K, M, type);
             CloseKeisuuHyou();
         }
     }

@@ -15,21 +15,59 @@
 
 namespace modKeisan {
 
+namespace {
+
+// The cursor on records in memory closed last: tables are opened and closed
+// for every row, and the next one opened in memory becomes this cursor
+// instead of a new one.
+std::unique_ptr<KeisuuCursor> &closedCursor()
+{
+    static std::unique_ptr<KeisuuCursor> cursor;
+    return cursor;
+}
+
+} // namespace
+
 void OpenKeisuuHyou(const QString &name)
 {
     CloseKeisuuHyou();
     if (!KeisuuDatabase)
         throw VbError(VbErr::ObjectNotSet);
-    KeisuuHyou = detail::OpenTable(*KeisuuDatabase, name);
+    KeisuuHyou = detail::OpenTable(*KeisuuDatabase, name, std::move(closedCursor()));
 }
 
 void CloseKeisuuHyou()
 {
     if (KeisuuHyou) {
         KeisuuHyou->Close();
-        KeisuuHyou.reset();
+        if (KeisuuHyou->heldInMemory())
+            closedCursor() = std::move(KeisuuHyou);
+        else
+            KeisuuHyou.reset();
     }
 }
+
+namespace detail {
+
+bool ReopenKeisuuHyou(const TableSlot &slot)
+{
+    if (!slot.records || !KeisuuDatabase || slot.db != KeisuuDatabase)
+        return false;
+    CloseKeisuuHyou();
+    KeisuuHyou = KeisuuCursor::Open(slot.records, std::move(closedCursor()));
+    return true;
+}
+
+void OpenKeisuuHyou(const QString &name, TableSlot &slot)
+{
+    modKeisan::OpenKeisuuHyou(name);
+    if (KeisuuHyou->heldInMemory()) {
+        slot.db = KeisuuDatabase;
+        slot.records = KeisuuHyou->records();
+    }
+}
+
+} // namespace detail
 
 namespace {
 
@@ -118,9 +156,9 @@ double keyed(int n, const std::array<double, 4> &x, const std::array<double, 4> 
     std::array<double, 4> k{};
     for (int i = 0; i < n; ++i)
         k[size_t(i)] = x[size_t(i)] / y[size_t(i)];
-    if (mode == QLatin1String("Near"))
+    if (detail::SameText(mode, detail::Near))
         return snapLookup(field, n, k, Snap::Near);
-    if (mode == QLatin1String("Following"))
+    if (detail::SameText(mode, detail::Following))
         return snapLookup(field, n, k, Snap::Following);
     return 0;
 }
@@ -161,7 +199,7 @@ double Hyou_Key3(double x1, double y1, double x2, double y2, double x3, double y
 double Hyou_Key4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                  const QString &field)
 {
-    return keyed(4, {x1, x2, x3, x4}, {y1, y2, y3, y4}, field, QStringLiteral("Near"));
+    return keyed(4, {x1, x2, x3, x4}, {y1, y2, y3, y4}, field, detail::Near);
 }
 
 } // namespace modKeisan

@@ -67,11 +67,12 @@ double Get_Teikou(int32_t K, int32_t M, int32_t L)
     const CalculationScope scope;
     KeisanProject &p = project();
     const int32_t t = p.KyokubuTeikouBangou(K, M);
-    QString id;
+    TypeTeikou scratch;
+    TypeTeikou &tabulated = TeikouOf(p, t, scratch);
     // A type whose resistance is tabulated takes it from its table, before
     // anything else: for a straight duct the table gives the unit resistance.
-    if (TeikouTable(p, t, id))
-        return Round00(Get_TeikouHyou(K, M, id));
+    if (tabulated.exists)
+        return Round00(TeikouHyou(K, M, tabulated.id, &tabulated.slot));
     if (t >= 201)
         return 0;
 

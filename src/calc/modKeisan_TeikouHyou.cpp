@@ -21,11 +21,30 @@ using namespace detail;
 namespace {
 
 const QString Field = QStringLiteral("抵抗");
-const QString Following = QStringLiteral("Following");
 
 QString tableOf(const QString &id)
 {
     return QStringLiteral("抵抗_建設省_") + id;
+}
+
+// While a row's resistance is calculated from its type's table: the type's
+// resistance id and the slot its table is kept in.
+struct Tabulated
+{
+    const QString *id = nullptr;
+    TableSlot *slot = nullptr;
+};
+Tabulated gTabulated;
+
+// Opens the resistance table of `id` as the current table.
+void openTable(const QString &id)
+{
+    if (gTabulated.slot && SameText(*gTabulated.id, id)) {
+        if (!ReopenKeisuuHyou(*gTabulated.slot))
+            OpenKeisuuHyou(tableOf(id), *gTabulated.slot);
+        return;
+    }
+    OpenKeisuuHyou(tableOf(id));
 }
 
 // The row's air volume per metre of the unit's length (m3/h per m); false
@@ -50,7 +69,7 @@ double Teikou_H2_38a(int32_t K, int32_t M, const QString &id)
     const int32_t n = Whole(row.ValueAt(2, 2));
     if (Q <= 0 || s == -1 || n == -1)
         return -1;
-    OpenKeisuuHyou(tableOf(id));
+    openTable(id);
     const double value = Hyou_Key3(s, 1, Q, 1, n, 1, Field, Following);
     CloseKeisuuHyou();
     return value;
@@ -62,7 +81,7 @@ double Teikou_H2_41b_CL(int32_t K, int32_t M, const QString &id)
     double key = 0;
     if (!airVolumePerMetre(row, key))
         return -1;
-    OpenKeisuuHyou(tableOf(id));
+    openTable(id);
     const double value = Hyou_Key1(key, 1, Field, Following);
     CloseKeisuuHyou();
     return value;
@@ -81,7 +100,7 @@ double Teikou_H2_41c_TL(int32_t K, int32_t M, const QString &id)
     const int32_t s = row.Int(QStringLiteral(";"));
     if (q <= 0 || s == -1 || L <= 0)
         return -1;
-    OpenKeisuuHyou(tableOf(id));
+    openTable(id);
     const double value = Hyou_Key2(q * 1000 / L, 1, s, 1, Field, Following);
     CloseKeisuuHyou();
     return value;
@@ -102,7 +121,7 @@ double Teikou_Z2_47(int32_t K, int32_t M, const QString &id)
     const double v = row.p().Fuusoku(K, M);
     if (Q <= 0 || D <= 0 || v == -1)
         return -1;
-    OpenKeisuuHyou(tableOf(id));
+    openTable(id);
     const double value = Hyou_Key1(v, 1, Field, Following);
     CloseKeisuuHyou();
     return value;
@@ -119,7 +138,7 @@ double Teikou_Z3_49(int32_t K, int32_t M, const QString &id)
     if (Q < 1 || W < 1 || H < 1 || F < 1 || s == -1)
         return -1;
 
-    OpenKeisuuHyou(tableOf(QStringLiteral("Z3_49")));
+    openTable(QStringLiteral("Z3_49"));
     KeisuuCursor &rs = *KeisuuHyou;
     rs.Seek(QStringLiteral(">="), {QVariant(double(s))});
     if (rs.NoMatch())
@@ -146,7 +165,10 @@ double Teikou_Z3_49(int32_t K, int32_t M, const QString &id)
     return std::pow(std::pow(10.0, (c4 + J - e2) / e1), 2) * e3 * 9.81;
 }
 
-double Get_TeikouHyou(int32_t K, int32_t M, const QString &id)
+namespace {
+
+// The resistance by the procedure of `id`.
+double byProcedure(int32_t K, int32_t M, const QString &id)
 {
     using Procedure = double (*)(int32_t, int32_t, const QString &);
     static const QHash<QString, Procedure> procedures = {
@@ -180,5 +202,27 @@ double Get_TeikouHyou(int32_t K, int32_t M, const QString &id)
     KeisuuDatabase = project().Database();
     return procedure(K, M, id);
 }
+
+} // namespace
+
+double Get_TeikouHyou(int32_t K, int32_t M, const QString &id)
+{
+    return TeikouHyou(K, M, id, nullptr);
+}
+
+namespace detail {
+
+double TeikouHyou(int32_t K, int32_t M, const QString &id, TableSlot *slot)
+{
+    struct Scope
+    {
+        Tabulated outer = gTabulated;
+        ~Scope() { gTabulated = outer; }
+    } scope;
+    gTabulated = {&id, slot};
+    return byProcedure(K, M, id);
+}
+
+} // namespace detail
 
 } // namespace modKeisan

@@ -8,6 +8,8 @@
 
 #include "platform/Vb.h"
 
+#include <bitset>
+
 namespace modKeisan {
 
 using namespace detail;
@@ -16,18 +18,21 @@ void Keisan_TeikouKei(int32_t K)
 {
     constexpr int32_t LastPosition = 300;
     KeisanProject &p = project();
+    // Which positions hold a row: nothing below adds or removes one.
+    std::bitset<LastPosition + 1> held;
     int32_t first = LastPosition + 1;
     int32_t last = 0;
     for (int32_t i = 1; i <= LastPosition; ++i) {
         if (p.MeisaiUmu(K, i)) {
+            held.set(size_t(i));
             if (first > LastPosition)
                 first = i;
             last = i;
         }
     }
 
-    QString start = p.MeisaiUmu(K, 1) ? p.KukanStart(K, 1) : QString();
-    QString end = p.MeisaiUmu(K, 1) ? p.KukanEnd(K, 1) : QString();
+    QString start = held[1] ? p.KukanStart(K, 1) : QString();
+    QString end = held[1] ? p.KukanEnd(K, 1) : QString();
     int32_t sectionStart = 1;
     double sectionSum = 0;
     double systemSum = 0;
@@ -36,7 +41,7 @@ void Keisan_TeikouKei(int32_t K)
         QString rowEnd;
         bool sectionEnds = i == last + 1;
         if (i <= last) {
-            if (!p.MeisaiUmu(K, i))
+            if (!held[size_t(i)])
                 continue;
             rowStart = p.KukanStart(K, i);
             rowEnd = p.KukanEnd(K, i);
@@ -46,7 +51,7 @@ void Keisan_TeikouKei(int32_t K)
         if (sectionEnds) {
             const double subtotal = vb::Int(sectionSum * 100 + 0.5) / 100;
             for (int32_t j = sectionStart; j < i; ++j) {
-                if (p.MeisaiUmu(K, j))
+                if (held[size_t(j)])
                     p.setTeikouKei(K, j, subtotal);
             }
             if (i == last + 1)

@@ -13,10 +13,11 @@
 namespace modKeisan::detail {
 
 // Shared by the coefficient procedures: the result field of every coefficient
-// table, the lookup mode they use, and a symbol written in the source as u"…"
+// table, the lookup modes they use, and a symbol written in the source as u"…"
 // (the text is used where it lies, without a copy).
 inline const QString Keisuu = QStringLiteral("Keisuu");
 inline const QString Near = QStringLiteral("Near");
+inline const QString Following = QStringLiteral("Following");
 template <size_t N> QString S(const char16_t (&text)[N])
 {
     return QString::fromRawData(reinterpret_cast<const QChar *>(text), qsizetype(N - 1));
@@ -48,22 +49,70 @@ bool IsStraightDuct(KeisanProject &p, int32_t No);
 bool RememberedItem(KeisanProject &p, int32_t No, const QString &symbol, int &item);
 void RememberItem(KeisanProject &p, int32_t No, const QString &symbol, int item);
 
+// A table that a run opens again and again: the copy of its records that
+// the first opening found and the database it is of (none yet: no records).
+struct TableSlot
+{
+    const dao::Database *db = nullptr;
+    std::shared_ptr<const KeisuuCursor::Records> records;
+};
+// Makes the table the slot holds for KeisuuDatabase the current table, as
+// OpenKeisuuHyou would open it again; false, with nothing done, when the
+// slot holds none for it.
+bool ReopenKeisuuHyou(const TableSlot &slot);
+// OpenKeisuuHyou(name), keeping the table opened in the slot when it is a
+// copy in memory (a table searched through a table cursor is opened anew).
+void OpenKeisuuHyou(const QString &name, TableSlot &slot);
+
 // What the project answers for a type, a material or a temperature, asked
 // once while a calculation runs (every time outside one); nothing a row
 // calculation writes changes them.
-// The coefficient table of type No (KeisanProject::KeisuuTableName), with
-// its symbol trimmed.
-QString KeisuuTable(KeisanProject &p, int32_t No, QString &symbol, bool &kensetusyou);
-// Whether the resistance table "抵抗_建設省_" + id exists, id being the
-// type's KeisanKigou_Kensetusyou.
-bool TeikouTable(KeisanProject &p, int32_t No, QString &id);
+// The coefficient of a type: the table (KeisanProject::KeisuuTableName, ""
+// for none) with its trimmed symbol, and what the dispatcher finds for it
+// at the first row of the type: the procedure of the symbol and the table.
+struct TypeKeisuu
+{
+    bool known = false;
+    QString table;
+    QString symbol;
+    bool kensetusyou = false;
+    // The procedure (or the handbook's A6, which is given its table); none
+    // until found.
+    double (*procedure)(int32_t K, int32_t M) = nullptr;
+    bool handbookA6 = false;
+    TableSlot slot;
+};
+// The resistance table of a type: the type's KeisanKigou_Kensetusyou as
+// `id`, whether the table "抵抗_建設省_" + id exists, and the table once
+// opened.
+struct TypeTeikou
+{
+    bool known = false;
+    bool exists = false;
+    QString id;
+    TableSlot slot;
+};
+// The entry of type No that the calculation running on p keeps, its table
+// asked for on the first call; outside a calculation `scratch`, asked anew.
+// The entry stays where it is until the calculation ends.
+TypeKeisuu &KeisuuOf(KeisanProject &p, int32_t No, TypeKeisuu &scratch);
+TypeTeikou &TeikouOf(KeisanProject &p, int32_t No, TypeTeikou &scratch);
+// Get_TeikouHyou, opening the table of `id` through the slot (may be null).
+double TeikouHyou(int32_t K, int32_t M, const QString &id, TableSlot *slot);
 // ZettaiSodo, Mitudo and Dounendo.
 double Roughness(KeisanProject &p, int32_t material);
 double Density(KeisanProject &p, double Ondo);
 double Viscosity(KeisanProject &p, double Ondo);
-// Opens table `name` of db (KeisuuCursor::Open); while a calculation runs,
-// a table held in memory is found by its name once.
-std::unique_ptr<KeisuuCursor> OpenTable(dao::Database &db, const QString &name);
+// Opens table `name` of db (KeisuuCursor::Open), as `reused` when that is
+// a closed cursor on records in memory; while a calculation runs, a table
+// held in memory is found by its name once.
+std::unique_ptr<KeisuuCursor> OpenTable(dao::Database &db, const QString &name,
+                                        std::unique_ptr<KeisuuCursor> reused = nullptr);
+// Whether a and b hold the same text, found at once when they share it.
+inline bool SameText(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
 
 // The row a coefficient or resistance procedure works on, with its inputs
 // found by symbol among the labels of the row's type.

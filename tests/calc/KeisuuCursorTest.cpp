@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -186,6 +187,60 @@ TEST_F(KeisuuCursorVsTable, LookupOnALongKeySearchesWithTheWholeNumber)
     EXPECT_EQ(errorOf([] { Hyou_Key1(3e9, 1, Keisuu, QStringLiteral("Near")); }), VbErr::Overflow)
         << "a key beyond a Long";
     CloseKeisuuHyou();
+}
+
+// A number sought on a whole-number key (Byte, Integer, Long) is rounded,
+// halves to even, and refused beyond the field's range or when not finite,
+// as a seek on the table refuses it: the copy ends where the table ends or
+// raises the table's error. Catches a range or a rounding of the copy's own.
+TEST(KeisuuCursor, WholeNumberKeysAreRoundedAndBoundedAsTheTableDoes)
+{
+    FakeProject project;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double sought[] = {-0.5, 0.5,     1.5,      2.5,     -1,          254.5,          255.5,
+                             256, 32766.5, 32767.5, -32768.5, -32769,      2147483646.5,   2147483647.5,
+                             -2147483648.5, -2147483649.0, inf, -inf, std::nan("")};
+    for (const auto &[name, type] : {std::pair{"Byte", dao::dbByte}, std::pair{"Integer", dao::dbInteger},
+                                     std::pair{"Long", dao::dbLong}}) {
+        const QString table = QString::fromLatin1(name);
+        dao::TableDef def;
+        def.Name = table;
+        dao::FieldDef key;
+        key.Name = QStringLiteral("K");
+        key.Type = type;
+        dao::FieldDef result;
+        result.Name = Keisuu;
+        result.Type = dao::dbDouble;
+        def.Fields = {key, result};
+        dao::IndexDef index;
+        index.Name = MainKey;
+        index.Fields = {{QStringLiteral("K"), false}};
+        def.Indexes.push_back(index);
+        project.db->CreateTable(def);
+        auto rs = project.db->OpenTable(table);
+        for (const int32_t k : {0, 2, 254, 255}) {
+            rs->AddNew();
+            rs->setValue(0, k);
+            rs->setValue(1, k / 2.0);
+            rs->Update();
+        }
+        rs->Close();
+
+        auto onTable = project.db->OpenTable(table);
+        onTable->setIndex(MainKey);
+        auto copy = KeisuuCursor::Open(*project.db, table);
+        for (const double k : sought) {
+            for (const auto &[text, comparison] :
+                 {std::pair{">=", KeisuuCursor::Comparison::AtOrAfter},
+                  std::pair{"<=", KeisuuCursor::Comparison::AtOrBefore}}) {
+                const QString what = QStringLiteral("%1 %2 %3").arg(table, QString::fromLatin1(text)).arg(k);
+                const int32_t expected =
+                    errorOf([&] { onTable->Seek(QString::fromLatin1(text), {QVariant(k)}); });
+                EXPECT_EQ(errorOf([&] { copy->Seek(comparison, &k, 1); }), expected) << qPrintable(what);
+                EXPECT_EQ(stateOf(*copy, 2), stateOf(*onTable, 2)) << qPrintable(what);
+            }
+        }
+    }
 }
 
 // A lookup after the table changed reads the changed table: a record
