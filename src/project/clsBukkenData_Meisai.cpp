@@ -64,7 +64,7 @@ clsBukkenData::HeldRow &clsBukkenData::newHeldRow(int32_t rec, int width)
     row.rec = rec;
     row.written = 0;
     row.place = 0;
-    held.byRec[rec] = slot;
+    held.add(rec, slot);
     held.lastRec = rec;
     held.lastSlot = slot;
     m_hand = rec != 0 ? RowInHand{rec, width, row.values.get(), &row} : RowInHand{};
@@ -76,10 +76,10 @@ clsBukkenData::HeldRow *clsBukkenData::heldRow(int32_t rec)
     Caches::HeldRows &held = m_caches->held;
     if (rec == held.lastRec)
         return &held.rows[held.lastSlot];
-    if (const auto at = held.byRec.find(rec); at != held.byRec.end()) {
+    if (const uint32_t slot = held.find(rec); slot != Caches::HeldRows::None) {
         held.lastRec = rec;
-        held.lastSlot = at->second;
-        HeldRow &row = held.rows[at->second];
+        held.lastSlot = slot;
+        HeldRow &row = held.rows[slot];
         m_hand = {rec, row.width, row.values.get(), &row};
         return &row;
     }
@@ -120,21 +120,24 @@ void clsBukkenData::storeHeldRows()
     held.clear();
     dao::Recordset &rs = need(rsMeisai);
     std::vector<int> fields;
-    std::vector<QVariant> values; // become the values as stored
+    // The values written, lent by the row for its statement (swapped in and
+    // back, not copied), and given back as stored.
+    std::vector<QVariant> values;
     for (const uint32_t slot : order) {
-        const HeldRow &row = held.rows[slot];
+        HeldRow &row = held.rows[slot];
         fields.clear();
-        values.clear();
-        for (uint64_t bits = row.written; bits != 0; bits &= bits - 1) {
-            const int field = std::countr_zero(bits);
-            fields.push_back(field);
-            values.push_back(row.values[field]);
-        }
+        for (uint64_t bits = row.written; bits != 0; bits &= bits - 1)
+            fields.push_back(std::countr_zero(bits));
+        values.resize(fields.size());
+        for (size_t n = 0; n < fields.size(); ++n)
+            values[n].swap(row.values[fields[n]]);
         const bool current = m_caches->meisai.current(rs);
         const QVariant key = row.rec;
         if (!rs.UpdateFields({&key, 1}, fields, values, values.data(), row.place))
             throw VbError(VbErr::DbRecordDeleted);
         m_caches->meisai.wrote(rs, row.rec, fields, values, current);
+        for (size_t n = 0; n < fields.size(); ++n)
+            values[n].swap(row.values[fields[n]]);
     }
 }
 
@@ -176,7 +179,7 @@ void clsBukkenData::ReadRowsOf(int32_t K)
         const int32_t rec = rows.Whole(recNum);
         if (!working) {
             m_caches->meisai.store(rs, rows, rec);
-        } else if (!m_caches->held.byRec.contains(rec)) {
+        } else if (m_caches->held.find(rec) == Caches::HeldRows::None) {
             HeldRow &row = newHeldRow(rec, width);
             // Numbers and texts go into the copy's own storage.
             rows.ValuesInto({row.values.get(), size_t(width)});

@@ -12,7 +12,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -208,21 +210,77 @@ struct clsBukkenData::Caches
     uint64_t ondoVersion = 0;
     std::map<std::tuple<double, QString, int>, double> ondo;
     // The working copies of the rows a pass holding its row writes reads or
-    // writes: rows[0, used) in use, by record number in byRec; the storage
-    // stays for the next pass. A row is asked for many times in turn.
+    // writes: rows[0, used) in use, found by record number through `table`;
+    // the storage stays for the next pass. A row is asked for many times in
+    // turn.
     struct HeldRows
     {
+        static constexpr uint32_t None = UINT32_MAX;
+
         std::vector<HeldRow> rows;
         size_t used = 0;
-        std::unordered_map<int32_t, uint32_t> byRec;
         int32_t lastRec = 0;
         uint32_t lastSlot = 0;
 
+        // The slot of record `rec`, None when it has none.
+        uint32_t find(int32_t rec) const
+        {
+            if (table.empty())
+                return None;
+            for (size_t at = home(rec);; at = (at + 1) & (table.size() - 1)) {
+                const Entry &e = table[at];
+                if (e.slot == 0)
+                    return None;
+                if (e.rec == rec)
+                    return e.slot - 1;
+            }
+        }
+        // Notes that record `rec` is in `slot` (one of rows[0, used)).
+        void add(int32_t rec, uint32_t slot)
+        {
+            // At most half full, so that a search ends soon.
+            if (2 * used > table.size()) {
+                table.assign(std::bit_ceil(std::max<size_t>(1024, 4 * used)), Entry());
+                for (uint32_t s = 0; s < used; ++s)
+                    if (s != slot)
+                        place(rows[s].rec, s);
+            }
+            place(rec, slot);
+        }
         void clear()
         {
             used = 0;
-            byRec.clear();
+            std::fill(table.begin(), table.end(), Entry());
             lastRec = 0;
+        }
+
+    private:
+        // A table of record numbers, open addressing with a search onwards
+        // from the record's home: no allocation for a row once the table
+        // has grown, and a clearing that writes one block of memory.
+        struct Entry
+        {
+            int32_t rec = 0;
+            uint32_t slot = 0; // the slot + 1; 0 for an empty entry
+        };
+        std::vector<Entry> table;
+
+        size_t home(int32_t rec) const
+        {
+            // Record numbers lie close together: multiplied by a large odd
+            // number, their top bits spread over the table.
+            const int bits = std::countr_zero(table.size());
+            return size_t((uint32_t(rec) * 0x9E3779B1u) >> (32 - bits));
+        }
+        void place(int32_t rec, uint32_t slot)
+        {
+            for (size_t at = home(rec);; at = (at + 1) & (table.size() - 1)) {
+                Entry &e = table[at];
+                if (e.slot == 0 || e.rec == rec) {
+                    e = {rec, slot + 1};
+                    return;
+                }
+            }
         }
     } held;
 };

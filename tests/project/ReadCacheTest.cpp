@@ -174,4 +174,36 @@ TEST(HeldRowWrites, areReadBackAsWrittenAndReachTheTableWhenStoredOrWhenRowsChan
     EXPECT_EQ(storedRemarks(*b), QStringLiteral("changed"));
 }
 
+TEST(HeldRowWrites, keepTheRowsOfManySystemsApartUntilStored)
+{
+    // Catches working copies that are lost or mixed up once a pass holds more
+    // rows than it first made room for, or a row found under the record
+    // number of another: rows read together and rows taken one by one.
+    auto b = newProject();
+    constexpr int32_t Systems = 3;
+    constexpr int32_t Rows = 240;
+    for (int32_t K = 1; K <= Systems; ++K)
+        for (int32_t M = 1; M <= Rows; ++M)
+            b->setBikou(K, M, QStringLiteral("%1.%2").arg(K).arg(M));
+    const auto expected = [](int32_t K, int32_t M) { return K * 1000.0 + M; };
+    const auto mismatches = [&] {
+        QStringList out;
+        for (int32_t K = 1; K <= Systems; ++K)
+            for (int32_t M = 1; M <= Rows; ++M)
+                if (b->TeikouKei(K, M) != expected(K, M) || b->Bikou(K, M) != QStringLiteral("%1.%2").arg(K).arg(M))
+                    out.append(QStringLiteral("%1.%2").arg(K).arg(M));
+        return out;
+    };
+    {
+        clsBukkenData::HeldRowWrites held(*b);
+        for (int32_t K = 1; K < Systems; ++K)
+            b->ReadRowsOf(K); // the last system's rows are taken one by one
+        for (int32_t K = 1; K <= Systems; ++K)
+            for (int32_t M = 1; M <= Rows; ++M)
+                b->setTeikouKei(K, M, expected(K, M));
+        EXPECT_EQ(mismatches(), QStringList());
+    }
+    EXPECT_EQ(mismatches(), QStringList());
+}
+
 } // namespace

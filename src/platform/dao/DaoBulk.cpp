@@ -258,10 +258,11 @@ void TableReader::ValuesInto(std::span<QVariant> out) const
             break;
         case dbText:
         case dbMemo: {
+            // Decoded from the UTF-8 the database keeps.
             const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
             if (!p)
                 detail::throwSqlite(m_conn->db, SQLITE_NOMEM);
-            textInto(column, p, sqlite3_value_bytes(v), o);
+            textInto(p, sqlite3_value_bytes(v), o);
             break;
         }
         default:
@@ -271,19 +272,34 @@ void TableReader::ValuesInto(std::span<QVariant> out) const
     }
 }
 
-void TableReader::textInto(int ordinal, const char *utf8, int bytes, QVariant &out) const
+void TableReader::textInto(const char *utf8, int bytes, QVariant &out)
 {
-    if (out.typeId() != QMetaType::QString) {
-        out = Value(ordinal);
+    const QByteArrayView in(utf8, bytes);
+    if (out.typeId() != QMetaType::QString || !out.isDetached()) {
+        out = QString::fromUtf8(in);
         return;
     }
-    // Decoded into the text the QVariant holds (a text shared with another
-    // copy is left to that copy), as QString::fromUtf8 decodes: a leading
-    // byte-order mark is kept and nothing carries over to the next text.
-    QString &text = *static_cast<QString *>(out.data());
+    // Into the text the QVariant holds, which keeps its storage (a text
+    // shared with a copy is parted from it by its own resize).
+    QString &text = *static_cast<QString *>(const_cast<void *>(out.constData()));
+    // Mostly plain ASCII (marks, sizes, numbers): widened as it is.
+    const auto ascii = [](const char *p, const char *end) {
+        for (; p != end; ++p)
+            if (static_cast<unsigned char>(*p) >= 0x80)
+                return false;
+        return true;
+    };
+    if (ascii(utf8, utf8 + bytes)) {
+        text.resize(bytes);
+        char16_t *to = reinterpret_cast<char16_t *>(text.data());
+        for (int i = 0; i < bytes; ++i)
+            to[i] = char16_t(static_cast<unsigned char>(utf8[i]));
+        return;
+    }
+    // Decoded as QString::fromUtf8 decodes: a leading byte-order mark is kept
+    // and nothing carries over to the next text.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QByteArrayView in(utf8, bytes);
     text.resize(decoder.requiredSpace(in.size()));
     const QChar *end = decoder.appendToBuffer(text.data(), in);
     text.resize(end - text.constData());

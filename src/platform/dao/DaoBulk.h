@@ -92,7 +92,7 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
     bool m_done = false;
     mutable QString m_text; // what Text hands out
-    void textInto(int ordinal, const char *utf8, int bytes, QVariant &out) const;
+    static void textInto(const char *utf8, int bytes, QVariant &out);
 };
 
 class TableAppender

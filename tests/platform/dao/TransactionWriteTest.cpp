@@ -300,4 +300,51 @@ TEST(KeyedWrites, takeTheRecordAtAGivenPlaceOnlyWhenItIsTheRecordOfThoseKeys)
     }
 }
 
+TEST(KeyedWrites, writeEachSetOfFieldsIntoItsOwnColumnsWhateverWasWrittenBefore)
+{
+    // Catches a write that reuses what was worked out for the fields of an
+    // earlier write (its statement, or its keys found one record at most)
+    // for other fields, the same fields in another order, or the same fields
+    // sought by a Null key.
+    auto db = makeTable(daotest::newDatabasePath(), true);
+    std::map<int, int64_t> places;
+    {
+        TableReader reader(*db, QStringLiteral("T"));
+        while (reader.Next())
+            places[reader.Whole(0)] = reader.Place();
+    }
+    auto rs = openAt(*db, 1);
+    const int b = rs->FieldIndex(QStringLiteral("b"));
+    const int n = rs->FieldIndex(QStringLiteral("n"));
+    struct Write
+    {
+        std::vector<int> fields;
+        QVariantList values;
+        QVariant key;
+        bool atPlace;
+        bool written;
+    };
+    const Write writes[] = {
+        {{n}, {1}, 1, true, true},
+        {{b}, {QStringLiteral("x")}, 2, true, true},
+        {{n}, {2}, 2, false, true},
+        {{b, n}, {QStringLiteral("y"), 3}, 3, true, true},
+        {{n, b}, {4, QStringLiteral("z")}, 1, false, true},
+        {{n}, {9}, QVariant(), false, false},
+        {{n}, {5}, 3, true, true},
+        {{b}, {QStringLiteral("w")}, 9, false, false},
+    };
+    for (const Write &w : writes) {
+        SCOPED_TRACE(qPrintable(w.key.toString() + QLatin1Char('/') + w.values.first().toString()));
+        std::vector<QVariant> values(w.values.begin(), w.values.end());
+        const int64_t place = w.atPlace ? places[w.key.toInt()] : 0;
+        EXPECT_EQ(rs->UpdateFields({&w.key, 1}, w.fields, values, nullptr, place), w.written);
+    }
+    QStringList rows;
+    TableReader reader(*db, QStringLiteral("T"));
+    while (reader.Next())
+        rows.append(QStringLiteral("%1:%2/%3").arg(reader.Whole(0)).arg(reader.Value(1).toString()).arg(reader.Whole(2)));
+    EXPECT_EQ(rows.join(QLatin1Char(' ')), QStringLiteral("1:z/4 2:x/2 3:y/5"));
+}
+
 } // namespace

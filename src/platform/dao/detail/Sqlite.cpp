@@ -74,6 +74,8 @@ QString queryText(sqlite3 *db, const QString &sql)
 
 QString quoteName(const QString &name)
 {
+    if (!name.contains(QLatin1Char('"')))
+        return QLatin1Char('"') + name + QLatin1Char('"');
     QString out;
     out.reserve(name.size() + 2);
     out += QLatin1Char('"');

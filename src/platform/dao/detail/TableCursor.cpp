@@ -215,6 +215,8 @@ public:
         m_insert.reset();
         m_delete.reset();
         m_updates.clear();
+        m_updateShapes.clear();
+        m_otherShape.valid = false;
         m_keyedUpdates.clear();
         auto &v = m_conn->open;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -348,9 +350,6 @@ public:
         m_updateValues.resize(ordinals.size());
         m_updateAt.resize(ordinals.size());
         m_updateBind.resize(ordinals.size());
-        std::string &statementKey = m_updateKey;
-        statementKey.assign(1, char(m_cur));
-        statementKey += char(keys.size());
         for (size_t n = 0; n < ordinals.size(); ++n) {
             const int i = ordinals[n];
             requireOrdinal(i);
@@ -366,38 +365,67 @@ public:
                 m_updateBind[n] = BindField;
                 checkValue(size_t(i), m_updateValues[n]);
             }
-            statementKey.append(reinterpret_cast<const char *>(&i), sizeof i);
         }
         // A key field sought by a value that is neither Null nor empty holds
         // that value in the record found: it needs no check.
-        std::vector<int> &sought = m_updateSought;
-        sought.clear();
+        uint32_t known = 0;
         for (size_t k = 0; k < keys.size(); ++k) {
             m_seek[k] = toFieldValue(m_fields[size_t(ix.fieldOrd[k])], keys[k], false);
             const QVariant &v = m_seek[k];
-            const bool known = v.isValid() && !(v.metaType().id() == QMetaType::QString &&
-                                                static_cast<const QString *>(v.constData())->isEmpty());
-            if (known)
-                sought.push_back(ix.fieldOrd[k]);
-            statementKey += known ? 'k' : 'n';
+            if (v.isValid() && !(v.metaType().id() == QMetaType::QString &&
+                                 static_cast<const QString *>(v.constData())->isEmpty()))
+                known |= uint32_t(1) << k;
         }
         m_conn->flushPending();
         syncTable();
 
-        // The other fields not written that the table requires a value in
-        // are checked as stored; only then is the record's place needed
-        // apart.
-        std::vector<int> &others = m_updateOthers;
-        others.clear();
-        for (int i : m_layout->checked)
-            if (std::find(ordinals.begin(), ordinals.end(), i) == ordinals.end() &&
-                std::find(sought.begin(), sought.end(), i) == sought.end())
-                others.push_back(i);
-        // Every key of a unique index, none of them Null or empty, finds
-        // one record at most: the statement needs not pick the first.
-        const IndexDef &def = m_indexDefs[size_t(m_cur) - 1];
-        const bool single = others.empty() && (def.Unique || def.Primary) && keys.size() == ix.size() &&
-                            sought.size() == keys.size();
+        // What follows from the fields written, the index and which keys are
+        // known is worked out once for each set of fields (kept by the bits
+        // of the fields when they come in order, each below 64).
+        uint64_t fieldBits = 0;
+        for (size_t n = 0; n < ordinals.size() && fieldBits != UINT64_MAX; ++n)
+            fieldBits = ordinals[n] < 64 && (n == 0 || ordinals[n] > ordinals[n - 1])
+                            ? fieldBits | uint64_t(1) << ordinals[n]
+                            : UINT64_MAX;
+        UpdateShape &shape = fieldBits != UINT64_MAX ? m_updateShapes[fieldBits] : m_otherShape;
+        if (!shape.valid || shape.index != m_cur || shape.keyCount != keys.size() || shape.known != known ||
+            !std::equal(ordinals.begin(), ordinals.end(), shape.ordinals.begin(), shape.ordinals.end())) {
+            shape.valid = false;
+            shape.index = m_cur;
+            shape.keyCount = keys.size();
+            shape.known = known;
+            shape.ordinals.assign(ordinals.begin(), ordinals.end());
+            std::string &statementKey = shape.statementKey;
+            statementKey.assign(1, char(m_cur));
+            statementKey += char(keys.size());
+            for (const int i : ordinals)
+                statementKey.append(reinterpret_cast<const char *>(&i), sizeof i);
+            std::vector<int> sought;
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const bool isKnown = known & (uint32_t(1) << k);
+                if (isKnown)
+                    sought.push_back(ix.fieldOrd[k]);
+                statementKey += isKnown ? 'k' : 'n';
+            }
+            // The other fields not written that the table requires a value
+            // in are checked as stored; only then is the record's place
+            // needed apart.
+            shape.others.clear();
+            for (int i : m_layout->checked)
+                if (std::find(ordinals.begin(), ordinals.end(), i) == ordinals.end() &&
+                    std::find(sought.begin(), sought.end(), i) == sought.end())
+                    shape.others.push_back(i);
+            // Every key of a unique index, none of them Null or empty, finds
+            // one record at most: the statement needs not pick the first.
+            const IndexDef &def = m_indexDefs[size_t(m_cur) - 1];
+            shape.single = shape.others.empty() && (def.Unique || def.Primary) && keys.size() == ix.size() &&
+                           sought.size() == keys.size();
+            shape.atPlace = nullptr;
+            shape.bySearch = nullptr;
+            shape.valid = true;
+        }
+        const std::vector<int> &others = shape.others;
+        const bool single = shape.single;
         const auto sets = [&] {
             QStringList parts;
             for (int i : ordinals)
@@ -425,9 +453,9 @@ public:
         if (place != 0 && single) {
             // The record where the caller saw it, when it is still there
             // with those keys (the place of one deleted may be taken again).
-            statementKey += 'p';
-            KeyedUpdate &u = m_keyedUpdates[statementKey];
-            statementKey.pop_back();
+            if (!shape.atPlace)
+                shape.atPlace = &m_keyedUpdates[shape.statementKey + 'p'];
+            KeyedUpdate &u = *shape.atPlace;
             if (!u.update)
                 u.update = PooledStmt(*m_conn, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=? AND %3")
                                                    .arg(m_table, sets(), equalPrefix(ix, keys.size())));
@@ -440,7 +468,9 @@ public:
             written = sqlite3_changes(m_db) != 0;
         }
         if (!written) {
-            KeyedUpdate &u = m_keyedUpdates[statementKey];
+            if (!shape.bySearch)
+                shape.bySearch = &m_keyedUpdates[shape.statementKey];
+            KeyedUpdate &u = *shape.bySearch;
             if (!u.update && single)
                 u.update = PooledStmt(*m_conn, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                                    .arg(m_table, sets(), equalPrefix(ix, keys.size())));
@@ -1136,9 +1166,25 @@ private:
     // number of a Long field, or any other value in field form.
     enum UpdateBind : char { BindReal, BindWhole, BindField };
     std::vector<UpdateBind> m_updateBind;
-    std::string m_updateKey;                     // the statement's key in m_keyedUpdates
-    std::vector<int> m_updateSought; // key fields updateFields needs not check
-    std::vector<int> m_updateOthers; // fields it checks as stored
+    // What updateFields worked out for a set of fields it wrote (on index
+    // `index`, with `keyCount` keys, those of the bits of `known` neither
+    // Null nor empty): the fields it checks as stored, whether the keys find
+    // one record at most, and its statements (null until used).
+    struct UpdateShape
+    {
+        bool valid = false;
+        size_t index = 0;
+        size_t keyCount = 0;
+        uint32_t known = 0;
+        std::vector<int> ordinals;
+        std::string statementKey; // in m_keyedUpdates
+        std::vector<int> others;
+        bool single = false;
+        KeyedUpdate *atPlace = nullptr;
+        KeyedUpdate *bySearch = nullptr;
+    };
+    std::unordered_map<uint64_t, UpdateShape> m_updateShapes; // by the bits of the fields
+    UpdateShape m_otherShape;                                 // fields out of order or above 63
 };
 
 } // namespace
