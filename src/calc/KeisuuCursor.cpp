@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -44,9 +45,16 @@ struct KeisuuCursor::Records
     // count × keyFields.size(): the keys as the index compares them (Null
     // below every number).
     std::vector<double> keys;
-    // count × fieldCount: the fields as the table gives them, and as numbers.
+    // How each field's values are kept: a Long, Double, Currency or Single
+    // as its number and whether it is Null (its value made from them when
+    // asked, as the table gives it), any other as the table's value.
+    enum class FieldForm : uint8_t { Value, Long, Real, Single };
+    std::vector<FieldForm> forms;
+    // count × fieldCount: the fields as the table gives them (Null where the
+    // number is kept instead), as numbers, and whether they are Null.
     std::vector<QVariant> values;
     std::vector<double> numbers;
+    std::vector<uint8_t> nulls;
     // The record a newly opened table cursor stands on: the first one
     // stored, which the index keeps when it becomes current.
     size_t start = 0;
@@ -132,26 +140,62 @@ std::shared_ptr<KeisuuCursor::Records> readRecords(dao::Database &db, const QStr
     std::vector<int> keyOrdinals;
     for (const dao::FieldDef &key : keyFields)
         keyOrdinals.push_back(reader.Ordinal(key.Name));
+    using Form = KeisuuCursor::Records::FieldForm;
+    std::vector<Form> forms(fieldCount, Form::Value);
+    for (size_t f = 0; f < fieldCount; ++f) {
+        switch (fields[f].Type) {
+        case dao::dbLong:
+            forms[f] = Form::Long;
+            break;
+        case dao::dbDouble:
+        case dao::dbCurrency:
+            forms[f] = Form::Real;
+            break;
+        case dao::dbSingle:
+            forms[f] = Form::Single;
+            break;
+        default:
+            break;
+        }
+    }
     std::vector<QVariant> values;
+    std::vector<double> numbers;
+    std::vector<uint8_t> nulls;
     std::vector<double> keys;
     size_t count = 0;
     while (reader.Next()) {
-        const size_t first = values.size();
-        for (size_t f = 0; f < fieldCount; ++f)
-            values.push_back(reader.Value(int(f)));
-        for (const int ordinal : keyOrdinals)
-            keys.push_back(keyOrder(values[first + size_t(ordinal)]));
+        const size_t first = numbers.size();
+        for (size_t f = 0; f < fieldCount; ++f) {
+            const int column = int(f);
+            if (forms[f] == Form::Value) {
+                QVariant value = reader.Value(column);
+                numbers.push_back(value.toDouble());
+                nulls.push_back(!value.isValid());
+                values.push_back(std::move(value));
+                continue;
+            }
+            const bool null = reader.IsNull(column);
+            numbers.push_back(null ? 0.0 : forms[f] == Form::Long ? double(reader.Whole(column)) : reader.Real(column));
+            nulls.push_back(null);
+            values.emplace_back();
+        }
+        for (const int ordinal : keyOrdinals) {
+            const size_t at = first + size_t(ordinal);
+            keys.push_back(nulls[at] ? -HUGE_VAL : numbers[at]);
+        }
         ++count;
     }
-    std::vector<size_t> order(count);
-    for (size_t r = 0; r < count; ++r)
-        order[r] = r;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    // Record a's keys before record b's.
+    const auto before = [&](size_t a, size_t b) {
         return std::lexicographical_compare(keys.begin() + std::ptrdiff_t(a * width),
                                             keys.begin() + std::ptrdiff_t((a + 1) * width),
                                             keys.begin() + std::ptrdiff_t(b * width),
                                             keys.begin() + std::ptrdiff_t((b + 1) * width));
-    });
+    };
+    // Tables are mostly stored in the order of their keys already.
+    bool ordered = true;
+    for (size_t r = 1; r < count && ordered; ++r)
+        ordered = !before(r, r - 1);
 
     auto records = std::make_shared<KeisuuCursor::Records>();
     records->inMemory = true;
@@ -162,17 +206,31 @@ std::shared_ptr<KeisuuCursor::Records> readRecords(dao::Database &db, const QStr
         records->numberKeys.push_back(numberKeyOf(key));
     records->keyFields = std::move(keyFields);
     records->count = count;
+    records->forms = std::move(forms);
+    if (ordered) {
+        records->values = std::move(values);
+        records->numbers = std::move(numbers);
+        records->nulls = std::move(nulls);
+        records->keys = std::move(keys);
+        return records;
+    }
+    std::vector<size_t> order(count);
+    for (size_t r = 0; r < count; ++r)
+        order[r] = r;
+    std::stable_sort(order.begin(), order.end(), before);
     records->values.reserve(values.size());
     records->numbers.reserve(values.size());
+    records->nulls.reserve(values.size());
     records->keys.reserve(keys.size());
     for (size_t r = 0; r < count; ++r) {
         const size_t stored = order[r];
         if (stored == 0)
             records->start = r;
         for (size_t f = 0; f < fieldCount; ++f) {
-            QVariant &value = values[stored * fieldCount + f];
-            records->numbers.push_back(value.toDouble());
-            records->values.push_back(std::move(value));
+            const size_t at = stored * fieldCount + f;
+            records->values.push_back(std::move(values[at]));
+            records->numbers.push_back(numbers[at]);
+            records->nulls.push_back(nulls[at]);
         }
         for (size_t k = 0; k < width; ++k)
             records->keys.push_back(keys[stored * width + k]);
@@ -536,14 +594,30 @@ QVariant KeisuuCursor::value(int ordinal) const
     if (ordinal < 0 || size_t(ordinal) >= m_records->fieldCount)
         throw VbError(VbErr::DbItemNotFound);
     requireRecord();
-    return m_records->values[m_pos * m_records->fieldCount + size_t(ordinal)];
+    const Records &t = *m_records;
+    const size_t at = m_pos * t.fieldCount + size_t(ordinal);
+    if (t.nulls[at])
+        return {};
+    switch (t.forms[size_t(ordinal)]) {
+    case Records::FieldForm::Value:
+        break;
+    case Records::FieldForm::Long:
+        return QVariant::fromValue(int32_t(t.numbers[at]));
+    case Records::FieldForm::Real:
+        return t.numbers[at];
+    case Records::FieldForm::Single:
+        return float(t.numbers[at]);
+    }
+    return t.values[at];
 }
 
 int KeisuuCursor::ordinalOf(const QString &name) const
 {
     const std::vector<QString> &names = m_records->names;
+    const qsizetype size = name.size();
     for (size_t f = 0; f < names.size(); ++f) {
-        if (names[f].size() == name.size() && names[f] == name)
+        if (names[f].size() == size &&
+            std::memcmp(names[f].constData(), name.constData(), size_t(size) * sizeof(QChar)) == 0)
             return int(f);
     }
     return -1;

@@ -23,7 +23,7 @@ const QString Keisuu = QStringLiteral("Keisuu");
 const QString MainKey = QStringLiteral("MainKey");
 
 // What a reader can see of a cursor: the flags, and the current record's
-// fields or the error that reading them raises.
+// fields (with their types) or the error that reading them raises.
 template <typename Cursor> std::string stateOf(const Cursor &rs, int fields)
 {
     QString s = QStringLiteral("nomatch=%1 bof=%2 eof=%3")
@@ -33,7 +33,8 @@ template <typename Cursor> std::string stateOf(const Cursor &rs, int fields)
     try {
         for (int f = 0; f < fields; ++f) {
             const QVariant v = rs.value(f);
-            s += QLatin1Char(' ') + (v.isValid() ? v.toString() : QStringLiteral("Null"));
+            s += QLatin1Char(' ') + (v.isValid() ? v.toString() + QLatin1Char(':') + QLatin1String(v.metaType().name())
+                                                 : QStringLiteral("Null"));
         }
     } catch (const VbError &e) {
         s += QStringLiteral(" error %1").arg(e.number());
@@ -44,7 +45,8 @@ template <typename Cursor> std::string stateOf(const Cursor &rs, int fields)
 using testsupport::errorOf;
 
 // A table with a Long and a Double key in a non-unique "MainKey": records
-// stored out of order, a duplicate key, a Null key.
+// stored out of order, a duplicate key, a Null key; a Single field besides
+// the Double result.
 class KeisuuCursorVsTable : public ::testing::Test
 {
 protected:
@@ -56,7 +58,7 @@ protected:
         def.Name = QStringLiteral("T");
         for (const auto &[name, type] :
              {std::pair{QStringLiteral("A"), dao::dbLong}, std::pair{QStringLiteral("B"), dao::dbDouble},
-              std::pair{Keisuu, dao::dbDouble}}) {
+              std::pair{Keisuu, dao::dbDouble}, std::pair{QStringLiteral("S"), dao::dbSingle}}) {
             dao::FieldDef field;
             field.Name = name;
             field.Type = type;
@@ -69,8 +71,8 @@ protected:
         project.db->CreateTable(def);
         auto rs = project.db->OpenTable(def.Name);
         const std::vector<std::vector<QVariant>> records = {
-            {2, 3.0, 6.0}, {1, 0.5, 2.0},  {4, 0.0, 7.0}, {1, QVariant(), 1.0},
-            {1, 0.5, 3.0}, {2, -1.0, 5.0}, {1, 2.0, 4.0}, {-3, 1.0, 0.5},
+            {2, 3.0, 6.0, 0.1},       {1, 0.5, 2.0, 2.5}, {4, 0.0, 7.0, QVariant()}, {1, QVariant(), 1.0, -0.3},
+            {1, 0.5, 3.0, 1e10 / 3}, {2, -1.0, 5.0, 0}, {1, 2.0, 4.0, 0.7},        {-3, 1.0, 0.5, 3.0},
         };
         for (const auto &record : records) {
             rs->AddNew();
@@ -92,7 +94,7 @@ TEST_F(KeisuuCursorVsTable, FindsWhatASeekOnTheTableFinds)
     auto table = project.db->OpenTable(QStringLiteral("T"));
     table->setIndex(MainKey);
     auto copy = KeisuuCursor::Open(*project.db, QStringLiteral("T"));
-    EXPECT_EQ(stateOf(*copy, 3), stateOf(*table, 3)) << "a new cursor stands on the first record stored";
+    EXPECT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << "a new cursor stands on the first record stored";
 
     const QVariant firsts[] = {-4, -3, 0, 0.5, 1, 1.5, 2.5, 3.5, 3, 4, 9, QVariant()};
     const QVariant seconds[] = {QVariant(), -2.0, -1.0, 0.0, 0.5, 0.7, 2.0, 3.0, 10.0};
@@ -108,13 +110,13 @@ TEST_F(KeisuuCursorVsTable, FindsWhatASeekOnTheTableFinds)
                         QStringLiteral("%1 (%2, %3) keys %4").arg(op, a.toString(), b.toString()).arg(count);
                     table->Seek(op, std::span<const QVariant>(keys));
                     copy->Seek(op, std::span<const QVariant>(keys));
-                    ASSERT_EQ(stateOf(*copy, 3), stateOf(*table, 3)) << qPrintable(what);
+                    ASSERT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << qPrintable(what);
                     const int32_t tableNext = errorOf([&] { table->MoveNext(); });
                     ASSERT_EQ(errorOf([&] { copy->MoveNext(); }), tableNext) << qPrintable(what);
-                    ASSERT_EQ(stateOf(*copy, 3), stateOf(*table, 3)) << qPrintable(what) << ", next";
+                    ASSERT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << qPrintable(what) << ", next";
                     const int32_t tablePrevious = errorOf([&] { table->MovePrevious(); });
                     ASSERT_EQ(errorOf([&] { copy->MovePrevious(); }), tablePrevious) << qPrintable(what);
-                    ASSERT_EQ(stateOf(*copy, 3), stateOf(*table, 3)) << qPrintable(what) << ", previous";
+                    ASSERT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << qPrintable(what) << ", previous";
                     if (count == 1)
                         break;
                 }
@@ -149,10 +151,10 @@ TEST_F(KeisuuCursorVsTable, RaisesTheErrorsOfTheTable)
         const QString op = QString::fromLatin1(c.comparison);
         const int32_t expected = errorOf([&] { table->Seek(op, std::span<const QVariant>(c.keys)); });
         EXPECT_EQ(errorOf([&] { copy->Seek(op, std::span<const QVariant>(c.keys)); }), expected) << c.name;
-        EXPECT_EQ(stateOf(*copy, 3), stateOf(*table, 3)) << c.name;
+        EXPECT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << c.name;
     }
     EXPECT_EQ(errorOf([&] { copy->value(QStringLiteral("C")); }), VbErr::DbItemNotFound);
-    EXPECT_EQ(errorOf([&] { copy->value(3); }), VbErr::DbItemNotFound);
+    EXPECT_EQ(errorOf([&] { copy->value(4); }), VbErr::DbItemNotFound);
     copy->Close();
     EXPECT_EQ(errorOf([&] { copy->MoveFirst(); }), VbErr::DbInvalidOperation) << "a closed cursor";
 }
