@@ -290,9 +290,20 @@ void TableReader::textInto(const char *utf8, int bytes, QVariant &out)
         return true;
     };
     if (ascii(utf8, utf8 + bytes)) {
-        text.resize(bytes);
+        // The same text as before (a row's marks and names mostly are) is
+        // left as it is, without a write that would part it from a copy.
+        int from = 0;
+        if (text.size() == bytes) {
+            const auto *now = reinterpret_cast<const char16_t *>(text.constData());
+            while (from < bytes && now[from] == char16_t(static_cast<unsigned char>(utf8[from])))
+                ++from;
+            if (from == bytes)
+                return;
+        } else {
+            text.resize(bytes);
+        }
         char16_t *to = reinterpret_cast<char16_t *>(text.data());
-        for (int i = 0; i < bytes; ++i)
+        for (int i = from; i < bytes; ++i)
             to[i] = char16_t(static_cast<unsigned char>(utf8[i]));
         return;
     }

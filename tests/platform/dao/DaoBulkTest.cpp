@@ -174,14 +174,16 @@ TEST(TableReader, givesTheCheapFormsOfTheSameValues)
 TEST(TableReader, decodesEachTextIntoTheRowKeptFromTheRecordBefore)
 {
     // Catches a text decoded into the storage of the one before that keeps
-    // the rest of a longer one (plain ASCII or not, after either), changes a
-    // text still shared with a copy, or a place that is not the record's own.
+    // the rest of a longer one (plain ASCII or not, after either), a text
+    // taken for the one before because it is as long, a change to a text
+    // still shared with a copy, or a place that is not the record's own.
     auto db = Database::Create(daotest::newDatabasePath());
     db->CreateTable(everyTypeTable(QStringLiteral("T"), {}));
     auto rs = db->OpenTable(QStringLiteral("T"));
     const QStringList memos = {QStringLiteral("長いメモの本文"), QStringLiteral("短"), QStringLiteral("印鑑"),
                                QString(),       QStringLiteral("ｱ"),  QStringLiteral("R=300mm"),
-                               QStringLiteral("12"), QStringLiteral("ｲ"), QStringLiteral("x\ty"), QStringLiteral("A")};
+                               QStringLiteral("R=300mm"), QStringLiteral("R=301mm"), QStringLiteral("12"),
+                               QStringLiteral("ｲ"), QStringLiteral("x\ty"), QStringLiteral("A")};
     for (const QString &memo : memos) {
         rs->AddNew();
         rs->setValue(QStringLiteral("t"), QStringLiteral("t"));
