@@ -2,6 +2,8 @@
 
 #include "platform/VbError.h"
 
+#include <algorithm>
+
 namespace dao::detail {
 
 void throwSqlite(sqlite3 *db, int rc)
@@ -74,8 +76,15 @@ QString queryText(sqlite3 *db, const QString &sql)
 
 QString quoteName(const QString &name)
 {
-    if (!name.contains(QLatin1Char('"')))
-        return QLatin1Char('"') + name + QLatin1Char('"');
+    if (!name.contains(QLatin1Char('"'))) {
+        // The common case, in one allocation.
+        QString out(name.size() + 2, Qt::Uninitialized);
+        QChar *to = out.data();
+        to[0] = QLatin1Char('"');
+        std::copy(name.constData(), name.constData() + name.size(), to + 1);
+        to[name.size() + 1] = QLatin1Char('"');
+        return out;
+    }
     QString out;
     out.reserve(name.size() + 2);
     out += QLatin1Char('"');

@@ -370,7 +370,15 @@ public:
         // that value in the record found: it needs no check.
         uint32_t known = 0;
         for (size_t k = 0; k < keys.size(); ++k) {
-            m_seek[k] = toFieldValue(m_fields[size_t(ix.fieldOrd[k])], keys[k], false);
+            const FieldDef &f = m_fields[size_t(ix.fieldOrd[k])];
+            // A number in field form is sought as it is (and is neither Null
+            // nor empty).
+            if (isFieldForm(f, keys[k])) {
+                m_seek[k] = keys[k];
+                known |= uint32_t(1) << k;
+                continue;
+            }
+            m_seek[k] = toFieldValue(f, keys[k], false);
             const QVariant &v = m_seek[k];
             if (v.isValid() && !(v.metaType().id() == QMetaType::QString &&
                                  static_cast<const QString *>(v.constData())->isEmpty()))
