@@ -160,9 +160,10 @@ constexpr int UserBoxLength = 7;
 using TypeLabels = std::array<QString, 16>;
 
 // What a loaded cell shows: the stored value as its label shows it, a
-// read-only cell's number whole, a derived or carried-over cell's value.
-enum class CellText { Shown, ReadOnly, Refilled };
-constexpr size_t CellTextKinds = 3;
+// read-only cell's number whole, a derived or carried-over cell's value;
+// and what a committed cell adds to the row's remark.
+enum class CellText { Shown, ReadOnly, Refilled, Remark };
+constexpr size_t CellTextKinds = 4;
 
 struct TypeLabelSet
 {
@@ -203,11 +204,12 @@ struct TypeLabelSet
 const TypeLabelSet *passLabels(int32_t No);
 const TypeLabelSet *keepPassLabels(int32_t No, const TypeLabelSet &set);
 // `read` holds the set when no pass keeps it.
-const TypeLabelSet &typeLabels(clsBukkenData &B, int32_t No, std::optional<TypeLabelSet> &read)
+const TypeLabelSet &typeLabels(clsBukkenData &B, int32_t No, std::unique_ptr<TypeLabelSet> &read)
 {
     if (const TypeLabelSet *kept = passLabels(No))
         return *kept;
-    TypeLabelSet &set = read.emplace();
+    read = std::make_unique<TypeLabelSet>();
+    TypeLabelSet &set = *read;
     for (int i = 0; i < 16; ++i)
         set.labels[size_t(i)] = typeLabel(B, No, i);
     set.list = std::any_of(set.labels.begin(), set.labels.end(),
@@ -525,7 +527,7 @@ double PreviousRowValue(clsBukkenData &B, int32_t K, int32_t M, const QString &l
 double DerivedValue(clsBukkenData &B, int32_t No, int index, const QString &label,
                     const std::array<QString, 16> &texts)
 {
-    std::optional<TypeLabelSet> read;
+    std::unique_ptr<TypeLabelSet> read;
     return derivedValue(No, index, label, texts, typeLabels(B, No, read));
 }
 
@@ -640,7 +642,7 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
     // The cells in order, each seeing the texts of the cells before it, as
     // the dialog lays them out; then the derived and carried-over cells once
     // more with every cell filled.
-    std::optional<TypeLabelSet> read;
+    std::unique_ptr<TypeLabelSet> read;
     const TypeLabelSet &type = typeLabels(B, No, read);
     in.Meisyou = typeName(B, No, type);
     in.BangouText = numberText(No, type);
@@ -732,7 +734,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
     const int32_t No = input.No;
     // The labels of the type's cells, read without the row (what the
     // commit writes into the row changes none of them).
-    std::optional<TypeLabelSet> read;
+    std::unique_ptr<TypeLabelSet> read;
     const TypeLabelSet &type = typeLabels(B, No, read);
     const TypeLabels &labels = type.labels;
     const bool lists = type.list;
@@ -819,16 +821,19 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
                 continue;
             if (m.has(u'θ')) {
                 if (v != -1)
-                    remark.append(QStringLiteral("θ=") + vb::Format(v, QStringLiteral("##0")) +
-                                  QStringLiteral("ﾟ"));
+                    remark.append(cellText(type, No, i, CellText::Remark, v, [&] {
+                        return QStringLiteral("θ=") + vb::Format(v, QStringLiteral("##0")) + QStringLiteral("ﾟ");
+                    }));
             } else if (m.has(u'R')) {
                 if (v != -1)
-                    remark.append(QStringLiteral("R=") + vb::Format(v, QStringLiteral("####0")) +
-                                  QStringLiteral("mm"));
+                    remark.append(cellText(type, No, i, CellText::Remark, v, [&] {
+                        return QStringLiteral("R=") + vb::Format(v, QStringLiteral("####0")) + QStringLiteral("mm");
+                    }));
             } else if (m.has(u'r')) {
                 if (v != -1)
-                    remark.append(QStringLiteral("r=") + vb::Format(v, QStringLiteral("####0")) +
-                                  QStringLiteral("mm"));
+                    remark.append(cellText(type, No, i, CellText::Remark, v, [&] {
+                        return QStringLiteral("r=") + vb::Format(v, QStringLiteral("####0")) + QStringLiteral("mm");
+                    }));
             } else if (m.has(u'管')) {
                 length = vb::CLng(v);
             } else if (m.has(u'P') || m.has(u'F')) {
