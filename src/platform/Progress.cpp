@@ -23,38 +23,53 @@ void ProgressValues::setValue(int32_t value)
     m_value = std::clamp(value, m_min, m_max);
 }
 
-CoarseProgress::CoarseProgress(Progress &shown) : m_shown(shown), m_value(shown.Value()) {}
+CoarseProgress::CoarseProgress(Progress &shown) : m_shown(shown), m_value(shown.Value())
+{
+    readRange();
+}
 
 CoarseProgress::~CoarseProgress()
 {
     finish();
 }
 
+void CoarseProgress::readRange()
+{
+    m_min = m_shown.Min();
+    m_max = m_shown.Max();
+    m_shownValue = m_shown.Value();
+    m_value = std::clamp(m_value, m_min, m_max);
+}
+
 void CoarseProgress::setMin(int32_t value)
 {
     m_shown.setMin(value);
-    m_value = std::clamp(m_value, Min(), Max());
+    readRange();
 }
 
 void CoarseProgress::setMax(int32_t value)
 {
     m_shown.setMax(value);
-    m_value = std::clamp(m_value, Min(), Max());
+    readRange();
 }
 
 void CoarseProgress::setValue(int32_t value)
 {
-    m_value = std::clamp(value, Min(), Max());
-    const int64_t range = int64_t(Max()) - Min();
-    const int64_t moved = int64_t(m_value) - m_shown.Value();
-    if (moved * 500 >= range || moved < 0 || m_value == Max())
+    m_value = std::clamp(value, m_min, m_max);
+    const int64_t range = int64_t(m_max) - m_min;
+    const int64_t moved = int64_t(m_value) - m_shownValue;
+    if (moved * 500 >= range || moved < 0 || m_value == m_max) {
         m_shown.setValue(m_value);
+        m_shownValue = m_shown.Value();
+    }
 }
 
 void CoarseProgress::finish()
 {
-    if (m_shown.Value() != m_value)
+    if (m_shownValue != m_value) {
         m_shown.setValue(m_value);
+        m_shownValue = m_shown.Value();
+    }
 }
 
 } // namespace ui

@@ -60,8 +60,8 @@ public:
     CoarseProgress(const CoarseProgress &) = delete;
     CoarseProgress &operator=(const CoarseProgress &) = delete;
 
-    int32_t Min() const override { return m_shown.Min(); }
-    int32_t Max() const override { return m_shown.Max(); }
+    int32_t Min() const override { return m_min; }
+    int32_t Max() const override { return m_max; }
     int32_t Value() const override { return m_value; }
     void setMin(int32_t value) override;
     void setMax(int32_t value) override;
@@ -70,7 +70,15 @@ public:
     void finish();
 
 private:
+    void readRange();
+
     Progress &m_shown;
+    // The shown progress's range and the value last passed on to it, kept
+    // here: while this one lives the shown one is moved only through it,
+    // and a step asks the window for nothing.
+    int32_t m_min = 0;
+    int32_t m_max = 0;
+    int32_t m_shownValue = 0;
     int32_t m_value;
 };
 
