@@ -36,16 +36,24 @@ QVariant clsBukkenData::keitouValue(int32_t K, int field)
     return rs.value(field); // raises the layer's error for the field
 }
 
+namespace {
+
+// Whether the systems' copy of record `rec` holds `value` in the field: a
+// value equal to the stored one needs not even a seek.
+bool keitouCopyHolds(RecordCache &copies, dao::Recordset &rs, int32_t rec, int field, const QVariant &value)
+{
+    RecordCache::Row row;
+    return rec != 0 && field >= 0 && copies.find(rs, rec, row) && field < row.count &&
+           !differs(row.values[field], storable(value));
+}
+
+} // namespace
+
 void clsBukkenData::setKeitouValue(int32_t K, int field, const QVariant &value)
 {
     dao::Recordset &rs = need(rsKeitou);
-    // A value equal to the stored one needs not even a seek.
-    if (const int32_t rec = KeitouRecNum(K); rec != 0 && field >= 0) {
-        RecordCache::Row row;
-        if (m_caches->keitou.find(rs, rec, row) && field < row.count &&
-            !differs(row.values[field], storable(value)))
-            return;
-    }
+    if (keitouCopyHolds(m_caches->keitou, rs, KeitouRecNum(K), field, value))
+        return;
     if (!seekKeitou(K))
         AddKeitouRecord(K);
     const bool current = m_caches->keitou.current(rs);
@@ -108,9 +116,12 @@ double clsBukkenData::KuuchoukiTeikou(int32_t K)
 }
 void clsBukkenData::setKuuchoukiTeikou(int32_t K, double value)
 {
+    // A recalculation writes it back with every row that holds it.
+    if (keitouCopyHolds(m_caches->keitou, need(rsKeitou), KeitouRecNum(K), f->kKuuchoukiTeikou, value))
+        return;
     if (!seekKeitou(K))
         throw VbError(VbErr::InputPastEndOfFile);
-    writeValue(*rsKeitou, f->kKuuchoukiTeikou, value);
+    setKeitouValue(K, f->kKuuchoukiTeikou, value);
 }
 double clsBukkenData::YoyuuKeisuu(int32_t K)
 {
