@@ -650,39 +650,34 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
     const bool lists = type.list;
     std::array<QString, 16> texts;
     std::array<int, 16> kind{}; // 1 derived from other cells, 2 carried over from the row before
+    // The row's label of an item is the type's, or none where a list's
+    // choice switches the item off.
+    const uint16_t switchedOff = lists ? B.NyuuryokuKoumokuOff(No, K, M) : 0;
     for (int i = 0; i < 16; ++i) {
         const int32_t b = i / 4;
         const int32_t l = i % 4;
-        QString ofRow;
-        const QString &s = lists ? (ofRow = B.NyuuryokuKoumoku(No, b, l, K, M)) : labels[size_t(i)];
+        if (switchedOff >> i & 1)
+            continue;
+        const QString &s = labels[size_t(i)];
         if (s.isEmpty())
             continue;
         const bool ro = has(s, u'*');
-        const QString &plain = labels[size_t(i)];
         if (has(s, u';')) {
-            // The row's label of a list is the type's or none.
-            QStringList parts;
-            const QStringList &options =
-                s == plain ? listOptions(type, i) : (parts = s.split(u';'), parts);
+            const QStringList &options = listOptions(type, i);
             const int count = int(options.size()) - 2;
             Cell &cell = in.cells[size_t(i)];
-            if (has(plain, u';')) {
-                const double v = B.KyokubuTeikouNyuuryokuchi(K, M, b, l, No);
-                if (v >= 0 && v <= count - 1)
-                    cell.listIndex = int(v);
-            }
+            const double v = B.KyokubuTeikouNyuuryokuchi(K, M, b, l, No);
+            if (v >= 0 && v <= count - 1)
+                cell.listIndex = int(v);
             if (cell.listIndex >= 0)
-                cell.listText = &options == &parts ? parts[cell.listIndex + 1].section(u'!', 0, 0)
-                                                   : options[cell.listIndex + 1];
+                cell.listText = options[cell.listIndex + 1];
             continue;
         }
         if (has(s, u'N') && !modPublic::Check_Kakudo(K, M, No))
             continue;
 
         double v = -1;
-        if (has(plain, u';')) {
-            // The stored number is a list index.
-        } else if (ro) {
+        if (ro) {
             if (has(s, u'-')) {
                 v = PreviousRowValue(B, K, M, s);
                 kind[size_t(i)] = 2;
@@ -702,7 +697,7 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
             texts[size_t(i)] =
                 cellText(type, No, i, CellText::Shown, v, [&] { return shownText(B, s, v).left(EntryLength); });
         if (ro)
-            asReadOnly(texts[size_t(i)], type, No, i, plain);
+            asReadOnly(texts[size_t(i)], type, No, i, s);
     }
     for (int i = 0; i < 16; ++i) {
         if (kind[size_t(i)] == 0)
@@ -786,6 +781,8 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
         Contraction = c == 8;
         const QString &kigou = facts.kigou;
         auto &cells = cellFacts(type);
+        // The items the lists' choices just written switch off.
+        const uint16_t switchedOff = lists ? B.NyuuryokuKoumokuOff(No, K, M) : 0;
 
         for (int i = 0; i < 16; ++i) {
             const int32_t b = i / 4;
@@ -806,7 +803,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
 
             // The row's label is the type's, or none where a list's choice
             // switches the item off.
-            const bool off = labels[size_t(i)].isEmpty() || (lists && B.NyuuryokuKoumoku(No, b, l, K, M).isEmpty());
+            const bool off = labels[size_t(i)].isEmpty() || (switchedOff >> i & 1);
             TypeLabelSet::CellFacts &cell = cells[size_t(i)];
             const Marks m = off ? Marks() : cell.marks;
             const QString &entry = input.cells[size_t(i)].text;

@@ -154,6 +154,10 @@ public:
     // Label of input item (j, i) of a type; with a system K other than 0 the
     // selector choices of row (K, M) may blank it.
     QString NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_t K = 0, int32_t M = 0);
+    // The input items of type No that the selector choices of row (K, M)
+    // blank, bit 4 j + i: the items whose label NyuuryokuKoumoku gives empty
+    // for the row though the type has one.
+    uint16_t NyuuryokuKoumokuOff(int32_t No, int32_t K, int32_t M);
     QString NyuuryokuJouken(int32_t No);
 
     // ---- detail rows -----------------------------------------------------------
@@ -456,6 +460,10 @@ private:
     struct TypeLabels;
     // The labels of type No read together before, while they are current.
     const TypeLabels *keptLabels(int32_t No);
+    // The same, read together and kept now when they are not.
+    const TypeLabels &labelsOf(int32_t No);
+    // Whether the type table has every label field of the 4 x 4 items.
+    bool hasEveryLabelField();
     int nyuuryokuchiField(int32_t j, int32_t i);
 
     // Fitting types (clsBukkenData_Kyokubu.cpp).

@@ -654,30 +654,31 @@ int64_t leadingDigits(QStringView text)
     return n;
 }
 
-// Whether the chosen option of a selector label names item t after "!". The
-// text before the first ";" is the caption, each text between two ";" an
-// option; the text after the last ";" is no option.
-bool optionExcludes(QStringView label, double chosen, int32_t t)
+// The items the chosen option of a selector label names after "!", bit t
+// for item t. The text before the first ";" is the caption, each text
+// between two ";" an option; the text after the last ";" is no option.
+uint64_t optionExclusions(QStringView label, double chosen)
 {
     qsizetype start = label.indexOf(u';');
     for (qsizetype o = 0; start >= 0; ++o) {
         const qsizetype end = label.indexOf(u';', start + 1);
         if (end < 0)
-            return false;
+            return 0;
         if (double(o) == chosen) {
+            uint64_t items = 0;
             const QStringView option = label.sliced(start + 1, end - start - 1);
             for (qsizetype bang = option.indexOf(u'!'); bang >= 0;) {
                 const qsizetype next = option.indexOf(u'!', bang + 1);
                 const QStringView number = next < 0 ? option.sliced(bang + 1) : option.sliced(bang + 1, next - bang - 1);
-                if (leadingDigits(number) == t)
-                    return true;
+                if (const int64_t t = leadingDigits(number); t < 64)
+                    items |= uint64_t(1) << t;
                 bang = next;
             }
-            return false;
+            return items;
         }
         start = end;
     }
-    return false;
+    return 0;
 }
 
 } // namespace
@@ -696,17 +697,42 @@ const clsBukkenData::TypeLabels *clsBukkenData::keptLabels(int32_t No)
     return c.lastLabels->version == need(rsKyokubuTeikou).TableVersion() ? c.lastLabels : nullptr;
 }
 
+const clsBukkenData::TypeLabels &clsBukkenData::labelsOf(int32_t No)
+{
+    // The labels of a type are read together when a row asks for one, and
+    // kept until the type table changes: a recalculation asks for each of
+    // them many times, row after row of types taken in turn.
+    if (const TypeLabels *kept = keptLabels(No))
+        return *kept;
+    TypeLabels read;
+    for (size_t n = 0; n < 16; ++n) {
+        read.labels[n] = toText(kyokubuValue(No, f->tNyuuryokuKoumoku[n / 4][n % 4]));
+        if (read.labels[n].contains(u';'))
+            read.listLabels = uint16_t(read.listLabels | (1u << n));
+        if (read.labels[n].contains(u'機'))
+            read.kikiLabels = uint16_t(read.kikiLabels | (1u << n));
+    }
+    read.version = need(rsKyokubuTeikou).TableVersion();
+    return m_caches->labels.insert_or_assign(No, std::move(read)).first->second;
+}
+
+bool clsBukkenData::hasEveryLabelField()
+{
+    int &all = m_caches->labelFields;
+    if (all < 0) {
+        all = 1;
+        for (const auto &line : f->tNyuuryokuKoumoku)
+            for (const int field : line)
+                all = all && field >= 0;
+    }
+    return all != 0;
+}
+
 QString clsBukkenData::NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_t K, int32_t M)
 {
     const bool inGrid = j >= 0 && j < 4 && i >= 0 && i < 4;
-    int &allFields = m_caches->labelFields;
-    if (allFields < 0) {
-        allFields = 1;
-        for (const auto &line : f->tNyuuryokuKoumoku)
-            for (const int field : line)
-                allFields = allFields && field >= 0;
-    }
-    if (!inGrid || !allFields) {
+    const int32_t t = 4 * j + i;
+    if (!inGrid || !hasEveryLabelField()) {
         const int field = inGrid ? f->tNyuuryokuKoumoku[size_t(j)][size_t(i)]
                                  : fieldOrRaise(need(rsKyokubuTeikou),
                                                 QStringLiteral("NyuuryokuKoumoku_%1%2").arg(j).arg(i + 1));
@@ -715,46 +741,46 @@ QString clsBukkenData::NyuuryokuKoumoku(int32_t No, int32_t j, int32_t i, int32_
             return label;
         for (int32_t n = 0; n < 16; ++n) {
             const QString s = toText(kyokubuValue(No, f->tNyuuryokuKoumoku[size_t(n / 4)][size_t(n % 4)]));
-            if (s.contains(u';') &&
-                optionExcludes(s, KyokubuTeikouNyuuryokuchi(K, M, n / 4, n % 4), 4 * j + i))
+            if (!s.contains(u';'))
+                continue;
+            const uint64_t off = optionExclusions(s, KyokubuTeikouNyuuryokuchi(K, M, n / 4, n % 4));
+            if (t >= 0 && t < 64 && (off >> t & 1))
                 return QString();
         }
         return label;
     }
-
-    // The labels of a type are read together when a row asks for one, and
-    // kept until the type table changes: a recalculation asks for each of
-    // them many times, row after row of types taken in turn.
-    const TypeLabels *kept = keptLabels(No);
     // A label asked for without the row needs none of the others.
-    if (!kept && K == 0)
-        return toText(kyokubuValue(No, f->tNyuuryokuKoumoku[size_t(j)][size_t(i)]));
-    if (!kept) {
-        TypeLabels read;
-        for (size_t n = 0; n < 16; ++n) {
-            read.labels[n] = toText(kyokubuValue(No, f->tNyuuryokuKoumoku[n / 4][n % 4]));
-            if (read.labels[n].contains(u';'))
-                read.listLabels = uint16_t(read.listLabels | (1u << n));
-            if (read.labels[n].contains(u'機'))
-                read.kikiLabels = uint16_t(read.kikiLabels | (1u << n));
-        }
-        read.version = need(rsKyokubuTeikou).TableVersion();
-        kept = &m_caches->labels.insert_or_assign(No, std::move(read)).first->second;
+    if (K == 0) {
+        const TypeLabels *kept = keptLabels(No);
+        return kept ? kept->labels[size_t(t)] : toText(kyokubuValue(No, f->tNyuuryokuKoumoku[size_t(j)][size_t(i)]));
     }
-    const TypeLabels &type = *kept;
-    const int32_t t = 4 * j + i;
+    const TypeLabels &type = labelsOf(No);
     const QString label = type.labels[size_t(t)];
-    if (label.isEmpty() || K == 0 || type.listLabels == 0)
+    if (label.isEmpty() || type.listLabels == 0)
         return label;
-    // A list's chosen option may switch this item off. (The row's values are
-    // read meanwhile, which may read labels: each list's is taken first.)
+    // A list's chosen option may switch this item off.
+    return NyuuryokuKoumokuOff(No, K, M) & (1u << t) ? QString() : label;
+}
+
+uint16_t clsBukkenData::NyuuryokuKoumokuOff(int32_t No, int32_t K, int32_t M)
+{
+    if (!hasEveryLabelField()) {
+        uint16_t off = 0;
+        for (int32_t t = 0; t < 16; ++t)
+            if (!NyuuryokuKoumoku(No, t / 4, t % 4).isEmpty() && NyuuryokuKoumoku(No, t / 4, t % 4, K, M).isEmpty())
+                off = uint16_t(off | (1u << t));
+        return off;
+    }
+    const TypeLabels &type = labelsOf(No);
     const uint16_t lists = type.listLabels;
-    for (int32_t n = 0; n < 16; ++n) {
+    uint16_t off = 0;
+    for (int32_t n = 0; lists != 0 && n < 16; ++n) {
         if (!(lists & (1u << n)))
             continue;
-        const QString list = type.labels[size_t(n)];
-        if (optionExcludes(list, KyokubuTeikouNyuuryokuchi(K, M, n / 4, n % 4), t))
-            return QString();
+        // The row's values are read meanwhile, which may read labels: each
+        // list's is taken first.
+        const QString list = labelsOf(No).labels[size_t(n)];
+        off = uint16_t(off | optionExclusions(list, KyokubuTeikouNyuuryokuchi(K, M, n / 4, n % 4)));
     }
-    return label;
+    return off;
 }
