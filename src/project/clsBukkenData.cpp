@@ -275,9 +275,14 @@ bool bukken_detail::differs(const QVariant &stored, const QVariant &value)
 // Every text an accessor stores is cut to what the project file can hold.
 QVariant bukken_detail::storable(const QVariant &value)
 {
-    if (value.typeId() == QMetaType::QString)
-        return cutStringB(value.toString(), MaxTextBytes);
-    return value;
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    // A character takes at most two bytes: a text of up to half the room
+    // is never cut (the commit writes a row's remark back every time).
+    const QString &text = *static_cast<const QString *>(value.constData());
+    if (text.size() * 2 <= MaxTextBytes)
+        return value;
+    return cutStringB(text, MaxTextBytes);
 }
 
 bool clsBukkenData::writeValue(dao::Recordset &rs, int field, const QVariant &value)
