@@ -504,10 +504,26 @@ void clsBukkenData::setDakutoZaishituMeisyou(int32_t K, int32_t M, const QString
 
 // ---- input values --------------------------------------------------------------------
 
+// Only this file asks for the kept labels: inline, as every read and write
+// of a row's input value asks whether the item is the unit's resistance.
+inline const clsBukkenData::TypeLabels *clsBukkenData::keptLabels(int32_t No)
+{
+    // A row asks for the labels of its type many times in turn.
+    Caches &c = *m_caches;
+    if (!c.lastLabels || c.lastLabelsNo != No) [[unlikely]] {
+        const auto known = c.labels.find(No);
+        if (known == c.labels.end())
+            return nullptr;
+        c.lastLabels = &known->second;
+        c.lastLabelsNo = No;
+    }
+    return c.lastLabels->version == need(rsKyokubuTeikou).TableVersion() ? c.lastLabels : nullptr;
+}
+
 // Whether item (j, i) stands for the system's air-handling-unit resistance:
 // its label, under the deciding type, holds "機". User kinds and rows without
 // a type have no labels.
-bool clsBukkenData::itemIsKuuchouki(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No)
+inline bool clsBukkenData::itemIsKuuchouki(int32_t K, int32_t M, int32_t j, int32_t i, int32_t No)
 {
     int32_t type = No;
     if (type == 0 && MeisaiUmu(K, M))
@@ -521,7 +537,7 @@ bool clsBukkenData::itemIsKuuchouki(int32_t K, int32_t M, int32_t j, int32_t i, 
 }
 
 // The row field of item (j, i); outside 0..3 the layer refuses the name.
-int clsBukkenData::nyuuryokuchiField(int32_t j, int32_t i)
+inline int clsBukkenData::nyuuryokuchiField(int32_t j, int32_t i)
 {
     if (j >= 0 && j < 4 && i >= 0 && i < 4)
         return f->mNyuuryokuchi[size_t(j)][size_t(i)];
@@ -682,20 +698,6 @@ uint64_t optionExclusions(QStringView label, double chosen)
 }
 
 } // namespace
-
-const clsBukkenData::TypeLabels *clsBukkenData::keptLabels(int32_t No)
-{
-    // A row asks for the labels of its type many times in turn.
-    Caches &c = *m_caches;
-    if (!c.lastLabels || c.lastLabelsNo != No) {
-        const auto known = c.labels.find(No);
-        if (known == c.labels.end())
-            return nullptr;
-        c.lastLabels = &known->second;
-        c.lastLabelsNo = No;
-    }
-    return c.lastLabels->version == need(rsKyokubuTeikou).TableVersion() ? c.lastLabels : nullptr;
-}
 
 const clsBukkenData::TypeLabels &clsBukkenData::labelsOf(int32_t No)
 {
