@@ -117,6 +117,8 @@ void TableReader::prepare(Database &db, const QString &table, const QString &ind
         }
     }
     m_table = detail::quoteName(e->def.Name);
+    for (const FieldDef &f : m_fields)
+        m_types.push_back(f.Type);
 
     // The order of a table-type recordset: the index's key columns in their
     // directions, then the rowid ascending; the stored order is the rowid.
@@ -223,8 +225,9 @@ double TableReader::Real(int ordinal) const
 
 void TableReader::ValuesInto(std::span<QVariant> out) const
 {
-    if (out.size() != m_fields.size())
+    if (out.size() != m_types.size())
         throw VbError(VbErr::InvalidProcedureCall);
+    const int16_t *types = m_types.data();
     for (size_t i = 0; i < out.size(); ++i) {
         const int column = int(i);
         QVariant &o = out[i];
@@ -236,7 +239,7 @@ void TableReader::ValuesInto(std::span<QVariant> out) const
                 o = QVariant();
             continue;
         }
-        switch (m_fields[i].Type) {
+        switch (types[i]) {
         case dbBoolean:
             o.setValue(sqlite3_value_int(v) != 0);
             break;

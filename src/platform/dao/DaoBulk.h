@@ -87,6 +87,7 @@ private:
 
     std::shared_ptr<detail::Connection> m_conn;
     std::vector<FieldDef> m_fields;
+    std::vector<int16_t> m_types; // of the fields, side by side for ValuesInto
     QString m_table; // quoted
     QString m_sql;
     sqlite3_stmt *m_stmt = nullptr;
