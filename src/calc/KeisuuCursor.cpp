@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace modKeisan {
@@ -29,7 +30,7 @@ struct KeisuuCursor::Records
     // finite Double), the nearest whole number halves to even (a finite
     // Byte, Integer or Long within wholeLow..wholeHigh), or through the
     // conversion a Seek applies (every other case, and its errors).
-    enum class KeyForm { Real, Whole, Converted };
+    enum class KeyForm { Real, Whole, Converted, Text };
     struct NumberKey
     {
         KeyForm form = KeyForm::Converted;
@@ -37,6 +38,13 @@ struct KeisuuCursor::Records
         double wholeHigh = 0;
     };
     std::vector<NumberKey> numberKeys;
+    // For each Text key field, the distinct texts it holds, ASCII letters
+    // in lower case, in order: a text's key is its place from 1 (Null -inf);
+    // a sought text that the field lacks lies half a place beside those
+    // around it. Kept only while every text is plain ASCII (no NUL), where
+    // the engine's case-blind order of UTF-8 bytes is that of the folded
+    // characters, also against a sought text that is not ASCII.
+    std::vector<std::vector<std::u16string>> texts;
     // The field names in their order: a table has a handful of fields, and
     // a look along them costs less than a hash of the name.
     std::vector<QString> names;
@@ -85,9 +93,9 @@ bool numericKey(const dao::FieldDef &field)
     }
 }
 
-// The key fields of "MainKey" when every one is an ascending number; empty
-// otherwise.
-std::vector<dao::FieldDef> numericKeyFields(const dao::TableDef &def)
+// The key fields of "MainKey" when every one is an ascending number or
+// text; empty otherwise.
+std::vector<dao::FieldDef> heldKeyFields(const dao::TableDef &def)
 {
     std::vector<dao::FieldDef> fields;
     const int at = def.indexIndex(MainKey);
@@ -95,7 +103,8 @@ std::vector<dao::FieldDef> numericKeyFields(const dao::TableDef &def)
         return {};
     for (const dao::IndexField &key : def.Indexes[size_t(at)].Fields) {
         const int f = def.fieldIndex(key.Name);
-        if (key.Descending || f < 0 || !numericKey(def.Fields[size_t(f)]))
+        if (key.Descending || f < 0 ||
+            !(numericKey(def.Fields[size_t(f)]) || def.Fields[size_t(f)].Type == dao::dbText))
             return {};
         fields.push_back(def.Fields[size_t(f)]);
     }
@@ -121,9 +130,32 @@ KeisuuCursor::Records::NumberKey numberKeyOf(const dao::FieldDef &field)
     case dao::dbLong:
         return {Form::Whole, double(std::numeric_limits<int32_t>::min()),
                 double(std::numeric_limits<int32_t>::max())};
+    case dao::dbText:
+        return {Form::Text, 0, 0};
     default:
         return {};
     }
+}
+
+// The text with the ASCII letters in lower case, as the engine's case-blind
+// order compares it.
+std::u16string folded(QStringView text)
+{
+    std::u16string out(size_t(text.size()), u'\0');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        out[size_t(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return out;
+}
+
+bool plainAscii(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() == 0 || c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 // Reads table `name` with one statement, in the stored order, and orders
@@ -185,6 +217,36 @@ std::shared_ptr<KeisuuCursor::Records> readRecords(dao::Database &db, const QStr
         }
         ++count;
     }
+    // Text keys become their places among the texts of their field.
+    std::vector<std::vector<std::u16string>> texts(width);
+    for (size_t k = 0; k < width; ++k) {
+        if (keyFields[k].Type != dao::dbText)
+            continue;
+        const size_t ordinal = size_t(keyOrdinals[k]);
+        std::vector<std::u16string> &known = texts[k];
+        for (size_t r = 0; r < count; ++r) {
+            const size_t at = r * fieldCount + ordinal;
+            if (nulls[at])
+                continue;
+            const QString text = values[at].toString();
+            if (!plainAscii(text)) {
+                // Searched through a table cursor instead.
+                auto records = std::make_shared<KeisuuCursor::Records>();
+                return records;
+            }
+            known.push_back(folded(text));
+        }
+        std::sort(known.begin(), known.end());
+        known.erase(std::unique(known.begin(), known.end()), known.end());
+        for (size_t r = 0; r < count; ++r) {
+            const size_t at = r * fieldCount + ordinal;
+            if (nulls[at])
+                continue;
+            const std::u16string text = folded(values[at].toString());
+            keys[r * width + k] = double(std::lower_bound(known.begin(), known.end(), text) - known.begin() + 1);
+        }
+    }
+
     // Record a's keys before record b's.
     const auto before = [&](size_t a, size_t b) {
         return std::lexicographical_compare(keys.begin() + std::ptrdiff_t(a * width),
@@ -205,6 +267,7 @@ std::shared_ptr<KeisuuCursor::Records> readRecords(dao::Database &db, const QStr
     for (const dao::FieldDef &key : keyFields)
         records->numberKeys.push_back(numberKeyOf(key));
     records->keyFields = std::move(keyFields);
+    records->texts = std::move(texts);
     records->count = count;
     records->forms = std::move(forms);
     if (ordered) {
@@ -274,14 +337,14 @@ std::unique_ptr<KeisuuCursor> KeisuuCursor::Open(dao::Database &db, const QStrin
         // A missing table raises what opening it raises.
         if (!db.TableExists(name))
             db.OpenTable(name);
-        std::vector<dao::FieldDef> keyFields = numericKeyFields(db.GetTableDef(name));
+        std::vector<dao::FieldDef> keyFields = heldKeyFields(db.GetTableDef(name));
         std::shared_ptr<Records> read;
-        if (keyFields.empty()) {
+        if (!keyFields.empty())
+            read = readRecords(db, name, std::move(keyFields));
+        if (!read || !read->inMemory) {
             read = std::make_shared<Records>();
             cursor->m_rs = db.OpenTable(name);
             cursor->m_rs->setIndex(MainKey);
-        } else {
-            read = readRecords(db, name, std::move(keyFields));
         }
         read->db = &db;
         // Read after the records: reading stores writes still held back.
@@ -347,6 +410,17 @@ void KeisuuCursor::requireRecord() const
         noCurrentRecord();
 }
 
+double KeisuuCursor::keyOf(size_t i, const QVariant &converted) const
+{
+    if (m_records->numberKeys[i].form != Records::KeyForm::Text || !converted.isValid())
+        return keyOrder(converted);
+    const std::vector<std::u16string> &known = m_records->texts[i];
+    const std::u16string text = folded(converted.toString());
+    const auto at = std::lower_bound(known.begin(), known.end(), text);
+    const double place = double(at - known.begin());
+    return at != known.end() && *at == text ? place + 1 : place + 0.5;
+}
+
 void KeisuuCursor::Seek(const QString &comparison, std::span<const QVariant> keys)
 {
     if (m_rs) {
@@ -378,7 +452,7 @@ void KeisuuCursor::Seek(const QString &comparison, std::span<const QVariant> key
         order = more.data();
     }
     for (size_t i = 0; i < count; ++i)
-        order[i] = keyOrder(dao::SeekKeyValue(m_records->keyFields[i], keys[i]));
+        order[i] = keyOf(i, dao::SeekKeyValue(m_records->keyFields[i], keys[i]));
     seekRecords(op, order, count);
 }
 
@@ -419,7 +493,7 @@ void KeisuuCursor::Seek(Comparison comparison, const double *keys, size_t count)
                 continue;
             }
         }
-        order[i] = keyOrder(dao::SeekKeyValue(m_records->keyFields[i], QVariant(k)));
+        order[i] = keyOf(i, dao::SeekKeyValue(m_records->keyFields[i], QVariant(k)));
     }
     seekRecords(comparison, order, count);
 }

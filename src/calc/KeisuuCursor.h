@@ -13,9 +13,11 @@
 // converted to its field's type first (whole numbers for Long keys, with
 // the same rounding and errors), Null keys sort below every value, records
 // with equal keys keep their stored order, and the position, BOF / EOF and
-// no-match flag move as a table cursor's do. Tables whose "MainKey" holds a
-// key field that is not a number, or runs descending, are searched through
-// a table cursor on the database instead.
+// no-match flag move as a table cursor's do; text keys compare as the
+// database does, ASCII letters without regard to case. Tables whose
+// "MainKey" holds a key field that is neither a number nor a text, or runs
+// descending, or a text key that is not plain ASCII, are searched through a
+// table cursor on the database instead.
 #pragma once
 
 #include <QString>
@@ -93,6 +95,9 @@ private:
     void requireOpen() const;
     void requireRecord() const;
     void seekRecords(Comparison comparison, const double *keys, size_t count);
+    // Key i's place in the order of the records, for a value converted as
+    // a seek converts it.
+    double keyOf(size_t i, const QVariant &converted) const;
     // The ordinal of field `name` in the records, -1 for none.
     int ordinalOf(const QString &name) const;
     void standAtStart();

@@ -245,6 +245,96 @@ TEST(KeisuuCursor, WholeNumberKeysAreRoundedAndBoundedAsTheTableDoes)
     }
 }
 
+// A table keyed by a number, a text and a number, as the table of a bend's
+// choices is: the copy compares texts as the table does (ASCII letters
+// without regard to case, "b" and "B" alike, a Null text below every text,
+// a number sought on the text key as its text) and keeps equal keys in the
+// stored order. A text the table lacks, one that is not ASCII and a Null
+// are sought too. Catches a copy that compares texts by case, by another
+// order, or places a sought text wrongly between the tabulated ones.
+TEST(KeisuuCursor, TextKeysCompareAsTheTableComparesThem)
+{
+    FakeProject project;
+    const auto makeTable = [&](const QString &name, const std::vector<std::vector<QVariant>> &records) {
+        dao::TableDef def;
+        def.Name = name;
+        for (const auto &[field, type] :
+             {std::pair{QStringLiteral("N"), dao::dbLong}, std::pair{QStringLiteral("L"), dao::dbText},
+              std::pair{QStringLiteral("T"), dao::dbLong}, std::pair{Keisuu, dao::dbDouble}}) {
+            dao::FieldDef f;
+            f.Name = field;
+            f.Type = type;
+            f.Size = type == dao::dbText ? 10 : 0;
+            f.AllowZeroLength = true;
+            def.Fields.push_back(f);
+        }
+        dao::IndexDef index;
+        index.Name = MainKey;
+        index.Fields = {{QStringLiteral("N"), false}, {QStringLiteral("L"), false}, {QStringLiteral("T"), false}};
+        def.Indexes.push_back(index);
+        project.db->CreateTable(def);
+        auto rs = project.db->OpenTable(name);
+        for (const auto &record : records) {
+            rs->AddNew();
+            for (size_t f = 0; f < record.size(); ++f)
+                rs->setValue(int(f), record[f]);
+            rs->Update();
+        }
+    };
+    const QVariant null;
+    const auto T = [](const char *text) { return QVariant(QString::fromUtf8(text)); };
+    makeTable(QStringLiteral("D"), {{1, T("c"), -1, 5.0},
+                                    {1, T("b"), -1, 2.0},
+                                    {1, T("B"), 60, 4.0},
+                                    {2, T("Ab"), 0, 11.0},
+                                    {1, T("a"), -1, 1.0},
+                                    {1, null, -1, 7.0},
+                                    {1, T("B"), 30, 3.0},
+                                    {2, T("ab"), 0, 8.0},
+                                    {2, T(""), 5, 9.0},
+                                    {1, T("b"), -1, 10.0},
+                                    {2, T("2"), 1, 12.0}});
+    makeTable(QStringLiteral("E"), {{1, T("b"), -1, 2.0}, {1, QStringLiteral("é"), -1, 3.0}});
+
+    auto e = KeisuuCursor::Open(*project.db, QStringLiteral("E"));
+    EXPECT_FALSE(e->heldInMemory()) << "a text that is not ASCII: searched through a table cursor";
+
+    auto table = project.db->OpenTable(QStringLiteral("D"));
+    table->setIndex(MainKey);
+    auto copy = KeisuuCursor::Open(*project.db, QStringLiteral("D"));
+    ASSERT_TRUE(copy->heldInMemory());
+    EXPECT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << "a new cursor stands on the first record stored";
+
+    const QVariant firsts[] = {0, 1, 2, 3};
+    const QVariant texts[] = {null, T(""), T("a"), T("A"), T("ab"), T("aB"), T("abc"), T("b"), T("B"), T("b "), T("c"), T("C"), T("d"),
+                              QStringLiteral("é"), QStringLiteral("aé"), 2, T("2"), T("Z"), T("`")};
+    const QVariant thirds[] = {null, -2, -1, 0, 5, 30, 45, 60, 90};
+    const char *comparisons[] = {"=", ">=", ">", "<=", "<"};
+    for (const char *comparison : comparisons) {
+        const QString op = QString::fromLatin1(comparison);
+        for (const QVariant &n : firsts) {
+            for (const QVariant &text : texts) {
+                for (const QVariant &third : thirds) {
+                    for (size_t count = 2; count <= 3; ++count) {
+                        const std::vector<QVariant> all = {n, text, third};
+                        const std::vector<QVariant> keys(all.begin(), all.begin() + std::ptrdiff_t(count));
+                        const QString what = QStringLiteral("%1 (%2, '%3', %4) keys %5")
+                                                 .arg(op, n.toString(), text.isValid() ? text.toString() : QStringLiteral("Null"),
+                                                      third.isValid() ? third.toString() : QStringLiteral("Null"))
+                                                 .arg(count);
+                        table->Seek(op, std::span<const QVariant>(keys));
+                        copy->Seek(op, std::span<const QVariant>(keys));
+                        ASSERT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << qPrintable(what);
+                        const int32_t tableNext = errorOf([&] { table->MoveNext(); });
+                        ASSERT_EQ(errorOf([&] { copy->MoveNext(); }), tableNext) << qPrintable(what);
+                        ASSERT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << qPrintable(what) << ", next";
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A lookup after the table changed reads the changed table: a record
 // written, a write rolled back, the table made anew under its name.
 TEST(KeisuuCursor, ReadsATableAgainOnceItChanged)
