@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -687,11 +686,18 @@ QVariant KeisuuCursor::value(int ordinal) const
 
 int KeisuuCursor::ordinalOf(const QString &name) const
 {
+    // Field names are a few characters long: compared in place.
     const std::vector<QString> &names = m_records->names;
     const qsizetype size = name.size();
+    const QChar *sought = name.constData();
     for (size_t f = 0; f < names.size(); ++f) {
-        if (names[f].size() == size &&
-            std::memcmp(names[f].constData(), name.constData(), size_t(size) * sizeof(QChar)) == 0)
+        if (names[f].size() != size)
+            continue;
+        const QChar *known = names[f].constData();
+        qsizetype i = 0;
+        while (i < size && known[i] == sought[i])
+            ++i;
+        if (i == size)
             return int(f);
     }
     return -1;

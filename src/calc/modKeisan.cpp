@@ -127,19 +127,26 @@ int32_t Whole(double value)
 namespace {
 
 // What a run remembers of the projects it calculates on.
+} // namespace
+
+// What a run remembers of one type of a project.
+struct RunType
+{
+    std::array<QString, 16> labels;
+    uint32_t known = 0; // bit 4j + i: labels[4j + i] was read
+    // Where the item of a symbol lies: 4j + i, -1 for none.
+    std::vector<std::pair<QString, int>> items;
+    // Whether one of the labels is the straight duct's "管" (-1 not asked).
+    int straight = -1;
+    TypeKeisuu keisuu;
+    TypeTeikou teikou;
+};
+
+namespace {
+
 struct RunMemo
 {
-    struct Type
-    {
-        std::array<QString, 16> labels;
-        uint32_t known = 0; // bit 4j + i: labels[4j + i] was read
-        // Where the item of a symbol lies: 4j + i, -1 for none.
-        std::vector<std::pair<QString, int>> items;
-        // Whether one of the labels is the straight duct's "管" (-1 not asked).
-        int straight = -1;
-        TypeKeisuu keisuu;
-        TypeTeikou teikou;
-    };
+    using Type = RunType;
     struct Project
     {
         const void *source = nullptr;
@@ -178,10 +185,13 @@ struct RunMemo
     }
 };
 
+// Asked for at every label, symbol and table a row looks up: an object of
+// the namespace, reached without a guard of its first use.
+RunMemo gRunMemo;
+
 RunMemo &runMemo()
 {
-    static RunMemo memo;
-    return memo;
+    return gRunMemo;
 }
 
 // What a calculation running on p remembers of it; none outside one.
@@ -244,9 +254,34 @@ double remembered(std::vector<std::pair<Key, double>> *known, Key key, Ask ask)
     return value;
 }
 
+// Symbols are a few characters long: compared in place.
 bool sameSymbol(const QString &a, const QString &b)
 {
-    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    const QChar *x = a.constData();
+    const QChar *y = b.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (x[i] != y[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+bool rememberedIn(const RunType &type, const QString &symbol, int &item)
+{
+    for (const auto &[known, at] : type.items) {
+        if (sameSymbol(known, symbol)) {
+            item = at;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -254,15 +289,23 @@ bool sameSymbol(const QString &a, const QString &b)
 bool RememberedItem(KeisanProject &p, int32_t No, const QString &symbol, int &item)
 {
     const RunMemo::Type *type = memoOf(p, No);
-    if (!type)
-        return false;
-    for (const auto &[known, at] : type->items) {
-        if (sameSymbol(known, symbol)) {
-            item = at;
-            return true;
-        }
-    }
-    return false;
+    return type && rememberedIn(*type, symbol, item);
+}
+
+RunType *TypeMemo(KeisanProject &p, int32_t No)
+{
+    return memoOf(p, No);
+}
+
+int ItemOf(const RunType *type, int32_t No, const QString &symbol)
+{
+    int item = -1;
+    if (type && rememberedIn(*type, symbol, item))
+        return item;
+    int32_t r = -1;
+    int32_t c = -1;
+    Get_NyuuryokuKoumokuIchi(No, symbol, r, c);
+    return r == -1 ? -1 : 4 * r + c;
 }
 
 void RememberItem(KeisanProject &p, int32_t No, const QString &symbol, int item)
@@ -360,25 +403,23 @@ std::unique_ptr<KeisuuCursor> OpenTable(dao::Database &db, const QString &name,
     return cursor;
 }
 
-Row::Row(int32_t K, int32_t M) : m_p(project()), m_K(K), m_M(M), m_No(m_p.KyokubuTeikouBangou(K, M)) {}
+Row::Row(int32_t K, int32_t M)
+    : m_p(project()), m_K(K), m_M(M), m_No(m_p.KyokubuTeikouBangou(K, M)), m_type(TypeMemo(m_p, m_No))
+{
+}
 
 bool Row::Has(const QString &symbol) const
 {
-    int32_t r = -1;
-    int32_t c = -1;
-    Get_NyuuryokuKoumokuIchi(m_No, symbol, r, c);
-    return r != -1;
+    return ItemOf(m_type, m_No, symbol) != -1;
 }
 
 double Row::Value(const QString &symbol) const
 {
-    int32_t r = -1;
-    int32_t c = -1;
-    Get_NyuuryokuKoumokuIchi(m_No, symbol, r, c);
+    const int item = ItemOf(m_type, m_No, symbol);
     // The row has no value for an item its type does not hold.
-    if (r == -1)
+    if (item == -1)
         throw VbError(VbErr::DbItemNotFound);
-    return m_p.KyokubuTeikouNyuuryokuchi(m_K, m_M, r, c);
+    return m_p.KyokubuTeikouNyuuryokuchi(m_K, m_M, item / 4, item % 4);
 }
 
 double Row::ValueAt(int32_t j, int32_t i) const

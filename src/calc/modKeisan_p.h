@@ -114,6 +114,14 @@ inline bool SameText(const QString &a, const QString &b)
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
+// What a calculation running on p remembers of type No (null outside one);
+// it stays where it is until the calculation ends.
+struct RunType;
+RunType *TypeMemo(KeisanProject &p, int32_t No);
+// Where the item of a symbol lies among the labels of type No (4j + i, -1
+// for none): as `type` remembers it, else as Get_NyuuryokuKoumokuIchi finds it.
+int ItemOf(const RunType *type, int32_t No, const QString &symbol);
+
 // The row a coefficient or resistance procedure works on, with its inputs
 // found by symbol among the labels of the row's type.
 class Row
@@ -148,6 +156,8 @@ private:
     int32_t m_K;
     int32_t m_M;
     int32_t m_No;
+    // What the calculation remembers of the row's type (null outside one).
+    const RunType *m_type;
 };
 
 // Areas in m2 from sizes in mm: the section area of W × H by the project's
