@@ -497,25 +497,18 @@ void KeisuuCursor::Seek(Comparison comparison, const double *keys, size_t count)
     seekRecords(comparison, order, count);
 }
 
-void KeisuuCursor::seekRecords(Comparison comparison, const double *keys, size_t count)
+namespace {
+
+// The record a seek finds among `n` records ordered by their keys, given
+// compare(r): -1, 0 or 1 for record r's keys against the sought ones; n for
+// none.
+template <typename Compare> size_t foundRecord(KeisuuCursor::Comparison comparison, size_t n, Compare compare)
 {
-    const Records &t = *m_records;
-    const size_t width = t.keyFields.size();
-    // -1, 0, 1: record r's first `count` keys against the sought ones.
-    const auto compare = [&](size_t r) {
-        const double *k = t.keys.data() + r * width;
-        for (size_t i = 0; i < count; ++i) {
-            if (k[i] < keys[i])
-                return -1;
-            if (k[i] > keys[i])
-                return 1;
-        }
-        return 0;
-    };
+    using Comparison = KeisuuCursor::Comparison;
     // The first record at or after the keys, and the first after them.
-    const auto firstWhere = [&](auto &&holds) {
+    const auto firstWhere = [n](auto &&holds) {
         size_t lo = 0;
-        size_t hi = t.count;
+        size_t hi = n;
         while (lo < hi) {
             const size_t mid = lo + (hi - lo) / 2;
             if (holds(mid))
@@ -528,32 +521,53 @@ void KeisuuCursor::seekRecords(Comparison comparison, const double *keys, size_t
     const auto atOrAfter = [&] { return firstWhere([&](size_t r) { return compare(r) >= 0; }); };
     const auto after = [&] { return firstWhere([&](size_t r) { return compare(r) > 0; }); };
 
-    size_t found = t.count;
     switch (comparison) {
     case Comparison::Equal: {
         const size_t r = atOrAfter();
-        if (r < t.count && compare(r) == 0)
-            found = r;
-        break;
+        return r < n && compare(r) == 0 ? r : n;
     }
     case Comparison::AtOrAfter:
-        found = atOrAfter();
-        break;
+        return atOrAfter();
     case Comparison::After:
-        found = after();
-        break;
+        return after();
     case Comparison::AtOrBefore: {
         const size_t r = after();
-        if (r > 0)
-            found = r - 1;
-        break;
+        return r > 0 ? r - 1 : n;
     }
     case Comparison::Before: {
         const size_t r = atOrAfter();
-        if (r > 0)
-            found = r - 1;
-        break;
+        return r > 0 ? r - 1 : n;
     }
+    }
+    return n;
+}
+
+} // namespace
+
+void KeisuuCursor::seekRecords(Comparison comparison, const double *keys, size_t count)
+{
+    const Records &t = *m_records;
+    const size_t width = t.keyFields.size();
+    const double *recordKeys = t.keys.data();
+    size_t found;
+    if (count == 1) {
+        // Most seeks, with the first key alone.
+        const double key = keys[0];
+        found = foundRecord(comparison, t.count, [&](size_t r) {
+            const double k = recordKeys[r * width];
+            return k < key ? -1 : k > key ? 1 : 0;
+        });
+    } else {
+        found = foundRecord(comparison, t.count, [&](size_t r) {
+            const double *k = recordKeys + r * width;
+            for (size_t i = 0; i < count; ++i) {
+                if (k[i] < keys[i])
+                    return -1;
+                if (k[i] > keys[i])
+                    return 1;
+            }
+            return 0;
+        });
     }
     m_noMatch = found == t.count;
     if (m_noMatch) {
