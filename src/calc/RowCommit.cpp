@@ -784,100 +784,111 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
         // The items the lists' choices just written switch off.
         const uint16_t switchedOff = lists ? B.NyuuryokuKoumokuOff(No, K, M) : 0;
 
-        for (int i = 0; i < 16; ++i) {
-            const int32_t b = i / 4;
-            const int32_t l = i % 4;
-            if (has(labels[size_t(i)], u';')) {
-                const Cell &list = input.cells[size_t(i)];
-                if (list.listIndex < 0)
-                    continue;
-                const QString &text = list.listText;
-                if (kigou == QStringLiteral("D1")) {
-                    Dp = Dm = vb::CLng(vb::Val(text));
-                } else if (isH2_38Table(kigou) && i == 9) {
-                    Dp = Dm = vb::CLng(10 * numberFromFirstDigit(text));
-                    remark.append(text);
-                }
-                continue;
-            }
-
-            // The row's label is the type's, or none where a list's choice
-            // switches the item off.
-            const bool off = labels[size_t(i)].isEmpty() || (switchedOff >> i & 1);
-            TypeLabelSet::CellFacts &cell = cells[size_t(i)];
-            const Marks m = off ? Marks() : cell.marks;
-            const QString &entry = input.cells[size_t(i)].text;
-            double v = off ? 0 : isEmptyEntry(entry) ? -1 : cellNumber(cell, entry);
-            if ((m.has(u'長') || m.has(u'管')) && v != -1)
-                v *= std::pow(10.0, cell.decimals);
-            if ((m.has(u'抵') || m.has(u'機')) && v != -1 && mmH2O)
-                v = rounded(v * 9.81, cell.decimals == 1 ? QStringLiteral("0.0") : QStringLiteral("0.00"));
-            B.setKyokubuTeikouNyuuryokuchi(K, M, b, l, No, v);
-
-            if (off || m.has(u'抵') || m.has(u'機'))
-                continue;
-            if (m.has(u'θ')) {
-                if (v != -1)
-                    remark.append(cellText(type, No, i, CellText::Remark, v, [&] {
-                        return QStringLiteral("θ=") + vb::Format(v, QStringLiteral("##0")) + QStringLiteral("ﾟ");
-                    }));
-            } else if (m.has(u'R')) {
-                if (v != -1)
-                    remark.append(cellText(type, No, i, CellText::Remark, v, [&] {
-                        return QStringLiteral("R=") + vb::Format(v, QStringLiteral("####0")) + QStringLiteral("mm");
-                    }));
-            } else if (m.has(u'r')) {
-                if (v != -1)
-                    remark.append(cellText(type, No, i, CellText::Remark, v, [&] {
-                        return QStringLiteral("r=") + vb::Format(v, QStringLiteral("####0")) + QStringLiteral("mm");
-                    }));
-            } else if (m.has(u'管')) {
-                length = vb::CLng(v);
-            } else if (m.has(u'P') || m.has(u'F')) {
-                ratio = v / 100;
-            } else {
-                const QChar sym = cellSymbol(type, i);
-                const int32_t iv = vb::CLng(v);
-                const bool Q = sym == u'Q';
-                if (m.has(u'+')) {
-                    if (Q)
-                        Qp = iv;
-                    else if (sym == u'D')
-                        Dp = iv;
-                    else if (sym == u'W')
-                        Wp = iv;
-                    else if (sym == u'H')
-                        Hp = iv;
-                }
-                if (m.has(u'-') && !UsePlus) {
-                    if (sym == u'D')
-                        Dm = iv;
-                    else if (sym == u'W')
-                        Wm = iv;
-                    else if (sym == u'H')
-                        Hm = iv;
-                }
-                if (!m.has(u'長') && Q && m.has(u'*') && m.has(u'+')) {
-                    passCell = i;
-                    passQ = iv;
-                }
-                if (m.has(u'\\') || m.has(u'-')) {
-                    if (Q) {
-                        Qm = iv;
-                        if (m.has(u'*')) {
-                            passCell = i;
-                            if (M > 1 && B.MeisaiUmu(K, M - 1)) {
-                                velocity = B.Fuusoku(K, M - 1);
-                                Qm = passQ = B.Fuuryou(K, M - 1);
-                            }
-                            NoVelocity = true;
-                        }
+        // The items' values are written together once they are all known;
+        // when one of them fails, those before it are written as each
+        // would have been on its own.
+        std::array<double, 16> values{};
+        uint16_t known = 0;
+        const auto writeValues = [&] { B.setKyokubuTeikouNyuuryokuchi(K, M, No, values, known); };
+        try {
+            for (int i = 0; i < 16; ++i) {
+                if (has(labels[size_t(i)], u';')) {
+                    const Cell &list = input.cells[size_t(i)];
+                    if (list.listIndex < 0)
+                        continue;
+                    const QString &text = list.listText;
+                    if (kigou == QStringLiteral("D1")) {
+                        Dp = Dm = vb::CLng(vb::Val(text));
+                    } else if (isH2_38Table(kigou) && i == 9) {
+                        Dp = Dm = vb::CLng(10 * numberFromFirstDigit(text));
+                        remark.append(text);
                     }
-                    if (sym == u'L')
-                        L = iv;
+                    continue;
+                }
+
+                // The row's label is the type's, or none where a list's choice
+                // switches the item off.
+                const bool off = labels[size_t(i)].isEmpty() || (switchedOff >> i & 1);
+                TypeLabelSet::CellFacts &cell = cells[size_t(i)];
+                const Marks m = off ? Marks() : cell.marks;
+                const QString &entry = input.cells[size_t(i)].text;
+                double v = off ? 0 : isEmptyEntry(entry) ? -1 : cellNumber(cell, entry);
+                if ((m.has(u'長') || m.has(u'管')) && v != -1)
+                    v *= std::pow(10.0, cell.decimals);
+                if ((m.has(u'抵') || m.has(u'機')) && v != -1 && mmH2O)
+                    v = rounded(v * 9.81, cell.decimals == 1 ? QStringLiteral("0.0") : QStringLiteral("0.00"));
+                values[size_t(i)] = v;
+                known = uint16_t(known | (1u << i));
+
+                if (off || m.has(u'抵') || m.has(u'機'))
+                    continue;
+                if (m.has(u'θ')) {
+                    if (v != -1)
+                        remark.append(cellText(type, No, i, CellText::Remark, v, [&] {
+                            return QStringLiteral("θ=") + vb::Format(v, QStringLiteral("##0")) + QStringLiteral("ﾟ");
+                        }));
+                } else if (m.has(u'R')) {
+                    if (v != -1)
+                        remark.append(cellText(type, No, i, CellText::Remark, v, [&] {
+                            return QStringLiteral("R=") + vb::Format(v, QStringLiteral("####0")) + QStringLiteral("mm");
+                        }));
+                } else if (m.has(u'r')) {
+                    if (v != -1)
+                        remark.append(cellText(type, No, i, CellText::Remark, v, [&] {
+                            return QStringLiteral("r=") + vb::Format(v, QStringLiteral("####0")) + QStringLiteral("mm");
+                        }));
+                } else if (m.has(u'管')) {
+                    length = vb::CLng(v);
+                } else if (m.has(u'P') || m.has(u'F')) {
+                    ratio = v / 100;
+                } else {
+                    const QChar sym = cellSymbol(type, i);
+                    const int32_t iv = vb::CLng(v);
+                    const bool Q = sym == u'Q';
+                    if (m.has(u'+')) {
+                        if (Q)
+                            Qp = iv;
+                        else if (sym == u'D')
+                            Dp = iv;
+                        else if (sym == u'W')
+                            Wp = iv;
+                        else if (sym == u'H')
+                            Hp = iv;
+                    }
+                    if (m.has(u'-') && !UsePlus) {
+                        if (sym == u'D')
+                            Dm = iv;
+                        else if (sym == u'W')
+                            Wm = iv;
+                        else if (sym == u'H')
+                            Hm = iv;
+                    }
+                    if (!m.has(u'長') && Q && m.has(u'*') && m.has(u'+')) {
+                        passCell = i;
+                        passQ = iv;
+                    }
+                    if (m.has(u'\\') || m.has(u'-')) {
+                        if (Q) {
+                            Qm = iv;
+                            if (m.has(u'*')) {
+                                passCell = i;
+                                if (M > 1 && B.MeisaiUmu(K, M - 1)) {
+                                    velocity = B.Fuusoku(K, M - 1);
+                                    Qm = passQ = B.Fuuryou(K, M - 1);
+                                }
+                                NoVelocity = true;
+                            }
+                        }
+                        if (sym == u'L')
+                            L = iv;
+                    }
                 }
             }
+        } catch (...) {
+            writeValues();
+            throw;
         }
+        writeValues();
     }
 
     QString generated = remark.join(QStringLiteral(", "));

@@ -199,6 +199,11 @@ public:
     {
         setKyokubuTeikouNyuuryokuchi(K, M, j, i, 0, value);
     }
+    // The input values of the items of type No whose bit (4 j + i) is set in
+    // `items`, item by item in that order, as the call above would write
+    // each of them; for a commit that writes a row's items together.
+    void setKyokubuTeikouNyuuryokuchi(int32_t K, int32_t M, int32_t No, const std::array<double, 16> &values,
+                                      uint16_t items);
 
     double KikiTeikou(int32_t No);
     void setKikiTeikou(int32_t No, double value);

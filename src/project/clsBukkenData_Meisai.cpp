@@ -563,6 +563,32 @@ void clsBukkenData::setKyokubuTeikouNyuuryokuchi(int32_t K, int32_t M, int32_t j
     writeMeisaiNumber(K, M, nyuuryokuchiField(j, i), value);
 }
 
+void clsBukkenData::setKyokubuTeikouNyuuryokuchi(int32_t K, int32_t M, int32_t No,
+                                                 const std::array<double, 16> &values, uint16_t items)
+{
+    // The items that stand for the unit's resistance, found once for the
+    // row while the type's labels are kept (an item's label is asked for
+    // the item's own write otherwise).
+    const TypeLabels *kept = No >= 1 && No < 201 ? keptLabels(No) : nullptr;
+    for (int32_t t = 0; t < 16; ++t) {
+        if (!(items & (1u << t)))
+            continue;
+        const double value = values[size_t(t)];
+        if (!kept) {
+            setKyokubuTeikouNyuuryokuchi(K, M, t / 4, t % 4, No, value);
+            continue;
+        }
+        if (kept->kikiLabels & (1u << t)) {
+            if (value >= 0)
+                setKuuchoukiTeikou(K, value);
+            // Writing the system's value may drop the kept labels.
+            kept = keptLabels(No);
+            continue;
+        }
+        writeMeisaiNumber(K, M, f->mNyuuryokuchi[size_t(t / 4)][size_t(t % 4)], value);
+    }
+}
+
 // ---- row operations ------------------------------------------------------------------
 
 bool clsBukkenData::MeisaiUmu(int32_t K, int32_t M)

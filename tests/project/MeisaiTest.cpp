@@ -105,6 +105,41 @@ TEST(Meisai, TheAirHandlingUnitItemIsStoredOncePerSystem)
     EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(2, 1, 0, 1), 0.0);
 }
 
+// A row's items written together store what writing them one by one
+// stores: the "機" item goes to the system (a -1 leaves it), an item left
+// out of the set keeps its value, and the labels are those of the type
+// passed, not of the row's own.
+TEST(Meisai, ARowsItemsWrittenTogetherStoreWhatTheyStoreOneByOne)
+{
+    std::array<double, 16> values{};
+    for (size_t t = 0; t < values.size(); ++t)
+        values[t] = 10.0 + double(t);
+    const uint16_t items = 0xFFFF & ~(1u << 5);
+    for (const double unit : {120.0, -1.0}) {
+        SCOPED_TRACE(unit);
+        values[1] = unit;
+        auto one = newProject();
+        auto all = newProject();
+        for (clsBukkenData *b : {one.get(), all.get()}) {
+            b->EnsureKeitou(1);
+            b->setKuuchoukiTeikou(1, 75.0);
+            b->setKyokubuTeikouBangou(1, 2, 1);
+            b->setKyokubuTeikouNyuuryokuchi(1, 2, 1, 1, 0, 7.0);
+            b->NyuuryokuKoumoku(4, 0, 0, 1, 2); // the type's labels are kept, as in a commit
+        }
+        for (int32_t t = 0; t < 16; ++t)
+            if (items & (1u << t))
+                one->setKyokubuTeikouNyuuryokuchi(1, 2, t / 4, t % 4, 4, values[size_t(t)]);
+        all->setKyokubuTeikouNyuuryokuchi(1, 2, 4, values, items);
+        EXPECT_EQ(all->KuuchoukiTeikou(1), one->KuuchoukiTeikou(1));
+        for (int32_t t = 0; t < 16; ++t)
+            EXPECT_EQ(all->KyokubuTeikouNyuuryokuchi(1, 2, t / 4, t % 4),
+                      one->KyokubuTeikouNyuuryokuchi(1, 2, t / 4, t % 4))
+                << "item " << t;
+        EXPECT_EQ(all->KyokubuTeikouNyuuryokuchi(1, 2, 1, 1), 7.0);
+    }
+}
+
 // A user kind keeps its sixteen inputs in its own fields.
 TEST(Meisai, AUserKindStoresEveryInputInTheRow)
 {
