@@ -193,6 +193,11 @@ struct TypeLabelSet
         // The entry text last read as a number for the cell, and the number.
         QString entered;
         double enteredNumber = 0;
+        // The range of the label's values, read when a derived value first
+        // asks for it.
+        bool rangeRead = false;
+        double minimum = 0;
+        double maximum = 0;
     };
     mutable bool cellsRead = false;
     mutable std::array<CellFacts, 16> cells;
@@ -320,7 +325,18 @@ double derivedValue(int32_t No, int index, const QString &label, const std::arra
         d = -d;
     double minimum = 0;
     double maximum = 0;
-    modPublic::Get_NyuuryokuHani(label, No, minimum, maximum);
+    if (&label == &type.labels[size_t(index)]) {
+        // The range of the cell's own label, found once for the type.
+        TypeLabelSet::CellFacts &own = type.cells[size_t(index)];
+        if (!own.rangeRead) {
+            modPublic::Get_NyuuryokuHani(label, No, own.minimum, own.maximum);
+            own.rangeRead = true;
+        }
+        minimum = own.minimum;
+        maximum = own.maximum;
+    } else {
+        modPublic::Get_NyuuryokuHani(label, No, minimum, maximum);
+    }
     if (d < minimum)
         d = minimum;
     if (d > maximum)
