@@ -44,6 +44,20 @@ template <typename Cursor> std::string stateOf(const Cursor &rs, int fields)
 
 using testsupport::errorOf;
 
+// Seeks the table and the copy alike and steps both on: they stand alike
+// after the seek and after the step, or raise the same error.
+template <typename Table, typename Copy>
+void seekAndStepAlike(Table &table, Copy &copy, const QString &op, const std::vector<QVariant> &keys,
+                      const QString &what)
+{
+    table.Seek(op, std::span<const QVariant>(keys));
+    copy.Seek(op, std::span<const QVariant>(keys));
+    ASSERT_EQ(stateOf(copy, 4), stateOf(table, 4)) << qPrintable(what);
+    const int32_t tableNext = errorOf([&] { table.MoveNext(); });
+    ASSERT_EQ(errorOf([&] { copy.MoveNext(); }), tableNext) << qPrintable(what);
+    ASSERT_EQ(stateOf(copy, 4), stateOf(table, 4)) << qPrintable(what) << ", next";
+}
+
 // A table with a Long and a Double key in a non-unique "MainKey": records
 // stored out of order, a duplicate key, a Null key; a Single field besides
 // the Double result.
@@ -108,12 +122,7 @@ TEST_F(KeisuuCursorVsTable, FindsWhatASeekOnTheTableFinds)
                         count == 1 ? std::vector<QVariant>{a} : std::vector<QVariant>{a, b};
                     const QString what =
                         QStringLiteral("%1 (%2, %3) keys %4").arg(op, a.toString(), b.toString()).arg(count);
-                    table->Seek(op, std::span<const QVariant>(keys));
-                    copy->Seek(op, std::span<const QVariant>(keys));
-                    ASSERT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << qPrintable(what);
-                    const int32_t tableNext = errorOf([&] { table->MoveNext(); });
-                    ASSERT_EQ(errorOf([&] { copy->MoveNext(); }), tableNext) << qPrintable(what);
-                    ASSERT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << qPrintable(what) << ", next";
+                    ASSERT_NO_FATAL_FAILURE(seekAndStepAlike(*table, *copy, op, keys, what));
                     const int32_t tablePrevious = errorOf([&] { table->MovePrevious(); });
                     ASSERT_EQ(errorOf([&] { copy->MovePrevious(); }), tablePrevious) << qPrintable(what);
                     ASSERT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << qPrintable(what) << ", previous";
@@ -322,12 +331,7 @@ TEST(KeisuuCursor, TextKeysCompareAsTheTableComparesThem)
                                                  .arg(op, n.toString(), text.isValid() ? text.toString() : QStringLiteral("Null"),
                                                       third.isValid() ? third.toString() : QStringLiteral("Null"))
                                                  .arg(count);
-                        table->Seek(op, std::span<const QVariant>(keys));
-                        copy->Seek(op, std::span<const QVariant>(keys));
-                        ASSERT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << qPrintable(what);
-                        const int32_t tableNext = errorOf([&] { table->MoveNext(); });
-                        ASSERT_EQ(errorOf([&] { copy->MoveNext(); }), tableNext) << qPrintable(what);
-                        ASSERT_EQ(stateOf(*copy, 4), stateOf(*table, 4)) << qPrintable(what) << ", next";
+                        ASSERT_NO_FATAL_FAILURE(seekAndStepAlike(*table, *copy, op, keys, what));
                     }
                 }
             }
