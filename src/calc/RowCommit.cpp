@@ -344,57 +344,17 @@ double derivedValue(int32_t No, int index, const QString &label, const std::arra
     return d;
 }
 
-// A small front to a pass's numbers read by text, found by where the text's
-// characters lie instead of by hashing them. An entry holds its text, so
-// while it is there no other text can lie in that place (a string's
-// characters change only in a copy of their own): equal place and length
-// is equal text.
-class NumberFront
-{
-public:
-    const double *find(const QString &text) const
-    {
-        const Entry &e = m_entries[slot(text)];
-        return e.used && e.text.constData() == text.constData() && e.text.size() == text.size() ? &e.value
-                                                                                                : nullptr;
-    }
-    void keep(const QString &text, double value) { m_entries[slot(text)] = {text, value, true}; }
-    void clear() { m_entries.fill({}); }
-
-private:
-    struct Entry
-    {
-        QString text;
-        double value = 0;
-        bool used = false;
-    };
-    static size_t slot(const QString &text)
-    {
-        const uint64_t place = uint64_t(reinterpret_cast<uintptr_t>(text.constData()));
-        return size_t((place >> 1) * 0x9E3779B97F4A7C15ull >> 56);
-    }
-    std::array<Entry, 256> m_entries;
-};
-
-// What a pass remembers (PassScope): the texts shown by label and value,
-// the numbers read by text.
+// What a pass remembers (PassScope): the texts the cells of each type
+// show by value, the numbers read by text.
 struct PassMemo
 {
-    struct KeyHash
-    {
-        size_t operator()(const std::pair<QString, uint64_t> &key) const
-        {
-            return qHash(key.first) ^ std::hash<uint64_t>()(key.second);
-        }
-    };
     int depth = 0;
     // The labels of each type, read without a row, by type number (types
     // are numbered from 1 to a few hundred); each set stays where it is.
     static constexpr int32_t LabelTypes = 1024;
     std::vector<std::unique_ptr<TypeLabelSet>> labels;
-    // By the value's bits: -0 is not 0 to every format.
-    std::unordered_map<std::pair<QString, uint64_t>, QString, KeyHash> shown;
-    // The texts the cells of a type show for a value, by cell and value.
+    // The texts the cells of a type show for a value, by cell and by the
+    // value's bits (-0 is not 0 to every format).
     struct CellKey
     {
         uint64_t cell;
@@ -410,7 +370,6 @@ struct PassMemo
     };
     std::unordered_map<CellKey, QString, CellKeyHash> cellTexts;
     QHash<QString, double> numbers;
-    NumberFront numbersFront;
     // Project settings every row reads and no row changes (-1 not read yet).
     int mmH2O = -1;
     int contractionRule = -1;
@@ -465,7 +424,9 @@ bool outletVelocityOfContraction(clsBukkenData &B)
     return passSetting(B, &PassMemo::contractionRule, &clsBukkenData::SyukusyouCalcFuusokuKubun);
 }
 
-QString shownText(clsBukkenData &B, const QString &label, double v)
+} // namespace
+
+QString ShownText(clsBukkenData &B, const QString &label, double v)
 {
     const QString f = modPublic::GetKoumokuFormat(label, true);
     double shown = v;
@@ -477,6 +438,8 @@ QString shownText(clsBukkenData &B, const QString &label, double v)
     }
     return modPublic::FormatRight(shown, f);
 }
+
+namespace {
 
 double entryNumber(QString text)
 {
@@ -496,10 +459,8 @@ PassScope::~PassScope()
     PassMemo &memo = passMemo();
     if (--memo.depth == 0) {
         memo.labels.clear();
-        memo.shown.clear();
         memo.cellTexts.clear();
         memo.numbers.clear();
-        memo.numbersFront.clear();
         memo.mmH2O = -1;
         memo.contractionRule = -1;
     }
@@ -510,13 +471,11 @@ double EntryNumber(QString text)
     PassMemo &memo = passMemo();
     if (memo.depth == 0)
         return entryNumber(std::move(text));
-    if (const double *front = memo.numbersFront.find(text))
-        return *front;
     const auto known = memo.numbers.constFind(text);
-    const double v = known != memo.numbers.constEnd() ? *known : entryNumber(text);
-    if (known == memo.numbers.constEnd())
-        memo.numbers.insert(text, v);
-    memo.numbersFront.keep(text, v);
+    if (known != memo.numbers.constEnd())
+        return *known;
+    const double v = entryNumber(text);
+    memo.numbers.insert(text, v);
     return v;
 }
 
@@ -562,20 +521,6 @@ double StartingValue(clsBukkenData &B, int32_t K, int32_t M, const QString &labe
         return PreviousRowValue(B, K, M, label);
     }
     return -1;
-}
-
-QString ShownText(clsBukkenData &B, const QString &label, double v)
-{
-    PassMemo &memo = passMemo();
-    if (memo.depth == 0)
-        return shownText(B, label, v);
-    std::pair<QString, uint64_t> key(label, std::bit_cast<uint64_t>(v));
-    const auto known = memo.shown.find(key);
-    if (known != memo.shown.end())
-        return known->second;
-    QString text = shownText(B, label, v);
-    memo.shown.emplace(std::move(key), text);
-    return text;
 }
 
 namespace {
@@ -711,7 +656,7 @@ RowInput StoredInput(clsBukkenData &B, int32_t K, int32_t M)
         }
         if (v != -1)
             texts[size_t(i)] =
-                cellText(type, No, i, CellText::Shown, v, [&] { return shownText(B, s, v).left(EntryLength); });
+                cellText(type, No, i, CellText::Shown, v, [&] { return ShownText(B, s, v).left(EntryLength); });
         if (ro)
             asReadOnly(texts[size_t(i)], type, No, i, s);
     }

@@ -807,7 +807,7 @@ uint16_t clsBukkenData::NyuuryokuKoumokuOff(int32_t No, int32_t K, int32_t M)
             continue;
         // The row's values are read meanwhile, which may read labels: each
         // list's is taken first.
-        const QString list = labelsOf(No).labels[size_t(n)];
+        const QString list = type.labels[size_t(n)];
         off = uint16_t(off | optionExclusions(list, KyokubuTeikouNyuuryokuchi(K, M, n / 4, n % 4)));
     }
     return off;
