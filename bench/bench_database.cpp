@@ -2,7 +2,7 @@
 // coefficient-style table (the lookups of every fitting row's calculation,
 // after a cell edit or in recalculate-all) and a bulk load inside one
 // transaction (File > Open expanding a project file into its working
-// database). Parts of those user actions, not the actions.
+// database). Pieces of those user actions, not the actions.
 #include "platform/dao/Dao.h"
 
 #include <QTemporaryDir>

@@ -140,8 +140,8 @@ TEST_F(Meisai, StraightDuctWithoutSizeLengthOrVelocityGivesMinusOne)
     }
 }
 
-// Blank rows, user kinds and type 95 keep what the Parts of the program
-// that stored them gave; only the listed fields change.
+// Blank rows, user kinds and type 95 keep what the code that stored them
+// gave; only the listed fields change.
 TEST_F(Meisai, SpecialRowsWriteOnlyTheirFields)
 {
     for (int32_t type : {0, 201, 300}) {

@@ -16,7 +16,7 @@ first one and the commit keeps the last one.
 # Katachi codes
 RECT, ROUND, NONE = 0, 1, -1
 
-# Inlet (9.103 of the drawing) and outlet image bases: (round, rectangular)
+# Inlet and outlet image bases of the drawing's symbols: (round, rectangular)
 INLET_BASE = {70: (1110, 1090), 71: (1150, 1130), 72: (1070, 1050), 73: (2170, 2170),
               74: (2170, 2170), 75: (2050, 2050), 76: (2070, 2070), 77: (1030, 1010),
               78: (1030, 1030)}

@@ -257,7 +257,7 @@ def main():
         "- The terminal resistance tables (アネモ, BL, CL, TL, nozzle, Z3_49) use one loss coefficient",
         "  per kind with ρ = 1.2; manufacturers' curves would replace them.",
         "- Types 4 and 20: the cells follow the chamber dialog; the duct-count re-layout of the drawing",
-        "  swaps the (x,1)/(x,2) cells of these rows (see the report of the data issue).",
+        "  swaps the (x,1)/(x,2) cells of these rows.",
         "- GoogleTest checks against the built database (every code finds its table and symbols, no",
         "  table empty, plausibility) come with the calculation; `check.py` covers them meanwhile.",
         "",
