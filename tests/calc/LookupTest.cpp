@@ -167,4 +167,36 @@ TEST(NearValue, MidpointTakesTheUpperValue)
     EXPECT_EQ(Get_NearValue(1, 2, 1.51), 2);
 }
 
+// Near and Following take the keys themselves (no ratio): they snap exactly
+// as the keyed lookups do with a divisor of 1. Catches a walk that reads the
+// keys in the wrong order or one mode standing in for the other.
+TEST_F(Lookup, NearAndFollowingTakeTheKeysThemselves)
+{
+    project.addTable(QStringLiteral("T"), {QStringLiteral("K1"), QStringLiteral("K2")}, {Keisuu},
+                     {{1.0, 10.0, 110.0}, {1.0, 20.0, 120.0}, {2.0, 30.0, 230.0}, {2.0, 40.0, 240.0}});
+    open(QStringLiteral("T"));
+    const struct
+    {
+        const char *name;
+        double k1;
+        double k2;
+        double near;
+        double following;
+    } cases[] = {
+        {"second key at the midpoint of its group", 1.2, 15, 120, 230},
+        {"first key nearer the upper group", 1.6, 12, 230, 230},
+        {"second key above the group", 1.2, 35, 120, 240},
+        {"below everything", 0, 0, 110, 110},
+        {"above everything", 9, 99, 240, 240},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hyou_Near(Keisuu, 2, c.k1, c.k2), c.near);
+        EXPECT_EQ(Hyou_Following(Keisuu, 2, c.k1, c.k2), c.following);
+        EXPECT_EQ(Hyou_Near(Keisuu, 2, c.k1, c.k2), Hyou_Key2(c.k1, 1, c.k2, 1, Keisuu, QStringLiteral("Near")));
+        EXPECT_EQ(Hyou_Following(Keisuu, 2, c.k1, c.k2),
+                  Hyou_Key2(c.k1, 1, c.k2, 1, Keisuu, QStringLiteral("Following")));
+    }
+}
+
 } // namespace

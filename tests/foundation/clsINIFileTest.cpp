@@ -182,6 +182,26 @@ TEST_F(INIFileTest, IndexedKeysAndIntegersAreWrittenAsPlainDecimalText)
     EXPECT_EQ(ini.GridLineCnt(), 120);
 }
 
+// Without this, a write accessor of the print defaults or of the text-file
+// folder could write under another section or key than its read accessor
+// reads: each value lands under its own key and reads back.
+TEST_F(INIFileTest, PrintDefaultsAndTheTextFolderAreWrittenUnderTheKeysTheyAreReadFrom)
+{
+    const clsINIFile ini;
+    ini.setPaperSizeID(9);
+    ini.setOrientationID(2);
+    ini.setPrintFontName(QStringLiteral("ＭＳ 明朝"));
+    ini.setTextFileFolder(QStringLiteral("/home/u/テキスト/"));
+    EXPECT_EQ(stored(QStringLiteral("Insatu"), QStringLiteral("PaperSizeID")), QStringLiteral("9"));
+    EXPECT_EQ(stored(QStringLiteral("Insatu"), QStringLiteral("OrientationID")), QStringLiteral("2"));
+    EXPECT_EQ(stored(QStringLiteral("Insatu"), QStringLiteral("FontName")), QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("TextFileFolder")), QStringLiteral("/home/u/テキスト/"));
+    EXPECT_EQ(ini.PaperSizeID(), 9);
+    EXPECT_EQ(ini.OrientationID(), 2);
+    EXPECT_EQ(ini.PrintFontName(), QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(ini.TextFileFolder(), QStringLiteral("/home/u/テキスト/"));
+}
+
 TEST_F(INIFileTest, TheCanvasFontSizeIsWrittenWithoutTrailingZeros)
 {
     const clsINIFile ini;

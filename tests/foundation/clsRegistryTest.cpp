@@ -132,6 +132,65 @@ TEST_F(RegistryTest, DeleteRegKeyRemovesAWholeTreeAndFailsOnAMissingKey)
     EXPECT_FALSE(reg.DeleteRegKey(HKEY_CURRENT_USER, QStringLiteral("T"), 0));
 }
 
+// Without this, removing the version's key could take the product's other
+// versions with it, or removing the product's key the company's other
+// products; each removes its own level and fails when that is gone.
+TEST_F(RegistryTest, DeletingTheCompanyProductOrVersionKeyRemovesThatLevelOnly)
+{
+    const QString company = QStringLiteral("Software\\Vorlan");
+    const QString product = company + QStringLiteral("\\Zel");
+    const QString version = product + QStringLiteral("\\3.2");
+    const QString otherVersion = product + QStringLiteral("\\3.1");
+    const QString otherProduct = company + QStringLiteral("\\Other");
+    const struct
+    {
+        const char *name;
+        bool (clsRegistry::*remove)(uint32_t);
+        bool otherVersionStays;
+        bool otherProductStays;
+    } cases[] = {
+        {"version", &clsRegistry::DeleteVersionKey, true, true},
+        {"product", &clsRegistry::DeleteProductKey, false, true},
+        {"company", &clsRegistry::DeleteCompanyKey, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &key : {version + QStringLiteral("\\Main"), otherVersion, otherProduct})
+            ASSERT_TRUE(RegSetValue(HKEY_CURRENT_USER, key, QStringLiteral("v"), RegValue::dword(1)));
+        EXPECT_TRUE((reg.*c.remove)(HKEY_CURRENT_USER));
+        EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, version));
+        EXPECT_EQ(RegKeyExists(HKEY_CURRENT_USER, otherVersion), c.otherVersionStays);
+        EXPECT_EQ(RegKeyExists(HKEY_CURRENT_USER, otherProduct), c.otherProductStays);
+        EXPECT_FALSE((reg.*c.remove)(HKEY_CURRENT_USER)) << "the key is gone";
+    }
+}
+
+// Without this, a window's flag or byte string could come back changed: a
+// flag is kept as the number 1 or 0, read true when not 0, and a missing
+// one gives the default; a byte string keeps its Japanese characters.
+TEST_F(RegistryTest, AWindowsFlagsAndByteStringsRoundTripWithTheirDefaults)
+{
+    QDialog window;
+    window.setObjectName(QStringLiteral("frmTest"));
+    const QString key = QStringLiteral("Test");
+    EXPECT_TRUE(reg.GetFormSettingBool(&window, QStringLiteral("Flag"), true, true, key));
+    EXPECT_FALSE(reg.GetFormSettingBool(&window, QStringLiteral("Flag"), false, true, key));
+    EXPECT_EQ(reg.GetFormSettingBinary(&window, QStringLiteral("Bytes"), QStringLiteral("既定"), true, key),
+              QStringLiteral("既定"));
+
+    reg.SaveFormSettingBool(&window, QStringLiteral("Flag"), true, true, key);
+    reg.SaveFormSettingBinary(&window, QStringLiteral("Bytes"), QStringLiteral("漢a"), true, key);
+    EXPECT_TRUE(reg.GetFormSettingBool(&window, QStringLiteral("Flag"), false, true, key));
+    EXPECT_EQ(reg.GetFormSettingLong(&window, QStringLiteral("Flag"), 7, true, key), 1);
+    EXPECT_EQ(reg.GetFormSettingBinary(&window, QStringLiteral("Bytes"), QString(), true, key),
+              QStringLiteral("漢a"));
+
+    reg.SaveFormSettingBool(&window, QStringLiteral("Flag"), false, true, key);
+    EXPECT_FALSE(reg.GetFormSettingBool(&window, QStringLiteral("Flag"), true, true, key));
+    reg.SaveFormSettingLong(&window, QStringLiteral("Flag"), -3, true, key);
+    EXPECT_TRUE(reg.GetFormSettingBool(&window, QStringLiteral("Flag"), false, true, key));
+}
+
 TEST_F(RegistryTest, EnumRegSubKeyWalksOnceAndStaysEmptyAfterTheEnd)
 {
     raw(QStringLiteral("E\\1"), QStringLiteral("v"), RegValue::dword(1));

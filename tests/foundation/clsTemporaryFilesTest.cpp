@@ -247,4 +247,28 @@ TEST_F(TemporaryFilesTest, FindByNameIsExactAndMoveItemReorders)
     files.Term();
 }
 
+// Without this, the walk over the entries could skip one or follow the
+// numbers instead of the order the entries hold: after a move it gives them
+// in their new order.
+TEST_F(TemporaryFilesTest, ItemEnumWalksTheEntriesInTheirOrder)
+{
+    clsTemporaryFiles files;
+    files.Init(&reg);
+    for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")})
+        files.Add(QString(), name);
+    auto keys = [&files] {
+        QList<int32_t> out;
+        for (const clsTemporaryFile *entry : files.ItemEnum())
+            out << entry->Key();
+        return out;
+    };
+    EXPECT_EQ(keys(), (QList<int32_t>{1, 2, 3}));
+    files.MoveItem(3, 1);
+    EXPECT_EQ(keys(), (QList<int32_t>{3, 1, 2}));
+    files.Remove(1);
+    EXPECT_EQ(keys(), (QList<int32_t>{3, 2}));
+    files.Term();
+    EXPECT_TRUE(files.ItemEnum().empty());
+}
+
 } // namespace

@@ -216,4 +216,27 @@ TEST(ToDouble, ReadsTheLeadingNumberAndGivesZeroOnOverflow)
     EXPECT_DOUBLE_EQ(modUtilityConvert::ToDouble(QStringLiteral("1") + QString(400, QLatin1Char('0'))), 0);
 }
 
+// Without this, the second reader could drift from the first on a text one
+// of them treats specially (blank, no number, an overflow).
+TEST(ToDouble2, ReadsEveryTextAsToDoubleDoes)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        double value;
+    } cases[] = {
+        {"leading number with a unit", QStringLiteral(" -12.5kg"), -12.5},
+        {"empty", QString(), 0},
+        {"no number", QStringLiteral("abc"), 0},
+        {"overflow", QStringLiteral("1") + QString(400, QLatin1Char('0')), 0},
+        {"whole number", QStringLiteral("300"), 300},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(modUtilityConvert::ToDouble2(c.text), c.value);
+        EXPECT_DOUBLE_EQ(modUtilityConvert::ToDouble2(c.text), modUtilityConvert::ToDouble(c.text));
+    }
+}
+
 } // namespace

@@ -12,9 +12,11 @@
 #include "platform/ui/ScriptGuard.h"
 #include "platform/win32/Files.h"
 #include "platform/Progress.h"
+#include "projectfile/ContainerIO.h"
 #include "projectfile/clsFileAccess.h"
 
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -456,4 +458,24 @@ TEST_F(FileAccess, advancesTheProgressBarOncePerTable)
     ASSERT_TRUE(access.LoadContainer(path(QStringLiteral("pr.zel")), path(QStringLiteral("pr2.db")), &bar));
     EXPECT_EQ(bar.Max(), 3);
     EXPECT_EQ(bar.Value(), 3);
+}
+
+// Without this, a text could be read with the other length form than the one
+// its type code writes (a one-byte length for short texts, four bytes for a
+// long text, code 12) and the rest of the file would be read out of step.
+TEST(FileAccessGetText, ReadsEachTextInTheLengthFormOfItsTypeCode)
+{
+    ContainerBytes bytes;
+    bytes.shortText("\x82\xa0").longText("xyz").shortText("").longText("").shortText("end");
+    QBuffer buffer;
+    buffer.setData(bytes.data());
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    container::ContainerInput in(buffer);
+    clsFileAccess access;
+    EXPECT_EQ(access.GetText(in, 10), QStringLiteral("あ"));
+    EXPECT_EQ(access.GetText(in, 12), QStringLiteral("xyz"));
+    EXPECT_EQ(access.GetText(in, 10), QString());
+    EXPECT_EQ(access.GetText(in, 12), QString());
+    EXPECT_EQ(access.GetText(in, 10), QStringLiteral("end"));
+    EXPECT_EQ(in.remaining(), 0);
 }
