@@ -39,7 +39,7 @@ inline void makeDrawing(int objects)
         const int ci = (cell % columns) * 6 + 1;
         const int cj = ((cell / columns) % std::max(1, (GridLineCntY - 12) / 12)) * 12 + 6;
         ++cell;
-        auto duct = [&](int i1, int j1, int i2, int j2, bool complete) {
+        auto duct = [&](int i1, int j1, int i2, int j2, bool complete) -> ObjDuct & {
             ObjDuct &d = gDuct.Append();
             d.ObjectID = int16_t(gDuct.UBound());
             d.X1 = gx(i1);
@@ -48,8 +48,9 @@ inline void makeDrawing(int objects)
             d.Y2 = gy(j2);
             d.CompleteFlg = complete;
             ++count;
+            return d;
         };
-        duct(ci, cj, ci, cj + 4, true);
+        const int16_t labelled = duct(ci, cj, ci, cj + 4, true).ObjectID;
         duct(ci, cj + 4, ci + 2, cj + 2, true);
         duct(ci + 2, cj + 2, ci + 4, cj, false);
         duct(ci, cj + 2, ci + 2, cj + 4, true);
@@ -95,6 +96,10 @@ inline void makeDrawing(int objects)
         s.Y2 = gy(cj - 1);
         s.Text1 = QStringLiteral("400×300mm ");
         s.Text2 = QStringLiteral("1,200CMH ");
+        // A label belongs to the object it measures: the save refuses one
+        // that measures nothing.
+        s.TargetSyurui = Syurui::Duct;
+        s.TargetObjectID = labelled;
         ObjText &t = gText.Append();
         t.ObjectID = int16_t(gText.UBound());
         t.Left = gx(ci + 3);

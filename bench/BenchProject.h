@@ -8,6 +8,7 @@
 #include "foundation/LabelProject.h"
 #include "platform/VbError.h"
 #include "platform/dao/Dao.h"
+#include "platform/ui/MsgBox.h"
 #include "project/clsBukkenData.h"
 
 #include "common/PrivateHome.h"
@@ -46,6 +47,10 @@ struct WorkingCopy
     }
 };
 
+// A result no calculation gives: written into a result that a benchmark's
+// work must overwrite, so that the benchmark can tell the work was done.
+inline constexpr double NotCalculated = -12345;
+
 // A plausible value for an input item by its label: sizes in mm, air volumes
 // in m3/h, angles in degrees; 0 for a choice list and anything unknown.
 inline double plausibleInputValue(const QString &label)
@@ -69,11 +74,14 @@ inline double plausibleInputValue(const QString &label)
 }
 
 // The main of a benchmark program without widgets: a Qt core application
-// around Google Benchmark's own run, in a private home.
+// around Google Benchmark's own run, in a private home. Message boxes go
+// through the answer script, as in the program's tests: a benchmark scripts
+// the answers its work needs.
 inline int runCoreBenchmarks(int argc, char **argv)
 {
     const PrivateHome home(QStringLiteral("zel-bench-home"));
     QCoreApplication app(argc, argv);
+    ui::installMsgBox();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

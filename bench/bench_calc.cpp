@@ -77,6 +77,8 @@ void BM_CalculationOnlyOfAllRows(benchmark::State &state)
         return;
     }
     dao::Database &db = *f.b->Database();
+    f.b->setTeikou(Systems, RowsPerSystem, NotCalculated);
+    f.b->setKeitouTeikouKei(Systems, NotCalculated);
     for (auto _ : state) {
         db.BeginTrans();
         for (int32_t K = 1; K <= Systems; ++K) {
@@ -89,8 +91,26 @@ void BM_CalculationOnlyOfAllRows(benchmark::State &state)
     state.counters["rows"] = Systems * RowsPerSystem;
     state.counters["types"] = double(f.types.size());
     state.counters["failed_types"] = f.failedTypes;
+    if (f.b->Teikou(Systems, RowsPerSystem) == NotCalculated || f.b->KeitouTeikouKei(Systems) == NotCalculated)
+        state.SkipWithError("the last system was not calculated");
 }
 BENCHMARK(BM_CalculationOnlyOfAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The row of system 50 that a loop stepping through its rows from row 1
+// calculates last, its resistance marked as not calculated; after the loop
+// checkRowCalculated stops the benchmark when the mark is still there.
+int32_t markLastRow(benchmark::State &state, clsBukkenData &b)
+{
+    const auto M = int32_t((state.max_iterations - 1) % RowsPerSystem) + 1;
+    b.setTeikou(50, M, NotCalculated);
+    return M;
+}
+
+void checkRowCalculated(benchmark::State &state, clsBukkenData &b, int32_t M)
+{
+    if (b.Teikou(50, M) == NotCalculated)
+        state.SkipWithError("the row was not calculated");
+}
 
 // A cell edited in the main grid, measured in its calculation alone: one
 // row, then its system's totals (each write committed), without the grid.
@@ -101,6 +121,8 @@ void BM_CalculationOnlyOfOneRowAndItsTotals(benchmark::State &state)
         state.SkipWithError("no type calculates on this master");
         return;
     }
+    const int32_t last = markLastRow(state, *f.b);
+    f.b->setKeitouTeikouKei(50, NotCalculated);
     int32_t M = 0;
     for (auto _ : state) {
         M = M % RowsPerSystem + 1;
@@ -108,26 +130,34 @@ void BM_CalculationOnlyOfOneRowAndItsTotals(benchmark::State &state)
         modKeisan::Keisan_Meisai(50, M);
         modKeisan::Keisan_TeikouKei(50);
     }
+    checkRowCalculated(state, *f.b, last);
+    if (f.b->KeitouTeikouKei(50) == NotCalculated)
+        state.SkipWithError("the system's total was not calculated");
 }
 BENCHMARK(BM_CalculationOnlyOfOneRowAndItsTotals)->Unit(benchmark::kMicrosecond);
 
 // The two halves of the above: the row alone and the totals alone.
 void BM_CalculationOnlyOfOneRow(benchmark::State &state)
 {
-    fixture();
+    Fixture &f = fixture();
+    const int32_t last = markLastRow(state, *f.b);
     int32_t M = 0;
     for (auto _ : state) {
         M = M % RowsPerSystem + 1;
         modKeisan::Keisan_Meisai(50, M);
     }
+    checkRowCalculated(state, *f.b, last);
 }
 BENCHMARK(BM_CalculationOnlyOfOneRow)->Unit(benchmark::kMicrosecond);
 
 void BM_CalculationOnlyOfSystemTotals(benchmark::State &state)
 {
-    fixture();
+    Fixture &f = fixture();
+    f.b->setKeitouTeikouKei(50, NotCalculated);
     for (auto _ : state)
         modKeisan::Keisan_TeikouKei(50);
+    if (f.b->KeitouTeikouKei(50) <= 0)
+        state.SkipWithError("the system's total was not calculated");
 }
 BENCHMARK(BM_CalculationOnlyOfSystemTotals)->Unit(benchmark::kMicrosecond);
 

@@ -91,6 +91,8 @@ void BM_KeyedSeek(benchmark::State &state)
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(int64_t(state.iterations()));
+    if (sum == 0)
+        state.SkipWithError("no seek found a record");
 }
 BENCHMARK(BM_KeyedSeek);
 
@@ -114,6 +116,8 @@ void BM_KeyedSeekAndRead(benchmark::State &state)
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(int64_t(state.iterations()));
+    if (sum == 0)
+        state.SkipWithError("no seek read a value");
 }
 BENCHMARK(BM_KeyedSeekAndRead);
 
@@ -134,11 +138,14 @@ void BM_OpenLookupClose(benchmark::State &state)
             rs->Seek(ge, std::span<const QVariant>(k, j));
         }
         rs->Seek(ge, std::span<const QVariant>(k, 3));
-        sum += rs->value(3).toDouble();
+        if (!rs->NoMatch())
+            sum += rs->value(3).toDouble();
         rs->Close();
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(int64_t(state.iterations()));
+    if (sum == 0)
+        state.SkipWithError("the lookup found no coefficient");
 }
 BENCHMARK(BM_OpenLookupClose);
 
@@ -163,6 +170,7 @@ void BM_BulkLoad(benchmark::State &state)
     std::vector<QVariant> texts(40);
     for (int f = 0; f < 40; ++f)
         texts[size_t(f)] = QStringLiteral("系統%1").arg(f);
+    int32_t loaded = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -197,6 +205,9 @@ void BM_BulkLoad(benchmark::State &state)
                 rs->Update();
             }
             db->CommitTrans();
+            state.PauseTiming();
+            loaded = rs->RecordCount();
+            state.ResumeTiming();
         }
         // With argument 1 the close, which folds the log into the file, counts too.
         if (state.range(0) == 0)
@@ -206,6 +217,8 @@ void BM_BulkLoad(benchmark::State &state)
             state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * 30000);
+    if (loaded != 30000)
+        state.SkipWithError("the records were not all added");
 }
 BENCHMARK(BM_BulkLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 

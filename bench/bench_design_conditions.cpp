@@ -54,6 +54,7 @@ void BM_CloseDesignConditionsOverTheMainWindow(benchmark::State &state)
         state.SkipWithError("no project of 100 systems");
         return;
     }
+    const int32_t materialBefore = f.b->DakutoZaishituBangou(Systems, RowsPerSystem);
     for (auto _ : state) {
         state.PauseTiming();
         auto form = designConditionsWithAMaterialInsertedFirst(f.window);
@@ -65,6 +66,8 @@ void BM_CloseDesignConditionsOverTheMainWindow(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["rows"] = Systems * RowsPerSystem;
+    if (f.b->DakutoZaishituBangou(Systems, RowsPerSystem) != materialBefore + int32_t(state.iterations()))
+        state.SkipWithError("the rows' material did not move");
 }
 BENCHMARK(BM_CloseDesignConditionsOverTheMainWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -13,6 +13,7 @@
 #include "calc/modKeisan.h"
 #include "dialogs/EditCommands.h"
 #include "dialogs/frmKeitou.h"
+#include "fitting/MainWindowLink.h"
 #include "dialogs/OptionsDialog.h"
 #include "foundation/LabelProject.h"
 #include "grid/clsEditSpread.h"
@@ -34,8 +35,11 @@ constexpr int32_t kSystems = clsBukkenData::MaxKeitou;
 
 struct Fixture : OpenBenchProject
 {
+    fitting::MainWindowLink noWindow; // the hidden fitting dialog, no main window
+
     Fixture()
     {
+        fitting::setMainWindowLink(&noWindow);
         clsBukkenData &p = *b;
         p.setKeitouMei(1, QStringLiteral("系統1"));
         fillDuctSystem(p, 1, 2);
@@ -68,7 +72,8 @@ Fixture &fixture()
 // material moves by one and every system is recalculated.
 void BM_CloseDesignConditionsWithAMovedMaterial(benchmark::State &state)
 {
-    fixture();
+    clsBukkenData &b = *fixture().b;
+    const int32_t materialBefore = b.DakutoZaishituBangou(kSystems, clsBukkenData::MaxMeisai);
     for (auto _ : state) {
         state.PauseTiming();
         auto form = designConditionsWithAMaterialInsertedFirst();
@@ -79,15 +84,21 @@ void BM_CloseDesignConditionsWithAMovedMaterial(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["rows"] = double(kSystems * clsBukkenData::MaxMeisai);
+    if (b.DakutoZaishituBangou(kSystems, clsBukkenData::MaxMeisai) != materialBefore + int32_t(state.iterations()))
+        state.SkipWithError("the rows' material did not move");
 }
 BENCHMARK(BM_CloseDesignConditionsWithAMovedMaterial)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
-// Systems 1..50 copied as whole rows, pasted over systems 51..100.
+// Systems 1..50 copied as whole rows, pasted over systems 51..100. Before
+// each paste the last row of system 100 is made to differ from system 50's,
+// so that the paste shows in it.
 void BM_PasteFiftyWholeSystems(benchmark::State &state)
 {
-    fixture();
+    clsBukkenData &b = *fixture().b;
+    constexpr int32_t M = clsBukkenData::MaxMeisai;
     for (auto _ : state) {
         state.PauseTiming();
+        b.setFuuryou(kSystems, M, b.Fuuryou(kSystems / 2, M) + 1);
         auto form = std::make_unique<frmKeitou>();
         form->show();
         spread::Spread *grid = form->ssKeitou;
@@ -97,7 +108,7 @@ void BM_PasteFiftyWholeSystems(benchmark::State &state)
         state.ResumeTiming();
         form->edit->menuItem(dialogs::EditCommand::Paste)->trigger();
         state.PauseTiming();
-        if (gBukkenData->MeisaiSuu(100) != clsBukkenData::MaxMeisai)
+        if (b.MeisaiSuu(kSystems) != M || b.Fuuryou(kSystems, M) != b.Fuuryou(kSystems / 2, M))
             state.SkipWithError("the paste did not copy the systems");
         form.reset();
         state.ResumeTiming();

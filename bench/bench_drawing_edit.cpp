@@ -123,6 +123,8 @@ struct Session
         host.Project = project.get();
         host.Keitou = K;
         SetHost(&host);
+        // A row's setters calculate the row, as in the program.
+        modKeisan::InstallKeisan();
         keisan = std::make_unique<modKeisan::KeisanBukkenData>(*project);
         scope = std::make_unique<modKeisan::ProjectScope>(keisan.get());
         ResetCanvasState();
@@ -151,6 +153,8 @@ void BM_SearchKeiroWithoutWindow(benchmark::State &state)
     for (auto _ : state)
         SearchKeiro(1);
     state.counters["route"] = Keiro.UBound();
+    if (Keiro.UBound() != 300)
+        state.SkipWithError("the search did not find the route");
 }
 BENCHMARK(BM_SearchKeiroWithoutWindow)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include "drawing/editor/frmCanvasTool.h"
 #include "fitting/MainWindowLink.h"
 #include "foundation/modPublic.h"
+#include "platform/ui/ScriptGuard.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -28,14 +29,21 @@ struct MainStandIn : fitting::MainWindowLink
 };
 
 // A project whose systems 1 and 2 each hold a stored drawing of `objects`
-// objects, and the editor open on system 1 at zoom 0.
+// objects, and the editor open on system 1 at zoom 0. No message is
+// expected: the first one shown (a failed save or load) is kept in `failure`.
 struct OpenEditor
 {
+    QString failure;
+    ui::ScriptGuard script{[this](const QString &message) {
+        if (failure.isEmpty())
+            failure = message;
+    }};
     OpenBenchProject project;
     MainStandIn main;
     frmCanvasMain *form = nullptr;
+    const int objects;
 
-    explicit OpenEditor(int objects)
+    explicit OpenEditor(int objectCount) : objects(objectCount)
     {
         modPublic::Picture2Folder = QString::fromUtf8(ZEL_SYMBOL_FOLDER);
         InstallEditorCanvasHost();
@@ -52,6 +60,16 @@ struct OpenEditor
         form->show();
         QCoreApplication::processEvents();
     }
+    // Stops the benchmark when a message was shown or the editor shows
+    // fewer objects than were stored.
+    void check(benchmark::State &state) const
+    {
+        if (!failure.isEmpty())
+            state.SkipWithError(failure.toStdString().c_str());
+        else if (GetObjectCount() < objects)
+            state.SkipWithError("the drawing shown lacks objects that were stored");
+    }
+
     ~OpenEditor()
     {
         frmCanvasMain::unload();
@@ -83,8 +101,12 @@ void BM_DuctRubberBandMove(benchmark::State &state)
                   Qt::LeftButton);
         QCoreApplication::processEvents(); // the canvas paints the moved band
     }
+    const PreviewLine band = canvas->linTemp;
     sendMouse(canvas, QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton);
     state.counters["objects"] = GetObjectCount();
+    editor.check(state);
+    if (!band.Visible || (band.X1 == band.X2 && band.Y1 == band.Y2))
+        state.SkipWithError("no rubber band followed the mouse");
 }
 BENCHMARK(BM_DuctRubberBandMove)->Arg(2000)->Unit(benchmark::kMillisecond);
 
@@ -97,6 +119,7 @@ void BM_SwitchSystem(benchmark::State &state)
         QCoreApplication::processEvents();
     }
     state.counters["objects"] = GetObjectCount();
+    editor.check(state);
 }
 BENCHMARK(BM_SwitchSystem)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -129,6 +129,21 @@ void buildDrawing(clsBukkenData &b, int32_t units, bool withRows)
     }
 }
 
+// The objects of the drawing `units` tees make (see buildDrawing).
+constexpr int32_t objectsOf(int32_t units)
+{
+    return units * 11;
+}
+
+// Stops the benchmark unless system K's stored drawing loads back whole.
+void checkStored(benchmark::State &state, int32_t objects)
+{
+    ResetCanvasState();
+    LoadAisomeZu(K, true);
+    if (GetObjectCount() != objects)
+        state.SkipWithError("the saved drawing does not load back whole");
+}
+
 void BM_SaveDrawingOf5000Objects(benchmark::State &state)
 {
     Bench bench;
@@ -140,6 +155,7 @@ void BM_SaveDrawingOf5000Objects(benchmark::State &state)
         SaveAisomeZu(K, true);
     }
     state.counters["objects"] = GetObjectCount();
+    checkStored(state, objectsOf(455));
 }
 BENCHMARK(BM_SaveDrawingOf5000Objects)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -151,6 +167,7 @@ void BM_SaveUnchangedDrawingOf5000Objects(benchmark::State &state)
     SaveAisomeZu(K, true);
     for (auto _ : state)
         SaveAisomeZu(K, true);
+    checkStored(state, objectsOf(455));
 }
 BENCHMARK(BM_SaveUnchangedDrawingOf5000Objects)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -162,6 +179,8 @@ void BM_LoadDrawingOf5000Objects(benchmark::State &state)
     for (auto _ : state)
         LoadAisomeZu(K, true);
     state.counters["objects"] = GetObjectCount();
+    if (GetObjectCount() != objectsOf(455))
+        state.SkipWithError("the drawing was not loaded whole");
 }
 BENCHMARK(BM_LoadDrawingOf5000Objects)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -176,6 +195,8 @@ void BM_HitTestOnePointAgainst10000Objects(benchmark::State &state)
     }
     state.counters["objects"] = GetObjectCount();
     state.counters["hits"] = hits.UBound();
+    if (hits.UBound() < 1)
+        state.SkipWithError("the point hit no object");
 }
 BENCHMARK(BM_HitTestOnePointAgainst10000Objects)->Unit(benchmark::kMicrosecond);
 
@@ -186,6 +207,7 @@ void BM_DeleteSelectionOf1000Objects(benchmark::State &state)
     Bench bench;
     ui::script::install();
     int32_t selected = 0;
+    int32_t left = 0;
     for (auto _ : state) {
         state.PauseTiming();
         buildDrawing(*bench.project, 455, true);
@@ -198,9 +220,18 @@ void BM_DeleteSelectionOf1000Objects(benchmark::State &state)
         ui::script::expect(ui::Answer::msgBox(ui::vbYes));
         state.ResumeTiming();
         DeleteSelectObject();
+        state.PauseTiming();
+        left = GetObjectCount();
+        state.ResumeTiming();
     }
+    const bool answered = ui::script::remaining().empty();
     ui::script::uninstall();
     state.counters["selected"] = selected;
+    state.counters["objects_left"] = left;
+    if (!answered)
+        state.SkipWithError("the eraser asked nothing");
+    else if (left > objectsOf(455) - selected)
+        state.SkipWithError("the selection was not deleted");
 }
 BENCHMARK(BM_DeleteSelectionOf1000Objects)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -60,6 +60,9 @@ void BM_CopyHundredWholeRowsGridOnly(benchmark::State &state)
     sheet.grid.SetSelection(kAll, 1, kAll, 100);
     for (auto _ : state)
         sheet.es.Copy();
+    const QString copied = QApplication::clipboard()->text();
+    if (copied.count(QLatin1Char('\n')) < 99 || !copied.startsWith(QStringLiteral("101")))
+        state.SkipWithError("the rows were not copied");
 }
 BENCHMARK(BM_CopyHundredWholeRowsGridOnly)->Unit(benchmark::kMillisecond);
 
@@ -77,6 +80,10 @@ void BM_PasteHundredWholeRowsGridOnly(benchmark::State &state)
         sheet.grid.SetSelection(1, 1, 1, 1);
         sheet.es.Paste();
         state.PauseTiming();
+        // The rows were filled only up to row 100: the first row's text shows
+        // at row 101 when the paste put the 100 rows in front.
+        if (sheet.grid.GetText(1, 101) != QStringLiteral("101"))
+            state.SkipWithError("the rows were not pasted");
         sheet.grid.setBlockMode(true);
         sheet.grid.setCol(1);
         sheet.grid.setRow(1);
@@ -101,6 +108,9 @@ void BM_ClearWholeBlockGridOnly(benchmark::State &state)
         state.ResumeTiming();
         sheet.es.Delete(true);
     }
+    // The last cell of the block is unlocked; a locked one keeps its text.
+    if (!sheet.grid.GetText(18, 300).isEmpty() || sheet.grid.GetText(8, 300).isEmpty())
+        state.SkipWithError("the block was not cleared");
 }
 BENCHMARK(BM_ClearWholeBlockGridOnly)->Unit(benchmark::kMillisecond);
 

@@ -46,12 +46,15 @@ Fixture &fixture()
 // dialog hidden (no paint).
 void BM_LoadAndCommitOneRowHiddenDialog(benchmark::State &state)
 {
-    fixture();
+    clsBukkenData &b = *fixture().b;
     frmKyokubuTeikouSettei &dialog = frmKyokubuTeikouSettei::instance();
+    b.setTeikou(1, 150, NotCalculated);
     for (auto _ : state) {
         dialog.SetMeisai(1, 150, 2, true, QString());
         dialog.Kakutei();
     }
+    if (b.Teikou(1, 150) == NotCalculated)
+        state.SkipWithError("the row was not committed");
 }
 BENCHMARK(BM_LoadAndCommitOneRowHiddenDialog)->Unit(benchmark::kMillisecond);
 
@@ -59,9 +62,12 @@ BENCHMARK(BM_LoadAndCommitOneRowHiddenDialog)->Unit(benchmark::kMillisecond);
 // window (bench_program measures it on 100 systems through the window).
 void BM_RecalculateOneSystemOf300RowsWithoutWindow(benchmark::State &state)
 {
-    fixture();
+    clsBukkenData &b = *fixture().b;
+    b.setTeikou(1, clsBukkenData::MaxMeisai, NotCalculated);
     for (auto _ : state)
         modPublic::Saikeisan(false, 1);
+    if (b.Teikou(1, clsBukkenData::MaxMeisai) == NotCalculated)
+        state.SkipWithError("the system's last row was not recalculated");
 }
 BENCHMARK(BM_RecalculateOneSystemOf300RowsWithoutWindow)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,8 @@
 // the system and showing it (the full redisplay with locks, labels and
 // totals), and one air-volume cell committed the way the grid's edit-mode
 // event commits it (stored, recalculated through the hidden fitting dialog,
-// row, locks, subtotals and total shown again).
+// row, locks, subtotals and total shown again), up to the cell painted anew
+// on the screen.
 //
 // The project is a copy of the master the build makes (build/data/
 // ZelMaster.mdb). Rows alternate rectangular ducts, round ducts and
@@ -15,6 +16,10 @@
 #include "shell/RowCalculator.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -79,17 +84,47 @@ void BM_SelectSystemOf300Rows(benchmark::State &state)
         state.SkipWithError("no project of 300 rows");
         return;
     }
+    spread::Spread *grid = f.window->ssKeitouMeisai;
     for (auto _ : state) {
         select(f.window, 1);
         select(f.window, 0);
         QCoreApplication::processEvents();
     }
     state.SetLabel("system 2 (empty) then system 1 (300 rows)");
+    if (grid->GetText(7, Rows).isEmpty())
+        state.SkipWithError("the grid does not show the system's last row");
 }
 BENCHMARK(BM_SelectSystemOf300Rows)->Unit(benchmark::kMillisecond);
 
+// Notes the viewport's paint events that cover one cell's rectangle.
+class CellPaintWatch : public QObject
+{
+public:
+    CellPaintWatch(QWidget *viewport, const QRect &cell) : m_viewport(viewport), m_cell(cell)
+    {
+        viewport->installEventFilter(this);
+    }
+    ~CellPaintWatch() override { m_viewport->removeEventFilter(this); }
+
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_viewport && event->type() == QEvent::Paint &&
+            static_cast<QPaintEvent *>(event)->region().contains(m_cell))
+            painted = true;
+        return false;
+    }
+
+private:
+    QWidget *m_viewport;
+    QRect m_cell;
+};
+
 // One air volume typed into row 150 and committed: stored, recalculated,
-// the row and the totals shown again.
+// the row and the totals shown again, up to the paint of the cell on the
+// screen (the events run until the grid's viewport has painted it).
 void BM_CommitOneAirVolume(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -97,15 +132,37 @@ void BM_CommitOneAirVolume(benchmark::State &state)
         state.SkipWithError("no project of 300 rows");
         return;
     }
+    constexpr int32_t Col = 7, Row = 150;
     select(f.window, 0);
     spread::Spread *grid = f.window->ssKeitouMeisai;
+    grid->setTopRow(Row - 5);
+    QCoreApplication::processEvents();
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    if (!grid->GetCellPos(Col, Row, x, y, width, height)) {
+        state.SkipWithError("the cell is not on the screen");
+        return;
+    }
+    QWidget *viewport = grid->view()->viewport();
+    CellPaintWatch watch(viewport, QRect(viewport->mapFrom(grid, QPoint(x, y)), QSize(width, height)));
     int32_t value = 2000;
+    int64_t unpainted = 0;
     for (auto _ : state) {
-        f.window->HenshuuMaeText = grid->GetText(7, 150);
-        grid->SetText(7, 150, QString::number(value));
-        f.window->ssKeitouMeisai_EditMode(7, 150, 0, true);
+        watch.painted = false;
+        f.window->HenshuuMaeText = grid->GetText(Col, Row);
+        grid->SetText(Col, Row, QString::number(value));
+        f.window->ssKeitouMeisai_EditMode(Col, Row, 0, true);
+        QElapsedTimer waited;
+        waited.start();
+        while (!watch.painted && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        unpainted += watch.painted ? 0 : 1;
         value = value == 2000 ? 2100 : 2000;
     }
+    const int32_t last = value == 2000 ? 2100 : 2000;
+    if (unpainted > 0)
+        state.SkipWithError("the committed cell was not painted");
+    else if (f.b->Fuuryou(1, Row) != last)
+        state.SkipWithError("the air volume was not stored");
 }
 BENCHMARK(BM_CommitOneAirVolume)->Unit(benchmark::kMillisecond);
 

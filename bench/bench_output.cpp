@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -76,7 +78,7 @@ void BM_OpenFillThirtyPagesAndSave(benchmark::State &state)
         run.book.OpenBook(run.path);
         fillThirtyPages(*run.book.Sheets()->FindByName(QStringLiteral("抵抗計算書 (様式30)")));
         // A plain save: no printer involved.
-        if (!run.book.OutputBook({}, true, false, false))
+        if (!run.book.OutputBook({}, true, false, false) || QFileInfo(run.path).size() == 0)
             state.SkipWithError("the output failed");
         run.book.CloseBook();
     }
@@ -99,6 +101,14 @@ void BM_ThirtyPagesToPdf(benchmark::State &state)
     const QString pdf = run.folder.filePath(QStringLiteral("pages.pdf"));
     for (auto _ : state)
         xlsx::exportPdf(pages, pdf);
+    // Every page object of the file names its type "/Page"; the page tree's
+    // own dictionary says "/Pages".
+    QFile file(pdf);
+    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    const qsizetype pageObjects = text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")));
+    state.counters["pages"] = double(pageObjects);
+    if (pageObjects < 30)
+        state.SkipWithError("the PDF does not hold the 30 pages");
 }
 BENCHMARK(BM_ThirtyPagesToPdf)->Unit(benchmark::kMillisecond);
 

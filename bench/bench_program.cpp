@@ -11,8 +11,8 @@
 //     into a new database in one transaction, and the tables the caches come
 //     from read in one query each;
 //   - File > Save through the main window's command; raw: every table read
-//     in one query each, written to a scratch file, flushed and renamed over
-//     the target, and the database opened again.
+//     in one read transaction through statements prepared once, its stored
+//     bytes streamed to a scratch file, flushed and renamed over the target.
 // The projects are made once per size, saved as project files, and each
 // measured step starts from the project file opened in the main window.
 //
@@ -29,18 +29,25 @@
 #include "shell/frmMain.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -129,6 +136,15 @@ int32_t systemsOf(const benchmark::State &state)
 
 // ---- recalculate-all ------------------------------------------------------------
 
+// Stops the benchmark unless the first and the last system of the project
+// shown have their totals: the projects are stored uncalculated.
+void checkRecalculated(benchmark::State &state, int32_t systems)
+{
+    clsBukkenData *b = programme().window->BukkenData();
+    if (!b || !b->IsOpen() || b->KeitouTeikouKei(1) <= 0 || b->KeitouTeikouKei(systems) <= 0)
+        state.SkipWithError("the project was not recalculated");
+}
+
 void recalculate(benchmark::State &state, bool redraw)
 {
     Programme &p = programme();
@@ -144,6 +160,7 @@ void recalculate(benchmark::State &state, bool redraw)
         modPublic::Saikeisan(redraw, 0);
     }
     state.counters["rows"] = systems * RowsPerSystem;
+    checkRecalculated(state, systems);
 }
 
 // Recalculate-all as the other callers run it: no redisplay.
@@ -178,6 +195,7 @@ void BM_ToolRecalculateCommand(benchmark::State &state)
         p.window->mnuToolReCalc_Click();
     }
     state.counters["rows"] = systems * RowsPerSystem;
+    checkRecalculated(state, systems);
 }
 BENCHMARK(BM_ToolRecalculateCommand)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -210,10 +228,16 @@ void BM_FileSave(benchmark::State &state)
         state.SkipWithError("no project");
         return;
     }
+    const QString file = p.fileOf(systems);
+    // The file is dated back to 1970: a save gives it the time of now.
+    const struct timespec epoch[2] = {{0, 0}, {0, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), epoch, 0);
     for (auto _ : state)
         p.window->mnuFileSave_Click();
     if (!p.window->BukkenData()->IsOpen())
         state.SkipWithError("the project was not reopened");
+    else if (QFileInfo(file).lastModified().toSecsSinceEpoch() == 0)
+        state.SkipWithError("the project file was not written");
 }
 BENCHMARK(BM_FileSave)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
@@ -222,11 +246,6 @@ BENCHMARK(BM_FileSave)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond
 void exec(sqlite3 *db, const char *sql)
 {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
-void exec(sqlite3 *db, const QString &sql)
-{
-    exec(db, sql.toUtf8().constData());
 }
 
 // A database opened as the program runs its own: WAL, exclusive locking.
@@ -307,6 +326,7 @@ void BM_RawSqliteRecalculateAll(benchmark::State &state)
     }
     double sum = 0;
     int32_t pass = 0;
+    int64_t written = 0;
     for (auto _ : state) {
         ++pass;
         exec(db, "BEGIN");
@@ -339,7 +359,8 @@ void BM_RawSqliteRecalculateAll(benchmark::State &state)
                 sqlite3_bind_double(write, 2, 1.5 + pass);
                 sqlite3_bind_int(write, 3, 300 + pass);
                 sqlite3_bind_text(write, 4, "R=300mm", -1, SQLITE_STATIC);
-                sqlite3_step(write);
+                if (sqlite3_step(write) == SQLITE_DONE)
+                    ++written;
                 sqlite3_reset(write);
             }
         }
@@ -350,6 +371,8 @@ void BM_RawSqliteRecalculateAll(benchmark::State &state)
     sqlite3_finalize(write);
     sqlite3_close(db);
     state.counters["rows"] = systems * RowsPerSystem;
+    if (written != int64_t(pass) * systems * RowsPerSystem)
+        state.SkipWithError("the rows were not all written back");
 }
 BENCHMARK(BM_RawSqliteRecalculateAll)
     ->Arg(10)
@@ -370,9 +393,35 @@ void BM_RawSqliteOpen(benchmark::State &state)
         return;
     }
     sqlite3 *source = openRaw(p.databases[systems]);
-    const auto tables = tablesOf(source);
+    // Each table's statements: its stored columns only (a generated column
+    // is computed by the engine and takes no value).
+    struct Copy
+    {
+        QByteArray create, select, insert;
+    };
+    std::vector<Copy> tables;
+    for (const auto &[name, sql] : tablesOf(source)) {
+        QStringList columns;
+        sqlite3_stmt *info = nullptr;
+        sqlite3_prepare_v2(source, (QStringLiteral("PRAGMA table_xinfo(") + quoted(name) + QLatin1Char(')')).toUtf8().constData(),
+                           -1, &info, nullptr);
+        while (sqlite3_step(info) == SQLITE_ROW)
+            if (sqlite3_column_int(info, 6) == 0)
+                columns << quoted(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1))));
+        sqlite3_finalize(info);
+        const QString list = columns.join(QStringLiteral(", "));
+        tables.push_back({sql.toUtf8(), (QStringLiteral("SELECT ") + list + QStringLiteral(" FROM ") + quoted(name)).toUtf8(),
+                          (QStringLiteral("INSERT INTO ") + quoted(name) + QStringLiteral(" (") + list +
+                           QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(columns.size() - 1) +
+                           QLatin1Char(')'))
+                              .toUtf8()});
+    }
     const QString target = p.dir.filePath(QStringLiteral("rawopen.mdb"));
+    int64_t inserted = 0;
+    qsizetype cached = 0;
+    QByteArray failure;
     for (auto _ : state) {
+        inserted = 0;
         QFile file(p.fileOf(systems));
         file.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(file.readAll());
@@ -380,22 +429,20 @@ void BM_RawSqliteOpen(benchmark::State &state)
         QFile::remove(target + QStringLiteral("-wal"));
         sqlite3 *db = openRaw(target);
         exec(db, "BEGIN");
-        for (const auto &[name, sql] : tables) {
-            exec(db, sql);
+        for (const Copy &table : tables) {
+            exec(db, table.create.constData());
             sqlite3_stmt *read = nullptr;
-            sqlite3_prepare_v2(source, (QStringLiteral("SELECT * FROM ") + quoted(name)).toUtf8().constData(),
-                               -1, &read, nullptr);
+            sqlite3_prepare_v2(source, table.select.constData(), -1, &read, nullptr);
             const int columns = sqlite3_column_count(read);
-            QString insert = QStringLiteral("INSERT INTO ") + quoted(name) + QStringLiteral(" VALUES (");
-            for (int c = 0; c < columns; ++c)
-                insert += c == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-            insert += QLatin1Char(')');
             sqlite3_stmt *write = nullptr;
-            sqlite3_prepare_v2(db, insert.toUtf8().constData(), -1, &write, nullptr);
+            sqlite3_prepare_v2(db, table.insert.constData(), -1, &write, nullptr);
             while (sqlite3_step(read) == SQLITE_ROW) {
                 for (int c = 0; c < columns; ++c)
                     sqlite3_bind_value(write, c + 1, sqlite3_column_value(read, c));
-                sqlite3_step(write);
+                if (sqlite3_step(write) == SQLITE_DONE)
+                    ++inserted;
+                else if (failure.isEmpty())
+                    failure = sqlite3_errmsg(db);
                 sqlite3_reset(write);
             }
             sqlite3_finalize(write);
@@ -408,45 +455,83 @@ void BM_RawSqliteOpen(benchmark::State &state)
               QStringLiteral("系統Index"), QStringLiteral("明細Index")})
             readTable(db, table, caches);
         benchmark::DoNotOptimize(caches);
+        cached = caches.size();
         sqlite3_close(db);
     }
     sqlite3_close(source);
+    if (!failure.isEmpty())
+        state.SkipWithError(failure.constData());
+    else if (inserted < systems * RowsPerSystem || cached == 0)
+        state.SkipWithError("the project's rows were not loaded");
 }
 BENCHMARK(BM_RawSqliteOpen)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// Every row of a table read in one query, each value appended to `out` in
-// its stored form: a whole number or a double as its 8 bytes, a text or a
-// blob as its bytes after its length, Null as its type byte alone. No value
-// is converted, so that nothing here is slower than the save has to be.
-void appendTable(sqlite3 *db, const QString &table, QByteArray &out)
+// The file a raw save writes: its bytes go out through a buffer of the size
+// the program's own container output uses.
+class BufferedFile
 {
-    sqlite3_stmt *read = nullptr;
-    sqlite3_prepare_v2(db, (QStringLiteral("SELECT * FROM ") + quoted(table)).toUtf8().constData(), -1, &read,
-                       nullptr);
+public:
+    explicit BufferedFile(int fd) : m_fd(fd) {}
+
+    void append(const void *data, size_t size)
+    {
+        const char *bytes = static_cast<const char *>(data);
+        while (size > 0) {
+            const size_t part = std::min(size, m_buffer.size() - m_used);
+            std::memcpy(m_buffer.data() + m_used, bytes, part);
+            m_used += part;
+            bytes += part;
+            size -= part;
+            if (m_used == m_buffer.size())
+                flush();
+        }
+    }
+    void flush()
+    {
+        if (m_used > 0 && ::write(m_fd, m_buffer.data(), m_used) == ssize_t(m_used))
+            m_written += int64_t(m_used);
+        m_used = 0;
+    }
+    int64_t written() const { return m_written; }
+
+private:
+    int m_fd;
+    std::array<char, 1 << 16> m_buffer{};
+    size_t m_used = 0;
+    int64_t m_written = 0;
+};
+
+// The rows of one statement written as stored: each value's type byte, then
+// a whole number or a double as its 8 bytes, a text or a blob as its length
+// and its bytes, Null as the type byte alone. No value is converted. Returns
+// the number of rows.
+int64_t writeRows(sqlite3_stmt *read, BufferedFile &out)
+{
     const int columns = sqlite3_column_count(read);
+    int64_t rows = 0;
     while (sqlite3_step(read) == SQLITE_ROW) {
+        ++rows;
         for (int c = 0; c < columns; ++c) {
-            const int type = sqlite3_column_type(read, c);
-            out.append(char(type));
+            const char type = char(sqlite3_column_type(read, c));
+            out.append(&type, 1);
             switch (type) {
             case SQLITE_INTEGER: {
                 const sqlite3_int64 v = sqlite3_column_int64(read, c);
-                out.append(reinterpret_cast<const char *>(&v), sizeof v);
+                out.append(&v, sizeof v);
                 break;
             }
             case SQLITE_FLOAT: {
                 const double v = sqlite3_column_double(read, c);
-                out.append(reinterpret_cast<const char *>(&v), sizeof v);
+                out.append(&v, sizeof v);
                 break;
             }
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
-                const void *bytes =
-                    type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(read, c))
-                                        : sqlite3_column_blob(read, c);
+                const void *bytes = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(read, c))
+                                                        : sqlite3_column_blob(read, c);
                 const int32_t size = sqlite3_column_bytes(read, c);
-                out.append(reinterpret_cast<const char *>(&size), sizeof size);
-                out.append(static_cast<const char *>(bytes), size);
+                out.append(&size, sizeof size);
+                out.append(bytes, size_t(size));
                 break;
             }
             default:
@@ -454,12 +539,17 @@ void appendTable(sqlite3 *db, const QString &table, QByteArray &out)
             }
         }
     }
-    sqlite3_finalize(read);
+    sqlite3_reset(read);
+    return rows;
 }
 
-// File > Save: the floor of its work in plain SQLite. Every table read in
-// one query each, its values taken as stored, and written to a scratch file,
-// flushed and renamed over the target; the database opened again.
+// File > Save: the floor of its work in plain SQLite. The project's database
+// is open as the program keeps it (its page size, WAL, exclusive locking);
+// the same rows and blobs of every table are read in one read transaction,
+// each table through its prepared statement, used again on every save, and
+// their stored bytes streamed into a scratch file that is flushed to the
+// disk and renamed over the target. Nothing else: no close and reopen, no
+// conversion of a value.
 void BM_RawSqliteSave(benchmark::State &state)
 {
     Programme &p = programme();
@@ -468,27 +558,48 @@ void BM_RawSqliteSave(benchmark::State &state)
         state.SkipWithError("no project");
         return;
     }
-    const QString database = p.databases[systems];
-    const QString target = p.dir.filePath(QStringLiteral("rawsave.bin"));
+    const QString path = p.dir.filePath(QStringLiteral("rawsave%1.mdb").arg(systems));
+    QFile::remove(path);
+    QFile::copy(p.databases[systems], path);
+    sqlite3 *db = openRaw(path);
+    std::vector<sqlite3_stmt *> reads;
+    int64_t expectedRows = 0;
+    for (const auto &[name, sql] : tablesOf(db)) {
+        sqlite3_stmt *read = nullptr;
+        sqlite3_prepare_v2(db, (QStringLiteral("SELECT * FROM ") + quoted(name)).toUtf8().constData(), -1, &read,
+                           nullptr);
+        reads.push_back(read);
+        sqlite3_stmt *counting = nullptr;
+        sqlite3_prepare_v2(db, (QStringLiteral("SELECT count(*) FROM ") + quoted(name)).toUtf8().constData(), -1,
+                           &counting, nullptr);
+        if (sqlite3_step(counting) == SQLITE_ROW)
+            expectedRows += sqlite3_column_int64(counting, 0);
+        sqlite3_finalize(counting);
+    }
+    const QByteArray target = QFile::encodeName(p.dir.filePath(QStringLiteral("rawsave.bin")));
+    const QByteArray scratch = target + ".tmp";
+    int64_t rows = 0;
+    int64_t bytes = 0;
     for (auto _ : state) {
-        sqlite3 *db = openRaw(database);
-        QByteArray out;
-        out.reserve(8 << 20);
-        for (const auto &[name, sql] : tablesOf(db)) {
-            out.append(sql.toUtf8());
-            appendTable(db, name, out);
-        }
-        sqlite3_close(db);
-        const QString scratch = target + QStringLiteral(".tmp");
-        const int fd = ::open(QFile::encodeName(scratch).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        benchmark::DoNotOptimize(::write(fd, out.constData(), size_t(out.size())));
+        const int fd = ::open(scratch.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        BufferedFile out(fd);
+        rows = 0;
+        exec(db, "BEGIN");
+        for (sqlite3_stmt *read : reads)
+            rows += writeRows(read, out);
+        exec(db, "COMMIT");
+        out.flush();
+        bytes = out.written();
         ::fsync(fd);
         ::close(fd);
-        ::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData());
-        db = openRaw(database);
-        exec(db, "SELECT * FROM Information");
-        sqlite3_close(db);
+        ::rename(scratch.constData(), target.constData());
     }
+    for (sqlite3_stmt *read : reads)
+        sqlite3_finalize(read);
+    sqlite3_close(db);
+    state.counters["file_MB"] = double(bytes) / (1024.0 * 1024.0);
+    if (rows != expectedRows || rows < systems * RowsPerSystem || QFileInfo(QFile::decodeName(target)).size() != bytes)
+        state.SkipWithError("the rows were not all written");
 }
 BENCHMARK(BM_RawSqliteSave)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 

@@ -129,28 +129,38 @@ void writeProject(clsBukkenData &b)
 void BM_WriteAllFieldsAndCalculateEachRow(benchmark::State &state)
 {
     int n = 0;
+    bool written = true;
     for (auto _ : state) {
         state.PauseTiming();
         auto b = freshProject(QStringLiteral("write%1.mdb").arg(n++));
         state.ResumeTiming();
         writeProject(*b);
         state.PauseTiming();
+        written = written && b->MeisaiSuu(Systems) == Rows && b->Bikou(Systems, Rows) == QStringLiteral("備考");
         b.reset();
         state.ResumeTiming();
     }
+    if (!written)
+        state.SkipWithError("the rows were not written");
     state.counters["writes"] =
         benchmark::Counter(double(Systems) * Rows * 36, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_WriteAllFieldsAndCalculateEachRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Writing the same values again: every accessor compares and writes
-// nothing, as when a command stores rows that did not change.
+// nothing, as when a command stores rows that did not change. The first
+// write calculates each row at its material; the second puts back the
+// values the calculation changed, so that from then on nothing changes.
 void BM_RewriteUnchangedFields(benchmark::State &state)
 {
     auto b = freshProject(QStringLiteral("rewrite.mdb"));
     writeProject(*b);
+    writeProject(*b);
+    const double before = readRow(*b, Systems, Rows);
     for (auto _ : state)
         writeProject(*b);
+    if (b->MeisaiSuu(Systems) != Rows || readRow(*b, Systems, Rows) != before)
+        state.SkipWithError("the rewrite changed the rows");
 }
 BENCHMARK(BM_RewriteUnchangedFields)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -160,8 +170,9 @@ void BM_ReadAllFields(benchmark::State &state)
 {
     auto b = freshProject(QStringLiteral("read.mdb"));
     writeProject(*b);
+    double sum = 0;
     for (auto _ : state) {
-        double sum = 0;
+        sum = 0;
         for (int32_t K = 1; K <= Systems; ++K) {
             sum += b->KazeOndo(K) + b->KeitouMei(K).size();
             for (int32_t M = 1; M <= Rows; ++M)
@@ -169,6 +180,9 @@ void BM_ReadAllFields(benchmark::State &state)
         }
         benchmark::DoNotOptimize(sum);
     }
+    // Each row's 16 input values alone add up to more than its position.
+    if (sum < double(Systems) * Rows * 1000)
+        state.SkipWithError("the rows read back empty");
 }
 BENCHMARK(BM_ReadAllFields)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -185,6 +199,9 @@ void BM_SingleWriteOutsideTransaction(benchmark::State &state)
         b->setFuuryou(K, M, 2000 + (i & 1));
         ++i;
     }
+    const int32_t last = i - 1;
+    if (i > 0 && b->Fuuryou(1 + last % Systems, 1 + (last / Systems) % Rows) != 2000 + (last & 1))
+        state.SkipWithError("the value was not written");
 }
 BENCHMARK(BM_SingleWriteOutsideTransaction)->Unit(benchmark::kMicrosecond);
 
@@ -200,6 +217,8 @@ void BM_CopyAndPasteSystem(benchmark::State &state)
         b->InsertKeitou(2);
         b->TextToKeitou(2, text);
         state.PauseTiming();
+        if (b->MeisaiSuu(2) != Rows || b->Bikou(2, Rows) != b->Bikou(1, Rows))
+            state.SkipWithError("the system was not pasted");
         b->DeleteKeitou(2);
         state.ResumeTiming();
     }

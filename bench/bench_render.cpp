@@ -29,6 +29,17 @@ void BM_RedrawZoom0IntoImage(benchmark::State &state)
         benchmark::DoNotOptimize(surface.image().constBits());
     }
     state.counters["objects"] = GetObjectCount();
+    // The symbols of the drawing's bends, boxes and terminals are in colour;
+    // the page's grid and ducts are not.
+    const QImage &image = surface.image();
+    bool coloured = false;
+    for (int y = 0; y < image.height() && !coloured; ++y)
+        for (int x = 0; x < image.width() && !coloured; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured = c.red() != c.green() || c.green() != c.blue();
+        }
+    if (GetObjectCount() < state.range(0) || !coloured)
+        state.SkipWithError("the drawing was not painted");
 }
 BENCHMARK(BM_RedrawZoom0IntoImage)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

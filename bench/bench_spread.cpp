@@ -41,6 +41,13 @@ void prepare(Spread &grid)
     QCoreApplication::processEvents();
 }
 
+// Stops the benchmark unless the grid holds the last cell's text.
+void checkFilled(benchmark::State &state, const Spread &grid)
+{
+    if (grid.GetText(18, 300) != QStringLiteral("30018"))
+        state.SkipWithError("the grid was not filled");
+}
+
 void BM_Fill300x18RedrawOff(benchmark::State &state)
 {
     Spread grid;
@@ -51,6 +58,7 @@ void BM_Fill300x18RedrawOff(benchmark::State &state)
         grid.setReDraw(true);
         grid.repaint();
     }
+    checkFilled(state, grid);
 }
 BENCHMARK(BM_Fill300x18RedrawOff)->Unit(benchmark::kMillisecond);
 
@@ -63,6 +71,7 @@ void BM_Fill300x18RedrawOn(benchmark::State &state)
         fill(grid);
         grid.repaint();
     }
+    checkFilled(state, grid);
 }
 BENCHMARK(BM_Fill300x18RedrawOn)->Unit(benchmark::kMillisecond);
 
