@@ -556,7 +556,9 @@ void frmCanvasMain::cmbKeitou_Click()
         }
         m_prevKeitouIndex = position;
         setSelectModeFlg(false);
-        m_storedRecords.reset();
+        // The records of the drawing shown stay until the next one is in:
+        // a load that fails keeps that drawing, and closing it unedited then
+        // still finds it as stored and writes nothing.
         try {
             modCanvas::LoadAisomeZu(int16_t(cmbKeitou->itemData(position).toInt()), true);
         } catch (const VbError &e) {
@@ -584,6 +586,7 @@ void frmCanvasMain::KeitouLoadFailed(int16_t previous)
         // Nothing was shown before: the editor has no system to show and
         // closes when it was opening.
         ShowKeitouIndex(-1);
+        m_storedRecords.reset();
         m_loadFailed = true;
         return;
     }

@@ -13,17 +13,17 @@ using canvastest::storedRecords;
 
 using EditorLoadFailure = EditorTest;
 
-// System 2's drawing: a duct on row 305 whose record was cut in half.
-QVector<AisomeZuRecord> damageSystem2(clsBukkenData &b)
+// System K's drawing: a duct on row 305 whose record was cut in half.
+QVector<AisomeZuRecord> damageSystem(clsBukkenData &b, int16_t K)
 {
     const QVector<AisomeZuRecord> records{{Syurui::Duct, 1, 305, QStringLiteral("00154.000000022.0")},
                                           {Syurui::Setting, 1, 0, QStringLiteral("ScaleYLongMode")},
                                           {Syurui::Setting, 2, 75, QStringLiteral("GridLineCnt")},
                                           {Syurui::Setting, 3, 1, QStringLiteral("KigouStrMode")}};
-    b.WriteAisomeZu(2, records, int32_t(records.size()));
-    b.EnsureMeisai(2, 305, QString(), QString());
-    b.setKancyou(2, 305, 3000);
-    return storedRecords(b, 2);
+    b.WriteAisomeZu(K, records, int32_t(records.size()));
+    b.EnsureMeisai(K, 305, QString(), QString());
+    b.setKancyou(K, 305, 3000);
+    return storedRecords(b, K);
 }
 
 // Before: the list stayed on system 2 while the store went back to system
@@ -31,7 +31,7 @@ QVector<AisomeZuRecord> damageSystem2(clsBukkenData &b)
 // later save returned false unnoticed.
 TEST_F(EditorLoadFailure, AfterADamagedDrawingTheListTheDrawingAndTheRowsAreTheShownSystems)
 {
-    const QVector<AisomeZuRecord> damaged = damageSystem2(*project);
+    const QVector<AisomeZuRecord> damaged = damageSystem(*project, 2);
     open();
     const int16_t id = edittest::duct(10, 10, 14, 10);
     const int16_t row = gDuct[GetObjectIndex(Syurui::Duct, id)].MeisaiBangou;
@@ -66,11 +66,49 @@ TEST_F(EditorLoadFailure, AfterADamagedDrawingTheListTheDrawingAndTheRowsAreTheS
     EXPECT_TRUE(script->remaining().empty());
 }
 
+// Before: the refused switch dropped the editor's copy of the shown
+// drawing's records, so closing it unedited saved it as painted at the
+// present zoom: the places of its symbols and section letters were rewritten
+// and the project was marked as changed.
+TEST_F(EditorLoadFailure, ClosingUneditedAfterARefusedSwitchChangesNothing)
+{
+    // System 2: a system with its route and section marks, stored as last
+    // painted zoomed in.
+    main.selected = 1;
+    open();
+    edittest::drawSystem();
+    modEditObject::SearchKeiro(0);
+    modEditObject::HaichiKukanKigouAuto();
+    modEditObject::CheckTogireDuct();
+    ASSERT_FALSE(gKukanKigou.empty());
+    form->Palette()->cmdScale_Click(1);
+    form->Redraw(true);
+    form->close();
+    ASSERT_FALSE(frmCanvasMain::loaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    damageSystem(*project, 1);
+    const QVector<AisomeZuRecord> stored = storedRecords(*project, 2);
+    project->setChanged(false);
+
+    // Opened again (painted at zoom 0), the switch to system 1 is refused.
+    ResetCanvasState();
+    open();
+    form->Redraw(true);
+    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("系統 [001] 系統1 のアイソメ図のデータが壊れている")));
+    form->cmdKeitouArrowPrevious_Click();
+    ASSERT_EQ(form->CurrentKeitou(), 2);
+    form->close();
+    ASSERT_FALSE(frmCanvasMain::loaded());
+    EXPECT_FALSE(project->Changed());
+    EXPECT_EQ(storedRecords(*project, 2), stored);
+    EXPECT_TRUE(script->remaining().empty());
+}
+
 // Opened on a damaged system, the editor has nothing sound to show: it says
 // so and does not open; the main window keeps the rows as they are.
 TEST_F(EditorLoadFailure, OpeningOnADamagedDrawingTellsTheUserAndDoesNotOpen)
 {
-    const QVector<AisomeZuRecord> damaged = damageSystem2(*project);
+    const QVector<AisomeZuRecord> damaged = damageSystem(*project, 2);
     main.selected = 1;
     script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("系統 [002] 系統2 のアイソメ図のデータが壊れている")));
     EXPECT_EQ(frmCanvasMain::Load(nullptr, true), nullptr);
