@@ -116,18 +116,21 @@ void CanvasView::paintEvent(QPaintEvent *event)
 
 void CanvasView::mousePressEvent(QMouseEvent *event)
 {
+    m_eventScreenPos = event->globalPosition().toPoint();
     const QPointF p = toDrawing(event->position());
     m_editor.picMain_Mouse(ButtonMask(event->button()), float(p.x()), float(p.y()), canvastool::Press);
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent *event)
 {
+    m_eventScreenPos = event->globalPosition().toPoint();
     const QPointF p = toDrawing(event->position());
     m_editor.picMain_Mouse(ButtonMask(event->buttons()), float(p.x()), float(p.y()), canvastool::Move);
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_eventScreenPos = event->globalPosition().toPoint();
     const QPointF p = toDrawing(event->position());
     m_editor.picMain_Mouse(ButtonMask(event->button()), float(p.x()), float(p.y()), canvastool::Release);
 }

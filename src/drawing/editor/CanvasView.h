@@ -54,6 +54,10 @@ public:
     void HidePreviews();
     // A point in drawing units from a position in the widget's pixels.
     QPointF toDrawing(QPointF pixel) const;
+    // Where on the screen the mouse event being handled (or the last one)
+    // happened: a dialog that a click opens stands by the click, wherever
+    // the pointer has gone since.
+    QPoint EventScreenPos() const { return m_eventScreenPos; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,6 +72,7 @@ private:
     QRect lineBounds(const PreviewLine &line) const;
     frmCanvasMain &m_editor;
     QRect m_painted;
+    QPoint m_eventScreenPos;
 };
 
 // The button mask of the editor's tools for Qt's buttons.

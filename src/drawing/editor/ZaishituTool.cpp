@@ -1,7 +1,8 @@
 // The material tool: a click picks the object under the mouse and, when its
 // row's fitting type takes a duct material, opens the material dialog beside
-// the mouse. A chamber or box takes the new material on all of its rows.
+// the click. A chamber or box takes the new material on all of its rows.
 #include "drawing/editor/CanvasTools.h"
+#include "drawing/editor/CanvasView.h"
 #include "drawing/editor/frmCanvasMain.h"
 #include "drawing/editor/frmCanvasZaishituDlg.h"
 
@@ -9,7 +10,6 @@
 #include "grid/modUtilityForm.h"
 #include "project/clsBukkenData.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -111,7 +111,7 @@ void ZaishituTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
 {
     if (Phase != canvastool::Press || Button != canvastool::Left)
         return;
-    const QPoint mouse = QCursor::pos();
+    const QPoint mouse = m_editor.picMain->EventScreenPos();
     const float px = 3 * m_editor.PixelX();
     const float py = 3 * m_editor.PixelY();
     VbArray<HitObject> hits;
@@ -134,7 +134,7 @@ void ZaishituTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     if (M > 0 && b.DakutoZaishituShiteiFlag(b.KyokubuTeikouBangou(K, M))) {
         m_editor.Redraw(true);
         frmCanvasZaishituDlg dialog(&m_editor);
-        // Beside the mouse: below it near the top of the screen, else above.
+        // Beside the click: below it near the top of the screen, else above.
         const QScreen *screen = QGuiApplication::screenAt(mouse);
         const int screenHeight = screen ? screen->geometry().height() : 768;
         const QSize outer = FormPlacement::OuterRect(&dialog).size();

@@ -128,6 +128,10 @@ TEST_F(Annotations, ASectionMarkTextMovesWithinThePageAndEscapeLeavesIt)
     EXPECT_EQ(gKukanKigou[1].Left, 0);
     EXPECT_FALSE(form->picMain->shpTemp.Visible);
     EXPECT_FALSE(form->picMain->linTemp.Visible);
+    // The release after Escape moves nothing.
+    release(at(100, 100));
+    EXPECT_EQ(gKukanKigou[1].Left, 0);
+    EXPECT_EQ(gKukanKigou[1].Top, 0);
 }
 
 } // namespace

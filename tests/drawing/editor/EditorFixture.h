@@ -21,6 +21,7 @@
 #include "project/clsBukkenData.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QScrollBar>
 #include <QTest>
@@ -51,6 +52,7 @@ protected:
     void SetUp() override
     {
         modCanvas::ResetCanvasState();
+        symbolFolderBefore = modPublic::Picture2Folder;
         modPublic::Picture2Folder = QString::fromUtf8(ZEL_SYMBOL_FOLDER);
         const QString path = testsupport::makeTempFolder(QStringLiteral("editor")) + QStringLiteral("work.mdb");
         ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_MASTER_DATABASE), path));
@@ -74,9 +76,18 @@ protected:
         modKeisan::InstallKeisan();
         fitting::setMainWindowLink(&main);
         script.emplace([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+        cursorBefore = QCursor::pos();
     }
     void TearDown() override
     {
+        // A button left held makes every later QTest::mouseMove a drag that
+        // leaves the pointer where it was, so the next test's dialogs and
+        // window activation follow a stale pointer.
+        EXPECT_TRUE(QTestPrivate::qtestMouseButtons == Qt::NoButton) << "a test left a mouse button held";
+        QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        QCursor::setPos(cursorBefore);
+        frmCanvasMain::KeitouReturned = nullptr;
+        frmCanvasMain::KeitouRenamed = nullptr;
         if (frmCanvasMain::loaded())
             frmCanvasMain::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -88,6 +99,7 @@ protected:
         InstallEditorCanvasHost().Project = nullptr;
         modCanvas::SetHost(nullptr);
         modCanvas::ResetCanvasState();
+        modPublic::Picture2Folder = symbolFolderBefore;
     }
 
     // Opens the editor interactively on the selected system and shows it.
@@ -131,6 +143,8 @@ protected:
     MainStandIn main;
     std::optional<ui::ScriptGuard> script;
     frmCanvasMain *form = nullptr;
+    QPoint cursorBefore;
+    QString symbolFolderBefore;
 };
 
 // Runs `answer` on the next modal dialog once it is shown (the mouse events

@@ -6,12 +6,14 @@
 #include "drawing/editor/frmCanvasZaishituDlg.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -66,7 +68,16 @@ protected:
             else
                 QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
         }, expected ? 500 : 20, expected);
-        click(p);
+        if (pointerAway) {
+            // The pointer has left the click's place by the time the press
+            // is handled.
+            move(p);
+            QCursor::setPos(*pointerAway);
+            press(p);
+            release(p);
+        } else {
+            click(p);
+        }
         if (!expected)
             QTest::qWait(100);
         return opened;
@@ -78,6 +89,8 @@ protected:
     }
 
     int32_t ductType = 0;
+    // Where the pointer stands when the click is handled (none: at the click).
+    std::optional<QPoint> pointerAway;
 };
 
 // The first object of a kind the tool takes is picked, in the hit order
@@ -217,6 +230,9 @@ TEST_F(MaterialTool, TheDialogOpensBelowThePointerNearTheTopOfTheScreenAndAboveI
         QCoreApplication::processEvents();
         const QPoint mouse = form->picMain->mapToGlobal(onDuct);
         ASSERT_EQ(mouse.y() < QGuiApplication::primaryScreen()->geometry().height() / 4, nearTop);
+        // Placed by the click, not by where the pointer is now: the opposite
+        // corner of the screen.
+        pointerAway = QPoint(work.right() - 5, nearTop ? work.bottom() - 5 : work.top() + 5);
         const Opened opened = clickAndClose(onDuct, [](frmCanvasZaishituDlg &) {});
         ASSERT_TRUE(opened.shown);
         if (nearTop)

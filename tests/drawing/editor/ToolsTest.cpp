@@ -115,6 +115,10 @@ TEST_F(Tools, LosingTheFocusEndsTheGestureCleanly)
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->picMain->shpTemp.Visible);
     EXPECT_FALSE(form->DragFlg);
+    // The release that follows finds no gesture: the eraser asks nothing.
+    release(lattice(20, 20));
+    EXPECT_FALSE(form->picMain->shpTemp.Visible);
+    EXPECT_TRUE(script->shown().empty());
 }
 
 TEST_F(Tools, TheInletToolPlacesOnADuctEndAndHandsOverToTheDuctTool)
@@ -130,6 +134,7 @@ TEST_F(Tools, TheInletToolPlacesOnADuctEndAndHandsOverToTheDuctTool)
     // A right press does nothing in a point tool.
     tool(5);
     press(lattice(16, 16), Qt::RightButton);
+    release(lattice(16, 16), Qt::RightButton);
     EXPECT_TRUE(gFukidashiguchi.empty());
 }
 
