@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace modCanvas;
@@ -82,7 +83,7 @@ TEST_F(SystemDrawing, KindsWithoutDataAreRefusedUntouched)
 
 TEST_F(EditTest, TheChamberDialogOpensWithItsCaptionAndNothingChangesOnCancel)
 {
-    const QString folder = modPublic::Picture1Folder;
+    const auto restoreFigures = qScopeGuard([folder = modPublic::Picture1Folder] { modPublic::Picture1Folder = folder; });
     modPublic::Picture1Folder = QString::fromUtf8(ZEL_FIGURE_FOLDER);
     ObjChamber &c = chamber(30, 20);
     c.BoxCalcProcessID = 1;
@@ -94,7 +95,6 @@ TEST_F(EditTest, TheChamberDialogOpensWithItsCaptionAndNothingChangesOnCancel)
     EXPECT_EQ(title, QStringLiteral("チャンバーの設定"));
     EXPECT_TRUE(State == before);
     EXPECT_FALSE(frmCanvasChamberDataEdit::loaded()) << "unloaded after the edit";
-    modPublic::Picture1Folder = folder;
 }
 
 TEST_F(SystemDrawing, AnAcceptedEditBringsTheObjectsFieldsUpToDate)

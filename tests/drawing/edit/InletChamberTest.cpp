@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <map>
@@ -175,7 +176,7 @@ TEST_F(InletChamberOnTheRoute, DeletingItAfterARouteTakesNoRowOfAnotherObject)
 
 TEST_F(InletChamberOnTheRoute, TheDataEditToolOpensTheChamberDialogOnItsThreeRows)
 {
-    const QString folder = modPublic::Picture1Folder;
+    const auto restoreFigures = qScopeGuard([folder = modPublic::Picture1Folder] { modPublic::Picture1Folder = folder; });
     modPublic::Picture1Folder = QString::fromUtf8(ZEL_FIGURE_FOLDER);
     placeChamber(2);
     SearchKeiro(1);
@@ -198,7 +199,6 @@ TEST_F(InletChamberOnTheRoute, TheDataEditToolOpensTheChamberDialogOnItsThreeRow
     EXPECT_EQ(rows, (std::array<int16_t, 3>{3, 4, 5}));
     EXPECT_FALSE(twoDirections);
     step(QStringLiteral("a cancelled edit"));
-    modPublic::Picture1Folder = folder;
 }
 
 TEST_F(InletChamberOnTheRoute, AChangedMethodReLaysTheRouteRows)

@@ -36,6 +36,7 @@ protected:
 
     void SetUp() override
     {
+        iniFilePathBefore = modPublic::IniFilePath;
         modPublic::IniFilePath = testsupport::makeTempFolder(QStringLiteral("ini")) + QStringLiteral("Zel.ini");
         ResetCanvasState();
         SetGridLineCntLimits(false);
@@ -52,7 +53,9 @@ protected:
         script.reset();
         ResetCanvasState();
         gCanvas().Font = CanvasFont();
+        modPublic::IniFilePath = iniFilePathBefore;
     }
+    QString iniFilePathBefore;
 
     frmCanvasOption *dialog() { return frmCanvasOption::instance(); }
 

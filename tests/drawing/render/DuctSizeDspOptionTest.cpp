@@ -47,6 +47,7 @@ protected:
         masterFolder = testsupport::makeTempFolder(QStringLiteral("master"));
         ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_TEST_MASTER_DATABASE), masterPath()));
         QFile(masterPath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        masterFolderBefore = modPublic::MasterFolder;
         modPublic::MasterFolder = masterFolder;
 
         // Every flag off, so that a flag that turns up was put there.
@@ -68,7 +69,9 @@ protected:
         frmCanvasDuctSizeDspOption::unload();
         script.reset();
         gBukkenData = nullptr;
+        modPublic::MasterFolder = masterFolderBefore;
     }
+    QString masterFolderBefore;
 
     QString masterPath() const { return masterFolder + QStringLiteral("ZelMaster.mdb"); }
 

@@ -32,7 +32,11 @@ class Renderer : public ::testing::Test
 public:
     clsCanvas canvas;
 
-    void SetUp() override { reset(); }
+    void SetUp() override
+    {
+        symbolFolderBefore = modPublic::Picture2Folder;
+        reset();
+    }
     void reset()
     {
         ResetCanvasState();
@@ -47,7 +51,12 @@ public:
         LineColor[9] = 0x000080;
         lattice(30, 36);
     }
-    void TearDown() override { ResetCanvasState(); }
+    void TearDown() override
+    {
+        ResetCanvasState();
+        modPublic::Picture2Folder = symbolFolderBefore;
+    }
+    QString symbolFolderBefore;
 
     void lattice(int16_t G, int16_t C)
     {

@@ -9,6 +9,7 @@
 #include "foundation/modPublic.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,7 @@ TEST(Screenshots, ASmallDrawingOfEveryKindAtZoomZeroAndThree)
 {
     const QString folder = testsupport::binaryDir() + QStringLiteral("/screenshots/");
     QDir().mkpath(folder);
+    const auto restoreSymbols = qScopeGuard([folder = modPublic::Picture2Folder] { modPublic::Picture2Folder = folder; });
     modPublic::Picture2Folder = QString::fromUtf8(ZEL_SYMBOL_FOLDER);
     for (bool portrait : {true, false}) {
         for (int16_t zoom : {int16_t(0), int16_t(3)}) {
