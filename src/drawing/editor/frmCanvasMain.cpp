@@ -512,10 +512,16 @@ void frmCanvasMain::SetKeitou(int16_t K)
 {
     for (int i = 0; i < cmbKeitou->count(); ++i)
         if (cmbKeitou->itemData(i).toInt() == K) {
-            if (cmbKeitou->currentIndex() == i)
-                cmbKeitou_Click();
-            else
+            // The list is set quietly and the system loaded from here, not
+            // from the list's signal: a load that fails for a printout
+            // throws to the caller, and the list's own code, built without
+            // exception handling, would be unwound without destroying its
+            // locals (the entry's text leaked).
+            {
+                const QSignalBlocker block(cmbKeitou);
                 cmbKeitou->setCurrentIndex(i);
+            }
+            cmbKeitou_Click();
             return;
         }
 }
