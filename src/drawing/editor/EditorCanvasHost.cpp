@@ -1,5 +1,6 @@
 #include "drawing/editor/EditorCanvasHost.h"
 
+#include "drawing/editor/CanvasView.h"
 #include "drawing/editor/frmCanvasMain.h"
 #include "drawing/editor/frmCanvasTextEdit.h"
 #include "drawing/editor/frmCanvasTool.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
 
-#include <QCursor>
 #include <QLineEdit>
 
 namespace {
@@ -115,8 +115,8 @@ std::optional<QString> EditorCanvasHost::AskText(const QString &text)
     frmCanvasMain *form = editor();
     if (!form)
         return std::nullopt;
-    // At the pointer, over the text being edited, in the drawing's font.
-    const QPoint at = QCursor::pos();
+    // At the click, over the text being edited, in the drawing's font.
+    const QPoint at = form->picMain->EventScreenPos();
     frmCanvasTextEdit dialog(form);
     dialog.setBoxSize(form->FitTextBox(dialog.txtTextEdit));
     dialog.move(at);

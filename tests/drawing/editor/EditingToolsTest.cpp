@@ -7,6 +7,7 @@
 #include "fitting/FittingDialogUser.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -180,6 +181,7 @@ TEST_F(EditingToolsOnASystem, AFreeTextIsEditedInTheTextEditor)
         const QImage before = picture();
         QString opened;
         bool caretAtEnd = false;
+        QPoint placed;
         onNextDialog([&](QWidget *w) {
             auto *editor = dynamic_cast<frmCanvasTextEdit *>(w);
             if (!editor) {
@@ -187,6 +189,7 @@ TEST_F(EditingToolsOnASystem, AFreeTextIsEditedInTheTextEditor)
                 w->close();
                 return;
             }
+            placed = editor->pos();
             QLineEdit *box = editor->txtTextEdit;
             opened = box->text();
             caretAtEnd = box->cursorPosition() == box->text().size();
@@ -194,7 +197,13 @@ TEST_F(EditingToolsOnASystem, AFreeTextIsEditedInTheTextEditor)
             box->insert(c.typed); // typed over the selection
             QTest::keyClick(box, c.key);
         });
-        click(on);
+        // The pointer has gone elsewhere by the time the click is handled:
+        // the editor still opens at the click.
+        move(on);
+        QCursor::setPos(form->picMain->mapToGlobal(QPoint(2, 2)));
+        press(on);
+        release(on);
+        EXPECT_EQ(placed, form->picMain->mapToGlobal(on));
         // The box tells of a cut once the paste has finished.
         QCoreApplication::processEvents();
         EXPECT_TRUE(script->remaining().empty());
