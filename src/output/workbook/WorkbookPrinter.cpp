@@ -1,10 +1,15 @@
 #include "output/workbook/WorkbookPrinter.h"
 
+#include "output/workbook/PdfTextMaps.h"
 #include "platform/ui/CommonDialogs.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <cups/cups.h>
 
 namespace xlsx {
 
@@ -57,6 +62,23 @@ namespace {
 bool setPaper(QPrinter &printer, const QPageLayout &layout)
 {
     return printer.setPageLayout(layout) || printer.pageLayout().orientation() == layout.orientation();
+}
+
+// Hands a PDF file to the system's print queue as a job of that title, on
+// the paper of its first page (the queue turns and fits the others as its
+// own PDF filter does).
+bool sendToQueue(const QString &printerName, const QString &pdf, const QString &title, const QPageSize &paper)
+{
+    // A queue's instance ("queue/instance") only selects the options the
+    // user saved for it; the job goes to the queue.
+    const QByteArray queue = printerName.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const QByteArray media = paper.key().toLocal8Bit();
+    cups_option_t *options = nullptr;
+    int count = cupsAddOption("media", media.constData(), 0, &options);
+    const int job = cupsPrintFile(queue.constData(), QFile::encodeName(pdf).constData(), title.toLocal8Bit().constData(),
+                                  count, options);
+    cupsFreeOptions(count, options);
+    return job > 0;
 }
 
 } // namespace
@@ -119,20 +141,26 @@ bool printWorkbook(const Workbook &book, const QString &printerName, const QStri
         if (pdfPath)
             *pdfPath = path.value_or(QString());
         // Declining to name a file prints nothing; it is not a failure.
-        return !path || exportPdf(book, *path);
+        return !path || exportPdf(book, *path, jobName);
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(printerName);
-    printer.setDocName(jobName);
-    return paintWorkbook(book, printer);
+    // The queue receives our own PDF rather than the one Qt's print engine
+    // would write, so that its text reads as ours does.
+    QTemporaryFile pdf(QDir::tempPath() + QStringLiteral("/zel-print-XXXXXX.pdf"));
+    if (!pdf.open())
+        return false;
+    pdf.close();
+    const QPageSize paper =
+        book.sheets.empty() ? QPageSize(QPageSize::A4) : SheetLayout(book, book.sheets.front()).pageLayout().pageSize();
+    return exportPdf(book, pdf.fileName(), jobName) && sendToQueue(printerName, pdf.fileName(), jobName, paper);
 }
 
-bool exportPdf(const Workbook &book, const QString &path)
+bool exportPdf(const Workbook &book, const QString &path, const QString &title)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    return paintWorkbook(book, printer);
+    printer.setDocName(title);
+    return paintWorkbook(book, printer) && mendPdfTextMaps(path);
 }
 
 } // namespace xlsx

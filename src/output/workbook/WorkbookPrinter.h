@@ -64,12 +64,15 @@ QStringList availablePrinters();
 // The name of the PDF printer; printing on it asks where to save the PDF.
 QString pdfPrinterName();
 // Prints on the named printer as a job of that name (shown in the printer's
-// queue); false when the printer is not one of availablePrinters() or the
-// job could not be sent. On the PDF printer the save dialog offers *pdfPath
-// (when given), which then becomes the file chosen, or empty when none was.
+// queue and the title of the PDF it is sent as); false when the printer is
+// not one of availablePrinters() or the job could not be sent. On the PDF
+// printer the save dialog offers *pdfPath (when given), which then becomes
+// the file chosen, or empty when none was.
 bool printWorkbook(const Workbook &book, const QString &printerName, const QString &jobName = QString(),
                    QString *pdfPath = nullptr);
-// Writes the pages to a PDF file; false when the file cannot be written.
-bool exportPdf(const Workbook &book, const QString &path);
+// Writes the pages to a PDF file with that title, its text searchable as
+// printed (see PdfTextMaps.h); false when the file cannot be written. Every
+// PDF of the program, saved or sent to a print queue, is written here.
+bool exportPdf(const Workbook &book, const QString &path, const QString &title = QString());
 
 } // namespace xlsx

@@ -1,0 +1,276 @@
+#include "output/workbook/PdfTextMaps.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+// qpdf's own smart pointer is not used here: std::shared_ptr throughout.
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace xlsx {
+namespace {
+
+// The radical supplement characters that the font draws with the glyph of
+// an ideograph, and that ideograph. Unicode gives a decomposition for two of
+// them only.
+constexpr std::pair<char16_t, char16_t> kSupplement[] = {
+    {0x2E82, 0x4E5B}, {0x2E83, 0x4E5A}, {0x2E85, 0x4EBB}, {0x2E89, 0x5202}, {0x2E8B, 0x353E}, {0x2E8E, 0x5140},
+    {0x2E8F, 0x5C23}, {0x2E90, 0x5C22}, {0x2E92, 0x5DF3}, {0x2E93, 0x5E7A}, {0x2E94, 0x5F51}, {0x2E96, 0x5FC4},
+    {0x2E98, 0x624C}, {0x2E99, 0x6535}, {0x2E9B, 0x65E1}, {0x2E9E, 0x6B7A}, {0x2E9F, 0x6BCD}, {0x2EA0, 0x6C11},
+    {0x2EA1, 0x6C35}, {0x2EA3, 0x706C}, {0x2EA4, 0xFA49}, {0x2EA6, 0x4E2C}, {0x2EA8, 0x72AD}, {0x2EAB, 0x7F52},
+    {0x2EAD, 0x793B}, {0x2EAF, 0x7CF9}, {0x2EB0, 0x7E9F}, {0x2EB1, 0x7F53}, {0x2EB2, 0x7F52}, {0x2EB9, 0x8002},
+    {0x2EBA, 0x8080}, {0x2EBE, 0x8279}, {0x2EBF, 0xFA5E}, {0x2EC0, 0xFA5D}, {0x2EC2, 0x8864}, {0x2EC3, 0x8980},
+    {0x2EC4, 0x897F}, {0x2EC5, 0x89C1}, {0x2EC8, 0x8BA0}, {0x2EC9, 0x8D1D}, {0x2ECB, 0x8F66}, {0x2ECC, 0xFA66},
+    {0x2ECD, 0x8FB6}, {0x2ED0, 0x9485}, {0x2ED1, 0x9577}, {0x2ED2, 0x9578}, {0x2ED3, 0x957F}, {0x2ED6, 0x961D},
+    {0x2ED8, 0x9752}, {0x2ED9, 0x97E6}, {0x2EDA, 0x9875}, {0x2EDB, 0x98CE}, {0x2EDC, 0x98DE}, {0x2EDF, 0x98E0},
+    {0x2EE0, 0x9963}, {0x2EE2, 0x9A6C}, {0x2EE5, 0x9C7C}, {0x2EE6, 0x9E1F}, {0x2EE7, 0x5364}, {0x2EE8, 0x9EA6},
+    {0x2EE9, 0x9EC4}, {0x2EEA, 0x9EFE}, {0x2EEB, 0x6589}, {0x2EEC, 0x9F50}, {0x2EED, 0x6B6F}, {0x2EEE, 0x9F7F},
+    {0x2EEF, 0x7ADC}, {0x2EF0, 0x9F99}, {0x2EF2, 0x4E80}, {0x2EF3, 0x9F9F},
+};
+
+// A hex string's UTF-16 code units (four digits each).
+std::optional<std::vector<char16_t>> unitsOf(const QByteArray &hex)
+{
+    if (hex.size() % 4 != 0)
+        return std::nullopt;
+    std::vector<char16_t> units;
+    for (qsizetype i = 0; i < hex.size(); i += 4) {
+        bool ok = false;
+        units.push_back(char16_t(hex.mid(i, 4).toUInt(&ok, 16)));
+        if (!ok)
+            return std::nullopt;
+    }
+    return units;
+}
+
+QByteArray hexOf(const std::vector<char16_t> &units)
+{
+    QByteArray hex;
+    for (char16_t u : units)
+        hex += QByteArray::number(uint(u), 16).rightJustified(4, '0').toUpper();
+    return hex;
+}
+
+// The units with every radical replaced; nullopt when none was.
+std::optional<std::vector<char16_t>> mended(std::vector<char16_t> units)
+{
+    bool changed = false;
+    for (char16_t &u : units) {
+        const char16_t m = ideographOfRadical(u);
+        changed = changed || m != u;
+        u = m;
+    }
+    return changed ? std::optional(units) : std::nullopt;
+}
+
+// One token of a CMap: a hex string (without its brackets), "[" or "]", or
+// a word; `begin` and `end` delimit it in the map's text.
+struct Token
+{
+    enum Kind { Hex, Open, Close, Word } kind;
+    QByteArray text;
+    qsizetype begin, end;
+};
+
+std::vector<Token> tokenize(const QByteArray &cmap)
+{
+    std::vector<Token> tokens;
+    qsizetype i = 0;
+    const qsizetype n = cmap.size();
+    while (i < n) {
+        const char c = cmap[i];
+        if (c == '%') { // a comment, to the end of its line
+            while (i < n && cmap[i] != '\n' && cmap[i] != '\r')
+                ++i;
+        } else if (c == '<' && i + 1 < n && cmap[i + 1] == '<') {
+            tokens.push_back({Token::Word, "<<", i, i + 2});
+            i += 2;
+        } else if (c == '<') {
+            const qsizetype close = cmap.indexOf('>', i);
+            const qsizetype end = close < 0 ? n : close + 1;
+            QByteArray hex;
+            for (qsizetype k = i + 1; k < end - 1; ++k)
+                if (!QChar::isSpace(uchar(cmap[k])))
+                    hex += cmap[k];
+            tokens.push_back({Token::Hex, hex, i, end});
+            i = end;
+        } else if (c == '[' || c == ']') {
+            tokens.push_back({c == '[' ? Token::Open : Token::Close, QByteArray(1, c), i, i + 1});
+            ++i;
+        } else if (QChar::isSpace(uchar(c))) {
+            ++i;
+        } else if (c == '(') { // a literal string, kept whole
+            int depth = 0;
+            const qsizetype begin = i;
+            for (; i < n; ++i) {
+                if (cmap[i] == '\\') {
+                    ++i;
+                    continue;
+                }
+                depth += cmap[i] == '(' ? 1 : cmap[i] == ')' ? -1 : 0;
+                if (depth == 0) {
+                    ++i;
+                    break;
+                }
+            }
+            tokens.push_back({Token::Word, cmap.mid(begin, i - begin), begin, i});
+        } else {
+            const qsizetype begin = i;
+            while (i < n && !QChar::isSpace(uchar(cmap[i])) && !std::strchr("<>[]()%/", cmap[i]))
+                ++i;
+            if (i == begin) // a name's slash
+                ++i;
+            tokens.push_back({Token::Word, cmap.mid(begin, i - begin), begin, i});
+        }
+    }
+    return tokens;
+}
+
+// A replacement of part of the map's text.
+struct Edit
+{
+    qsizetype begin, end;
+    QByteArray text;
+};
+
+} // namespace
+
+char16_t ideographOfRadical(char16_t c)
+{
+    if (c >= 0x2F00 && c <= 0x2FD5) {
+        // Japanese fonts draw the door radical as 戸, not as the 户 that
+        // Unicode decomposes it to.
+        if (c == 0x2F3E)
+            return 0x6238;
+        const QString decomposed = QChar(c).decomposition();
+        return decomposed.size() == 1 ? decomposed[0].unicode() : c;
+    }
+    const auto *found = std::lower_bound(std::begin(kSupplement), std::end(kSupplement), c,
+                                         [](const auto &entry, char16_t key) { return entry.first < key; });
+    return found != std::end(kSupplement) && found->first == c ? found->second : c;
+}
+
+QByteArray mendToUnicodeMap(const QByteArray &cmap)
+{
+    const std::vector<Token> tokens = tokenize(cmap);
+    std::vector<Edit> edits;
+    const auto mendHex = [&edits](const Token &token) {
+        const auto units = unitsOf(token.text);
+        if (!units)
+            return;
+        if (const auto fixed = mended(*units))
+            edits.push_back({token.begin, token.end, '<' + hexOf(*fixed) + '>'});
+    };
+    enum { Outside, Chars, Ranges } section = Outside;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token &t = tokens[i];
+        if (t.kind == Token::Word) {
+            section = t.text == "beginbfchar" ? Chars : t.text == "beginbfrange" ? Ranges : section;
+            if (t.text == "endbfchar" || t.text == "endbfrange")
+                section = Outside;
+            continue;
+        }
+        if (section == Chars && t.kind == Token::Hex && i + 1 < tokens.size() && tokens[i + 1].kind == Token::Hex) {
+            mendHex(tokens[i + 1]); // <code> <characters>
+            ++i;
+        } else if (section == Ranges && t.kind == Token::Hex && i + 2 < tokens.size()
+                   && tokens[i + 1].kind == Token::Hex) {
+            // <first code> <last code> followed by the first code's
+            // characters (the rest counting up from them) or a list.
+            const Token &target = tokens[i + 2];
+            if (target.kind == Token::Open) {
+                size_t k = i + 3;
+                for (; k < tokens.size() && tokens[k].kind == Token::Hex; ++k)
+                    mendHex(tokens[k]);
+                i = k;
+                continue;
+            }
+            if (target.kind != Token::Hex)
+                continue;
+            i += 2;
+            bool ok1 = false, ok2 = false;
+            const uint first = t.text.toUInt(&ok1, 16), last = tokens[i - 1].text.toUInt(&ok2, 16);
+            const auto units = unitsOf(target.text);
+            if (!ok1 || !ok2 || last < first || !units || units->empty())
+                continue;
+            QByteArray list;
+            bool changed = false;
+            for (uint code = first; code <= last; ++code) {
+                std::vector<char16_t> u = *units;
+                u.back() = char16_t(u.back() + (code - first));
+                if (const auto fixed = mended(u)) {
+                    changed = true;
+                    u = *fixed;
+                }
+                list += (list.isEmpty() ? "<" : " <") + hexOf(u) + '>';
+            }
+            if (changed)
+                edits.push_back({target.begin, target.end, '[' + list + ']'});
+        }
+    }
+    if (edits.empty())
+        return cmap;
+    QByteArray out;
+    qsizetype at = 0;
+    for (const Edit &e : edits) {
+        out += cmap.mid(at, e.begin - at);
+        out += e.text;
+        at = e.end;
+    }
+    out += cmap.mid(at);
+    return out;
+}
+
+bool mendPdfTextMaps(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray original = file.readAll();
+    file.close();
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile(path.toLocal8Bit().constData(), original.constData(), size_t(original.size()));
+        bool changed = false;
+        for (QPDFObjectHandle object : pdf.getAllObjects()) {
+            if (!object.isDictionary() || !object.hasKey("/ToUnicode"))
+                continue;
+            QPDFObjectHandle map = object.getKey("/ToUnicode");
+            if (!map.isStream())
+                continue;
+            const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
+            const QByteArray cmap(reinterpret_cast<const char *>(data->getBuffer()), qsizetype(data->getSize()));
+            const QByteArray fixed = mendToUnicodeMap(cmap);
+            if (fixed == cmap)
+                continue;
+            map.replaceStreamData(fixed.toStdString(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            changed = true;
+        }
+        if (!changed)
+            return true;
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
+        writer.write();
+        const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
+        QSaveFile out(path);
+        return out.open(QIODevice::WriteOnly)
+               && out.write(reinterpret_cast<const char *>(written->getBuffer()), qint64(written->getSize()))
+                      == qint64(written->getSize())
+               && out.commit();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace xlsx
