@@ -1,15 +1,20 @@
 // Printing and workbook output on the user's path: the print dialog's
 // "Excel出力..." over 100 systems of 300 rows with the calculation sheets and
-// the input check lists, and its "印刷プレビュー" on the same output until the
-// preview window shows its first page, and then its paging. Each run clicks
-// the dialog's button, answers its save dialog and question, and goes
-// through the whole output run.
+// the input check lists, the same over a drawing project of 100 systems with
+// their system diagrams, and its "印刷プレビュー" on the table project's
+// output until the preview window shows its first page, and then its
+// paging. Each run clicks the dialog's button, answers its save dialog and
+// question, and goes through the whole output run.
+#include "BenchDrawing.h"
 #include "BenchProject.h"
 #include "GuiBenchmarkMain.h"
 
+#include "drawing/render/RenderCanvasHost.h"
+#include "fitting/MainWindowLink.h"
 #include "output/PrintPreviewWindow.h"
 #include "output/frmInsatu.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/AnswerScript.h"
 #include "platform/ui/MsgBox.h"
@@ -17,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -229,6 +235,92 @@ void BM_PreviewWindowPaging100Systems(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_PreviewWindowPaging100Systems)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+
+// A project of the drawing kind: 100 systems of ten rows, each with a
+// stored drawing of 200 objects on a landscape page. It becomes the
+// program's document when it is made, so its benchmark runs last.
+struct DrawingFixture
+{
+    OpenBenchProject project;
+    QTemporaryDir out;
+    // The editor draws the diagrams, loaded unseen; no main window is there.
+    fitting::MainWindowLink noWindow;
+    bool ready = false;
+
+    DrawingFixture()
+    {
+        clsBukkenData &b = *project.b;
+        modPublic::Picture2Folder = QString::fromUtf8(ZEL_SYMBOL_FOLDER);
+        InstallRenderCanvasHost();
+        fitting::setMainWindowLink(&noWindow);
+        {
+            auto info = b.Database()->OpenTable(QStringLiteral("Information"));
+            info->MoveFirst();
+            info->Edit();
+            info->setValue(QStringLiteral("EditTypeID"), 1);
+            info->Update();
+            info->Close();
+        }
+        b.RebuildCaches();
+        dao::Database &db = *b.Database();
+        db.BeginTrans();
+        for (int32_t K = 1; K <= 100; ++K) {
+            b.EnsureKeitou(K);
+            b.setKeitouMei(K, QStringLiteral("系統%1").arg(K));
+            for (int32_t M = 1; M <= 10; ++M) {
+                b.EnsureMeisai(K, M, QStringLiteral("A"), QStringLiteral("B"));
+                b.setKyokubuTeikouBangou(K, M, 1 + M % 2);
+                b.setKyokubuTeikouMeisyou(K, M, M % 2 ? QStringLiteral("直管(長方形)") : QStringLiteral("直管(円形)"));
+                b.setFuuryou(K, M, 3600);
+            }
+            benchdrawing::makeDrawing(200);
+            modCanvas::SaveAisomeZu(int16_t(K), false);
+        }
+        db.CommitTrans();
+        modCanvas::ResetCanvasState();
+        modPublic::TempFolder = out.path() + QStringLiteral("/");
+        qputenv("TMPDIR", out.path().toUtf8());
+        frmInsatu::TemplateFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/template");
+        ready = b.EditTypeID() == 1 && b.AisomeZuObjectSuu(100) > 0;
+    }
+};
+
+// "Excel出力..." of the drawing project with every item (cover, calculation
+// sheets, system diagrams, check lists) for all 100 systems: the time, the
+// peak memory while it runs and the size of the workbook it writes.
+void BM_ExcelOutput100DrawnSystems(benchmark::State &state)
+{
+    static DrawingFixture f;
+    if (!f.ready) {
+        state.SkipWithError("the drawing project could not be made");
+        return;
+    }
+    const QString destination = f.out.filePath(QStringLiteral("出力.xlsx"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(destination);
+        auto form = std::make_unique<frmInsatu>();
+        form->show();
+        form->cmdPrintItemAllSelect_Click();
+        ui::script::install();
+        ui::script::expect(ui::Answer::save(destination));
+        ui::script::expect(ui::Answer::msgBox(ui::vbNo));
+        const double before = memoryMB("VmRSS");
+        resetPeakMemory();
+        state.ResumeTiming();
+        form->cmdExcelOut->click();
+        state.PauseTiming();
+        state.counters["peak_MB"] = std::max(state.counters["peak_MB"].value, memoryMB("VmHWM"));
+        state.counters["before_MB"] = before;
+        state.counters["workbook_MB"] = double(QFileInfo(destination).size()) / (1024.0 * 1024.0);
+        ui::script::uninstall();
+        if (!QFile::exists(destination))
+            state.SkipWithError("no workbook written");
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ExcelOutput100DrawnSystems)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

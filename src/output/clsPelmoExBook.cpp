@@ -10,7 +10,6 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -223,10 +222,7 @@ void clsPelmoExBook::PlacePicture(xlsx::Sheet &sheet, const QString &pictureFile
         const QImage image = QImage::fromData(picture.data);
         if (image.isNull())
             throw VbError(VbErr::BadFileFormat, QStringLiteral("'%1' は画像として読めません。").arg(pictureFile));
-        picture.data.clear();
-        QBuffer buffer(&picture.data);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG", 90);
+        picture.data = xlsx::pngData(image);
     }
     picture.from = anchorAt(sheet, rect.left(), rect.top());
     picture.to = anchorAt(sheet, rect.right(), rect.bottom());

@@ -4,7 +4,10 @@
 #include "output/clsPelmoExBook.h"
 #include "output/clsPelmoExBookSheet.h"
 #include "output/clsPelmoExBookSheets.h"
+#include "output/workbook/Xlsx.h"
 #include "platform/VbError.h"
+
+#include <QFile>
 
 // ---- clsPelmoExBookShape -----------------------------------------------------
 
@@ -55,10 +58,13 @@ void clsPelmoExBookShape::setPicture(const QImage &picture)
         throw VbError(VbErr::ObjectNotSet);
     clsTemporaryFile *file = files->Add(QStringLiteral("PIC"));
     // The workbook embeds pictures as PNG; the file holds them so already.
-    // A printed diagram has millions of pixels, mostly white: the fastest
-    // deflate level packs it nearly as well as the default, in a fraction
-    // of the time.
-    if (!picture.save(file->Name(), "PNG", 90)) {
+    const QByteArray png = xlsx::pngData(picture);
+    bool written = false;
+    {
+        QFile out(file->Name());
+        written = !png.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(png) == png.size() && out.flush();
+    }
+    if (!written) {
         files->Remove(file->Key());
         throw VbError(VbErr::DeviceIOError);
     }

@@ -10,6 +10,7 @@
 #include "output/workbook/WorkbookPrinter.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 
 using namespace outputtest;
@@ -146,7 +147,10 @@ TEST_F(Diagram, anErrorOfTheDiagramIsReportedAndTheNextItemRuns)
 // The typical request of a drawing-based project through the print dialog:
 // every item for six systems gives the cover, two calculation sheets, the
 // diagrams and the check list; the same pages go to a PDF printer (kept in
-// the folder ZEL_SCREENSHOTS names, when it does, to be looked at).
+// the folder ZEL_SCREENSHOTS names, when it does, to be looked at). The
+// workbook is of a size to mail: its diagrams, each a picture of millions of
+// pixels, are stored compressed (stored raw they made it over 100 MB), and
+// each is, pixel for pixel, the diagram as it prints.
 TEST_F(Diagram, theTypicalRequestOfADrawingProjectGivesEverySheetAndPrints)
 {
     for (int32_t K = 1; K <= 6; ++K) {
@@ -176,6 +180,22 @@ TEST_F(Diagram, theTypicalRequestOfADrawingProjectGivesEverySheetAndPrints)
                                   kSheet, QStringLiteral("入力チェックリスト")}));
     EXPECT_EQ(written.sheets[3].pictures.size(), 6u);
     EXPECT_TRUE(QFile::exists(pdf));
+
+    const qint64 bytes = QFileInfo(destination).size();
+    EXPECT_LT(bytes, 10 * 1024 * 1024) << bytes << " bytes";
+    QSizeF frame;
+    {
+        ItemRun run;
+        frame = run.open.book->Sheets()->FindByName(kSheet)->MarkerRectangleSize(11, 12);
+    }
+    for (size_t k = 0; k < written.sheets[3].pictures.size(); ++k) {
+        SCOPED_TRACE("system " + std::to_string(k + 1));
+        QImage embedded;
+        ASSERT_TRUE(embedded.loadFromData(written.sheets[3].pictures[k].data));
+        const QImage painted = SystemDiagram::Picture(int32_t(k + 1), b->Grid(), frame);
+        EXPECT_EQ(embedded.size(), painted.size());
+        EXPECT_TRUE(embedded.convertToFormat(QImage::Format_ARGB32) == painted.convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "platform/ZelAssert.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -288,6 +291,21 @@ bool parseCellName(const QString &text, int &row, int &col)
     row = r - 1;
     col = c - 1;
     return true;
+}
+
+QByteArray pngData(const QImage &image)
+{
+    QByteArray data;
+    if (image.isNull())
+        return data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    // Qt's PNG writer takes a quality of 0..100 for the deflate levels 9..0
+    // (level = (100 - quality) * 9 / 91): 80 is level 1.
+    constexpr int kFastestDeflate = 80;
+    if (!image.save(&buffer, "PNG", kFastestDeflate))
+        data.clear();
+    return data;
 }
 
 } // namespace xlsx

@@ -25,6 +25,8 @@
 #include <span>
 #include <vector>
 
+class QImage;
+
 namespace xlsx {
 
 enum class BorderStyle : uint8_t { None, Thin, Medium, Thick, Double, Hair, Dotted, Dashed };
@@ -104,6 +106,13 @@ struct Picture
     Anchor from, to;
     bool operator==(const Picture &) const = default;
 };
+
+// A picture's bytes as the workbook embeds it: PNG, every pixel kept, and
+// deflated, as the workbook stores pictures as they are. A printed diagram
+// has millions of pixels, mostly white: the fastest deflate level packs it
+// nearly as well as the default, in a fraction of the time. Empty when the
+// image is null.
+QByteArray pngData(const QImage &image);
 
 enum class Orientation : uint8_t { Portrait, Landscape };
 
