@@ -102,13 +102,15 @@ TEST_F(CheckList, aUserKindShowsItsAirVolumeInBothColumns)
 // goes on to a second page; nothing is written below the last detail line.
 TEST_F(CheckList, theLastRowOfASystemStaysInsideAPageBlock)
 {
-    makeSystem(1, QStringLiteral("系統A"), rows(35));
+    clsPelmoExBookSheet *block = run.open.book->Sheets()->FindByName(kSheet);
+    const int32_t lines = block->MarkerRow(90) - block->MarkerRow(11) + 1;
+    makeSystem(1, QStringLiteral("系統A"), rows(lines + 1));
     makeSystem(2, QStringLiteral("系統B"), rows(1));
     ASSERT_TRUE(print({1, 2}));
     const int32_t page = run.pageRows(kSheet);
-    EXPECT_EQ(at(12, 33).toString(), QStringLiteral("行34"));
+    EXPECT_EQ(at(12, lines - 1).toString(), QStringLiteral("行%1").arg(lines));
     EXPECT_EQ(at(200, page).toString(), QStringLiteral("系統A [2/2]"));
-    EXPECT_EQ(at(12, page).toString(), QStringLiteral("行35"));
+    EXPECT_EQ(at(12, page).toString(), QStringLiteral("行%1").arg(lines + 1));
     EXPECT_EQ(at(200, 2 * page).toString(), QStringLiteral("系統B"));
     const xlsx::Sheet &sheet = run.open.creator.book().sheets[0];
     EXPECT_EQ(sheet.page.rowBreaks, (std::set<int>{page, 2 * page}));

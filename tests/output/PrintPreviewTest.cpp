@@ -28,8 +28,9 @@ TEST_F(PrintDialog, thePreviewShowsEveryPageAsTheProgramPrintsIt)
     const std::vector<PdfPage> papers = pdfPages(pdf);
     const std::vector<QImage> printed = renderPdf(pdf);
     // The cover, the calculation sheets of systems 1 to 5 (two pages for
-    // system 2) and of system 6, and a check list page for each system.
-    ASSERT_EQ(papers.size(), 1u + 6 + 1 + 6);
+    // system 2) and of system 6, and the check list pages of each system
+    // (two for system 2).
+    ASSERT_EQ(papers.size(), 1u + 6 + 1 + 7);
     ASSERT_EQ(printed.size(), papers.size()) << "pdftoppm (poppler-utils) renders the PDF";
     EXPECT_EQ(papers.front(), (PdfPage{595, 842})) << "the cover is portrait";
     EXPECT_EQ(papers.back(), (PdfPage{842, 595})) << "the check lists are landscape";

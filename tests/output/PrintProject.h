@@ -12,6 +12,7 @@
 #include "foundation/modPublic.h"
 #include "output/clsPrintItems.h"
 #include "output/frmInsatu.h"
+#include "platform/Cp932.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "project/clsBukkenData.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -166,6 +168,22 @@ protected:
         b->setTeikou(K, r.M, r.teikou);
         b->setTeikouKei(K, r.M, r.teikouKei);
         b->setTeikouKeisuu(K, r.M, r.keisuu);
+    }
+
+    // The types of the master with the longest names (in code page 932
+    // bytes), longest first: number and name.
+    std::vector<std::pair<int32_t, QString>> longestTypes(size_t count)
+    {
+        std::vector<std::pair<int32_t, QString>> types;
+        auto rs = b->Database()->OpenTable(QStringLiteral("局部抵抗"));
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            types.emplace_back(rs->value(QStringLiteral("RecNum")).toInt(), rs->value(QStringLiteral("Meisyou")).toString());
+        rs->Close();
+        std::stable_sort(types.begin(), types.end(), [](const auto &l, const auto &r) {
+            return cp932::byteLength(l.second) > cp932::byteLength(r.second);
+        });
+        types.resize(std::min(types.size(), count));
+        return types;
     }
 
     // n rows 1..n of one section "A"～"B".

@@ -96,12 +96,24 @@ class SpreadsheetProgram : public Diagram
 
 TEST_F(SpreadsheetProgram, breaksTheSavedWorkbookIntoThePagesWePrint)
 {
+    const auto longest = longestTypes(4);
+    ASSERT_EQ(longest.size(), 4u);
     for (int32_t K = 1; K <= 6; ++K) {
         std::vector<Row> list = rows(K == 2 ? 30 : 4);
-        // System 1 with the longest material name of the check list.
+        // System 1 with the longest material name of the check list, and
+        // the longest type names and long remarks, which the check list
+        // wraps onto a second line of their rows.
         for (Row &r : list)
             r.material = K == 1 ? 2 : 1;
+        if (K == 1)
+            for (size_t i = 0; i < list.size(); ++i) {
+                list[i].type = longest[i].first;
+                list[i].bikou = i % 2 ? QStringLiteral("既設ダクト接続部") : QStringLiteral("R=450mm, θ=90°");
+            }
         makeSystem(K, QStringLiteral("系統%1").arg(K), list);
+        if (K == 1)
+            for (size_t i = 0; i < list.size(); ++i)
+                b->setKyokubuTeikouMeisyou(1, list[i].M, longest[i].second);
         draw(K);
     }
     const QString out = testsupport::makeTempFolder(QStringLiteral("spreadsheet"));
@@ -137,8 +149,9 @@ TEST_F(SpreadsheetProgram, breaksTheSavedWorkbookIntoThePagesWePrint)
     const std::vector<PdfPage> ours = readPdf(ourPdf);
     const std::vector<PdfPage> theirs = readPdf(theirPdf);
     // Cover, the calculation sheets (five systems on one, the system of two
-    // pages), six diagrams and the check list of six systems.
-    EXPECT_EQ(ours.size(), 1u + 7u + 6u + 6u);
+    // pages), six diagrams and the check list of six systems (the system of
+    // 30 rows on two pages).
+    EXPECT_EQ(ours.size(), 1u + 7u + 6u + 7u);
     ASSERT_EQ(theirs.size(), ours.size());
 
     // Each text of one of our pages stands on the same page of theirs: a

@@ -18,6 +18,10 @@ namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kEmuPerPoint = 12700.0;
 constexpr double kCellPadding = 1.5; // points left and right of a text
+// No text shrinks to fit below this size on paper, whatever the sheet's zoom:
+// smaller type cannot be read. A text that still does not fit is cut at its
+// cell's edge; a sheet gives its long texts a wrapping style instead.
+constexpr double kSmallestPrintedPoints = 6.0;
 
 QPageSize::PageSizeId pageSizeId(int paperCode)
 {
@@ -355,8 +359,9 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
         QFontMetricsF metrics(font, const_cast<QPaintDevice *>(device));
         const QRectF inner = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
         if (f.shrink && !f.wrap) {
-            while (metrics.horizontalAdvance(text) > inner.width() && size > 4) {
-                size -= 0.5;
+            const double smallest = std::min(f.fontSize, kSmallestPrintedPoints / m_scale);
+            while (metrics.horizontalAdvance(text) > inner.width() && size > smallest) {
+                size = std::max(smallest, size - 0.5);
                 font = cellFont(f, device, size);
                 metrics = QFontMetricsF(font, const_cast<QPaintDevice *>(device));
             }
@@ -380,8 +385,10 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
         painter.setPen(QColor::fromRgba(f.fontColor));
         const QRectF textRect = (align & Qt::AlignLeft) ? QRectF(inner.topLeft(), QSizeF(clip.right() - inner.left(), inner.height())) : inner;
         int flags = int(align);
+        // Wrapped where a line may break (between ideographs, at blanks, not
+        // before a closing bracket or a comma), as spreadsheet programs wrap.
         if (f.wrap)
-            flags |= Qt::TextWrapAnywhere;
+            flags |= Qt::TextWordWrap;
         if (!f.wrap && text.contains(u'\n'))
             painter.drawText(textRect, flags, QString(text).replace(u'\n', u' '));
         else

@@ -1,0 +1,89 @@
+// The printed pages are readable: no text of any sheet prints smaller than
+// six points, and the longest type names of the master, long input texts and
+// remarks print whole on the input check list, wrapped within their rows.
+#include "DiagramFixture.h"
+#include "PrintedTexts.h"
+
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ScriptGuard.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace outputtest;
+
+namespace {
+
+constexpr double kSmallestPoints = 6.0;
+
+// A text as the runs of a page give it back: without the blanks that wrapped
+// lines and cells put between its parts.
+QString joined(const std::vector<PrintedText> &texts, const QString &sheet, bool wholeOnly)
+{
+    QString out;
+    for (const PrintedText &t : texts)
+        if (t.sheet == sheet && (t.whole || !wholeOnly))
+            out += t.text;
+    return out.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// Every item of a drawing project whose first system holds the master's
+// longest type names with their input items, and long remarks: shrunk to
+// fit, the names printed at about four points; each run of text now prints
+// at six points or more, on every sheet, and on the check list each name,
+// input text and remark stands whole inside its cell.
+TEST_F(Diagram, noPrintedTextIsBelowSixPointsAndLongNamesPrintWhole)
+{
+    const auto types = longestTypes(6);
+    ASSERT_EQ(types.size(), 6u);
+    const QString remarks[] = {QStringLiteral("R=450mm, θ=90°"), QStringLiteral("既設ダクト接続部")};
+    std::vector<Row> list = rows(int32_t(types.size()));
+    makeSystem(1, QStringLiteral("系統1"), list);
+    for (size_t i = 0; i < types.size(); ++i) {
+        const int32_t M = int32_t(i) + 1;
+        b->setKyokubuTeikouBangou(1, M, types[i].first);
+        b->setKyokubuTeikouMeisyou(1, M, types[i].second);
+        b->setBikou(1, M, remarks[i % 2]);
+    }
+    for (int32_t K = 1; K <= 3; ++K)
+        draw(K, QStringLiteral("送風機室"));
+
+    const QString destination = modPublic::DocumentFolder + QStringLiteral("出力.xlsx");
+    {
+        frmInsatu form;
+        form.cmdPrintItemAllSelect_Click();
+        ASSERT_TRUE(form.chkPrintItem[2]->isChecked());
+        form.chkBukkenNameOutput->setChecked(true);
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(destination));
+        script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("出力したExcelファイルを表示しますか?")));
+        form.cmdExcelOut->click();
+    }
+    const xlsx::Workbook book = xlsx::readWorkbook(destination);
+    // Kept to be looked at when ZEL_SCREENSHOTS names a folder.
+    if (const QString shots = qEnvironmentVariable("ZEL_SCREENSHOTS"); !shots.isEmpty())
+        xlsx::exportPdf(book, shots + QStringLiteral("/long-names.pdf"));
+    const std::vector<PrintedText> texts = printedTexts(book);
+    ASSERT_FALSE(texts.empty());
+    QStringList small;
+    for (const PrintedText &t : texts)
+        if (t.points < kSmallestPoints - 1e-6)
+            small << QStringLiteral("%1 p%2 %3pt: %4").arg(t.sheet).arg(t.page).arg(t.points, 0, 'f', 2).arg(t.text);
+    EXPECT_EQ(small, QStringList());
+
+    // Each name and remark is painted whole, on one line or two.
+    const QString checkList = QStringLiteral("入力チェックリスト");
+    const QString whole = joined(texts, checkList, true);
+    QStringList cut;
+    for (const PrintedText &t : texts)
+        if (t.sheet == checkList && !t.whole)
+            cut << t.text;
+    for (const auto &[number, name] : types)
+        EXPECT_TRUE(whole.contains(name)) << name.toStdString() << "; cut: " << cut.join(u'|').toStdString();
+    for (const QString &remark : remarks)
+        EXPECT_TRUE(whole.contains(QString(remark).remove(u' '))) << remark.toStdString() << "; cut: "
+                                                                   << cut.join(u'|').toStdString();
+}
+
+} // namespace
