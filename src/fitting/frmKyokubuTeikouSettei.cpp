@@ -166,6 +166,7 @@ void frmKyokubuTeikouSettei::createControls()
         const bool right = b >= 2;
         const int top = kBlockTop[b % 2] + l * kLineStep;
         auto *caption = new QLabel(pctKyokubuTeikouSettei);
+        caption->setObjectName(QStringLiteral("lblNyuuryokuKoumoku%1").arg(i));
         caption->setFont(cellFont());
         caption->setFrameShape(QFrame::Box);
         caption->setGeometry(right ? kRightCaptionX : kLeftCaptionX, top,
@@ -185,11 +186,13 @@ void frmKyokubuTeikouSettei::createControls()
                            kCaptionHeight + 2);
         txtNyuuryokuchi[size_t(i)] = entry;
 
+        // The list keeps this place whatever its items: an item longer than
+        // the box shows whole in the dropped-down part (fitted per type).
         auto *list = new QComboBox(this);
+        list->setObjectName(QStringLiteral("cmbNyuuryokuchi%1").arg(i));
         list->setFont(cellFont());
-        const int listWidth = right ? kEntryWidth + 2 : kEntryWidth + 2 + 60;
-        const int listX = right ? kRightEntryX - 60 : kLeftEntryX;
-        list->setGeometry(listX, top + kPanelY + 1, listWidth, kCaptionHeight + 4);
+        const QRect box = entry->geometry();
+        list->setGeometry(box.x(), box.y(), box.width() + 2, box.height());
         cmbNyuuryokuchi[size_t(i)] = list;
 
         caption->hide();

@@ -14,14 +14,17 @@
 #include "platform/VbString.h"
 #include "project/clsBukkenData.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
+
 
 namespace {
 
@@ -56,23 +59,22 @@ void paintList(QComboBox *list, bool readOnly)
     list->setPalette(p);
 }
 
-// The list of a cell lies over its entry box as designed, but starts after
-// its caption's words, which it would otherwise cover ("ダンパ" of
-// "ダンパー"), and is as wide as its longest item ("ベル" showed for
-// "ベルマウス"); the window grows when the list would pass its edge.
-void fitListToItems(QDialog *window, QComboBox *list, const QLabel *caption, const QLineEdit *entry)
+// A cell's list is only a little wider than its entry box, which it lies
+// on; its dropped-down part is as wide as a list that shows the longest item
+// whole, so that every choice can be read ("壁付き・短ダクト付き") where it is
+// chosen.
+void fitDropDownToItems(QComboBox *list)
 {
-    const QFontMetrics metrics(caption->font());
-    // A framed label indents its text by half an "x".
-    const int left = caption->mapTo(window, caption->contentsRect().topLeft()).x() +
-                     metrics.horizontalAdvance(QLatin1Char('x')) / 2 +
-                     metrics.horizontalAdvance(caption->text().trimmed()) + 4;
-    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const int width = std::max(list->sizeHint().width(), entry->geometry().right() + 3 - left);
-    list->setGeometry(left, list->y(), width, list->height());
-    const int needed = left + width + 8;
-    if (needed > window->width())
-        window->setFixedWidth(needed);
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int item = 0; item < list->count(); ++item)
+        widest = std::max(widest, metrics.horizontalAdvance(list->itemText(item)));
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    int width = list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, 0), list).width();
+    if (list->count() > list->maxVisibleItems())
+        width += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->view());
+    list->view()->setMinimumWidth(width);
 }
 
 } // namespace
@@ -223,7 +225,7 @@ void frmKyokubuTeikouSettei::SetNyuuryokuKoumoku()
                     sel = int(v);
             }
             list->setCurrentIndex(sel);
-            fitListToItems(this, list, lblNyuuryokuKoumoku[size_t(i)], txtNyuuryokuchi[size_t(i)]);
+            fitDropDownToItems(list);
             continue;
         }
 

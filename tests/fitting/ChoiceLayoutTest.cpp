@@ -2,19 +2,19 @@
 // type whose inputs depend on a choice (the section of an inlet or outlet,
 // the blade angle of a damper) or that has lists of its own, the shown
 // entry boxes and lists after a sequence of choices, and 閉じる and 次行 once
-// the shown inputs are filled. The lists show their longest item whole and
-// leave their captions readable.
+// the shown inputs are filled. The lists lie on their entry boxes and show
+// their longest item whole when dropped down.
 #include "fitting/FittingProject.h"
+#include "fitting/InputPanel.h"
 #include "fitting/ShippedMasterProject.h"
 
 #include "foundation/modPublic.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <set>
@@ -156,34 +156,45 @@ TEST_F(ChoiceLayout, ShownInputsAndButtonsFollowEveryChoice)
     }
 }
 
-// Without this, a list lay over the end of its caption ("ダンパ" for
-// "ダンパー", "入口形" for "入口形状") and showed only the start of an item
-// ("ベル" for "ベルマウス", "ユニ" for "ユニバーサル形(二重羽根)").
-TEST_F(ChoiceLayout, ListsShowTheirItemsWholeBesideTheirCaptions)
+// Without this, a list started after its caption's words instead of on its
+// entry box: it covered the caption's frame, the lists of one column started
+// at different places with different widths, and the 入口形状 list of 77 ran
+// past the panel and widened the window. Its long items ("壁付き・短ダクト付き",
+// "ユニバーサル形(二重羽根)") are read in the dropped-down part instead.
+TEST_F(ChoiceLayout, ListsLieOnTheirEntryBoxesAndDropDownTheirItemsWhole)
 {
+    const int designedWidth = frmKyokubuTeikouSettei::instance().width();
     for (const int32_t No : {8, 13, 15, 77, 79, 83, 87, 93, 114}) {
         SCOPED_TRACE(No);
         frmKyokubuTeikouSettei &d = open(No);
+        const QRect panel = d.pctKyokubuTeikouSettei->geometry();
+        int lists = 0;
         for (int i = 0; i < 16; ++i) {
             QComboBox *list = d.cmbNyuuryokuchi[size_t(i)];
             if (!list->isVisible())
                 continue;
+            ++lists;
+            const QRect box = d.txtNyuuryokuchi[size_t(i)]->geometry();
+            EXPECT_EQ(list->geometry(), QRect(box.x(), box.y(), box.width() + 2, box.height())) << "list " << i;
             const QLabel *caption = d.lblNyuuryokuKoumoku[size_t(i)];
-            const QFontMetrics captionMetrics(caption->font());
-            const int wordsEnd = caption->mapTo(&d, caption->contentsRect().topLeft()).x() +
-                                 captionMetrics.horizontalAdvance(caption->text().trimmed());
-            EXPECT_GT(list->x(), wordsEnd) << "list " << i << " covers " << caption->text().toStdString();
-            EXPECT_LE(list->geometry().right(), d.width()) << "list " << i << " inside the window";
-            const QFontMetrics metrics(list->font());
-            // The text area of the closed list, as its style lays it out.
-            QStyleOptionComboBox option;
-            option.initFrom(list);
-            const int textRoom =
-                list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
-            for (int item = 0; item < list->count(); ++item)
-                EXPECT_LE(metrics.horizontalAdvance(list->itemText(item)), textRoom)
-                    << list->itemText(item).toStdString();
+            const QRect frame(caption->mapTo(&d, QPoint(0, 0)), caption->size());
+            EXPECT_FALSE(list->geometry().intersects(frame)) << "list " << i << " covers "
+                                                             << caption->text().toStdString();
+            EXPECT_LE(list->geometry().right(), panel.right()) << "list " << i << " runs past the panel";
+
+            // Dropped down, it is as wide as a list that shows each item whole.
+            list->showPopup();
+            for (int item = 0; item < list->count(); ++item) {
+                QComboBox whole;
+                whole.setFont(list->font());
+                whole.addItem(list->itemText(item));
+                EXPECT_LE(whole.sizeHint().width(), list->view()->width())
+                    << list->itemText(item).toStdString() << " cut in the dropped-down list";
+            }
+            list->hidePopup();
         }
+        EXPECT_GT(lists, 0) << "the type shows no list";
+        EXPECT_EQ(d.width(), designedWidth);
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     }
 }

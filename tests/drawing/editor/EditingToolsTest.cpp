@@ -7,7 +7,9 @@
 #include "fitting/FittingDialogUser.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 
+#include <QComboBox>
 #include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -142,6 +144,39 @@ TEST_F(EditingToolsOnASystem, ACancelledDataEditLeavesThePicture)
     EXPECT_EQ(picture(), before);
     EXPECT_FALSE(form->SelectModeFlg());
     EXPECT_FALSE(anySelected());
+}
+
+// Without this, the サイズ and ダンパー lists of an outlet's data edit started
+// after their captions' words and covered the captions' frames: each list
+// lies on its entry box, two pixels wider, clear of its caption.
+TEST_F(EditingToolsOnASystem, AnOutletsDataEditShowsItsListsOnTheirEntryBoxes)
+{
+    const int16_t M = gFukidashiguchi[1].MeisaiBangou;
+    project->setKyokubuTeikouBangou(1, M, 79); // 丸形アネモ吹出口: サイズ and ダンパー lists
+    tool(26);
+    int lists = 0;
+    onNextDialog([&](QWidget *w) {
+        auto *dialog = dynamic_cast<frmKyokubuTeikouSettei *>(w);
+        if (!dialog) {
+            ADD_FAILURE() << "not the fitting dialog: " << w->windowTitle().toStdString();
+            w->close();
+            return;
+        }
+        for (int i = 0; i < 16; ++i) {
+            QComboBox *list = dialog->cmbNyuuryokuchi[size_t(i)];
+            if (!list->isVisible())
+                continue;
+            ++lists;
+            const QRect box = dialog->txtNyuuryokuchi[size_t(i)]->geometry();
+            EXPECT_EQ(list->geometry(), QRect(box.x(), box.y(), box.width() + 2, box.height())) << "list " << i;
+            const QLabel *caption = dialog->lblNyuuryokuKoumoku[size_t(i)];
+            EXPECT_FALSE(list->geometry().intersects(QRect(caption->mapTo(dialog, QPoint(0, 0)), caption->size())))
+                << caption->text().toStdString();
+        }
+        dialog->cmdCancel->click();
+    });
+    click(lattice(24, 24)); // the outlet
+    EXPECT_EQ(lists, 2);
 }
 
 } // namespace
