@@ -13,6 +13,8 @@
 #include <QDirIterator>
 #include <QWindow>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -295,5 +298,50 @@ TEST_F(HelpKey, F1InAControlOrAnOwnedWindowOpensTheTopicOfTheWindowAboveIt)
         QTest::keyClick(c.target, Qt::Key_F1);
         ASSERT_NE(frmHelp::existing(), nullptr) << c.name;
         EXPECT_EQ(frmHelp::existing()->currentTopic(), contents.topicFor(40)) << c.name;
+    }
+}
+
+// Without this, "ダンパー" in the keyword index led only to the drawing
+// palette's page: the words of the kinds of fittings that the fitting
+// dialog's page explains must lead there too, as the user reaches them,
+// typed into the keyword box and opened from the keyword list.
+TEST_F(HelpKey, KeywordsOfTheKindsOfFittingsLeadToTheFittingDialogsPage)
+{
+    frmHelp *help = frmHelp::instance(modHelp::HelpFile);
+    ASSERT_NE(help, nullptr);
+    const int fittingPage = contents.topicOfFile(QStringLiteral("fitting.html"));
+    ASSERT_GE(fittingPage, 0);
+    const QString fittingTitle = contents.pages()[fittingPage].title;
+
+    for (const char *word : {"ダンパー", "エルボ", "ベンド", "えび曲がり", "分岐", "合流", "拡大", "縮小", "変形",
+                             "吹出口", "吸込口", "管入口", "管出口", "チャンバー", "オリフィス", "フレキシブルダクト",
+                             "消音エルボ", "ファン"}) {
+        const QString keyword = QString::fromUtf8(word);
+        SCOPED_TRACE(word);
+        // From the contents page, so that only the keyword can bring up the fitting page.
+        ASSERT_TRUE(help->ShowTopic(3));
+        ASSERT_NE(help->currentTopic(), fittingPage);
+        help->tabNavigation->setCurrentIndex(1);
+        help->txtKeyword->clear();
+        help->txtKeyword->setFocus();
+        // Typed through the input method, as Japanese words are.
+        QInputMethodEvent typed;
+        typed.setCommitString(keyword);
+        QApplication::sendEvent(help->txtKeyword, &typed);
+        QTreeWidgetItem *item = help->tvwKeyword->currentItem();
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->text(0), keyword) << "not in the keyword index";
+        // A keyword of one page opens it; one of several lists the pages under it.
+        QTreeWidgetItem *toFitting = item->childCount() == 0 ? item : nullptr;
+        for (int i = 0; i < item->childCount(); ++i)
+            if (item->child(i)->text(0) == fittingTitle)
+                toFitting = item->child(i);
+        ASSERT_NE(toFitting, nullptr) << "the fitting dialog's page is not among its pages";
+        help->tvwKeyword->setCurrentItem(toFitting);
+        help->tvwKeyword->setFocus();
+        QTest::keyClick(help->tvwKeyword, Qt::Key_Return);
+        EXPECT_EQ(help->currentTopic(), fittingPage);
+        EXPECT_TRUE(help->txtTopic->source().path().endsWith(QStringLiteral("/fitting.html")))
+            << help->txtTopic->source().toString().toStdString();
     }
 }
