@@ -1,5 +1,5 @@
-// The installed program (the fixture installs the build into a folder of its
-// own): started from its folder on a project of the typical request, and the
+// The installed program (the test installs the build into a folder of its
+// own, once per run): started from its folder on a project of the typical request, and the
 // same start-up in this process printing every item and system to PDF. The
 // program finds its master, help, template and the registry part that names
 // its pictures beside itself; an installation that lacks one of them fails
@@ -36,10 +36,35 @@
 
 namespace {
 
+// The prefix this run installs into: a fresh folder of the process's own, so
+// that runs side by side (the whole binary and ctest) never share one.
+QTemporaryDir &installPrefix()
+{
+    static QTemporaryDir prefix;
+    return prefix;
+}
+
 // The installed program's folder, ending in "/".
 QString installedFolder()
 {
-    return QStringLiteral(ZEL_INSTALL_PREFIX "/bin/");
+    return installPrefix().path() + QStringLiteral("/bin/");
+}
+
+// Installs the build as a user gets it, with `cmake --install`; an empty
+// answer when it worked, else what the install printed.
+QString installBuild()
+{
+    if (!installPrefix().isValid())
+        return QStringLiteral("no temporary folder for the installation");
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(ZEL_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(ZEL_BUILD_DIR),
+                   QStringLiteral("--prefix"), installPrefix().path()});
+    if (!install.waitForFinished(300000) || install.exitStatus() != QProcess::NormalExit
+        || install.exitCode() != 0)
+        return QString::fromLocal8Bit(install.readAll());
+    return {};
 }
 
 // The typical request as a project file made from the installed master:
@@ -94,10 +119,19 @@ qsizetype pdfPages(const QString &path)
 class InstalledProgram : public ::testing::Test
 {
 protected:
+    static void SetUpTestSuite() { installError() = installBuild(); }
+
+    static QString &installError()
+    {
+        static QString error;
+        return error;
+    }
+
     void SetUp() override
     {
+        ASSERT_TRUE(installError().isEmpty()) << "cmake --install failed:\n" << installError().toStdString();
         ASSERT_TRUE(QFileInfo(installedFolder() + QStringLiteral("zel")).isExecutable())
-            << "the installation is missing: run the fixture install.IntoATemporaryPrefix";
+            << "the installation has no program";
         modMain::InstallProjectServices();
         folder = testsupport::makeTempFolder(QStringLiteral("request"));
         project = makeTypicalProject(folder);
