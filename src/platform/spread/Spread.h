@@ -17,6 +17,7 @@
 #include "platform/spread/SpreadTypes.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -201,6 +202,25 @@ public:
     // text, except that a number too wide for the cell shows as "#" marks
     // across the cell, as spreadsheets show it, never with digits cut off.
     QString ShownText(int32_t col, int32_t row) const;
+
+    // Fitting a column to what it shows. Designed widths hold their texts in
+    // the narrow fonts they were made for; in the installed font a column
+    // grows just enough to show them whole, and never becomes narrower than
+    // it is (set the designed width first). FitColWidthToTexts: each text
+    // whole in a cell of the column, with extraPixels more room (a combo
+    // cell's button). FitColWidthToNumbers: every value from minimum to
+    // maximum written with the number format, so that "#" marks appear only
+    // for a value the format itself cannot hold.
+    void FitColWidthToTexts(int32_t col, const QStringList &texts, int extraPixels = 0);
+    void FitColWidthToNumbers(int32_t col, const QString &format, double minimum, double maximum);
+    // The largest value a number format writes within its digit places
+    // ("##0.00": 999.99, "###,##0": 999999): the range of a computed column,
+    // whose larger values show the format's overflow mark.
+    static double FormatMaximum(const QString &format);
+    // The texts of the values of minimum..maximum that are the widest in any
+    // font: every digit repeated at every length the range allows, each
+    // sign, and the bounds themselves.
+    static QStringList WidestNumberTexts(const QString &format, double minimum, double maximum);
 
     // Scrolling.
     int32_t TopRow() const;
