@@ -35,7 +35,28 @@ double formatted(const QString &typed, const QString &format)
     return modPublic::ValZenkaku(vb::Format(modPublic::ValZenkaku(typed), format));
 }
 
+const QString kKazeOndoFormat = QStringLiteral("##0.0");
+const QString kKuuchoukiTeikouFormat = QStringLiteral("###0.0");
+const QString kTeikouKeiFormat = QStringLiteral("#####0.00");
+constexpr double kKazeOndoMaximum = 99.9;
+constexpr double kKuuchoukiTeikouMaximum = 9999.9; // Pa
+
 } // namespace
+
+std::optional<ColumnNumbers> NumbersOf(int32_t col)
+{
+    switch (col) {
+    case KazeOndo:
+        return ColumnNumbers{kKazeOndoFormat, -kKazeOndoMaximum, kKazeOndoMaximum};
+    case KuuchoukiTeikou:
+        return ColumnNumbers{kKuuchoukiTeikouFormat, 0, kKuuchoukiTeikouMaximum};
+    case TeikouKei:
+        // The total is computed: any value its format holds.
+        return ColumnNumbers{kTeikouKeiFormat, 0, 999999.99};
+    default:
+        return std::nullopt;
+    }
+}
 
 QString KeisanHouhouList()
 {
@@ -48,9 +69,9 @@ RowTexts Row(clsBukkenData &b, int32_t K)
     RowTexts r;
     r.KeitouMei = withoutTrailingBlanks(b.KeitouMei(K));
     r.KeisanHouhou = int16_t(b.KeitouProcess(K));
-    r.KazeOndo = vb::Format(b.KazeOndo(K), QStringLiteral("##0.0"));
-    r.KuuchoukiTeikou = vb::Format(b.KuuchoukiTeikou(K) / unit, QStringLiteral("###0.0"));
-    r.TeikouKei = modPublic::FormatRight(b.KeitouTeikouKei(K) / unit, QStringLiteral("#####0.00"));
+    r.KazeOndo = vb::Format(b.KazeOndo(K), kKazeOndoFormat);
+    r.KuuchoukiTeikou = vb::Format(b.KuuchoukiTeikou(K) / unit, kKuuchoukiTeikouFormat);
+    r.TeikouKei = modPublic::FormatRight(b.KeitouTeikouKei(K) / unit, kTeikouKeiFormat);
     return r;
 }
 
@@ -88,12 +109,12 @@ QString CommitCell(clsBukkenData &b, int32_t K, int32_t col, const QString &type
         return QString();
     }
     case KazeOndo: {
-        const double v = formatted(typed, QStringLiteral("##0.0"));
-        if (v < -99.9 || v > 99.9)
+        const double v = formatted(typed, kKazeOndoFormat);
+        if (v < -kKazeOndoMaximum || v > kKazeOndoMaximum)
             return before;
         b.EnsureKeitou(K);
         b.setKazeOndo(K, v);
-        const QString shown = vb::Format(v, QStringLiteral("##0.0"));
+        const QString shown = vb::Format(v, kKazeOndoFormat);
         if (shown != before) {
             // The rows take their air's density and viscosity at the
             // system's temperature.
@@ -105,13 +126,13 @@ QString CommitCell(clsBukkenData &b, int32_t K, int32_t col, const QString &type
         return shown;
     }
     case KuuchoukiTeikou: {
-        const double v = formatted(typed, QStringLiteral("###0.0"));
-        const double maximum = inMmH2O(b) ? 9999.9 / kMmH2O : 9999.9;
+        const double v = formatted(typed, kKuuchoukiTeikouFormat);
+        const double maximum = inMmH2O(b) ? kKuuchoukiTeikouMaximum / kMmH2O : kKuuchoukiTeikouMaximum;
         if (v < 0 || v > maximum)
             return before;
         b.EnsureKeitou(K);
-        const double pa = inMmH2O(b) ? formatted(vb::Format(v * kMmH2O, QStringLiteral("###0.0")),
-                                                 QStringLiteral("###0.0"))
+        const double pa = inMmH2O(b) ? formatted(vb::Format(v * kMmH2O, kKuuchoukiTeikouFormat),
+                                                 kKuuchoukiTeikouFormat)
                                      : v;
         b.setKuuchoukiTeikou(K, pa);
         return Row(b, K).KuuchoukiTeikou;

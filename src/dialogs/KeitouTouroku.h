@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class clsBukkenData;
 
@@ -30,6 +31,17 @@ struct RowTexts
     QString TeikouKei;
 };
 RowTexts Row(clsBukkenData &b, int32_t K);
+
+// The format a numeric column shows its values in and the range of those
+// values: the typed ranges (resistance in Pa, the wider unit), all that the
+// format holds for the computed total. None for the other columns.
+struct ColumnNumbers
+{
+    QString format;
+    double minimum;
+    double maximum;
+};
+std::optional<ColumnNumbers> NumbersOf(int32_t col);
 
 // The headings of the two columns in the display unit.
 QString KuuchoukiTeikouHeading(clsBukkenData &b);

@@ -248,6 +248,10 @@ void frmオプション::setupGrid(spread::Spread *grid, clsEditSpread *&editObj
         grid->setTypeMaxEditLen(lengths[zaishitu ? 0 : 1][c - 1]);
         if (!zaishitu || c == 3)
             grid->setTypeHAlign(spread::HAlign::Right);
+        // Every value the column accepts is shown whole in the installed font.
+        KeyRule numbers;
+        if (CellNumbers(table, c, numbers))
+            grid->FitColWidthToNumbers(c, numbers.format, numbers.minimum, numbers.maximum);
     }
     grid->setRowHeight(0, 540);
     if (!zaishitu)

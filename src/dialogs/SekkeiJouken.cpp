@@ -276,18 +276,25 @@ QString CellText(Table table, int32_t col, const QString &typed, const QString &
         beep = !blank(before);
         return before;
     }
-    struct Range
-    {
-        QString format;
-        double minimum, maximum;
-    };
-    const Range range = table == Table::Zaishitu ? Range{kSodoFormat, 0, 9.99}
-                        : col == 1              ? Range{kKuukiFormat[0], -99.9, 99.9}
-                        : col == 2              ? Range{kKuukiFormat[1], 0, 9.9999}
-                                                : Range{kKuukiFormat[2], 0, 9.999};
+    KeyRule range;
+    CellNumbers(table, col, range);
     const QString shown = vb::Format(modPublic::ValZenkaku(typed), range.format);
     const double v = modPublic::ValZenkaku(shown);
     return v < range.minimum || v > range.maximum ? before : shown;
+}
+
+bool CellNumbers(Table table, int32_t col, KeyRule &numbers)
+{
+    if (table == Table::Zaishitu) {
+        numbers = {kSodoFormat, 0, 9.99};
+        return col == 3;
+    }
+    if (col < 1 || col > 3)
+        return false;
+    const KeyRule kuuki[3] = {{kKuukiFormat[0], -99.9, 99.9}, {kKuukiFormat[1], 0, 9.9999},
+                              {kKuukiFormat[2], 0, 9.999}};
+    numbers = kuuki[col - 1];
+    return true;
 }
 
 bool CellKeyRule(Table table, int32_t col, KeyRule &rule)

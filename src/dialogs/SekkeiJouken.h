@@ -101,6 +101,9 @@ struct KeyRule
     double maximum = 0;
 };
 bool CellKeyRule(Table table, int32_t col, KeyRule &rule);
+// The format a number column shows its values in and the range it
+// accepts, or false for a name column.
+bool CellNumbers(Table table, int32_t col, KeyRule &numbers);
 
 // A row the table check stops at.
 struct TableProblem

@@ -83,6 +83,10 @@ frmKeitou::frmKeitou(QWidget *owner) : QDialog(owner)
     const int32_t lengths[kCols + 1] = {0, 255, 0, 5, 7, 9};
     for (int32_t c = 0; c <= kCols; ++c)
         ssKeitou->setColWidth(c, widths[c]);
+    // Every value of the numeric columns is shown whole in the installed font.
+    for (int32_t c = 1; c <= kCols; ++c)
+        if (const auto numbers = NumbersOf(c))
+            ssKeitou->FitColWidthToNumbers(c, numbers->format, numbers->minimum, numbers->maximum);
     for (int32_t c = 1; c <= kCols; ++c) {
         ssKeitou->setCol(c);
         ssKeitou->setRow(-1);
@@ -103,7 +107,7 @@ frmKeitou::frmKeitou(QWidget *owner) : QDialog(owner)
 
     int32_t width = 0;
     for (int32_t c = 0; c <= kCols; ++c)
-        width += widths[c];
+        width += ssKeitou->ColWidth(c);
     resize(width / 15 + 40, 420);
 
     connect(ssKeitou, spread::Spread::editModeSignal(), this,

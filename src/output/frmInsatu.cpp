@@ -41,6 +41,9 @@ enum ListCol : int32_t { colName = 1, colProcess, colYoyuu, colRatio, colTeikouK
 
 const QString kRatioFormat = QStringLiteral("0.00");
 const QString kYoyuuFormat = QStringLiteral("0.0");
+// The largest safety factor and air-volume ratio the list accepts.
+constexpr double kRatioMaximum = 9.99;
+constexpr double kYoyuuMaximum = 9.9;
 const QString kPressureFormat = QStringLiteral("#####0.00");
 
 // A text box whose text the project file keeps: it takes what the file can
@@ -256,6 +259,12 @@ void frmInsatu::buildList()
     const int32_t widths[colCount + 1] = {500, 2400, 1000, 700, 800, 1100, 1100};
     for (int32_t c = 0; c <= colCount; ++c)
         grid->setColWidth(c, widths[c]);
+    // Every value of the numeric columns is shown whole in the installed
+    // font: the typed ranges, and all that the totals' format holds.
+    grid->FitColWidthToNumbers(colYoyuu, kYoyuuFormat, 0, kYoyuuMaximum);
+    grid->FitColWidthToNumbers(colRatio, kRatioFormat, 0, kRatioMaximum);
+    for (int32_t c : {colTeikouKei, colZenTeikou})
+        grid->FitColWidthToNumbers(c, kPressureFormat, 0, spread::Spread::FormatMaximum(kPressureFormat));
     const QString headings[colCount] = {QStringLiteral("系統名"), QStringLiteral("計算方法"),
                                         QStringLiteral("余裕|係数"), QStringLiteral("風量比"),
                                         QStringLiteral("抵抗計"), QStringLiteral("全抵抗")};
@@ -284,8 +293,8 @@ void frmInsatu::buildList()
     clses系統リスト->SetActiveTitle(grid->ActiveCol(), grid->ActiveRow());
 
     int32_t width = 0;
-    for (int32_t w : widths)
-        width += w;
+    for (int32_t c = 0; c <= colCount; ++c)
+        width += grid->ColWidth(c);
     grid->setMinimumWidth(width / 15 + 24);
     framInsatuHani->setMinimumWidth(width / 15 + 24 + 240 / 15);
 
@@ -492,7 +501,7 @@ void frmInsatu::commitListCell(int32_t Col, int32_t Row)
     const QString text = ss系統リスト->GetText(Col, Row);
     if (Col == colRatio) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kRatioFormat));
-        if (v < 0 || v > 9.99) {
+        if (v < 0 || v > kRatioMaximum) {
             ss系統リスト->SetText(Col, Row, m_henkouMaeText);
             return;
         }
@@ -512,7 +521,7 @@ void frmInsatu::commitListCell(int32_t Col, int32_t Row)
         SetKeitouList();
     } else if (Col == colYoyuu) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kYoyuuFormat));
-        if (v < 0 || v > 9.9) {
+        if (v < 0 || v > kYoyuuMaximum) {
             ss系統リスト->SetText(Col, Row, m_henkouMaeText);
             return;
         }

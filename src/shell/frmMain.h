@@ -231,12 +231,12 @@ public:
     // Detail grid display (frmMain_Grid.cpp). K is a system, M a row number.
     // The grid's designed column settings and fixed headings; once, at load.
     void SetupMeisaiGrid();
-    // Every column at its designed width, widened only where the installed
-    // font needs it for the type number.
+    // Every column at its designed width, widened where the installed font
+    // needs it to show every number of the column whole.
     void SetDesignedColumnWidths();
-    // Widens column Col (never below its designed width) so that each of the
-    // texts fits beside ExtraPixels (a drop-down button) in the grid's font.
-    void FitColumnToTexts(int32_t Col, const QStringList &Texts, int ExtraPixels);
+    // The text columns (remarks, type name) as wide as the others leave
+    // them at the window's designed size; after any of those was widened.
+    void FitTextColumns();
     void ZentaiKoushin();
     void BubunKoushin(int32_t K, int32_t M);
     void KeitouMeisai_SetLock(int32_t K, int32_t M);

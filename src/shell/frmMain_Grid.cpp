@@ -8,6 +8,7 @@
 // labels).
 #include "shell/frmMain.h"
 
+#include "dialogs/KeitouTouroku.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/Vb.h"
@@ -24,6 +25,8 @@
 #include <QSignalBlocker>
 #include <QScopeGuard>
 #include <QToolButton>
+
+#include <utility>
 
 using namespace frmMainGrid;
 
@@ -109,10 +112,26 @@ constexpr ColumnDesign kColumnDesign[ColCount + 1] = {
     {2235, 255, spread::HAlign::Left}, // 18 remarks
 };
 
-// Pixels a cell's text area is narrower than its column, and the grid's
-// twips per pixel.
-constexpr int kCellTextMarginPx = 8;
-constexpr int32_t kTwipsPerPixel = 15;
+// The numeric columns in the formats they show their values in (the length
+// in both units). A typed value ranges over what its column accepts, a
+// computed one over all that its format holds.
+struct NumberColumn
+{
+    int32_t col;
+    const char16_t *format;
+    int32_t lengthUnit;
+};
+constexpr NumberColumn kNumberColumns[] = {
+    {Col::SyuruiBangou, u"##0", 0}, {Col::Fuuryou, u"###,##0", 0},  {Col::Fuusoku, u"##0.00", 0},
+    {Col::Cyokkei, u"###,##0", 0},  {Col::Haba, u"###,##0", 0},     {Col::Takasa, u"###,##0", 0},
+    {Col::Douatu, u"###0.00", 0},   {Col::Keisuu, u"###0.00", 0},   {Col::TaniTeikou, u"##0.00", 0},
+    {Col::Kancyou, u"##0.000", 0},  {Col::Kancyou, u"###,##0", 1},  {Col::Teikou, u"###0.00", 0},
+    {Col::TeikouKei, u"####0.00", 0},
+};
+
+// The text columns that make room for the widened ones, in this order, and
+// the narrowest each becomes (twips).
+constexpr std::pair<int32_t, int32_t> kTextColumnsGivingWay[] = {{Col::Bikou, 600}, {Col::SyuruiMeisyou, 1500}};
 
 QString heading(const QString &line1, const QString &line2)
 {
@@ -153,25 +172,43 @@ void frmMain::SetupMeisaiGrid()
 
 void frmMain::SetDesignedColumnWidths()
 {
+    spread::Spread *ss = ssKeitouMeisai;
     for (int32_t c = 0; c <= ColCount; ++c)
-        ssKeitouMeisai->setColWidth(c, kColumnDesign[c].width);
-    // The type number has up to three digits: "122" is never clipped to
-    // look like "l22".
-    FitColumnToTexts(Col::SyuruiBangou, {QStringLiteral("000")}, 0);
+        ss->setColWidth(c, kColumnDesign[c].width);
+    // Each number the grid can show is shown whole; the narrow designed
+    // widths hold only five digits in the installed font.
+    for (const NumberColumn &n : kNumberColumns) {
+        const QString format = QString::fromUtf16(n.format);
+        const auto rule = NumericRuleOf(n.col, n.lengthUnit, 0);
+        ss->FitColWidthToNumbers(n.col, format, rule ? rule->minimum : 0,
+                                 rule ? rule->maximum : spread::Spread::FormatMaximum(format));
+    }
+    // A row of class 19 shows the system's air-handling-unit resistance in
+    // brackets, as the system registration takes it.
+    const auto unit = KeitouTouroku::NumbersOf(KeitouTouroku::KuuchoukiTeikou);
+    QStringList bracketed;
+    for (const QString &text : spread::Spread::WidestNumberTexts(unit->format, unit->minimum, unit->maximum))
+        bracketed << QLatin1Char('(') + text + QLatin1Char(')');
+    ss->FitColWidthToTexts(Col::Teikou, bracketed);
+    FitTextColumns();
 }
 
-void frmMain::FitColumnToTexts(int32_t Col, const QStringList &Texts, int ExtraPixels)
+void frmMain::FitTextColumns()
 {
-    // The designed widths hold the texts in the narrow fonts they were made
-    // for; with the installed, wider font a column grows just enough, and
-    // never becomes narrower than designed.
-    const QFontMetrics metrics(ssKeitouMeisai->font());
-    int widest = 0;
-    for (const QString &text : Texts)
-        widest = std::max(widest, metrics.horizontalAdvance(text));
-    const int32_t needed = (widest + kCellTextMarginPx + ExtraPixels) * kTwipsPerPixel;
-    if (needed > kColumnDesign[Col].width && needed > ssKeitouMeisai->ColWidth(Col))
-        ssKeitouMeisai->setColWidth(Col, needed);
+    // The text columns give up the room the others grew by, the remarks
+    // first and then the type name, each down to a few characters, so that
+    // at the window's designed size every column is in view without
+    // scrolling sideways; long texts were cut at their cells' edge anyway.
+    int32_t grown = 0;
+    for (int32_t c = 0; c <= ColCount; ++c)
+        if (c != Col::SyuruiMeisyou && c != Col::Bikou)
+            grown += ssKeitouMeisai->ColWidth(c) - kColumnDesign[c].width;
+    for (const auto &[col, narrowest] : kTextColumnsGivingWay) {
+        const int32_t designed = kColumnDesign[col].width;
+        const int32_t width = std::max(narrowest, designed - std::max(0, grown));
+        grown -= designed - width;
+        ssKeitouMeisai->setColWidth(col, width);
+    }
 }
 
 void frmMain::ZentaiKoushin()

@@ -114,12 +114,17 @@ bool frmMain::Hyouji_TaniMidasi(bool FromMaster)
         {Col::Teikou, {QStringLiteral("抵抗"), pressure}},
         {Col::TeikouKei, {QStringLiteral("抵抗計"), pressure}},
     };
+    bool widened = false;
     for (const auto &[col, lines] : headings) {
         ss->SetText(col, 0, heading(lines[0], lines[1]));
         // A unit the designed width cannot hold ("[mmH2O]" in the
         // installed font) widens its column rather than losing letters.
-        FitColumnToTexts(col, lines, 0);
+        const int32_t width = ss->ColWidth(col);
+        ss->FitColWidthToTexts(col, lines);
+        widened = widened || ss->ColWidth(col) != width;
     }
+    if (widened)
+        FitTextColumns();
     lblTeikouKeiTani->setText(pressureUnit == 0 ? QStringLiteral("Pa") : QStringLiteral("mmH2O"));
     return true;
 }
@@ -155,8 +160,11 @@ void frmMain::SetDuctMaterialList()
         list += names.last() + QLatin1Char('\t');
     }
     // The longest name is shown whole beside the drop-down button.
-    FitColumnToTexts(Col::Zaishitu, names, spread::Spread::ComboButtonWidth);
     spread::Spread *ss = ssKeitouMeisai;
+    const int32_t width = ss->ColWidth(Col::Zaishitu);
+    ss->FitColWidthToTexts(Col::Zaishitu, names, spread::Spread::ComboButtonWidth);
+    if (ss->ColWidth(Col::Zaishitu) != width)
+        FitTextColumns();
     ss->setBlockMode(true);
     ss->setCol(Col::Zaishitu);
     ss->setCol2(Col::Zaishitu);
