@@ -2,6 +2,8 @@
 
 #include "platform/ZelAssert.h"
 
+#include <utility>
+
 namespace fitting {
 
 namespace {
@@ -20,9 +22,9 @@ MainWindowLink &mainWindow()
     return *installedLink;
 }
 
-void setMainWindowLink(MainWindowLink *link)
+MainWindowLink *setMainWindowLink(MainWindowLink *link)
 {
-    installedLink = link;
+    return std::exchange(installedLink, link);
 }
 
 } // namespace fitting

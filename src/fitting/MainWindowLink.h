@@ -84,7 +84,23 @@ public:
 // The installed link; never null (a link that does nothing stands in, after a
 // soft assert, when none is installed).
 MainWindowLink &mainWindow();
-// Installs the main window's link (nullptr removes it).
-void setMainWindowLink(MainWindowLink *link);
+// Installs the main window's link (nullptr removes it); returns the one it
+// replaces.
+MainWindowLink *setMainWindowLink(MainWindowLink *link);
+
+// A link installed for as long as the object lives; the one it replaced
+// comes back when it ends, so that a run without the main window (a test, a
+// benchmark) leaves the process's link as it found it.
+class [[nodiscard]] ScopedMainWindowLink
+{
+public:
+    explicit ScopedMainWindowLink(MainWindowLink *link) : m_previous(setMainWindowLink(link)) {}
+    ~ScopedMainWindowLink() { setMainWindowLink(m_previous); }
+    ScopedMainWindowLink(const ScopedMainWindowLink &) = delete;
+    ScopedMainWindowLink &operator=(const ScopedMainWindowLink &) = delete;
+
+private:
+    MainWindowLink *m_previous;
+};
 
 } // namespace fitting

@@ -44,7 +44,23 @@ public:
 
 // The project the helpers read; nullptr (after a soft assert) when none is installed.
 LabelProject *labelProject();
-void setLabelProject(LabelProject *project);
+// Installs the project (nullptr removes it); returns the one it replaces.
+LabelProject *setLabelProject(LabelProject *project);
+
+// A project installed for as long as the object lives; the one it replaced
+// comes back when it ends, so that a run on a project of its own (a test)
+// leaves the process's project as it found it.
+class [[nodiscard]] ScopedLabelProject
+{
+public:
+    explicit ScopedLabelProject(LabelProject *project) : m_previous(setLabelProject(project)) {}
+    ~ScopedLabelProject() { setLabelProject(m_previous); }
+    ScopedLabelProject(const ScopedLabelProject &) = delete;
+    ScopedLabelProject &operator=(const ScopedLabelProject &) = delete;
+
+private:
+    LabelProject *m_previous;
+};
 
 // Whether an input item's label names the symbol (trimmed): ";" names the
 // first item with a choice list; a label with a choice list names a symbol

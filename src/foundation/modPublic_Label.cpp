@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace modPublic {
 
@@ -168,9 +169,9 @@ LabelProject *labelProject()
     return project;
 }
 
-void setLabelProject(LabelProject *project)
+LabelProject *setLabelProject(LabelProject *project)
 {
-    installedProject() = project;
+    return std::exchange(installedProject(), project);
 }
 
 bool LabelNamesSymbol(const QString &label, const QString &symbol)

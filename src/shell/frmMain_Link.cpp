@@ -66,9 +66,11 @@ void frmMain::installFittingLink()
 {
     static std::unique_ptr<frmMainLink> link;
     link = std::make_unique<frmMainLink>(this);
-    fitting::setMainWindowLink(link.get());
-    connect(this, &QObject::destroyed, [] {
-        fitting::setMainWindowLink(nullptr);
+    // The link stands while the window lives; the one it replaced (none in
+    // the program) comes back when the window goes.
+    fitting::MainWindowLink *previous = fitting::setMainWindowLink(link.get());
+    connect(this, &QObject::destroyed, [previous] {
+        fitting::setMainWindowLink(previous);
         link.reset();
     });
 }
