@@ -12,6 +12,7 @@
 #include "fitting/MainWindowLink.h"
 #include "foundation/LabelProject.h"
 #include "foundation/modPublic.h"
+#include "platform/ScopedHook.h"
 #include "platform/ui/ScriptGuard.h"
 #include "project/clsBukkenData.h"
 #include "projectfile/InstallDocumentServices.h"
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace testsupport {
@@ -48,17 +50,20 @@ protected:
             beforeOpen();
         projectfile::InstallDocumentServices();
         open(false);
-        modPublic::setLabelProject(&m_labels);
+        // The label helpers, the calculation and the link stand for this test
+        // alone: what was installed before comes back at its end.
+        m_labelsInstalled.emplace(&m_labels);
+        m_calculation.emplace(clsBukkenData::Keisan_Meisai, nullptr);
         modKeisan::InstallKeisan();
-        fitting::setMainWindowLink(&m_noWindow);
+        m_link.emplace(&m_noWindow);
     }
 
     void TearDown() override
     {
         modKeisan::CloseKeisuuHyou();
-        modPublic::setLabelProject(nullptr);
-        clsBukkenData::Keisan_Meisai.install(nullptr);
-        fitting::setMainWindowLink(nullptr);
+        m_link.reset();
+        m_calculation.reset();
+        m_labelsInstalled.reset();
         gBukkenData = nullptr;
     }
 
@@ -81,6 +86,9 @@ protected:
 private:
     modPublic::LabelProjectOf<clsBukkenData> m_labels{gBukkenData};
     fitting::MainWindowLink m_noWindow;
+    std::optional<modPublic::ScopedLabelProject> m_labelsInstalled;
+    std::optional<zel::ScopedHook<void(clsBukkenData &, int32_t, int32_t)>> m_calculation;
+    std::optional<fitting::ScopedMainWindowLink> m_link;
 };
 
 } // namespace testsupport

@@ -10,6 +10,7 @@
 #include "fitting/MainWindowLink.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/LabelProject.h"
+#include "platform/ScopedHook.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "project/clsBukkenData.h"
@@ -24,6 +25,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fittingtest {
@@ -217,6 +219,9 @@ protected:
     modPublic::LabelProjectOf<clsBukkenData> labels{gBukkenData};
     // The dialog runs without a main window unless a test installs one.
     fitting::MainWindowLink noWindow;
+    std::optional<modPublic::ScopedLabelProject> labelsInstalled;
+    std::optional<zel::ScopedHook<void(clsBukkenData &, int32_t, int32_t)>> calculation;
+    std::optional<fitting::ScopedMainWindowLink> noWindowInstalled;
 
     void SetUp() override
     {
@@ -230,9 +235,12 @@ protected:
         b->RebuildCaches();
         B = b.get();
         gBukkenData = B;
-        modPublic::setLabelProject(&labels);
+        // The label helpers, the calculation and the link stand for this
+        // test alone: what was installed before comes back at its end.
+        labelsInstalled.emplace(&labels);
+        calculation.emplace(clsBukkenData::Keisan_Meisai, nullptr);
         modKeisan::InstallKeisan();
-        fitting::setMainWindowLink(&noWindow);
+        noWindowInstalled.emplace(&noWindow);
         B->setKeitouMei(1, QStringLiteral("系統1"));
         B->setAturyokuTaniBangou(0); // Pa
         B->setKancyouTaniBangou(1);  // mm
@@ -241,11 +249,11 @@ protected:
     void TearDown() override
     {
         frmKyokubuTeikouSettei::unload();
-        fitting::setMainWindowLink(nullptr);
+        noWindowInstalled.reset();
         modKeisan::CloseKeisuuHyou();
-        modPublic::setLabelProject(nullptr);
+        labelsInstalled.reset();
         gBukkenData = nullptr;
-        clsBukkenData::Keisan_Meisai.install(nullptr);
+        calculation.reset();
     }
 
     frmKyokubuTeikouSettei &dialog() { return frmKyokubuTeikouSettei::instance(); }

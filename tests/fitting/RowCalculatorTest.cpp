@@ -115,7 +115,7 @@ TEST_F(FittingTest, UserKindStoresItsResistanceInTheRowAndTheKind)
 TEST_F(FittingTest, HiddenCalculatorCommitsRowsOfEveryTypeItIsGiven)
 {
     FakeMainWindow main;
-    fitting::setMainWindowLink(&main);
+    const fitting::ScopedMainWindowLink link(&main);
     frmKyokubuTeikouSettei &d = dialog();
 
     B->setKyokubuTeikouBangou(1, 1, 6);

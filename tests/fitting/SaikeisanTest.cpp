@@ -60,7 +60,7 @@ TEST_F(FittingTest, RecalculationReachesEveryExistingRowOfEverySystem)
     staleDuct(*B, 3, 1);
     B->setKeitouTeikouKei(2, 99);
     MainWithStatus main;
-    fitting::setMainWindowLink(&main);
+    const fitting::ScopedMainWindowLink link(&main);
 
     modPublic::Saikeisan(true, 0);
 
@@ -97,7 +97,7 @@ TEST_F(FittingTest, RecalculationErrorRestoresTheScreenAndNamesTheRow)
     B->setKyokubuTeikouNyuuryokuchi(1, 2, 0, 3, 90);
     staleDuct(*B, 1, 3);
     MainWithStatus main;
-    fitting::setMainWindowLink(&main);
+    const fitting::ScopedMainWindowLink link(&main);
 
     ui::ScriptGuard script(failTest());
     script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("系統No.1 明細行 No.2")));
@@ -148,7 +148,7 @@ TEST_F(FittingTest, RecalculationWithRedrawKeepsTheGridsPlace)
 {
     staleDuct(*B, 1, 1);
     MainWithGrid main;
-    fitting::setMainWindowLink(&main);
+    const fitting::ScopedMainWindowLink link(&main);
     main.edit.SetActiveCell(3, 60);
     main.grid.setTopRow(50);
 

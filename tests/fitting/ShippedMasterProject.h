@@ -12,6 +12,7 @@
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/LabelProject.h"
 #include "foundation/modPublic.h"
+#include "platform/ScopedHook.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "project/clsBukkenData.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 #include <ostream>
 
@@ -47,19 +49,22 @@ protected:
         b->RebuildCaches();
         b->setChanged(false);
         gBukkenData = b.get();
-        modPublic::setLabelProject(&m_labels);
+        // The label helpers, the calculation and the link stand for this
+        // test alone: what was installed before comes back at its end.
+        m_labelsInstalled.emplace(&m_labels);
+        m_calculation.emplace(clsBukkenData::Keisan_Meisai, nullptr);
         modKeisan::InstallKeisan();
-        fitting::setMainWindowLink(&m_noWindow);
+        m_link.emplace(&m_noWindow);
         modPublic::Picture1Folder = QString::fromUtf8(ZEL_FIGURE_FOLDER);
     }
 
     void TearDown() override
     {
         frmKyokubuTeikouSettei::unload();
-        fitting::setMainWindowLink(nullptr);
+        m_link.reset();
         modKeisan::CloseKeisuuHyou();
-        modPublic::setLabelProject(nullptr);
-        clsBukkenData::Keisan_Meisai.install(nullptr);
+        m_calculation.reset();
+        m_labelsInstalled.reset();
         gBukkenData = nullptr;
     }
 
@@ -91,6 +96,9 @@ private:
     modPublic::LabelProjectOf<clsBukkenData> m_labels{gBukkenData};
     // The dialogs run without a main window.
     fitting::MainWindowLink m_noWindow;
+    std::optional<modPublic::ScopedLabelProject> m_labelsInstalled;
+    std::optional<zel::ScopedHook<void(clsBukkenData &, int32_t, int32_t)>> m_calculation;
+    std::optional<fitting::ScopedMainWindowLink> m_link;
 };
 
 } // namespace fittingtest

@@ -23,7 +23,7 @@ TEST_F(FittingTest, StoredRowGivesTheInputTheDialogShowsForIt)
     for (const int32_t No : {201, 202, 150, 250})
         types.push_back(No);
     FakeMainWindow main;
-    fitting::setMainWindowLink(&main);
+    const fitting::ScopedMainWindowLink link(&main);
     for (const int32_t pressureUnit : {0, 1}) {
         for (const bool mainVisible : {false, true}) {
             for (const bool free : {true, false}) {

@@ -6,6 +6,7 @@
 #include "platform/win32/Files.h"
 #include "platform/win32/Shell.h"
 
+#include "common/ScopedEnv.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace win32;
 
@@ -29,10 +32,19 @@ protected:
         setHivePath(HKEY_CURRENT_USER, folder + QStringLiteral("user.reg"));
         reg.setProduct(QStringLiteral("Zel"));
         reg.setVersion(QStringLiteral("3.2"));
+        // A temporary folder of the test's own: the names a test takes there
+        // must not be taken for the next test of the process.
+        QDir().mkpath(folder + QStringLiteral("tmp"));
+        const QByteArray ownTemp = QFile::encodeName(folder + QStringLiteral("tmp"));
+        tmpdir.emplace("TMPDIR", &ownTemp);
         temp = GetTempPath();
-        QDir().mkpath(temp);
+        ASSERT_EQ(temp, folder + QStringLiteral("tmp/"));
     }
-    void TearDown() override { setHivePath(HKEY_CURRENT_USER, {}); }
+    void TearDown() override
+    {
+        tmpdir.reset();
+        setHivePath(HKEY_CURRENT_USER, {});
+    }
 
     // An entry as a crashed run leaves it.
     void leftover(int number, const QString &path, int type)
@@ -51,6 +63,7 @@ protected:
 
     QString folder;
     QString temp;
+    std::optional<ScopedEnv> tmpdir;
     clsRegistry reg;
 };
 

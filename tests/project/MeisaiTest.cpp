@@ -3,6 +3,7 @@
 // and ensuring rows, and the selector rule of input-item labels.
 #include "ProjectFixture.h"
 
+#include "platform/ScopedHook.h"
 #include "platform/dao/Dao.h"
 
 using namespace projecttest;
@@ -155,18 +156,23 @@ TEST(Meisai, TheDuctMaterialWriteRecalculatesOnlyOnAChange)
 {
     auto b = newProject();
     std::vector<std::pair<int32_t, int32_t>> calls;
-    clsBukkenData::Keisan_Meisai.install([&](clsBukkenData &, int32_t K, int32_t M) { calls.push_back({K, M}); });
-    b->setDakutoZaishituBangou(3, 4, 1);
-    b->setChanged(false);
-    b->setDakutoZaishituBangou(3, 4, 1);
-    EXPECT_FALSE(b->Changed());
-    b->setDakutoZaishituBangou(3, 4, 2);
-    EXPECT_TRUE(b->Changed());
-    clsBukkenData::Keisan_Meisai.install(nullptr);
+    {
+        const zel::ScopedHook recording(clsBukkenData::Keisan_Meisai,
+                                        [&](clsBukkenData &, int32_t K, int32_t M) {
+                                            calls.push_back({K, M});
+                                        });
+        b->setDakutoZaishituBangou(3, 4, 1);
+        b->setChanged(false);
+        b->setDakutoZaishituBangou(3, 4, 1);
+        EXPECT_FALSE(b->Changed());
+        b->setDakutoZaishituBangou(3, 4, 2);
+        EXPECT_TRUE(b->Changed());
+    }
     const std::vector<std::pair<int32_t, int32_t>> expected{{3, 4}, {3, 4}};
     EXPECT_EQ(calls, expected);
     // Without an installed calculation the write still stores the number,
     // and the missing calculation is reported as the programmer error it is.
+    const zel::ScopedHook noCalculation(clsBukkenData::Keisan_Meisai, nullptr);
     testsupport::SoftAsserts asserts;
     b->setDakutoZaishituBangou(3, 4, 3);
     EXPECT_EQ(b->DakutoZaishituBangou(3, 4), 3);
@@ -193,10 +199,12 @@ TEST(Meisai, EnsureKeepsAnExistingRowsMarks)
 TEST(Meisai, CopyingARowMakesANewRecordWithAllItsValues)
 {
     auto b = newProject();
-    // The material write calculates the row; this layer has no calculation.
-    clsBukkenData::Keisan_Meisai.install([](clsBukkenData &, int32_t, int32_t) {});
-    b->setDakutoZaishituBangou(1, 1, 2);
-    clsBukkenData::Keisan_Meisai.install(nullptr);
+    {
+        // The material write calculates the row; this layer has no calculation.
+        const zel::ScopedHook noCalculation(clsBukkenData::Keisan_Meisai,
+                                            [](clsBukkenData &, int32_t, int32_t) {});
+        b->setDakutoZaishituBangou(1, 1, 2);
+    }
     b->setBikou(1, 1, QStringLiteral("元"));
     b->setTeikouKeisuuEditFlag(1, 1, true);
     b->CopyMeisai(1, 1, 2, 5);

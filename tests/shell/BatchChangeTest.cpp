@@ -2,6 +2,7 @@
 // which input items take the values at the first, inner and last rows, user
 // kinds, materials, choice lists, and the rows committed afterwards.
 #include "common/TestSupport.h"
+#include "platform/ScopedHook.h"
 #include "platform/dao/Dao.h"
 #include "platform/ui/ProgressBar.h"
 #include "project/clsBukkenData.h"
@@ -161,7 +162,8 @@ TEST_F(BatchChange, GivesTheChosenMaterialOnlyToRowsWhoseTypeNeedsOne)
 {
     // A material write calculates its row; the rows' results are not looked
     // at here, so no calculation is installed.
-    clsBukkenData::Keisan_Meisai.install([](clsBukkenData &, int32_t, int32_t) {});
+    const zel::ScopedHook noCalculation(clsBukkenData::Keisan_Meisai,
+                                        [](clsBukkenData &, int32_t, int32_t) {});
     for (int32_t M = 1; M <= 8; ++M) {
         b->setDakutoZaishituBangou(1, M, 1);
         b->setDakutoZaishituMeisyou(1, M, b->ZaishituMeisyou(1));
@@ -178,7 +180,6 @@ TEST_F(BatchChange, GivesTheChosenMaterialOnlyToRowsWhoseTypeNeedsOne)
         QStringLiteral("3:ステンレス鋼板ダクト 1:亜鉛鉄板ダクト 1:亜鉛鉄板ダクト 1:亜鉛鉄板ダクト "
                        "3:ステンレス鋼板ダクト 1:亜鉛鉄板ダクト 1:亜鉛鉄板ダクト 3:ステンレス鋼板ダクト"));
     EXPECT_EQ(changedItems(), QString());
-    clsBukkenData::Keisan_Meisai.install(nullptr);
 }
 
 // Every existing row of the range is committed once, in order, blank rows

@@ -2,6 +2,7 @@
 // with the built master database, and an answer script for its questions.
 #pragma once
 
+#include "common/ScopedEnv.h"
 #include "common/TestSupport.h"
 #include "dialogs/FilePropertiesDialog.h"
 #include "foundation/clsINIFile.h"
@@ -77,6 +78,11 @@ protected:
             return true;
         }();
         (void)installed;
+        // A temporary folder of the test's own: the working databases it
+        // leaves (a crash is what some tests make) are never found by the
+        // next test of the process, whose start-up would offer or remove them.
+        const QByteArray ownTemp = QFile::encodeName(testsupport::makeTempFolder(QStringLiteral("tmp")));
+        tmpdir.emplace("TMPDIR", &ownTemp);
         programFolder = testsupport::binaryDir() + QStringLiteral("/src/app/");
         win32::setHivePath(win32::HKEY_LOCAL_MACHINE, programFolder + QStringLiteral("machine.reg"));
         modStartup::Start(programFolder);
@@ -95,6 +101,7 @@ protected:
         frmMain::unload();
         script.reset();
         settings.reset();
+        tmpdir.reset();
     }
 
     // The window loaded, shown and through its first activation.
@@ -155,6 +162,7 @@ protected:
         return value;
     }
 
+    std::optional<ScopedEnv> tmpdir;
     QString programFolder;
     QString docs;
     std::unique_ptr<ui::ScriptGuard> script;

@@ -2,6 +2,9 @@
 
 #include "platform/win32/Files.h"
 
+#include "common/ScopedEnv.h"
+#include "common/TestSupport.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -9,33 +12,6 @@
 using namespace win32;
 
 namespace {
-
-// Sets an environment variable for one test and restores it afterwards.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray *value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name))
-    {
-        m_old = qgetenv(name);
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 QString home()
 {
@@ -74,6 +50,12 @@ TEST(Shell, ApplicationDataFollowsXdgConfigHomeOrDefaultsBelowHome)
 // the user has a documents folder, then that folder.
 TEST(Shell, DocumentsFolderIsHomeUntilADocumentsFolderExists)
 {
+    // A home of the test's own: the documents folder it makes must not be
+    // there for the next test of the process (or for this one repeated).
+    const QByteArray ownHome =
+        QFile::encodeName(testsupport::makeTempFolder(QStringLiteral("home")).chopped(1));
+    const ScopedEnv env("HOME", &ownHome);
+    ASSERT_EQ(home(), QFile::decodeName(ownHome));
     EXPECT_EQ(GetSpecialFolderPath(CSIDL_PERSONAL), home());
     ASSERT_TRUE(CreateFolder(home() + QStringLiteral("/Documents")));
     EXPECT_EQ(GetSpecialFolderPath(CSIDL_PERSONAL), home() + QStringLiteral("/Documents"));
