@@ -365,6 +365,9 @@ private:
     // The status text of a file being opened or saved, with the progress bar.
     void showFileStatus(const QString &FileName, const QString &Suffix);
     void clearFileStatus();
+    // Paints the shown window at once, first waiting until the window system
+    // has exposed it.
+    void paintOnceShown();
     // Grid helpers (maingrid): the commit of an ended edit with a change,
     // the question that offers the isometric drawing, the header's events.
     void CommitCell(int32_t K, int32_t M, int32_t Col);

@@ -25,15 +25,44 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
+#include <functional>
 #include <optional>
 
 namespace {
+
+// The longest wait for a shown window to be exposed before it is painted.
+constexpr int kExposeWaitMilliseconds = 2000;
+
+// Calls back when the watched window is exposed.
+class ExposeWatch : public QObject
+{
+public:
+    ExposeWatch(QWindow *window, std::function<void()> exposed) : m_exposed(std::move(exposed))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The window paints in the handling of this event, which ends before
+        // the wait does.
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
+            m_exposed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_exposed;
+};
 
 const QString kMasterName = QStringLiteral("ZelMaster.mdb");
 
@@ -334,7 +363,38 @@ void frmMain::OpenFromCommandLine()
     QString path = m_commandLine;
     if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
         path = path.mid(1, path.size() - 2);
+    // The window has only just been shown, and reading a large project takes
+    // a second or more: without a paint first, the window stood mapped but
+    // blank all that time. It is painted, with the status text of the open,
+    // before the file is read.
+    const QFileInfo file(path);
+    if (file.isFile()) {
+        showFileStatus(file.fileName(), QStringLiteral(" を開いています..."));
+        paintOnceShown();
+    }
     OpenFileByPath(path, true);
+    // An open refused before the file was read leaves no status text.
+    if (!m_bukkenData->IsOpen())
+        clearFileStatus();
+}
+
+void frmMain::paintOnceShown()
+{
+    QWindow *handle = windowHandle();
+    if (!isVisible() || !handle)
+        return;
+    if (!handle->isExposed()) {
+        // The window system maps the window and exposes it in events of its
+        // own. They are handled here, and timers, but neither the user's
+        // input nor a second start's hand-over, which would act on a window
+        // that is still starting. A window that is never exposed (started
+        // minimised) stops the wait after a while.
+        QEventLoop wait;
+        ExposeWatch watch(handle, [&wait] { wait.quit(); });
+        QTimer::singleShot(kExposeWaitMilliseconds, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    }
+    repaint();
 }
 
 void frmMain::OpenFileByPath(const QString &Path, bool Save)

@@ -3,12 +3,15 @@
 // working database left by a crash.
 #include "ShellFixture.h"
 
+#include "platform/ScopedHook.h"
 #include "platform/VbFormat.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Shell.h"
+#include "project/DocumentServices.h"
 #include "shell/frmCredit.h"
 
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLocalServer>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -205,6 +209,62 @@ TEST_F(Startup, TheMainWindowPaintsWhileTheSplashWaits)
     EXPECT_GT(paints.count, 0);
     for (const QWidget *window : QApplication::topLevelWidgets())
         EXPECT_NE(window->objectName(), QStringLiteral("frmCredit")) << "the splash is gone";
+}
+
+// Without this, a project named on the command line was read while the
+// just-shown window had not been exposed yet, and the window stood mapped
+// but blank until the project had loaded.
+TEST_F(Startup, TheWindowIsPaintedWithTheOpeningTextBeforeTheCommandLineProjectIsRead)
+{
+    const QString project = makeSavedProject(QStringLiteral("paint first.zel"), 300);
+    frmMain::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The texts of the status bar's message panel as each paint of the
+    // window showed them.
+    class Paints : public QObject
+    {
+    public:
+        QStringList messages;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+                auto *widget = static_cast<QWidget *>(watched);
+                if (widget->window()->objectName() == QStringLiteral("frmMain") && frmMain::isLoaded())
+                    messages << frmMain::instance()->stsbarMain->panelText(QStringLiteral("Message"));
+            }
+            return false;
+        }
+    } paints;
+
+    bool read = false;
+    bool exposedWhenRead = false;
+    QStringList paintsWhenRead;
+    using Load = bool(const QString &, const QString &, const QString &, const QString &, ui::Progress *);
+    const zel::ScopedHook<Load> watch(DocumentServices::LoadProjectFile,
+                                      [&](const QString &container, const QString &master,
+                                          const QString &work, const QString &version, ui::Progress *bar) {
+                                          read = true;
+                                          QWindow *handle = frmMain::instance()->windowHandle();
+                                          exposedWhenRead = handle && handle->isExposed();
+                                          paintsWhenRead = paints.messages;
+                                          return watch.previous()(container, master, work, version, bar);
+                                      });
+
+    frmMain *w = frmMain::instance();
+    w->setCommandLine(project);
+    qApp->installEventFilter(&paints);
+    w->show();
+    w->Form_FirstActivate();
+    qApp->removeEventFilter(&paints);
+
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(exposedWhenRead);
+    EXPECT_TRUE(paintsWhenRead.contains(QStringLiteral("paint first.zel を開いています...")))
+        << paintsWhenRead.join(QLatin1Char('|')).toStdString();
+    // The project is open as before, and the text went with the open.
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("paint first.zel - ZEL"));
+    EXPECT_EQ(w->stsbarMain->panelText(QStringLiteral("Message")), QString());
 }
 
 // Without this, the open and save dialogs and their overwrite question
