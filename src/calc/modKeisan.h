@@ -91,9 +91,6 @@ double Teikou_H2_45_BL(int32_t K, int32_t M, const QString &id);
 double Teikou_Z2_47(int32_t K, int32_t M, const QString &id);
 double Teikou_H2_41b_CL(int32_t K, int32_t M, const QString &id);
 double Teikou_H2_41c_TL(int32_t K, int32_t M, const QString &id);
-// The procedure of resistance id `id` (the table "抵抗_建設省_" + id exists);
-// error 5 for an id without one.
-double Get_TeikouHyou(int32_t K, int32_t M, const QString &id);
 
 // ---- handbook coefficient procedures (ζ unrounded, or -1) --------------------------
 double Keisuu_Binran_A6(int32_t K, int32_t M, const QString &table);

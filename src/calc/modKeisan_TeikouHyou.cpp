@@ -205,11 +205,6 @@ double byProcedure(int32_t K, int32_t M, const QString &id)
 
 } // namespace
 
-double Get_TeikouHyou(int32_t K, int32_t M, const QString &id)
-{
-    return TeikouHyou(K, M, id, nullptr);
-}
-
 namespace detail {
 
 double TeikouHyou(int32_t K, int32_t M, const QString &id, TableSlot *slot)

@@ -97,7 +97,9 @@ struct TypeTeikou
 // The entry stays where it is until the calculation ends.
 TypeKeisuu &KeisuuOf(KeisanProject &p, int32_t No, TypeKeisuu &scratch);
 TypeTeikou &TeikouOf(KeisanProject &p, int32_t No, TypeTeikou &scratch);
-// Get_TeikouHyou, opening the table of `id` through the slot (may be null).
+// The procedure of resistance id `id` (the table "抵抗_建設省_" + id exists;
+// error 5 for an id without one), opening the table of `id` through the slot
+// (may be null).
 double TeikouHyou(int32_t K, int32_t M, const QString &id, TableSlot *slot);
 // ZettaiSodo, Mitudo and Dounendo.
 double Roughness(KeisanProject &p, int32_t material);

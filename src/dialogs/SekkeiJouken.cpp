@@ -187,12 +187,6 @@ ShiyouMap ShiyouMap::Kiki(clsBukkenData &b)
     return map;
 }
 
-void ShiyouMap::set(int32_t row, int32_t number)
-{
-    if (row >= 1 && row <= kGridRows)
-        m_entry[row] = number;
-}
-
 void ShiyouMap::Inserted(int32_t row)
 {
     if (row < 1 || row > kGridRows)

@@ -54,7 +54,6 @@ public:
     static ShiyouMap Kiki(clsBukkenData &b);
 
     int32_t at(int32_t row) const { return row >= 1 && row <= kGridRows ? m_entry[row] : 0; }
-    void set(int32_t row, int32_t number);
     // An empty row was inserted at row: the entries from there move down,
     // the last one is lost.
     void Inserted(int32_t row);

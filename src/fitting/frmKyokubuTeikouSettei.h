@@ -189,14 +189,6 @@ public:
     // goes on with the walk; the data-check command calls it while the
     // dialog is hidden to start the walk.
     void cmdClose_Click_DataCheck();
-    // The checks of the loaded row under type No ("" when it passes).
-    QString Check_NyuuryokuChi(int32_t No);
-    QString Check_Kankei(int32_t No);
-    QString Check_Sunpou(int32_t No);
-    QString Check_MaeMeisai(int32_t No);
-    QString Check_Katachi(int32_t No);
-    QString Check_Fuusoku(int32_t No);
-    QString Check_Kekka(int32_t No);
 
 private:
     bool m_DataCheckMode = false;

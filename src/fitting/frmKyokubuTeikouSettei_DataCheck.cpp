@@ -402,35 +402,6 @@ void frmKyokubuTeikouSettei::setDataCheckMode(bool value)
     }
 }
 
-QString frmKyokubuTeikouSettei::Check_NyuuryokuChi(int32_t No)
-{
-    return ::DataCheck::Check_NyuuryokuChi(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
-}
-QString frmKyokubuTeikouSettei::Check_Kankei(int32_t No)
-{
-    return ::DataCheck::Check_Kankei(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
-}
-QString frmKyokubuTeikouSettei::Check_Sunpou(int32_t No)
-{
-    return ::DataCheck::Check_Sunpou(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
-}
-QString frmKyokubuTeikouSettei::Check_MaeMeisai(int32_t No)
-{
-    return ::DataCheck::Check_MaeMeisai(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
-}
-QString frmKyokubuTeikouSettei::Check_Katachi(int32_t No)
-{
-    return ::DataCheck::Check_Katachi(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
-}
-QString frmKyokubuTeikouSettei::Check_Fuusoku(int32_t No)
-{
-    return ::DataCheck::Check_Fuusoku(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
-}
-QString frmKyokubuTeikouSettei::Check_Kekka(int32_t No)
-{
-    return ::DataCheck::Check_Kekka(*gBukkenData, m_KeitouNum, m_MeisaiNum, No);
-}
-
 void frmKyokubuTeikouSettei::showProblem(const QString &problem)
 {
     // In lines that break where Japanese phrases end, never inside a word;

@@ -94,11 +94,6 @@ void clsTemporaryFiles::Confine(const QString &keyName, const QString &folder)
     QDir().mkpath(folder);
 }
 
-QString clsTemporaryFiles::Folder() const
-{
-    return m_folder.isEmpty() ? GetTempPath() : m_folder;
-}
-
 void clsTemporaryFiles::Init(clsRegistry *registry)
 {
     mRegistry = registry;

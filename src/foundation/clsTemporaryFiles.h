@@ -58,7 +58,6 @@ public:
     // Entries under the registry key `keyName` (beside "TemporaryFiles"),
     // files only, in `folder` (which ends with "/"; made when missing).
     void Confine(const QString &keyName, const QString &folder);
-    QString Folder() const;
     // Deletes every entry (files, folders and registry keys).
     void Term();
     void RemoveAll();

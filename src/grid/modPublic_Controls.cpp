@@ -21,7 +21,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QToolBar>
 
 #include <algorithm>
@@ -122,12 +121,6 @@ int32_t FindItemData(const QListWidget *list, int32_t itemData)
 }
 
 void SelectNextTab(QTabBar *tabs, bool forward)
-{
-    selectTab(tabs->count(), tabs->currentIndex(), forward,
-              [tabs](int index) { tabs->setCurrentIndex(index); });
-}
-
-void SelectNextTab(QTabWidget *tabs, bool forward)
 {
     selectTab(tabs->count(), tabs->currentIndex(), forward,
               [tabs](int index) { tabs->setCurrentIndex(index); });

@@ -19,7 +19,6 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QTabBar;
-class QTabWidget;
 class QWidget;
 class clsEditSpread;
 
@@ -55,7 +54,6 @@ int32_t FindItemData(const QListWidget *list, int32_t itemData);
 
 // Selects the next (forward) or previous tab, wrapping at either end.
 void SelectNextTab(QTabBar *tabs, bool forward);
-void SelectNextTab(QTabWidget *tabs, bool forward);
 
 // Enables or disables a control and gives it the matching look: a grid's
 // cells and headers in the window or greyed colours, the background of

@@ -255,11 +255,6 @@ float CSng(double value)
     return f;
 }
 
-float CSng(const QString &text)
-{
-    return CSng(CDbl(text));
-}
-
 double CDbl(const QString &text)
 {
     const std::optional<double> value = parseNumberText(text);

@@ -23,7 +23,6 @@ int32_t CLng(const QString &text);
 
 // To single precision; raises 6 when the value is beyond the float range.
 float CSng(double value);
-float CSng(const QString &text);
 
 // The text as a number under the Japanese locale: blanks around it, a sign,
 // digits with "," between groups, one ".", an exponent ("E" or "D"), or a

@@ -196,13 +196,6 @@ std::optional<QDateTime> parseDate(const QString &text)
 
 } // namespace
 
-QDateTime Now()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QTime t = now.time();
-    return wallClock(now.date(), QTime(t.hour(), t.minute(), t.second()));
-}
-
 QDateTime Today()
 {
     return wallClock(QDate::currentDate(), QTime(0, 0));

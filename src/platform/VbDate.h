@@ -12,8 +12,7 @@
 
 namespace vb {
 
-// The current local wall-clock date and time / date (at midnight), whole seconds.
-QDateTime Now();
+// The current local wall-clock date, at midnight.
 QDateTime Today();
 
 // A date and time as one wall-clock value (Qt::UTC).

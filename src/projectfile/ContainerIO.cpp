@@ -156,22 +156,6 @@ QString ContainerInput::readLongText()
     return readText(length);
 }
 
-void ContainerInput::skip(qint64 count)
-{
-    require(count);
-    const qint64 inBuffer = m_buffer.size() - m_pos;
-    if (count <= inBuffer) {
-        m_pos += count;
-        return;
-    }
-    const qint64 target = position() + count;
-    m_buffer.clear();
-    m_pos = 0;
-    if (!m_device.seek(target))
-        throw VbError(VbErr::DeviceIOError);
-    m_consumed = target;
-}
-
 // ---------------------------------------------------------------- output
 
 ContainerOutput::ContainerOutput(int fd) : m_fd(fd), m_buffer(new char[size_t(Capacity)]) {}

@@ -74,7 +74,6 @@ public:
     // code page (read as "・" or "?").
     bool lastTextSubstituted() const { return m_lastTextSubstituted; }
     void clearTextSubstituted() { m_lastTextSubstituted = false; }
-    void skip(qint64 count);
 
     // Raises the truncation error unless count more bytes are left.
     void require(qint64 count);

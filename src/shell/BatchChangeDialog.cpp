@@ -353,11 +353,6 @@ int frm風量_サイズ_ダクト材質の一括変更::indexOfBox(const QObject
     return -1;
 }
 
-bool frm風量_サイズ_ダクト材質の一括変更::isValueBox(const QObject *object) const
-{
-    return indexOfBox(object) >= 2;
-}
-
 bool frm風量_サイズ_ダクト材質の一括変更::isRowBox(const QObject *object) const
 {
     const int i = indexOfBox(object);

@@ -104,7 +104,6 @@ private:
     bool materialKeyPress(QKeyEvent *event);
     // Validates the four value boxes as on losing the focus.
     void validateValueBoxes();
-    bool isValueBox(const QObject *object) const;
     bool isRowBox(const QObject *object) const;
     // The change as the boxes and the list give it.
     Henkou henkouFromControls() const;

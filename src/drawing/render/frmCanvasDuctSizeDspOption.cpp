@@ -62,11 +62,6 @@ void frmCanvasDuctSizeDspOption::unload()
     delete gInstance;
 }
 
-bool frmCanvasDuctSizeDspOption::loaded()
-{
-    return gInstance != nullptr;
-}
-
 frmCanvasDuctSizeDspOption::~frmCanvasDuctSizeDspOption()
 {
     if (gInstance == this)

@@ -34,7 +34,6 @@ public:
     static frmCanvasDuctSizeDspOption *instance();
     // Saves the placement and destroys the default instance.
     static void unload();
-    static bool loaded();
     ~frmCanvasDuctSizeDspOption() override;
 
     // True from loading on; false after キャンセル.

@@ -69,11 +69,6 @@ void frmCanvasOption::unload()
     delete gInstance;
 }
 
-bool frmCanvasOption::loaded()
-{
-    return gInstance != nullptr;
-}
-
 frmCanvasOption::~frmCanvasOption()
 {
     if (gInstance == this)

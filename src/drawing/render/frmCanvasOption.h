@@ -26,7 +26,6 @@ public:
     // The dialog is loaded for each opening and unloaded when it closes.
     static frmCanvasOption *instance();
     static void unload();
-    static bool loaded();
     ~frmCanvasOption() override;
 
     // ---- controls ----

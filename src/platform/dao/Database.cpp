@@ -730,11 +730,6 @@ bool Database::ReadOnly() const
     return m_conn->readOnly;
 }
 
-bool Database::Exclusive() const
-{
-    return m_conn->exclusive;
-}
-
 std::vector<TableDef> Database::TableDefs() const
 {
     m_conn->requireOpen();

@@ -89,7 +89,6 @@ public:
     QString Name() const; // the file's path as given
     QString Locale() const;
     bool ReadOnly() const;
-    bool Exclusive() const;
 
     // Table definitions in creation order, the layer's own catalogue tables
     // (Attributes dbSystemObject) first. The vector is a snapshot.

@@ -31,11 +31,6 @@ QString Recordset::Name() const
     return d->name();
 }
 
-bool Recordset::IsTable() const
-{
-    return d->isTable();
-}
-
 QString Recordset::Index() const
 {
     return d->index();

@@ -40,7 +40,6 @@ public:
     bool IsOpen() const;
     // The table's name (table type) or the SQL text (snapshot).
     QString Name() const;
-    bool IsTable() const;
 
     // Current index by name ("" for stored order). Switching keeps the
     // current record. Error 3015 when the table has no index of that name.

@@ -605,20 +605,6 @@ int32_t Spread::VisibleRows() const
     return count;
 }
 
-int32_t Spread::VisibleCols() const
-{
-    const int width = m_view->viewport()->width();
-    int32_t count = 0;
-    for (int32_t c = LeftCol(); c <= m_data.maxCols(); ++c) {
-        if (m_view->isColumnHidden(c - 1))
-            continue;
-        if (m_view->columnViewportPosition(c - 1) + m_view->columnWidth(c - 1) > width)
-            break;
-        ++count;
-    }
-    return count;
-}
-
 // ---------------------------------------------------------------- redraw and look
 
 void Spread::setReDraw(bool value)
@@ -643,12 +629,6 @@ void Spread::refresh()
         corner->update();
 }
 
-void Spread::setShadowColor(OleColor value)
-{
-    m_shadowColor = value;
-    refresh();
-}
-
 void Spread::setShadowText(OleColor value)
 {
     m_shadowText = value;
@@ -661,36 +641,11 @@ void Spread::setGridColor(OleColor value)
     refresh();
 }
 
-int32_t Spread::StartingRowNumber() const
-{
-    return m_model->startingRowNumber();
-}
-
 void Spread::setStartingRowNumber(int32_t value)
 {
     m_model->setStartingRowNumber(value);
     updateHeaderSizes();
     refresh();
-}
-
-bool Spread::DisplayRowHeaders() const
-{
-    return !m_vHeader->isHidden();
-}
-
-void Spread::setDisplayRowHeaders(bool value)
-{
-    m_vHeader->setVisible(value);
-}
-
-bool Spread::DisplayColHeaders() const
-{
-    return !m_hHeader->isHidden();
-}
-
-void Spread::setDisplayColHeaders(bool value)
-{
-    m_hHeader->setVisible(value);
 }
 
 void Spread::setOperationMode(int16_t value)

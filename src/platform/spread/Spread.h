@@ -228,7 +228,6 @@ public:
     int32_t LeftCol() const;
     void setLeftCol(int32_t col);
     int32_t VisibleRows() const;
-    int32_t VisibleCols() const;
 
     // Redrawing off: changes are not shown until it is switched on again.
     bool ReDraw() const { return m_redraw; }
@@ -243,10 +242,7 @@ public:
     // The open editor's selection; outside edit mode, the part of the active
     // cell's text that the next typed key replaces (see SelStart).
     int32_t SelStart() const;
-    void setSelStart(int32_t value);
     int32_t SelLength() const;
-    void setSelLength(int32_t value);
-    QString SelText() const;
     // The grid's own clipboard keys (Ctrl+C, Ctrl+X, Ctrl+V) outside edit mode.
     bool AutoClipboard() const { return m_autoClipboard; }
     void setAutoClipboard(bool value) { m_autoClipboard = value; }
@@ -262,17 +258,11 @@ public:
 
     // Look of the headers and the lines.
     OleColor ShadowColor() const { return m_shadowColor; }
-    void setShadowColor(OleColor value);
     OleColor ShadowText() const { return m_shadowText; }
     void setShadowText(OleColor value);
     OleColor GridColor() const { return m_gridColor; }
     void setGridColor(OleColor value);
-    int32_t StartingRowNumber() const;
     void setStartingRowNumber(int32_t value);
-    bool DisplayRowHeaders() const;
-    void setDisplayRowHeaders(bool value);
-    bool DisplayColHeaders() const;
-    void setDisplayColHeaders(bool value);
 
     // Geometry in the grid's own pixel coordinates. GetCellPos: false when
     // the cell is not on screen. GetCellFromPoint: false outside every cell;

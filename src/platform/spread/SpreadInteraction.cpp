@@ -833,12 +833,6 @@ int32_t Spread::SelStart() const
     return m_editModeReplace ? 0 : static_cast<int32_t>(m_data.cell(m_activeCol, m_activeRow).text.size());
 }
 
-void Spread::setSelStart(int32_t value)
-{
-    if (auto *line = editorLine())
-        line->setCursorPosition(value);
-}
-
 int32_t Spread::SelLength() const
 {
     if (auto *line = editorLine())
@@ -846,21 +840,6 @@ int32_t Spread::SelLength() const
     if (m_editing)
         return 0;
     return m_editModeReplace ? static_cast<int32_t>(m_data.cell(m_activeCol, m_activeRow).text.size()) : 0;
-}
-
-void Spread::setSelLength(int32_t value)
-{
-    if (auto *line = editorLine())
-        line->setSelection(SelStart(), value);
-}
-
-QString Spread::SelText() const
-{
-    if (auto *line = editorLine())
-        return line->selectedText();
-    if (m_editing || !m_editModeReplace)
-        return {};
-    return m_data.cell(m_activeCol, m_activeRow).text;
 }
 
 QLineEdit *Spread::editorLine() const
