@@ -8,6 +8,19 @@ include(GoogleTest)
 # warning-ridden experiment: cmake -DZEL_WARNINGS_AS_ERRORS=OFF.
 option(ZEL_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
 
+# A build for finding memory and undefined-behaviour faults: every target of
+# the project (libraries, tools, tests, benchmarks) is compiled and linked
+# with AddressSanitizer (leaks included) and UBSan, and UBSan stops the
+# process at its first finding instead of printing it and going on.
+# -O1 keeps the instrumented run fast while the reports stay readable.
+# scripts/test-sanitize builds it in build-asan and runs the tests.
+option(ZEL_SANITIZE "Build everything with AddressSanitizer and UBSan" OFF)
+if(ZEL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer -O1 -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 function(zel_target_defaults target)
   target_compile_definitions(${target} PRIVATE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
