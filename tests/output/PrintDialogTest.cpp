@@ -41,7 +41,7 @@ TEST_F(PrintDialog, sixSystemsAndEveryItemGiveOneWorkbookWithTheRightSheets)
         script.expect(ui::Answer::save(destination, QStringLiteral("Excelファイルの保存")));
         script.expect(ui::Answer::msgBox(ui::vbYes, kQuestion));
         form->cmdExcelOut->click();
-        const ui::Shown &save = ui::script::shown().front();
+        const ui::Shown save = ui::script::shown().front();
         EXPECT_EQ(save.file.fileName, workName() + QStringLiteral(" 抵抗計算書"));
     }
     EXPECT_EQ(sheetsOf(destination),
@@ -292,7 +292,7 @@ TEST_F(PrintDialog, noProgramForTheWorkbookIsToldAndThePdfIsOfferedWhereTheLastO
             script.expect(ui::Answer::msgBox(ui::vbYes, kQuestion));
             script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("を開くプログラムが見つかりませんでした。")));
             form->cmdExcelOut->click();
-            const ui::Shown &told = ui::script::shown().back();
+            const ui::Shown told = ui::script::shown().back();
             EXPECT_TRUE(told.prompt.contains(QStringLiteral("出力.xlsx"))) << told.prompt.toStdString();
             EXPECT_TRUE(told.prompt.contains(QDir::toNativeSeparators(QDir(outputs).absolutePath())))
                 << told.prompt.toStdString();

@@ -208,7 +208,7 @@ TEST_F(VersionUp, checkVersionFollowsTheVersionTable)
         EXPECT_EQ(up.CheckVersion(c.version, QStringLiteral("/p/x.zel"), c.isMaster), c.result);
         EXPECT_EQ(script.shown().size() - before, size_t(c.answer ? 1 : 0) + size_t(c.refused ? 1 : 0));
         if (c.refused) {
-            const ui::Shown &box = script.shown().back();
+            const ui::Shown box = script.shown().back();
             EXPECT_EQ(box.icon(), ui::vbCritical);
             EXPECT_TRUE(box.prompt.endsWith(QStringLiteral("バージョン:\t") + c.version))
                 << box.prompt.toStdString();
@@ -221,7 +221,7 @@ TEST_F(VersionUp, theConversionQuestionShowsFileAndVersion)
 {
     script.expect(ui::Answer::msgBox(ui::vbYes));
     EXPECT_TRUE(up.CheckVersion(QStringLiteral(" 3.00.1002"), QStringLiteral("/p/old.zel"), false));
-    const ui::Shown &box = script.shown().at(0);
+    const ui::Shown box = script.shown().at(0);
     EXPECT_EQ(box.prompt,
               QStringLiteral("ファイル名: \t/p/old.zel\r\n形式: \t 3.00.1002\r\n\r\n"
                              "開いたファイルは旧バージョンのファイル形式です。最新の形式に変換します。\r\n"

@@ -167,9 +167,9 @@ std::vector<Answer> remaining()
     return {state().queue.begin(), state().queue.end()};
 }
 
-std::vector<Shown> shown()
+ShownCalls shown()
 {
-    return state().shown;
+    return ShownCalls(state().shown);
 }
 
 int beepCount()

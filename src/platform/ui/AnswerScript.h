@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -45,6 +46,36 @@ struct Shown
     int32_t buttonSet() const { return buttons & 7; }
     int32_t icon() const { return buttons & 0x70; }
     int32_t defaultButton() const { return buttons & 0x300; }
+};
+
+// The calls a script recorded, as a copy taken when asked. Every element is
+// given by value, so `const Shown &box = script.shown().back();` holds a
+// box of its own: a reference into a returned vector would point into
+// memory freed at the end of that statement. Out-of-range positions throw.
+class ShownCalls
+{
+public:
+    using const_iterator = std::vector<Shown>::const_iterator;
+
+    ShownCalls() = default;
+    explicit ShownCalls(std::vector<Shown> calls) : m_calls(std::move(calls)) {}
+
+    size_t size() const { return m_calls.size(); }
+    bool empty() const { return m_calls.empty(); }
+    Shown at(size_t index) const { return m_calls.at(index); }
+    Shown operator[](size_t index) const { return m_calls.at(index); }
+    Shown front() const { return m_calls.at(0); }
+    Shown back() const { return m_calls.at(m_calls.size() - 1); }
+
+    // Walking a copy that lives on: a range-for over script.shown() keeps
+    // its copy for the loop; an iterator into a temporary copy is refused.
+    const_iterator begin() const & { return m_calls.begin(); }
+    const_iterator end() const & { return m_calls.end(); }
+    const_iterator begin() const && = delete;
+    const_iterator end() const && = delete;
+
+private:
+    std::vector<Shown> m_calls;
 };
 
 // One expected call and its answer. Make them with the functions below;
@@ -87,7 +118,7 @@ void expect(const Answer &answer);
 // The answers not yet taken.
 std::vector<Answer> remaining();
 // Every call since install(), in order.
-std::vector<Shown> shown();
+ShownCalls shown();
 // Number of beeps since install(); beeps need no answer.
 int beepCount();
 

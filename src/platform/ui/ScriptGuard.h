@@ -43,7 +43,7 @@ public:
         script::expect(answer);
         return *this;
     }
-    std::vector<Shown> shown() const { return script::shown(); }
+    ShownCalls shown() const { return script::shown(); }
     std::vector<Answer> remaining() const { return script::remaining(); }
     int beeps() const { return script::beepCount(); }
 

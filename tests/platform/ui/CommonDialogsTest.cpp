@@ -105,7 +105,7 @@ TEST(CommonDialogs, FileDialogsRecordTheirOptionsAndReturnTheScriptedPath)
     EXPECT_EQ(ui::ShowSave(save), QStringLiteral("/home/a/out.txt")) << "a typed extension is kept";
     EXPECT_EQ(ui::ShowOpen(open), std::nullopt);
 
-    const std::vector<ui::Shown> shown = script.shown();
+    const ui::ShownCalls shown = script.shown();
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0].kind, ui::DialogKind::Open);
     EXPECT_EQ(shown[0].title, QStringLiteral("開く"));
@@ -143,7 +143,7 @@ TEST(CommonDialogs, FolderFontAndColourAnswersComeBack)
     EXPECT_EQ(ui::ShowColor(0x0000FF, ui::cdlCCRGBInit), 0x00FF00);
     EXPECT_EQ(ui::ShowColor(0x0000FF, ui::cdlCCRGBInit), std::nullopt);
 
-    const std::vector<ui::Shown> shown = script.shown();
+    const ui::ShownCalls shown = script.shown();
     ASSERT_EQ(shown.size(), 6u);
     EXPECT_EQ(shown[2].font, initial);
     EXPECT_EQ(shown[2].flags, 163843);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 ui::script::FailureHandler failTest()
@@ -81,7 +83,7 @@ TEST(MsgBox, ScriptedAnswersComeBackAndWhatWasShownIsRecorded)
                                    ? ui::MsgBox(c.prompt)
                                    : ui::MsgBox(c.prompt, c.buttons, c.title);
         EXPECT_EQ(result, c.answer);
-        const std::vector<ui::Shown> shown = script.shown();
+        const ui::ShownCalls shown = script.shown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].kind, ui::DialogKind::MsgBox);
         EXPECT_EQ(shown[0].prompt, c.prompt);
@@ -90,6 +92,23 @@ TEST(MsgBox, ScriptedAnswersComeBackAndWhatWasShownIsRecorded)
         EXPECT_EQ(shown[0].icon(), c.icon);
         EXPECT_EQ(shown[0].defaultButton(), c.defaultButton);
     }
+}
+
+// A box taken from the recorded calls is the caller's own: it stays whole
+// after the list it came from is gone and more boxes are recorded (a
+// reference into a returned list read freed memory).
+TEST(MsgBox, ABoxTakenFromTheRecordedCallsOutlivesTheList)
+{
+    ui::ScriptGuard script(failTest());
+    script.expect(ui::Answer::msgBox(ui::vbOK)).expect(ui::Answer::msgBox(ui::vbOK));
+    ui::MsgBox(QStringLiteral("最初の知らせ"), ui::vbOKOnly | ui::vbCritical);
+    const ui::Shown &first = script.shown().front();
+    ui::MsgBox(QStringLiteral("次の知らせ"), ui::vbOKOnly);
+
+    EXPECT_EQ(first.prompt, QStringLiteral("最初の知らせ"));
+    EXPECT_EQ(first.icon(), ui::vbCritical);
+    EXPECT_EQ(script.shown().back().prompt, QStringLiteral("次の知らせ"));
+    EXPECT_THROW(script.shown().at(2), std::out_of_range);
 }
 
 // Catches a script that answers calls out of order or loses one of several.
