@@ -355,7 +355,7 @@ void frmMain::createToolbar()
         action->setObjectName(key);
         action->setToolTip(button.tip);
         followEnabledState(action, button.item);
-        connect(action, &QAction::triggered, this, [this, key] { tbrToolbar_ButtonClick(key); });
+        connect(action, &QAction::triggered, this, ui::guarded([this, key] { tbrToolbar_ButtonClick(key); }));
     }
 }
 
@@ -472,7 +472,7 @@ void frmMain::createStatusBar()
 void frmMain::connectControls()
 {
     auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(action, &QAction::triggered, this, ui::guarded([this, handler] { (this->*handler)(); }));
     };
     on(mnuFileNew, &frmMain::mnuFileNew_Click);
     on(mnuFileOpen, &frmMain::mnuFileOpen_Click);
@@ -482,9 +482,9 @@ void frmMain::connectControls()
     on(mnuFileProperty, &frmMain::mnuFileProperty_Click);
     on(mnuFileExit, &frmMain::mnuFileExit_Click);
     for (int16_t n = 1; n <= 5; ++n)
-        connect(mnuFileHistry[n], &QAction::triggered, this, [this, n] { mnuFileHistry_Click(n); });
+        connect(mnuFileHistry[n], &QAction::triggered, this, ui::guarded([this, n] { mnuFileHistry_Click(n); }));
 
-    connect(mnuEdit, &QMenu::aboutToShow, this, [this] { mnuEdit_Click(); });
+    connect(mnuEdit, &QMenu::aboutToShow, this, ui::guarded([this] { mnuEdit_Click(); }));
     on(mnuEditCut, &frmMain::mnuEditCut_Click);
     on(mnuEditCopy, &frmMain::mnuEditCopy_Click);
     on(mnuEditPaste, &frmMain::mnuEditPaste_Click);
@@ -519,10 +519,11 @@ void frmMain::connectControls()
     on(mnuHelpHomepage, &frmMain::mnuHelpHomepage_Click);
     on(mnuHelpAbout, &frmMain::mnuHelpAbout_Click);
 
-    connect(stsbarMain, &ui::StatusBar::PanelDblClick, this, &frmMain::stsbarMain_PanelDblClick);
-    connect(cmbKeitou, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbKeitou_Click(); });
-    connect(cmdMaeKeitou, &QToolButton::clicked, this, [this] { cmdMaeKeitou_Click(); });
-    connect(cmdTugiKeitou, &QToolButton::clicked, this, [this] { cmdTugiKeitou_Click(); });
+    connect(stsbarMain, &ui::StatusBar::PanelDblClick, this,
+            ui::guarded([this](const QString &key) { stsbarMain_PanelDblClick(key); }));
+    connect(cmbKeitou, qOverload<int>(&QComboBox::activated), this, ui::guarded([this] { cmbKeitou_Click(); }));
+    connect(cmdMaeKeitou, &QToolButton::clicked, this, ui::guarded([this] { cmdMaeKeitou_Click(); }));
+    connect(cmdTugiKeitou, &QToolButton::clicked, this, ui::guarded([this] { cmdTugiKeitou_Click(); }));
     for (QWidget *watched : {static_cast<QWidget *>(pctMain), static_cast<QWidget *>(cmbKeitou),
                              static_cast<QWidget *>(cmdMaeKeitou), static_cast<QWidget *>(cmdTugiKeitou)})
         watched->installEventFilter(this);

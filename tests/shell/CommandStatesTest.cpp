@@ -5,6 +5,7 @@
 
 #include "grid/modPublic_Controls.h"
 #include "platform/VbError.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
@@ -120,14 +121,15 @@ TEST_F(CommandStates, AnErrorThatEscapesACommandIsReportedAndTheWindowGoesOn)
     openProject();
     typeDuctRow(1, QStringLiteral("100"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("5"));
     // A command that stops half-way with the pointer, the status text and
-    // the progress bar of a long operation still up.
+    // the progress bar of a long operation still up, connected as the window
+    // connects its own commands.
     QAction *failing = form->tbrToolbar->addAction(QStringLiteral("失敗"));
-    QObject::connect(failing, &QAction::triggered, form, [this] {
+    QObject::connect(failing, &QAction::triggered, form, ui::guarded([this] {
         modPublic::StatusMessage(QStringLiteral("再計算中です..."), form, form->stsbarMain, form->prgMain);
         form->prgMain->setVisible(true);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         throw VbError(VbErr::ObjectNotSet);
-    });
+    }));
     script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("実行時エラー '91':")));
     QTest::mouseClick(form->tbrToolbar->widgetForAction(failing), Qt::LeftButton);
 

@@ -1,6 +1,5 @@
 #include "platform/ui/Application.h"
 
-#include "platform/VbError.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDebug>
@@ -14,33 +13,21 @@ std::function<void()> &recovery()
     return value;
 }
 
-void report(const QString &text)
-{
-    qWarning().noquote() << "error escaped an event handler:" << text;
-    if (const std::function<void()> &recover = recovery()) {
-        // A recovery that fails itself must not hide the report.
-        try {
-            recover();
-        } catch (const std::exception &) {
-        }
-    }
-    MsgBox(text, vbOKOnly | vbCritical);
-}
-
 } // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    // The event is dropped; the loop (and any modal loop it runs inside)
-    // goes on with the next one.
+    // The last guard, for a procedure connected without ui::guarded. The
+    // event is dropped; the loop (and any modal loop it runs inside) goes on
+    // with the next one.
     try {
         return QApplication::notify(receiver, event);
     } catch (const VbError &error) {
-        report(escapedErrorText(error));
+        reportEscapedError(escapedErrorText(error));
     } catch (const std::exception &error) {
-        report(escapedErrorText(error));
+        reportEscapedError(escapedErrorText(error));
     }
     return false;
 }
@@ -58,6 +45,19 @@ QString Application::escapedErrorText(const VbError &error)
 QString Application::escapedErrorText(const std::exception &error)
 {
     return QStringLiteral("実行時エラー:\r\n\r\n") + QString::fromLocal8Bit(error.what());
+}
+
+void Application::reportEscapedError(const QString &text)
+{
+    qWarning().noquote() << "error escaped an event handler:" << text;
+    if (const std::function<void()> &recover = recovery()) {
+        // A recovery that fails itself must not hide the report.
+        try {
+            recover();
+        } catch (const std::exception &) {
+        }
+    }
+    MsgBox(text, vbOKOnly | vbCritical);
 }
 
 } // namespace ui

@@ -1,17 +1,30 @@
-// The program's application object. It delivers every event inside one
-// guard: an error that escapes an event handler (a menu command, a key, a
-// timer) is reported in a message box with its number and text, what the
-// stopped command left behind is put back, and the event loop goes on. The
-// open project stays as it was: every write before the error is committed
-// in its working database, so nothing is lost and the user can save.
+// The program's application object and the error guard of its event
+// procedures. An error that escapes an event procedure (a menu command, a
+// button, a key, a timer) is reported in a message box with its number and
+// text, what the stopped command left behind is put back, and the event loop
+// goes on. The open project stays as it was: every write before the error is
+// committed in its working database, so nothing is lost and the user can
+// save.
+//
+// The error is caught where Qt calls our procedure, by wrapping it with
+// ui::guarded when it is connected:
+//
+//     connect(cmdOK, &QPushButton::clicked, this, ui::guarded([this] { cmdOK_Click(); }));
+//
+// Qt's own frames (event delivery, signal emission) are built without
+// exception support: an exception passing through them skips their clean-up
+// and leaves what they hold allocated, or worse. The application object's
+// notify keeps a last guard for a procedure that was connected bare.
 #pragma once
+
+#include "platform/VbError.h"
 
 #include <QApplication>
 #include <QString>
 
+#include <exception>
 #include <functional>
-
-class VbError;
+#include <utility>
 
 namespace ui {
 
@@ -33,6 +46,41 @@ public:
     // the error's text.
     static QString escapedErrorText(const VbError &error);
     static QString escapedErrorText(const std::exception &error);
+
+    // Puts back what the stopped procedure left behind and shows the
+    // message box with `text`.
+    static void reportEscapedError(const QString &text);
 };
+
+// An event procedure wrapped in the error guard. It takes exactly the
+// arguments the procedure takes (references stay references, for the events
+// whose handler answers through an argument), so Qt connects it to a signal
+// as it would the procedure itself, dropping the signal's extra arguments.
+template <typename Procedure> class Guarded
+{
+public:
+    explicit Guarded(Procedure procedure) : m_procedure(std::move(procedure)) {}
+
+    template <typename... Args>
+    auto operator()(Args &&...args) const
+        -> decltype(std::declval<const Procedure &>()(std::forward<Args>(args)...), void())
+    {
+        try {
+            m_procedure(std::forward<Args>(args)...);
+        } catch (const VbError &error) {
+            Application::reportEscapedError(Application::escapedErrorText(error));
+        } catch (const std::exception &error) {
+            Application::reportEscapedError(Application::escapedErrorText(error));
+        }
+    }
+
+private:
+    Procedure m_procedure;
+};
+
+template <typename Procedure> Guarded<std::decay_t<Procedure>> guarded(Procedure &&procedure)
+{
+    return Guarded<std::decay_t<Procedure>>(std::forward<Procedure>(procedure));
+}
 
 } // namespace ui
