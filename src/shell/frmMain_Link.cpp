@@ -11,6 +11,8 @@
 
 #include <QComboBox>
 
+#include <memory>
+
 namespace {
 
 class frmMainLink final : public fitting::MainWindowLink
@@ -64,13 +66,14 @@ private:
 
 void frmMain::installFittingLink()
 {
-    static std::unique_ptr<frmMainLink> link;
-    link = std::make_unique<frmMainLink>(this);
-    // The link stands while the window lives; the one it replaced (none in
-    // the program) comes back when the window goes.
-    fitting::MainWindowLink *previous = fitting::setMainWindowLink(link.get());
-    connect(this, &QObject::destroyed, [previous] {
-        fitting::setMainWindowLink(previous);
-        link.reset();
+    // Each window owns its link. A window that ends after the next one was
+    // made (a deferred delete) removes its link only while it is still the
+    // installed one, and never the next window's.
+    auto own = std::make_shared<frmMainLink>(this);
+    fitting::setMainWindowLink(own.get());
+    connect(this, &QObject::destroyed, [own] {
+        fitting::MainWindowLink *current = fitting::setMainWindowLink(nullptr);
+        if (current != own.get())
+            fitting::setMainWindowLink(current);
     });
 }
