@@ -114,6 +114,27 @@ Fixture &fixture()
     return f;
 }
 
+// One timed "Excel出力..." of an open print dialog into destination, timing
+// paused on entry and on return: the peak memory while the output ran and
+// what the process held before go into the counters, and a run that wrote no
+// workbook stops the benchmark with an error.
+void timeExcelOutput(benchmark::State &state, frmInsatu &form, const QString &destination)
+{
+    ui::script::install();
+    ui::script::expect(ui::Answer::save(destination));
+    ui::script::expect(ui::Answer::msgBox(ui::vbNo));
+    const double before = memoryMB("VmRSS");
+    resetPeakMemory();
+    state.ResumeTiming();
+    form.cmdExcelOut->click();
+    state.PauseTiming();
+    state.counters["peak_MB"] = std::max(state.counters["peak_MB"].value, memoryMB("VmHWM"));
+    state.counters["before_MB"] = before;
+    ui::script::uninstall();
+    if (!QFile::exists(destination))
+        state.SkipWithError("no workbook written");
+}
+
 void BM_ExcelOutput100Systems(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -123,20 +144,7 @@ void BM_ExcelOutput100Systems(benchmark::State &state)
         state.PauseTiming();
         QFile::remove(destination);
         std::unique_ptr<frmInsatu> form = f.dialog({1, 3});
-        ui::script::install();
-        ui::script::expect(ui::Answer::save(destination));
-        ui::script::expect(ui::Answer::msgBox(ui::vbNo));
-        const double before = memoryMB("VmRSS");
-        resetPeakMemory();
-        state.ResumeTiming();
-        form->cmdExcelOut->click();
-        state.PauseTiming();
-        // The peak while the output ran, and what the process held before.
-        state.counters["peak_MB"] = std::max(state.counters["peak_MB"].value, memoryMB("VmHWM"));
-        state.counters["before_MB"] = before;
-        ui::script::uninstall();
-        if (!QFile::exists(destination))
-            state.SkipWithError("no workbook written");
+        timeExcelOutput(state, *form, destination);
         form.reset();
         state.ResumeTiming();
     }
@@ -302,20 +310,8 @@ void BM_ExcelOutput100DrawnSystems(benchmark::State &state)
         auto form = std::make_unique<frmInsatu>();
         form->show();
         form->cmdPrintItemAllSelect_Click();
-        ui::script::install();
-        ui::script::expect(ui::Answer::save(destination));
-        ui::script::expect(ui::Answer::msgBox(ui::vbNo));
-        const double before = memoryMB("VmRSS");
-        resetPeakMemory();
-        state.ResumeTiming();
-        form->cmdExcelOut->click();
-        state.PauseTiming();
-        state.counters["peak_MB"] = std::max(state.counters["peak_MB"].value, memoryMB("VmHWM"));
-        state.counters["before_MB"] = before;
+        timeExcelOutput(state, *form, destination);
         state.counters["workbook_MB"] = double(QFileInfo(destination).size()) / (1024.0 * 1024.0);
-        ui::script::uninstall();
-        if (!QFile::exists(destination))
-            state.SkipWithError("no workbook written");
         form.reset();
         state.ResumeTiming();
     }
