@@ -2,9 +2,12 @@
 // "Excel出力..." over 100 systems of 300 rows with the calculation sheets and
 // the input check lists, the same over a drawing project of 100 systems with
 // their system diagrams, and its "印刷プレビュー" on the table project's
-// output until the preview window shows its first page, and then its
-// paging. Each run clicks the dialog's button, answers its save dialog and
-// question, and goes through the whole output run.
+// output, from the click until the preview window shows its first page, and
+// then its paging. Each run clicks the dialog's button, answers its save
+// dialog and question, and goes through the whole output run; after its
+// loop each benchmark checks that the workbook holds every sheet, or that
+// the preview holds every sheet's pages and has painted them, and stops with
+// an error when not.
 #include "BenchDrawing.h"
 #include "BenchProject.h"
 #include "GuiBenchmarkMain.h"
@@ -13,6 +16,7 @@
 #include "fitting/MainWindowLink.h"
 #include "output/PrintPreviewWindow.h"
 #include "output/frmInsatu.h"
+#include "output/workbook/XlsxFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/spread/Spread.h"
@@ -23,6 +27,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -114,11 +120,28 @@ Fixture &fixture()
     return f;
 }
 
+// The sheets an output of 100 systems writes, in order: the cover when
+// asked for, the calculation sheets (five systems to a sheet, named after
+// the first and last of them), the system diagrams when asked for and the
+// input check list.
+QStringList expectedSheets(bool cover, bool diagrams)
+{
+    QStringList names;
+    if (cover)
+        names << QStringLiteral("表紙");
+    for (int first = 1; first <= 100; first += 5)
+        names << QStringLiteral("抵抗計算書 %1-%2").arg(first).arg(first + 4);
+    if (diagrams)
+        names << QStringLiteral("系統図");
+    names << QStringLiteral("入力チェックリスト");
+    return names;
+}
+
 // One timed "Excel出力..." of an open print dialog into destination, timing
 // paused on entry and on return: the peak memory while the output ran and
-// what the process held before go into the counters, and a run that wrote no
-// workbook stops the benchmark with an error.
-void timeExcelOutput(benchmark::State &state, frmInsatu &form, const QString &destination)
+// what the process held before go into the counters. False when the run
+// wrote no workbook.
+bool timeExcelOutput(benchmark::State &state, frmInsatu &form, const QString &destination)
 {
     ui::script::install();
     ui::script::expect(ui::Answer::save(destination));
@@ -131,8 +154,29 @@ void timeExcelOutput(benchmark::State &state, frmInsatu &form, const QString &de
     state.counters["peak_MB"] = std::max(state.counters["peak_MB"].value, memoryMB("VmHWM"));
     state.counters["before_MB"] = before;
     ui::script::uninstall();
-    if (!QFile::exists(destination))
+    return QFile::exists(destination);
+}
+
+// After the loop: every run wrote its workbook, and the last one holds the
+// expected sheets; the diagram sheet, when there is one, a picture for each
+// of the 100 systems.
+void checkWorkbook(benchmark::State &state, int64_t unwritten, const QString &destination, const QStringList &expected)
+{
+    if (unwritten > 0) {
         state.SkipWithError("no workbook written");
+        return;
+    }
+    const xlsx::Workbook book = xlsx::readWorkbook(destination);
+    QStringList names;
+    for (const xlsx::Sheet &sheet : book.sheets)
+        names << sheet.name;
+    if (names != expected) {
+        state.SkipWithError("the workbook does not hold the expected sheets");
+        return;
+    }
+    const int diagrams = book.sheetIndex(QStringLiteral("系統図"));
+    if (diagrams >= 0 && book.sheets[size_t(diagrams)].pictures.size() != 100)
+        state.SkipWithError("the diagram sheet does not hold a picture of each system");
 }
 
 void BM_ExcelOutput100Systems(benchmark::State &state)
@@ -140,14 +184,16 @@ void BM_ExcelOutput100Systems(benchmark::State &state)
     Fixture &f = fixture();
     f.fill(100);
     const QString destination = f.out.filePath(QStringLiteral("出力.xlsx"));
+    int64_t unwritten = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(destination);
         std::unique_ptr<frmInsatu> form = f.dialog({1, 3});
-        timeExcelOutput(state, *form, destination);
+        unwritten += timeExcelOutput(state, *form, destination) ? 0 : 1;
         form.reset();
         state.ResumeTiming();
     }
+    checkWorkbook(state, unwritten, destination, expectedSheets(false, false));
 }
 BENCHMARK(BM_ExcelOutput100Systems)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -193,33 +239,82 @@ double milliseconds(PreviewWatch::Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The sheets a preview's pages belong to, each once, in the order of the
+// pages, as the window names them above each page it turns to; it is left
+// on its first page again.
+QStringList sheetsOfPages(PrintPreviewWindow &window)
+{
+    QStringList names;
+    for (int page = 0; page < window.pageCount(); ++page) {
+        window.showPage(page);
+        const QString name = window.lblSheet->text();
+        if (names.isEmpty() || names.back() != name)
+            names << name;
+    }
+    window.showPage(0);
+    return names;
+}
+
+// Whether the picture of a page holds more than blank paper: the cells'
+// texts and borders are painted in black.
+bool inked(const QImage &page)
+{
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (qGray(line[x]) < 128)
+                return true;
+    }
+    return false;
+}
+
 // 印刷プレビュー over 100 systems of 300 rows (calculation sheets and check
-// lists, every system selected), clicked in the print dialog: the time from
-// the preview window's opening (the output run has built the workbook) to
-// its first page on the screen. The counter click_to_page_ms is the whole
-// wait of the user, from the click, output run included.
+// lists, every system selected), clicked in the print dialog: the user's
+// wait, from the click through the output run that builds the workbook to
+// the preview window's first page painted on the screen. The counter
+// window_to_page_ms is the part from the window's opening to that page.
+// After the loop: every click showed a page, the preview holds the pages
+// of every sheet, and its first page was painted with the sheet's cells.
 void BM_PreviewWindowFirstPage100Systems(benchmark::State &state)
 {
     Fixture &f = fixture();
     f.fill(100);
-    double clickToPage = 0;
+    double windowToPage = 0;
+    int64_t unshown = 0;
+    QStringList sheets;
+    QImage firstPage;
     for (auto _ : state) {
         std::unique_ptr<frmInsatu> form = f.dialog({1, 3});
         PreviewWatch watch;
+        watch.whenShown = [&sheets, &firstPage](PrintPreviewWindow &window) {
+            firstPage = window.shownImage();
+            sheets = sheetsOfPages(window);
+        };
         const auto clicked = PreviewWatch::Clock::now();
         form->cmdPreview->click();
-        if (watch.shown == PreviewWatch::Clock::time_point())
-            state.SkipWithError("no page shown");
-        state.SetIterationTime(milliseconds(watch.shown - watch.opened) / 1000.0);
-        clickToPage += milliseconds(watch.shown - clicked);
+        if (watch.shown == PreviewWatch::Clock::time_point()) {
+            ++unshown;
+            state.SetIterationTime(milliseconds(PreviewWatch::Clock::now() - clicked) / 1000.0);
+            continue;
+        }
+        state.SetIterationTime(milliseconds(watch.shown - clicked) / 1000.0);
+        windowToPage += milliseconds(watch.shown - watch.opened);
     }
-    state.counters["click_to_page_ms"] = benchmark::Counter(clickToPage, benchmark::Counter::kAvgIterations);
+    state.counters["window_to_page_ms"] = benchmark::Counter(windowToPage, benchmark::Counter::kAvgIterations);
+    if (unshown > 0)
+        state.SkipWithError("no page shown");
+    else if (sheets != expectedSheets(false, false))
+        state.SkipWithError("the preview does not hold the pages of every sheet");
+    else if (!inked(firstPage))
+        state.SkipWithError("the first page was painted blank");
 }
 BENCHMARK(BM_PreviewWindowFirstPage100Systems)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Paging in that preview window: the user types a page number into the
 // page box, the pages spread over the whole output; each time runs from the
-// typing to the page on the screen.
+// typing to the page on the screen. After the loop: every page typed was
+// painted, the last one with its sheet's cells.
 void BM_PreviewWindowPaging100Systems(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -227,20 +322,32 @@ void BM_PreviewWindowPaging100Systems(benchmark::State &state)
     std::unique_ptr<frmInsatu> form = f.dialog({1, 3});
     PreviewWatch watch;
     int pages = 0;
-    watch.whenShown = [&state, &pages](PrintPreviewWindow &window) {
+    int64_t unpainted = 0;
+    QImage lastPage;
+    watch.whenShown = [&state, &pages, &unpainted, &lastPage](PrintPreviewWindow &window) {
         pages = window.pageCount();
         int turn = 0;
         for (auto _ : state) {
             const int target = int((int64_t(++turn) * 7919) % pages); // hops back and forth
             const auto typed = PreviewWatch::Clock::now();
             window.spnPage->setValue(target + 1);
-            while (window.currentPage() != target || window.shownImage().isNull())
+            while ((window.currentPage() != target || window.shownImage().isNull())
+                   && PreviewWatch::Clock::now() - typed < std::chrono::seconds(5))
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             state.SetIterationTime(milliseconds(PreviewWatch::Clock::now() - typed) / 1000.0);
+            const bool painted = window.currentPage() == target && !window.shownImage().isNull();
+            unpainted += painted ? 0 : 1;
         }
+        lastPage = window.shownImage();
     };
     form->cmdPreview->click();
     state.counters["pages"] = pages;
+    if (pages == 0)
+        state.SkipWithError("the preview showed no page");
+    else if (unpainted > 0)
+        state.SkipWithError("a page typed was not painted");
+    else if (!inked(lastPage))
+        state.SkipWithError("the last page was painted blank");
 }
 BENCHMARK(BM_PreviewWindowPaging100Systems)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
@@ -295,7 +402,8 @@ struct DrawingFixture
 
 // "Excel出力..." of the drawing project with every item (cover, calculation
 // sheets, system diagrams, check lists) for all 100 systems: the time, the
-// peak memory while it runs and the size of the workbook it writes.
+// peak memory while it runs and the size of the workbook it writes; after
+// the loop the workbook holds every sheet and a diagram of each system.
 void BM_ExcelOutput100DrawnSystems(benchmark::State &state)
 {
     static DrawingFixture f;
@@ -304,17 +412,19 @@ void BM_ExcelOutput100DrawnSystems(benchmark::State &state)
         return;
     }
     const QString destination = f.out.filePath(QStringLiteral("出力.xlsx"));
+    int64_t unwritten = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(destination);
         auto form = std::make_unique<frmInsatu>();
         form->show();
         form->cmdPrintItemAllSelect_Click();
-        timeExcelOutput(state, *form, destination);
+        unwritten += timeExcelOutput(state, *form, destination) ? 0 : 1;
         state.counters["workbook_MB"] = double(QFileInfo(destination).size()) / (1024.0 * 1024.0);
         form.reset();
         state.ResumeTiming();
     }
+    checkWorkbook(state, unwritten, destination, expectedSheets(true, true));
 }
 BENCHMARK(BM_ExcelOutput100DrawnSystems)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
