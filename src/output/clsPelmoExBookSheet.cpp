@@ -368,13 +368,6 @@ void clsPelmoExBookSheet::SetMargin(int32_t index, int32_t value)
     creator().Margins(m_margins[0], m_margins[1], m_margins[2], m_margins[3]);
 }
 
-int32_t clsPelmoExBookSheet::Margin(int32_t index) const
-{
-    if (index < 0 || index > 3)
-        throw VbError(VbErr::SubscriptOutOfRange);
-    return m_margins[size_t(index)];
-}
-
 void clsPelmoExBookSheet::SetHeader(int32_t index, const QString &text)
 {
     if (index < 0 || index > 2)

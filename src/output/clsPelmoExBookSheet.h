@@ -82,7 +82,6 @@ public:
     void ApplyPageSetup(int32_t kind);
     // Margins 0..3: left, right, top, bottom; error 9 for another index.
     void SetMargin(int32_t index, int32_t value);
-    int32_t Margin(int32_t index) const;
     // Sections 0..2: left, centre, right; error 9 for another index.
     void SetHeader(int32_t index, const QString &text);
     void SetFooter(int32_t index, const QString &text);

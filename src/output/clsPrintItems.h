@@ -58,7 +58,6 @@ public:
     void Term();
     clsBukkenData &Project() const;
     const std::vector<int32_t> &Systems() const { return m_systems; }
-    void setSystems(std::vector<int32_t> systems) { m_systems = std::move(systems); }
 
     std::vector<clsPrintItem *> ItemEnum() const;
     // Error 5 when there is no item of that kind.

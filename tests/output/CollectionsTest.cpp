@@ -2,12 +2,16 @@
 // sheet names.
 #include "OutputFixture.h"
 
+#include "output/clsPrintItems.h"
 #include "output/modClassConstants.h"
 #include "platform/VbError.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+
+#include <array>
+#include <vector>
 
 using outputtest::OpenBook;
 
@@ -145,17 +149,92 @@ TEST(OutputSheets, removeWithoutAnOpenWorkbookDropsOnlyTheWrapper)
     EXPECT_EQ(sheets.Count(), 0);
 }
 
-TEST(OutputShapes, picturesAtMarkersFollowTheCurrentPage)
+// Pictures placed at markers through the shapes follow the sheet's current
+// page and the offsets given; the sheet's own picture between markers stays
+// on page 1.
+TEST(OutputShapes, picturesAtMarkersFollowTheCurrentPageOrStayOnPageOne)
 {
     OpenBook open;
     clsPelmoExBookSheet &sheet = open.sheet(); // markers #5 at row 5, #30 at row 30
     sheet.NewPage();
     sheet.NewPage();
-    clsPelmoExBookShape *shape = sheet.Shapes()->AddPictureAtMarkers(5, 30, picture(8, 4), 0, 0);
-    EXPECT_EQ(shape->Row1(), 85);
-    EXPECT_EQ(shape->Row2(), 110);
-    EXPECT_EQ(shape->Col1(), 3);
-    EXPECT_EQ(shape->Picture().size(), QSize(8, 4));
+    const QString file = open.folder + QStringLiteral("own.png");
+    ASSERT_TRUE(picture(6, 6).save(file));
+    clsPelmoExBookShape *image = sheet.Shapes()->AddPictureAtMarkers(5, 30, picture(8, 4), 0, 0);
+    clsPelmoExBookShape *fromFile = sheet.Shapes()->AddPictureFileAtMarkers(5, 30, file, 1, 2);
+    sheet.AddPictureBetweenMarkers(5, 30, picture(8, 4));
+    clsPelmoExBookShape *pageOne = sheet.Shapes()->ItemByIndex(3);
+    struct Case { clsPelmoExBookShape *shape; int row1, col1, row2, col2; };
+    const Case cases[] = {
+        {image, 85, 3, 110, 3},
+        {fromFile, 86, 5, 111, 5},
+        {pageOne, 5, 3, 30, 3},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ((std::array{c.shape->Row1(), c.shape->Col1(), c.shape->Row2(), c.shape->Col2()}),
+                  (std::array{c.row1, c.col1, c.row2, c.col2}))
+            << "shape " << c.shape->Index();
+    }
+    EXPECT_EQ(image->Picture().size(), QSize(8, 4));
+    EXPECT_EQ(fromFile->PictureFile(), file);
+    EXPECT_EQ(pageOne->Picture().size(), QSize(8, 4));
+}
+
+// Shapes are found by key and by position; a moved shape is taken out and
+// put in front of the one then at the position, or last when the position
+// is past the others; the positions follow.
+TEST(OutputShapes, shapesAreFoundByKeyAndMovedByPosition)
+{
+    OpenBook open;
+    clsPelmoExBookShapes &shapes = *open.sheet().Shapes();
+    for (int i = 0; i < 3; ++i)
+        shapes.AddItem(); // keys 1, 2, 3
+    const auto keys = [&shapes] {
+        std::vector<int32_t> order;
+        for (clsPelmoExBookShape *shape : shapes.ItemEnum()) {
+            EXPECT_EQ(shapes.ItemByIndex(shape->Index()), shape);
+            EXPECT_EQ(shapes.Item(shape->Key()), shape);
+            order.push_back(shape->Key());
+        }
+        return order;
+    };
+    struct Case { int32_t key, position; std::vector<int32_t> order; };
+    const Case cases[] = {
+        {3, 1, {3, 1, 2}},
+        {3, 99, {1, 2, 3}},
+        {1, 2, {2, 1, 3}},
+        {1, 3, {2, 3, 1}}, // two are left: past them, last
+        {7, 1, {2, 3, 1}}, // no such key: nothing moves
+    };
+    for (const Case &c : cases) {
+        shapes.MoveItem(c.key, c.position);
+        EXPECT_EQ(keys(), c.order) << "key " << c.key << " to " << c.position;
+    }
+    EXPECT_THROW(shapes.Item(7), VbError);
+}
+
+// The print items are keyed by their kind: found by kind and by position,
+// moved like the shapes, and all gone after Term; an item's index is its
+// position.
+TEST(OutputPrintItems, itemsAreFoundByKindAndMovedByPosition)
+{
+    clsPrintItems items;
+    items.Init();
+    for (int32_t kind : {PrintItemKind表紙, PrintItemKind抵抗計算書, PrintItemKind入力チェック})
+        items.Add(kind);
+    items.MoveItem(PrintItemKind入力チェック, 1);
+    items.MoveItem(PrintItemKind系統図, 1); // not present: nothing moves
+    const int32_t order[] = {PrintItemKind入力チェック, PrintItemKind表紙, PrintItemKind抵抗計算書};
+    for (int32_t position = 1; position <= 3; ++position) {
+        clsPrintItem *item = items.ItemByIndex(position);
+        EXPECT_EQ(item->Kind(), order[position - 1]);
+        EXPECT_EQ(item->Index(), position);
+        EXPECT_EQ(items.Item(item->Kind()), item);
+    }
+    EXPECT_THROW(items.Item(PrintItemKind系統図), VbError);
+    EXPECT_THROW(items.ItemByIndex(4), VbError);
+    items.Term();
+    EXPECT_EQ(items.Count(), 0);
 }
 
 TEST(OutputShapes, onlyRegisteredPictureFilesAreDeletedWithTheirShape)

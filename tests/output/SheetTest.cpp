@@ -7,6 +7,7 @@
 #include "platform/VbError.h"
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 using outputtest::OpenBook;
@@ -220,4 +221,110 @@ TEST(OutputSheet, cellKeysRoundTrip)
     clsPelmoExBookSheet::ParseCellKey(clsPelmoExBookSheet::CellKey(41, 7), row, col);
     EXPECT_EQ(row, 41);
     EXPECT_EQ(col, 7);
+}
+
+// Cell values are read and written by their 1-based row and column on page
+// 1, whatever page the sheet is on; numbers of any type are stored as
+// numbers, an empty value empties the cell.
+TEST(OutputSheet, cellValuesAreAddressedOnPageOneWhateverThePage)
+{
+    OpenBook open;
+    clsPelmoExBookSheet &sheet = open.sheet();
+    sheet.NewPage();
+    struct Case { QVariant written, read; };
+    const Case cases[] = {
+        {QStringLiteral("系統1"), QStringLiteral("系統1")},
+        {int32_t(3), 3.0},
+        {2.5, 2.5},
+        {QVariant(), QVariant()},
+    };
+    for (const Case &c : cases) {
+        sheet.setCellValue(3, 2, c.written);
+        EXPECT_EQ(sheet.CellValue(3, 2), c.read) << c.written.toString().toStdString();
+        EXPECT_EQ(open.model().value(2, 1), c.read) << c.written.toString().toStdString();
+        EXPECT_FALSE(open.model().value(42, 1).isValid()) << "page 2 received it";
+    }
+    EXPECT_EQ(sheet.CellValue(1, 1), QStringLiteral("抵抗計算"));
+}
+
+// Clearing a page empties, on the current page only, the cells that
+// received values on page 1 and takes their underline off; the template's
+// fixed texts stay, and a cell written only on the later page is not
+// touched.
+TEST(OutputSheet, clearPageEmptiesTheCellsPageOneReceivedOnTheCurrentPage)
+{
+    OpenBook open;
+    clsPelmoExBookSheet &sheet = open.sheet();
+    sheet.SetMarkerValue(1, 0, 0, QStringLiteral("系統1"));
+    sheet.SetMarkerValue(21, 2, 0, 3.5);
+    sheet.SetMarkerUnderline(21, 2, 0, 1);
+    sheet.NewPage();
+    sheet.SetMarkerValue(1, 0, 0, QStringLiteral("系統2"));
+    sheet.SetMarkerValue(21, 2, 0, 7.5);
+    sheet.SetMarkerUnderline(21, 2, 0, 2);
+    sheet.SetMarkerValue(5, 0, 0, QStringLiteral("page 2 only"));
+    sheet.ClearPage();
+
+    const xlsx::Sheet &model = open.model();
+    const xlsx::Workbook &book = open.creator.book();
+    EXPECT_EQ(model.value(41, 1).toString(), QString());
+    EXPECT_EQ(model.value(51, 1).toString(), QString());
+    EXPECT_EQ(book.format(model.cell(51, 1)->format).underline, 0);
+    EXPECT_EQ(model.value(44, 2).toString(), QStringLiteral("page 2 only"));
+    EXPECT_EQ(model.value(40, 0).toString(), QStringLiteral("抵抗計算"));
+    // Page 1 keeps what it received.
+    EXPECT_EQ(model.value(1, 1).toString(), QStringLiteral("系統1"));
+    EXPECT_EQ(model.value(11, 1).toDouble(), 3.5);
+    EXPECT_EQ(book.format(model.cell(11, 1)->format).underline, 1);
+}
+
+// The paper and the zoom are sent one at a time: setting one leaves the
+// other as the sheet had it, and the orientation as the template had it.
+TEST(OutputSheet, paperAndZoomAreSentOneAtATime)
+{
+    xlsx::Workbook design = outputtest::smallTemplate();
+    design.sheets[0].page.orientation = xlsx::Orientation::Landscape;
+    design.sheets[0].page.zoom = 90;
+    OpenBook open(design);
+    clsPelmoExBookSheet &sheet = open.sheet();
+    const xlsx::PageSetup &page = open.model().page;
+    sheet.setPageSetupParam4(8);
+    EXPECT_EQ(page.paperSize, 8);
+    EXPECT_EQ(page.zoom, 90);
+    sheet.setPageSetupParam5(75);
+    EXPECT_EQ(page.zoom, 75);
+    EXPECT_EQ(page.paperSize, 8);
+    EXPECT_EQ(page.orientation, xlsx::Orientation::Landscape);
+}
+
+// A cell or range of the writer takes a value into every one of its cells:
+// whole numbers and doubles as numbers, texts as texts; Value writes the
+// empty text that clears a cell; ValueV reads the first cell back.
+TEST(OutputRange, aValueGoesIntoEveryCellOfTheRange)
+{
+    OpenBook open;
+    XlsCreator &c = open.creator;
+    c.setCurrentSheet(c.SheetIndex(QStringLiteral("A")));
+    struct Case
+    {
+        const char *name;
+        std::function<void(XlsRange &)> write;
+        QVariant read;
+    };
+    const Case cases[] = {
+        {"Long", [](XlsRange &r) { r.Long(-7); }, -7.0},
+        {"Double", [](XlsRange &r) { r.Double(2.25); }, 2.25},
+        {"Str", [](XlsRange &r) { r.Str(QStringLiteral("甲")); }, QStringLiteral("甲")},
+        {"Value", [](XlsRange &r) { r.Value(QString()); }, QString()},
+    };
+    for (const Case &k : cases) {
+        XlsRange range = c.CellRange(1, 2, 2, 3); // B3:C4
+        k.write(range);
+        for (const auto &[col, row] : {std::pair{1, 2}, {2, 2}, {1, 3}, {2, 3}}) {
+            const QVariant value = c.Cell(col, row).ValueV();
+            EXPECT_EQ(value, k.read) << k.name << " " << xlsx::cellName(row, col).toStdString();
+            EXPECT_EQ(value.typeId(), k.read.typeId()) << k.name << " " << xlsx::cellName(row, col).toStdString();
+        }
+        EXPECT_FALSE(c.Cell(3, 2).ValueV().isValid()) << k.name << ": the cell beside the range";
+    }
 }

@@ -322,6 +322,23 @@ TEST(OutputFile, aFileThatIsNotAWorkbookIsAnError)
     }
 }
 
+// The workbook object starts its finishing application at the first open
+// and keeps it, also with no workbook open, until it ends: the output run
+// reads it after an open that failed to tell which message to show.
+TEST(OutputBook, theFinishingApplicationIsHeldFromTheFirstOpenUntilTheEnd)
+{
+    OpenBook open;
+    clsPelmoExBook fresh;
+    fresh.Init(&open.creator, &open.files);
+    EXPECT_EQ(fresh.ExcelApp(), nullptr);
+    EXPECT_NE(open.book->ExcelApp(), nullptr);
+    open.book->CloseBook();
+    EXPECT_NE(open.book->ExcelApp(), nullptr);
+    open.book->Term();
+    EXPECT_EQ(open.book->ExcelApp(), nullptr);
+    fresh.Term();
+}
+
 // Cell names are written and read as spreadsheet programs do, up to the
 // last cell of a sheet (XFD1048576), and a name beyond a sheet's edge is no
 // cell: without the limits a damaged template would place cells where no

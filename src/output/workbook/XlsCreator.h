@@ -83,7 +83,6 @@ class XlsCreator
 {
 public:
     void setMarkerPrefix(const QString &prefix) { m_prefix = prefix; }
-    QString markerPrefix() const { return m_prefix; }
 
     // Opens the workbook file for writing (VbError from the reader when it
     // cannot); the first sheet becomes current.

@@ -202,14 +202,6 @@ std::optional<Range> Sheet::usedRange() const
     return used;
 }
 
-const Range *Sheet::mergeAt(int row, int col) const
-{
-    for (const Range &m : merges)
-        if (m.contains(row, col))
-            return &m;
-    return nullptr;
-}
-
 int Workbook::formatIndex(const CellFormat &format)
 {
     if (m_formatIndex.isEmpty())

@@ -183,8 +183,6 @@ struct Sheet
     // The last row and column that hold a value or a format of their own,
     // a merge or a picture; nothing for an empty sheet.
     std::optional<Range> usedRange() const;
-    // The merge that covers the cell, if any.
-    const Range *mergeAt(int row, int col) const;
 
 private:
     // Texts are kept once each, however many cells show them.
