@@ -351,7 +351,10 @@ TEST_F(DocumentCommands, TheOpenDialogAsksAboutAChangedProjectOnlyAndKeepsItOpen
     const QString path = makeSavedProject(QStringLiteral("keep.zel"), 100);
     frmMain *w = frmMain::instance();
     int closed = 0;
-    QObject::connect(gBukkenData, &clsBukkenData::CloseFile, [&] { ++closed; });
+    // The project outlives this test (the fixture's tear-down closes it):
+    // the counter's connection ends with the test's own scope.
+    QObject scope;
+    QObject::connect(gBukkenData, &clsBukkenData::CloseFile, &scope, [&] { ++closed; });
     const QString workingDatabase = ini().DocumentTempFileName();
     script->expect(ui::Answer::cancel(ui::DialogKind::Open));
     w->mnuFileOpen_Click();
