@@ -4,6 +4,7 @@
 #include "foundation/clsRegistry.h"
 #include "foundation/modStartup.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ButtonKeys.h"
 
 #include <QBoxLayout>
@@ -87,8 +88,8 @@ QBoxLayout *MasterButtonRow(QDialog *dialog, QPushButton *&cmdMasterUpdate, QPus
     row->addStretch();
     row->addWidget(cmdClose);
     row->addWidget(cmdCancel);
-    QObject::connect(cmdClose, &QPushButton::clicked, dialog, [dialog] { dialog->close(); });
-    QObject::connect(cmdCancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+    QObject::connect(cmdClose, &QPushButton::clicked, dialog, ui::guarded([dialog] { dialog->close(); }));
+    QObject::connect(cmdCancel, &QPushButton::clicked, dialog, ui::guarded([dialog] { dialog->reject(); }));
     ui::EnterPressesFocusedButton(dialog);
     return row;
 }

@@ -3,6 +3,7 @@
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/Application.h"
 
 #include <QAction>
 #include <QCursor>
@@ -78,14 +79,14 @@ EditCommands::EditCommands(QWidget *window, bool withRowCopy, std::function<void
         popup->setObjectName(QString::fromUtf8(t.popupName));
         m_menu[size_t(c)] = item;
         m_popup[size_t(c)] = popup;
-        connect(item, &QAction::triggered, this, [this, c] { m_run(c); });
-        connect(popup, &QAction::triggered, this, [this, c] { m_run(c); });
+        connect(item, &QAction::triggered, this, ui::guarded([this, c] { m_run(c); }));
+        connect(popup, &QAction::triggered, this, ui::guarded([this, c] { m_run(c); }));
         if (t.buttonKey) {
             QAction *button = tbrToolbar->addAction(t.buttonText);
             button->setObjectName(QString::fromUtf8(t.buttonKey));
             button->setToolTip(t.tip);
             m_button[size_t(c)] = button;
-            connect(button, &QAction::triggered, this, [this, c] { m_run(c); });
+            connect(button, &QAction::triggered, this, ui::guarded([this, c] { m_run(c); }));
         }
         if (c == EditCommand::Paste || c == EditCommand::RowCopy || c == EditCommand::Delete) {
             if (c != EditCommand::Paste || !withRowCopy) {
@@ -158,35 +159,36 @@ void EditCommands::bindGrid(spread::Spread *grid, clsEditSpread *edit, const QSt
     attachKeys(grid);
 
     connect(grid, &spread::Spread::LeaveCell, this,
-            [edit](int32_t, int32_t Row, int32_t NewCol, int32_t NewRow, bool &Cancel) {
+            ui::guarded([edit](int32_t, int32_t Row, int32_t NewCol, int32_t NewRow, bool &Cancel) {
                 if (NewCol == -1 || NewRow == -1)
                     Cancel = true;
                 else if (NewRow != Row)
                     edit->SetActiveTitle(NewCol, NewRow);
-            });
+            }));
     connect(grid, &spread::Spread::RightClick, this,
-            [this, grid, edit, updateStates](int16_t ClickType, int32_t, int32_t, int32_t MouseX, int32_t MouseY) {
+            ui::guarded([this, grid, edit, updateStates](int16_t ClickType, int32_t, int32_t, int32_t MouseX,
+                                                         int32_t MouseY) {
                 if (ClickType != spread::ClickType::Release)
                     return;
                 if (!modPublic::SelectCellAtPoint(grid, *edit, float(MouseX), float(MouseY)))
                     return;
                 updateStates();
                 showPopup(QCursor::pos());
-            });
+            }));
     if (enterMovesOn) {
-        connect(grid, &spread::Spread::KeyDown, this, [grid, edit](int16_t &KeyCode, int16_t) {
-            if (KeyCode != spread::Key::Return)
-                return;
-            modPublic::MoveNextUnlockCell(grid);
-            edit->SetActiveTitle(grid->ActiveCol(), grid->ActiveRow());
-            KeyCode = 0;
-        });
+        connect(grid, &spread::Spread::KeyDown, this, ui::guarded([grid, edit](int16_t &KeyCode, int16_t) {
+                    if (KeyCode != spread::Key::Return)
+                        return;
+                    modPublic::MoveNextUnlockCell(grid);
+                    edit->SetActiveTitle(grid->ActiveCol(), grid->ActiveRow());
+                    KeyCode = 0;
+                }));
     }
     if (readOnlyWithoutFocus) {
         connect(grid, &spread::Spread::GotFocus, this,
-                [grid] { grid->setOperationMode(spread::OperationMode::Normal); });
+                ui::guarded([grid] { grid->setOperationMode(spread::OperationMode::Normal); }));
         connect(grid, &spread::Spread::LostFocus, this,
-                [grid] { grid->setOperationMode(spread::OperationMode::ReadOnly); });
+                ui::guarded([grid] { grid->setOperationMode(spread::OperationMode::ReadOnly); }));
     }
 }
 

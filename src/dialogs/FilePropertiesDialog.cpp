@@ -1,4 +1,5 @@
 #include "dialogs/FilePropertiesDialog.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WindowFrame.h"
 
 #include "dialogs/DialogControls.h"
@@ -121,8 +122,8 @@ frmファイルのプロパティ::frmファイルのプロパティ(QWidget *ow
     buttons->addWidget(cmdClose);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdClose, &QPushButton::clicked, this, ui::guarded([this] { cmdClose_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, ui::guarded([this] { reject(); }));
 
     // The reading order of the fields; the one-tab strip takes no focus, so
     // the dialog opens with the caret in 件名 and the first typed text lands

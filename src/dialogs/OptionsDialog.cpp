@@ -6,11 +6,12 @@
 #include "fitting/MainWindowLink.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modHelp.h"
-#include "grid/clsEditSpread.h"
 #include "foundation/modPublic.h"
+#include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/VbFormat.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WindowFrame.h"
@@ -214,13 +215,13 @@ void frmオプション::createControls()
 
     // ---- buttons
     layout->addLayout(dialogs::MasterButtonRow(this, cmdMasterUpdate, cmdClose, cmdCancel));
-    connect(cmdMasterUpdate, &QPushButton::clicked, this, [this] { cmdMasterUpdate_Click(); });
+    connect(cmdMasterUpdate, &QPushButton::clicked, this, ui::guarded([this] { cmdMasterUpdate_Click(); }));
 
-    connect(tab設計条件, &QTabBar::currentChanged, this, [this](int index) { showTab(index); });
+    connect(tab設計条件, &QTabBar::currentChanged, this, ui::guarded([this](int index) { showTab(index); }));
     const auto tabKey = [this](const QString &keys, bool forward) {
         auto *shortcut = new QShortcut(QKeySequence(keys), this);
         connect(shortcut, &QShortcut::activated, this,
-                [this, forward] { modPublic::SelectNextTab(tab設計条件, forward); });
+                ui::guarded([this, forward] { modPublic::SelectNextTab(tab設計条件, forward); }));
     };
     tabKey(QStringLiteral("Ctrl+Tab"), true);
     tabKey(QStringLiteral("Ctrl+Shift+Tab"), false);
@@ -269,12 +270,14 @@ void frmオプション::setupGrid(spread::Spread *grid, clsEditSpread *&editObj
     grid->setMinimumHeight(300);
 
     connect(grid, spread::Spread::editModeSignal(), this,
-            [this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) { grid_EditMode(Col, Row, Mode, ChangeMade); });
-    connect(grid, &spread::Spread::KeyPress, this, [grid, table](int16_t &KeyAscii) {
-        KeyRule rule;
-        if (CellKeyRule(table, grid->ActiveCol(), rule))
-            modPublic::GridNumKeyPress(grid, KeyAscii, rule.format, rule.minimum, rule.maximum, true);
-    });
+            ui::guarded([this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) {
+                grid_EditMode(Col, Row, Mode, ChangeMade);
+            }));
+    connect(grid, &spread::Spread::KeyPress, this, ui::guarded([grid, table](int16_t &KeyAscii) {
+                KeyRule rule;
+                if (CellKeyRule(table, grid->ActiveCol(), rule))
+                    modPublic::GridNumKeyPress(grid, KeyAscii, rule.format, rule.minimum, rule.maximum, true);
+            }));
 
     // The framework's events; they act on the grid of the visible tab.
     connect(editObject, &clsEditSpread::AfterDelete, this, [this, editObject, zaishitu](int32_t Index) {

@@ -7,6 +7,7 @@
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MsgBox.h"
 #include "project/clsBukkenData.h"
@@ -67,7 +68,7 @@ frmKeitou::frmKeitou(QWidget *owner) : QDialog(owner)
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     QAction *mnuFileClose = mnuFile->addAction(QStringLiteral("閉じる(&C)"));
     mnuFileClose->setObjectName(QStringLiteral("mnuFileClose"));
-    connect(mnuFileClose, &QAction::triggered, this, [this] { close(); });
+    connect(mnuFileClose, &QAction::triggered, this, ui::guarded([this] { close(); }));
     menuBar->addMenu(edit->mnuEdit);
     layout->setMenuBar(menuBar);
     layout->addWidget(edit->tbrToolbar);
@@ -111,11 +112,14 @@ frmKeitou::frmKeitou(QWidget *owner) : QDialog(owner)
     resize(width / 15 + 40, 420);
 
     connect(ssKeitou, spread::Spread::editModeSignal(), this,
-            [this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) { grid_EditMode(Col, Row, Mode, ChangeMade); });
-    connect(ssKeitou, &spread::Spread::KeyPress, this, [this](int16_t &KeyAscii) {
-        if (ssKeitou->ActiveCol() == KazeOndo)
-            modPublic::GridNumKeyPress(ssKeitou, KeyAscii, QStringLiteral("-#0.0"), -99.9, 99.9, true);
-    });
+            ui::guarded([this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) {
+                grid_EditMode(Col, Row, Mode, ChangeMade);
+            }));
+    connect(ssKeitou, &spread::Spread::KeyPress, this, ui::guarded([this](int16_t &KeyAscii) {
+                if (ssKeitou->ActiveCol() == KazeOndo)
+                    modPublic::GridNumKeyPress(ssKeitou, KeyAscii, QStringLiteral("-#0.0"), -99.9, 99.9,
+                                               true);
+            }));
     connect(clsesKeitou, &clsEditSpread::BeforeDeleteCell, this, [this](int32_t Col, int32_t Row, bool &) {
         if (clsesKeitou->SelType() == 0)
             mHenkouMaeText = ssKeitou->GetText(Col, Row);

@@ -1,4 +1,5 @@
 #include "dialogs/frmKikiEdit.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WindowFrame.h"
 
 #include "dialogs/DialogControls.h"
@@ -57,10 +58,12 @@ frmKikiEdit::frmKikiEdit(QWidget *owner) : QDialog(owner)
     dialogs::RestoreColumnWidths(this, grid);
 
     layout->addLayout(dialogs::MasterButtonRow(this, cmdMasterUpdate, cmdClose, cmdCancel));
-    connect(cmdMasterUpdate, &QPushButton::clicked, this, [this] { cmdMasterUpdate_Click(); });
+    connect(cmdMasterUpdate, &QPushButton::clicked, this, ui::guarded([this] { cmdMasterUpdate_Click(); }));
 
     connect(grid, spread::Spread::editModeSignal(), this,
-            [this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) { grid_EditMode(Col, Row, Mode, ChangeMade); });
+            ui::guarded([this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) {
+                grid_EditMode(Col, Row, Mode, ChangeMade);
+            }));
     connect(e, &clsEditSpread::BeforeDeleteCell, this, [this, grid, e](int32_t Col, int32_t Row, bool &) {
         if (e->SelType() == 0)
             mHenkouMaeText = grid->GetText(Col, Row);

@@ -1,5 +1,6 @@
 // The chamber and box dialog: its window, loading, entry boxes and commit.
 #include "fitting/frmCanvasChamberDataEdit.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WindowFrame.h"
 
 #include "fitting/frmKyokubuTeikouSettei.h"
@@ -176,8 +177,9 @@ frmCanvasChamberDataEdit::frmCanvasChamberDataEdit(QWidget *parent) : QDialog(pa
 
         box->installEventFilter(this);
         list->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [this, i] { txtNyuuryokuchi_Change(i); });
-        connect(list, &QComboBox::currentIndexChanged, this, [this, i] { cmbNyuuryokuchi_Click(i); });
+        connect(box, &QLineEdit::textChanged, this, ui::guarded([this, i] { txtNyuuryokuchi_Change(i); }));
+        connect(list, &QComboBox::currentIndexChanged, this,
+                ui::guarded([this, i] { cmbNyuuryokuchi_Click(i); }));
     }
 
     // The box of Q2 shows a computed value.
@@ -205,8 +207,8 @@ frmCanvasChamberDataEdit::frmCanvasChamberDataEdit(QWidget *parent) : QDialog(pa
         button->setDefault(false);
     }
     ui::EnterPressesFocusedButton(this);
-    connect(cmdClose, &QPushButton::clicked, this, &frmCanvasChamberDataEdit::clickClose);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmCanvasChamberDataEdit::cmdCancel_Click);
+    connect(cmdClose, &QPushButton::clicked, this, ui::guarded([this] { clickClose(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, ui::guarded([this] { cmdCancel_Click(); }));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lblKyokubuTeikouZubanFileName);

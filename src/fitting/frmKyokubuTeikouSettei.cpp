@@ -1,6 +1,7 @@
 // The fitting dialog as a window: its controls, the buttons 閉じる,
 // キャンセル, 前行 and 次行, the close box and activation.
 #include "fitting/frmKyokubuTeikouSettei.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WindowFrame.h"
 
 #include "calc/modKeisan.h"
@@ -254,8 +255,8 @@ void frmKyokubuTeikouSettei::createControls()
 
 void frmKyokubuTeikouSettei::connectEvents()
 {
-    connect(cmbBunruiSentaku, &QComboBox::activated, this, [this] { cmbBunruiSentaku_Click(); });
-    connect(cmbMeisyou, &QComboBox::activated, this, [this] { cmbMeisyou_Click(); });
+    connect(cmbBunruiSentaku, &QComboBox::activated, this, ui::guarded([this] { cmbBunruiSentaku_Click(); }));
+    connect(cmbMeisyou, &QComboBox::activated, this, ui::guarded([this] { cmbMeisyou_Click(); }));
     auto step = [this](QComboBox *list, int by, bool bunrui) {
         const int next = list->currentIndex() + by;
         if (next < 0 || next >= list->count())
@@ -265,29 +266,34 @@ void frmKyokubuTeikouSettei::connectEvents()
         else
             selectMeisyou(next);
     };
-    connect(cmdMaeSentaku, &QToolButton::clicked, this, [=, this] { step(cmbBunruiSentaku, -1, true); });
-    connect(cmdTugiSentaku, &QToolButton::clicked, this, [=, this] { step(cmbBunruiSentaku, 1, true); });
-    connect(cmdMaeMeisyou, &QToolButton::clicked, this, [=, this] { step(cmbMeisyou, -1, false); });
-    connect(cmdTugiMeisyou, &QToolButton::clicked, this, [=, this] { step(cmbMeisyou, 1, false); });
+    connect(cmdMaeSentaku, &QToolButton::clicked, this,
+            ui::guarded([=, this] { step(cmbBunruiSentaku, -1, true); }));
+    connect(cmdTugiSentaku, &QToolButton::clicked, this,
+            ui::guarded([=, this] { step(cmbBunruiSentaku, 1, true); }));
+    connect(cmdMaeMeisyou, &QToolButton::clicked, this,
+            ui::guarded([=, this] { step(cmbMeisyou, -1, false); }));
+    connect(cmdTugiMeisyou, &QToolButton::clicked, this,
+            ui::guarded([=, this] { step(cmbMeisyou, 1, false); }));
     for (int i = 0; i < 2; ++i) {
-        connect(optSyubetu[size_t(i)], &QRadioButton::clicked, this, [this, i] { optSyubetu_Click(i); });
+        connect(optSyubetu[size_t(i)], &QRadioButton::clicked, this,
+                ui::guarded([this, i] { optSyubetu_Click(i); }));
         connect(cmd別の明細に移動[size_t(i)], &QPushButton::clicked, this,
-                [this, i] { cmd別の明細に移動_Click(i); });
+                ui::guarded([this, i] { cmd別の明細に移動_Click(i); }));
     }
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdKikiHensyuu, &QPushButton::clicked, this, [this] { cmdKikiHensyuu_Click(); });
-    connect(txt風量, &QLineEdit::textChanged, this, [this] { UpdateCloseButton(); });
-    connect(txt抵抗, &QLineEdit::textChanged, this, [this] { UpdateCloseButton(); });
+    connect(cmdClose, &QPushButton::clicked, this, ui::guarded([this] { cmdClose_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, ui::guarded([this] { cmdCancel_Click(); }));
+    connect(cmdKikiHensyuu, &QPushButton::clicked, this, ui::guarded([this] { cmdKikiHensyuu_Click(); }));
+    connect(txt風量, &QLineEdit::textChanged, this, ui::guarded([this] { UpdateCloseButton(); }));
+    connect(txt抵抗, &QLineEdit::textChanged, this, ui::guarded([this] { UpdateCloseButton(); }));
     for (int i = 0; i < 16; ++i) {
         connect(txtNyuuryokuchi[size_t(i)], &QLineEdit::textChanged, this,
-                [this, i] { txtNyuuryokuchi_Change(i); });
+                ui::guarded([this, i] { txtNyuuryokuchi_Change(i); }));
         connect(cmbNyuuryokuchi[size_t(i)], &QComboBox::activated, this,
-                [this, i] { cmbNyuuryokuchi_Click(i); });
-        connect(cmbNyuuryokuchi[size_t(i)], &QComboBox::currentIndexChanged, this, [this] {
-            if (!LoadingFlg)
-                UpdateCloseButton();
-        });
+                ui::guarded([this, i] { cmbNyuuryokuchi_Click(i); }));
+        connect(cmbNyuuryokuchi[size_t(i)], &QComboBox::currentIndexChanged, this, ui::guarded([this] {
+                    if (!LoadingFlg)
+                        UpdateCloseButton();
+                }));
         txtNyuuryokuchi[size_t(i)]->installEventFilter(this);
         cmbNyuuryokuchi[size_t(i)]->installEventFilter(this);
     }

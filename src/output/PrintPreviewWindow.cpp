@@ -1,4 +1,5 @@
 #include "output/PrintPreviewWindow.h"
+#include "platform/ui/Application.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -146,16 +147,17 @@ PrintPreviewWindow::PrintPreviewWindow(const xlsx::Workbook &book, QWidget *pare
     m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
 
-    connect(cmdFirst, &QPushButton::clicked, this, [this] { showPage(0); });
-    connect(cmdPrevious, &QPushButton::clicked, this, [this] { showPage(m_current - 1); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { showPage(m_current + 1); });
-    connect(cmdLast, &QPushButton::clicked, this, [this] { showPage(pageCount() - 1); });
-    connect(spnPage, &QSpinBox::valueChanged, this, [this](int page) { showPage(page - 1); });
-    connect(cmdZoom, &QPushButton::toggled, this, [this] { showPage(m_current); });
+    connect(cmdFirst, &QPushButton::clicked, this, ui::guarded([this] { showPage(0); }));
+    connect(cmdPrevious, &QPushButton::clicked, this, ui::guarded([this] { showPage(m_current - 1); }));
+    connect(cmdNext, &QPushButton::clicked, this, ui::guarded([this] { showPage(m_current + 1); }));
+    connect(cmdLast, &QPushButton::clicked, this, ui::guarded([this] { showPage(pageCount() - 1); }));
+    connect(spnPage, &QSpinBox::valueChanged, this, ui::guarded([this](int page) { showPage(page - 1); }));
+    connect(cmdZoom, &QPushButton::toggled, this, ui::guarded([this] { showPage(m_current); }));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     const std::pair<QKeySequence, int> keys[] = {{QKeySequence(Qt::Key_PageDown), 1}, {QKeySequence(Qt::Key_PageUp), -1}};
     for (const auto &[sequence, step] : keys)
-        connect(new QShortcut(sequence, this), &QShortcut::activated, this, [this, step = step] { showPage(m_current + step); });
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this,
+                ui::guarded([this, step = step] { showPage(m_current + step); }));
 
     // Most of the screen, so that a page in view is large enough to read.
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {

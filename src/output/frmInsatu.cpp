@@ -1,4 +1,5 @@
 #include "output/frmInsatu.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WindowFrame.h"
 
 #include "fitting/modPublic_Saikeisan.h"
@@ -94,17 +95,20 @@ frmInsatu::frmInsatu(QWidget *owner) : QDialog(owner), m_owner(owner)
     button(cmdClose, QStringLiteral("cmdClose"), QStringLiteral("閉じる"));
     layout->addLayout(buttons);
 
-    connect(tabSheet, &QTabBar::currentChanged, this, [this](int index) { selectTab(index); });
-    connect(cmdPrintItemAllSelect, &QPushButton::clicked, this, [this] { cmdPrintItemAllSelect_Click(); });
-    connect(cmdPrintItemAllDeSelect, &QPushButton::clicked, this, [this] { cmdPrintItemAllDeSelect_Click(); });
-    connect(cmdSavePage, &QPushButton::clicked, this, [this] { cmdSavePage_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
-    connect(cmdExcelOut, &QPushButton::clicked, this, [this] { cmdExcelOut_Click(); });
-    connect(cmdPrintAndExcelOut, &QPushButton::clicked, this, [this] { cmdPrintAndExcelOut_Click(); });
+    connect(tabSheet, &QTabBar::currentChanged, this, ui::guarded([this](int index) { selectTab(index); }));
+    connect(cmdPrintItemAllSelect, &QPushButton::clicked, this,
+            ui::guarded([this] { cmdPrintItemAllSelect_Click(); }));
+    connect(cmdPrintItemAllDeSelect, &QPushButton::clicked, this,
+            ui::guarded([this] { cmdPrintItemAllDeSelect_Click(); }));
+    connect(cmdSavePage, &QPushButton::clicked, this, ui::guarded([this] { cmdSavePage_Click(); }));
+    connect(cmdClose, &QPushButton::clicked, this, ui::guarded([this] { Unload(); }));
+    connect(cmdPrint, &QPushButton::clicked, this, ui::guarded([this] { cmdPrint_Click(); }));
+    connect(cmdPreview, &QPushButton::clicked, this, ui::guarded([this] { cmdPreview_Click(); }));
+    connect(cmdExcelOut, &QPushButton::clicked, this, ui::guarded([this] { cmdExcelOut_Click(); }));
+    connect(cmdPrintAndExcelOut, &QPushButton::clicked, this,
+            ui::guarded([this] { cmdPrintAndExcelOut_Click(); }));
     for (QCheckBox *box : chkPrintItem)
-        connect(box, &QCheckBox::clicked, this, [this] { UpdateButtons(); });
+        connect(box, &QCheckBox::clicked, this, ui::guarded([this] { UpdateButtons(); }));
 
     // Loading: the list, the ratios, the settings and the printer.
     buildList();
@@ -185,7 +189,7 @@ QWidget *frmInsatu::buildOptionsPage()
     cboPrinter->setEditable(false);
     printerRow->addWidget(cboPrinter, 1);
     layout->addWidget(printer, 0, 0, 1, 2);
-    connect(cboPrinter, &QComboBox::currentIndexChanged, this, [this] { SetPrinter(); });
+    connect(cboPrinter, &QComboBox::currentIndexChanged, this, ui::guarded([this] { SetPrinter(); }));
 
     auto *cover = new QGroupBox(QStringLiteral("表紙設定"), page);
     auto *coverGrid = new QGridLayout(cover);
@@ -216,7 +220,7 @@ QWidget *frmInsatu::buildOptionsPage()
     dateRow->addStretch();
     coverGrid->addLayout(dateRow, 3, 1, 1, 7);
     layout->addWidget(cover, 1, 0, 1, 2);
-    connect(cboDateClass, &QComboBox::activated, this, [this] { dateClassChanged(); });
+    connect(cboDateClass, &QComboBox::activated, this, ui::guarded([this] { dateClassChanged(); }));
 
     auto *options = new QGroupBox(QStringLiteral("各種印刷設定"), page);
     auto *optionRows = new QVBoxLayout(options);
@@ -299,7 +303,7 @@ void frmInsatu::buildList()
     framInsatuHani->setMinimumWidth(width / 15 + 24 + 240 / 15);
 
     connect(grid, spread::Spread::editModeSignal(), this,
-            [this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) {
+            ui::guarded([this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) {
                 clses系統リスト->EditMode(Mode, Col, Row);
                 if (Mode != 0) {
                     m_henkouMaeText = ss系統リスト->GetText(Col, Row);
@@ -307,19 +311,19 @@ void frmInsatu::buildList()
                 } else if (ChangeMade) {
                     commitListCell(Col, Row);
                 }
-            });
+            }));
     connect(grid, &spread::Spread::KeyDown, this,
-            [this](int16_t &KeyCode, int16_t Shift) { listKeyDown(KeyCode, Shift); });
+            ui::guarded([this](int16_t &KeyCode, int16_t Shift) { listKeyDown(KeyCode, Shift); }));
     connect(grid, &spread::Spread::LeaveCell, this,
-            [this](int32_t, int32_t Row, int32_t NewCol, int32_t NewRow, bool &Cancel) {
+            ui::guarded([this](int32_t, int32_t Row, int32_t NewCol, int32_t NewRow, bool &Cancel) {
                 if (NewCol == -1 || NewRow == -1)
                     Cancel = true;
                 else if (NewRow != Row)
                     clses系統リスト->SetActiveTitle(NewCol, NewRow);
-            });
-    connect(grid, &spread::Spread::Click, this, [this](int32_t, int32_t) { UpdateButtons(); });
+            }));
+    connect(grid, &spread::Spread::Click, this, ui::guarded([this](int32_t, int32_t) { UpdateButtons(); }));
     connect(grid, &spread::Spread::SelChange, this,
-            [this](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { UpdateButtons(); });
+            ui::guarded([this](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { UpdateButtons(); }));
     const auto blockOnly = [this] { return clses系統リスト->SelType() == 0; };
     connect(clses系統リスト, &clsEditSpread::BeforeDeleteCell, this, [this, blockOnly](int32_t Col, int32_t Row, bool &) {
         if (blockOnly())

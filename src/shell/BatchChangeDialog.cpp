@@ -1,6 +1,7 @@
 // The batch-change dialog: its controls, the checks of its entry boxes and
 // the change itself (see the header).
 #include "shell/BatchChangeDialog.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WindowFrame.h"
 
 #include "calc/modKeisan.h"
@@ -289,10 +290,11 @@ frm風量_サイズ_ダクト材質の一括変更::frm風量_サイズ_ダク�
     QWidget::setTabOrder(cmdClose, cmdCancel);
 
     for (QLineEdit *b : {txt明細行No[0], txt明細行No[1], txt風量, txtサイズ[0], txtサイズ[1], txtサイズ[2]})
-        connect(b, &QLineEdit::textChanged, this, [this] { UpdateCloseButton(); });
-    connect(cmbダクト材質, &QComboBox::currentIndexChanged, this, [this] { UpdateCloseButton(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+        connect(b, &QLineEdit::textChanged, this, ui::guarded([this] { UpdateCloseButton(); }));
+    connect(cmbダクト材質, &QComboBox::currentIndexChanged, this,
+            ui::guarded([this] { UpdateCloseButton(); }));
+    connect(cmdClose, &QPushButton::clicked, this, ui::guarded([this] { cmdClose_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, ui::guarded([this] { cmdCancel_Click(); }));
 }
 
 frm風量_サイズ_ダクト材質の一括変更::~frm風量_サイズ_ダクト材質の一括変更()

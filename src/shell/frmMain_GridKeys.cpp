@@ -10,16 +10,17 @@
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
+#include "grid/KeitouMeisaiRules.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
 #include "grid/modUtilityForm.h"
 #include "platform/Vb.h"
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/StatusBar.h"
 #include "project/clsBukkenData.h"
-#include "grid/KeitouMeisaiRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -396,14 +397,27 @@ void frmMain::clsesKeitouMeisai_AfterInsert(int32_t Index)
 void frmMain::connectGridEvents()
 {
     spread::Spread *ss = ssKeitouMeisai;
-    connect(ss, spread::Spread::editModeSignal(), this, &frmMain::ssKeitouMeisai_EditMode);
-    connect(ss, &spread::Spread::DblClick, this, &frmMain::ssKeitouMeisai_DblClick);
-    connect(ss, &spread::Spread::LeaveCell, this, &frmMain::ssKeitouMeisai_LeaveCell);
-    connect(ss, &spread::Spread::KeyDown, this, &frmMain::ssKeitouMeisai_KeyDown);
-    connect(ss, &spread::Spread::KeyPress, this, &frmMain::ssKeitouMeisai_KeyPress);
-    connect(ss, &spread::Spread::RightClick, this, &frmMain::ssKeitouMeisai_RightClick);
-    connect(ss, &spread::Spread::ColWidthChange, this, &frmMain::ssKeitouMeisai_ColWidthChange);
-    connect(ss, &spread::Spread::GotFocus, this, &frmMain::ssKeitouMeisai_GotFocus);
+    connect(ss, spread::Spread::editModeSignal(), this,
+            ui::guarded([this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) {
+                ssKeitouMeisai_EditMode(Col, Row, Mode, ChangeMade);
+            }));
+    connect(ss, &spread::Spread::DblClick, this,
+            ui::guarded([this](int32_t Col, int32_t Row) { ssKeitouMeisai_DblClick(Col, Row); }));
+    connect(ss, &spread::Spread::LeaveCell, this,
+            ui::guarded([this](int32_t Col, int32_t Row, int32_t NewCol, int32_t NewRow, bool &Cancel) {
+                ssKeitouMeisai_LeaveCell(Col, Row, NewCol, NewRow, Cancel);
+            }));
+    connect(ss, &spread::Spread::KeyDown, this,
+            ui::guarded([this](int16_t &KeyCode, int16_t Shift) { ssKeitouMeisai_KeyDown(KeyCode, Shift); }));
+    connect(ss, &spread::Spread::KeyPress, this,
+            ui::guarded([this](int16_t &KeyAscii) { ssKeitouMeisai_KeyPress(KeyAscii); }));
+    connect(ss, &spread::Spread::RightClick, this,
+            ui::guarded([this](int16_t ClickType, int32_t Col, int32_t Row, int32_t MouseX, int32_t MouseY) {
+                ssKeitouMeisai_RightClick(ClickType, Col, Row, MouseX, MouseY);
+            }));
+    connect(ss, &spread::Spread::ColWidthChange, this,
+            ui::guarded([this](int32_t Col1, int32_t Col2) { ssKeitouMeisai_ColWidthChange(Col1, Col2); }));
+    connect(ss, &spread::Spread::GotFocus, this, ui::guarded([this] { ssKeitouMeisai_GotFocus(); }));
 
     clsEditSpread *es = clsesKeitouMeisai;
     connect(es, &clsEditSpread::BeforeDeleteCell, this, &frmMain::clsesKeitouMeisai_BeforeDeleteCell);

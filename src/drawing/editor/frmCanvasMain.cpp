@@ -18,6 +18,7 @@
 #include "grid/modPublic_Controls.h"
 #include "grid/modUtilityForm.h"
 #include "platform/VbError.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
@@ -90,17 +91,17 @@ frmCanvasMain::frmCanvasMain(QWidget *owner)
     sclhMain->hide();
     sclvMain->hide();
     for (QScrollBar *bar : {sclhMain, sclvMain}) {
-        connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
-            if (bar->isSliderDown())
-                scrollMoved(bar);
-            else
-                scrollChanged(bar);
-        });
+        connect(bar, &QScrollBar::valueChanged, this, ui::guarded([this, bar] {
+                    if (bar->isSliderDown())
+                        scrollMoved(bar);
+                    else
+                        scrollChanged(bar);
+                }));
         // The thumb let go: the full picture replaces the quick one.
-        connect(bar, &QScrollBar::sliderReleased, this, [this, bar] {
-            if (RedrawPendingFlg)
-                scrollChanged(bar);
-        });
+        connect(bar, &QScrollBar::sliderReleased, this, ui::guarded([this, bar] {
+                    if (RedrawPendingFlg)
+                        scrollChanged(bar);
+                }));
     }
     for (auto [line, name, color] : {std::tuple{&linStatusBlack, "linStatusBlack", Qt::black},
                                       std::tuple{&linStatusWhite, "linStatusWhite", Qt::white}}) {
@@ -151,7 +152,7 @@ void frmCanvasMain::buildMenus()
     auto item = [this](QMenu *menu, const QString &name, const QString &text, auto handler) {
         QAction *a = menu->addAction(text);
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, handler);
+        connect(a, &QAction::triggered, this, ui::guarded(handler));
         return a;
     };
     mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
@@ -161,7 +162,7 @@ void frmCanvasMain::buildMenus()
                              [this] { StartKeitouRename(); });
     mnuEditKeitouName->setShortcut(Qt::Key_F2);
     mnuEditKeitouName->setShortcutContext(Qt::WindowShortcut);
-    connect(mnuEdit, &QMenu::aboutToShow, this, [this] { RefreshEditMenu(); });
+    connect(mnuEdit, &QMenu::aboutToShow, this, ui::guarded([this] { RefreshEditMenu(); }));
     // F2 opens the name box only while the selector has the focus.
     addAction(mnuEditKeitouName);
     mnuView = menuBar()->addMenu(QStringLiteral("表示(&V)"));
@@ -202,14 +203,16 @@ void frmCanvasMain::buildToolbar()
     ToolbarMain->setObjectName(QStringLiteral("ToolbarMain"));
     ToolbarMain->setMovable(false);
     ToolbarMain->addSeparator();
-    tbrClose = ToolbarMain->addAction(QStringLiteral("閉じる"), this, [this] { close(); });
+    tbrClose = ToolbarMain->addAction(QStringLiteral("閉じる"), this, ui::guarded([this] { close(); }));
     tbrClose->setObjectName(QStringLiteral("Close"));
     tbrClose->setToolTip(QStringLiteral("一覧表示画面に戻る"));
     ToolbarMain->addSeparator();
-    tbrBuzaiDisp = ToolbarMain->addAction(QStringLiteral("寸法"), this, [this] { mnuToolBuzaiDisp_Click(); });
+    tbrBuzaiDisp = ToolbarMain->addAction(QStringLiteral("寸法"), this,
+                                          ui::guarded([this] { mnuToolBuzaiDisp_Click(); }));
     tbrBuzaiDisp->setObjectName(QStringLiteral("BuzaiDisp"));
     tbrBuzaiDisp->setToolTip(QStringLiteral("寸法表示設定"));
-    tbrDisplay = ToolbarMain->addAction(QStringLiteral("オプション"), this, [this] { mnuToolOption_Click(); });
+    tbrDisplay = ToolbarMain->addAction(QStringLiteral("オプション"), this,
+                                        ui::guarded([this] { mnuToolOption_Click(); }));
     tbrDisplay->setObjectName(QStringLiteral("Display"));
     tbrDisplay->setToolTip(QStringLiteral("アイソメ図オプション"));
     ToolbarMain->addSeparator();
@@ -219,20 +222,22 @@ void frmCanvasMain::buildToolbar()
     cmbKeitou->setMinimumWidth(260);
     cmbKeitou->setContextMenuPolicy(Qt::NoContextMenu);
     ToolbarMain->addWidget(cmbKeitou);
-    connect(cmbKeitou, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
-        if (!m_unloading)
-            cmbKeitou_Click();
-    });
+    connect(cmbKeitou, qOverload<int>(&QComboBox::currentIndexChanged), this, ui::guarded([this](int) {
+                if (!m_unloading)
+                    cmbKeitou_Click();
+            }));
     cmdKeitouArrowPrevious = new QToolButton(ToolbarMain);
     cmdKeitouArrowPrevious->setObjectName(QStringLiteral("cmdKeitouArrowPrevious"));
     cmdKeitouArrowPrevious->setArrowType(Qt::LeftArrow);
     ToolbarMain->addWidget(cmdKeitouArrowPrevious);
-    connect(cmdKeitouArrowPrevious, &QToolButton::clicked, this, [this] { cmdKeitouArrowPrevious_Click(); });
+    connect(cmdKeitouArrowPrevious, &QToolButton::clicked, this,
+            ui::guarded([this] { cmdKeitouArrowPrevious_Click(); }));
     cmdKeitouArrowNext = new QToolButton(ToolbarMain);
     cmdKeitouArrowNext->setObjectName(QStringLiteral("cmdKeitouArrowNext"));
     cmdKeitouArrowNext->setArrowType(Qt::RightArrow);
     ToolbarMain->addWidget(cmdKeitouArrowNext);
-    connect(cmdKeitouArrowNext, &QToolButton::clicked, this, [this] { cmdKeitouArrowNext_Click(); });
+    connect(cmdKeitouArrowNext, &QToolButton::clicked, this,
+            ui::guarded([this] { cmdKeitouArrowNext_Click(); }));
 
     txtKeitouName = new QLineEdit(ToolbarMain);
     txtKeitouName->setObjectName(QStringLiteral("txtKeitouName"));

@@ -1,4 +1,5 @@
 #include "drawing/editor/frmCanvasTool.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WindowFrame.h"
 
 #include "drawing/edit/modEditObject.h"
@@ -79,7 +80,8 @@ frmCanvasTool::frmCanvasTool(frmCanvasMain &editor)
         button->setFixedSize(30, 30);
         ToolbarTool[size_t(index)] = button;
         grid->addWidget(button, (index - 1) / 4, (index - 1) % 4);
-        connect(button, &QToolButton::clicked, this, [this, index] { ToolbarTool_ButtonClick(index); });
+        connect(button, &QToolButton::clicked, this,
+                ui::guarded([this, index] { ToolbarTool_ButtonClick(index); }));
     }
     layout->addWidget(ToolbarToolGroup);
     tlbObjectEdit = new QToolButton(this);
@@ -94,13 +96,13 @@ frmCanvasTool::frmCanvasTool(frmCanvasMain &editor)
     tlbObjectEdit->setFixedHeight(30);
     tlbObjectEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(tlbObjectEdit);
-    connect(tlbObjectEdit, &QToolButton::clicked, this, [this] { tlbObjectEdit_ButtonClick(); });
+    connect(tlbObjectEdit, &QToolButton::clicked, this, ui::guarded([this] { tlbObjectEdit_ButtonClick(); }));
 
     cmdRoute = new QPushButton(QStringLiteral("経路計算..."), this);
     cmdRoute->setObjectName(QStringLiteral("cmdRoute"));
     cmdRoute->setAutoDefault(false);
     layout->addWidget(cmdRoute);
-    connect(cmdRoute, &QPushButton::clicked, this, [this] { cmdRoute_Click(); });
+    connect(cmdRoute, &QPushButton::clicked, this, ui::guarded([this] { cmdRoute_Click(); }));
 
     FramTool = new QGroupBox(QStringLiteral("表示"), this);
     FramTool->setObjectName(QStringLiteral("FramTool"));
@@ -124,7 +126,8 @@ frmCanvasTool::frmCanvasTool(frmCanvasMain &editor)
     for (int i = 0; i < 2; ++i) {
         cmdScale[size_t(i)]->setAutoDefault(false);
         frame->addWidget(cmdScale[size_t(i)], 2, i == 0 ? 0 : 1, 1, i == 0 ? 1 : 2);
-        connect(cmdScale[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdScale_Click(i); });
+        connect(cmdScale[size_t(i)], &QPushButton::clicked, this,
+                ui::guarded([this, i] { cmdScale_Click(i); }));
     }
     layout->addWidget(FramTool);
     lblGrid->clear();

@@ -1,4 +1,5 @@
 #include "drawing/editor/frmCanvasZaishituDlg.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WindowFrame.h"
 
 #include "drawing/model/modCanvas.h"
@@ -32,7 +33,7 @@ frmCanvasZaishituDlg::frmCanvasZaishituDlg(QWidget *parent)
     cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     layout->addWidget(cmdClose, 2, 1, Qt::AlignRight);
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, ui::guarded([this] { cmdClose_Click(); }));
     resize(2835 / 15, 1575 / 15);
 }
 

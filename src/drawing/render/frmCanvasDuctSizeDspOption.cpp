@@ -1,4 +1,5 @@
 #include "drawing/render/frmCanvasDuctSizeDspOption.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WindowFrame.h"
 
 #include "drawing/render/CanvasSurface.h"
@@ -138,22 +139,23 @@ frmCanvasDuctSizeDspOption::frmCanvasDuctSizeDspOption(QWidget *parent) : QDialo
 
     // A change of the selected item, by the mouse or the keyboard, switches
     // the class shown; a selection that is only cleared keeps the grid.
-    connect(lvwList, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (!lvwList->selectedItems().isEmpty())
-            lvwList_ItemClick();
-    });
-    connect(ssDspItem, &spread::Spread::ButtonClicked, this, [this] { ssDspItem_ButtonClicked(); });
-    connect(ssDspItem, &spread::Spread::GotFocus, this, [this] {
-        ssDspItem->setOperationMode(spread::OperationMode::Normal);
-        ssDspItem->setSelectBlockOptions(0);
-    });
-    connect(ssDspItem, &spread::Spread::LostFocus, this, [this] {
-        ssDspItem->setOperationMode(spread::OperationMode::ReadOnly);
-        ssDspItem->setSelectBlockOptions(0);
-    });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdMasterUpdate, &QPushButton::clicked, this, [this] { cmdMasterUpdate_Click(); });
+    connect(lvwList, &QTreeWidget::itemSelectionChanged, this, ui::guarded([this] {
+                if (!lvwList->selectedItems().isEmpty())
+                    lvwList_ItemClick();
+            }));
+    connect(ssDspItem, &spread::Spread::ButtonClicked, this,
+            ui::guarded([this] { ssDspItem_ButtonClicked(); }));
+    connect(ssDspItem, &spread::Spread::GotFocus, this, ui::guarded([this] {
+                ssDspItem->setOperationMode(spread::OperationMode::Normal);
+                ssDspItem->setSelectBlockOptions(0);
+            }));
+    connect(ssDspItem, &spread::Spread::LostFocus, this, ui::guarded([this] {
+                ssDspItem->setOperationMode(spread::OperationMode::ReadOnly);
+                ssDspItem->setSelectBlockOptions(0);
+            }));
+    connect(cmdClose, &QPushButton::clicked, this, ui::guarded([this] { cmdClose_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, ui::guarded([this] { cmdCancel_Click(); }));
+    connect(cmdMasterUpdate, &QPushButton::clicked, this, ui::guarded([this] { cmdMasterUpdate_Click(); }));
 
     // Load.
     ReturnValue = true;

@@ -1,4 +1,5 @@
 #include "drawing/render/frmCanvasOption.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WindowFrame.h"
 
 #include "drawing/model/modCanvas.h"
@@ -129,7 +130,8 @@ frmCanvasOption::frmCanvasOption(QWidget *parent) : QDialog(parent)
         lblColor[size_t(i)]->installEventFilter(this);
         colorGrid->addWidget(cmdColor[size_t(i)], i % 5, (i / 5) * 2);
         colorGrid->addWidget(lblColor[size_t(i)], i % 5, (i / 5) * 2 + 1);
-        connect(cmdColor[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdColor_Click(i); });
+        connect(cmdColor[size_t(i)], &QPushButton::clicked, this,
+                ui::guarded([this, i] { cmdColor_Click(i); }));
     }
     // The dimension-line colour is shown but not edited here.
     cmdColor[2]->setEnabled(false);
@@ -165,11 +167,11 @@ frmCanvasOption::frmCanvasOption(QWidget *parent) : QDialog(parent)
     layout->addWidget(kigouFrame);
     layout->addLayout(buttons);
 
-    connect(optLayout[0], &QRadioButton::clicked, this, [this] { optLayout_Click(0); });
-    connect(optLayout[1], &QRadioButton::clicked, this, [this] { optLayout_Click(1); });
-    connect(cmdFontSelect, &QPushButton::clicked, this, [this] { cmdFontSelect_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(optLayout[0], &QRadioButton::clicked, this, ui::guarded([this] { optLayout_Click(0); }));
+    connect(optLayout[1], &QRadioButton::clicked, this, ui::guarded([this] { optLayout_Click(1); }));
+    connect(cmdFontSelect, &QPushButton::clicked, this, ui::guarded([this] { cmdFontSelect_Click(); }));
+    connect(cmdClose, &QPushButton::clicked, this, ui::guarded([this] { cmdClose_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, ui::guarded([this] { cmdCancel_Click(); }));
     txtGrid->installEventFilter(this);
 
     // Load.
