@@ -147,7 +147,8 @@ protected:
 // user starting it would see. The program is started from its installed
 // folder with the project on its command line, in a home of its own; it has
 // started when it has copied its master for the user and recorded the
-// project among the recent files, and it is still running after that.
+// project among the recent files, and it is still running after that. A
+// second start in the same session gives its project to the first and ends.
 TEST_F(InstalledProgram, StartsFromItsFolderAndOpensTheProjectOnItsCommandLine)
 {
     QTemporaryDir home;
@@ -186,6 +187,24 @@ TEST_F(InstalledProgram, StartsFromItsFolderAndOpensTheProjectOnItsCommandLine)
     while (!recorded() && zel.state() == QProcess::Running && waited.elapsed() < 60000)
         QThread::msleep(200);
     const bool opened = recorded();
+
+    // A second start hands its command line over to the running program and
+    // ends by itself. It is the one run of the program here that ends
+    // normally, so a build with the sanitizers checks it for leaks too.
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setWorkingDirectory(home.path());
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(installedFolder() + QStringLiteral("zel"), {project});
+    const bool secondEnded = second.waitForFinished(60000);
+    if (!secondEnded) {
+        second.kill();
+        second.waitForFinished(10000);
+    }
+    const bool secondSucceeded =
+        secondEnded && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+    const std::string secondOutput = second.readAll().toStdString();
+
     // A message box left open would keep it waiting; an error ends it.
     QThread::msleep(500);
     const bool running = zel.state() == QProcess::Running;
@@ -195,6 +214,7 @@ TEST_F(InstalledProgram, StartsFromItsFolderAndOpensTheProjectOnItsCommandLine)
 
     EXPECT_TRUE(running) << "the installed program ended: " << output;
     EXPECT_TRUE(opened) << "the project was not opened: " << output;
+    EXPECT_TRUE(secondSucceeded) << "a second start did not hand over and end: " << secondOutput;
     EXPECT_FALSE(findUnderConfig(QStringLiteral("ZelMaster.mdb")).isEmpty())
         << "the installed master was not found beside the program";
 }
