@@ -157,7 +157,11 @@ TEST(FittingFigures, TheToolRefusesAFigureNameThatIsNotAPlainFileName)
         QProcess tool;
         tool.start(mkfigures(), {QStringLiteral("--catalogue"), catalogue, out});
         ASSERT_TRUE(tool.waitForFinished(60000)) << c.figure;
-        EXPECT_EQ(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, c.accepted) << c.figure;
+        // A refusal is the tool's own failure (1). Any other end is not one:
+        // a crash, or a sanitizer's finding (86 in scripts/test-sanitize).
+        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << c.figure;
+        EXPECT_EQ(tool.exitCode(), c.accepted ? 0 : 1)
+            << c.figure << ": " << tool.readAllStandardError().toStdString();
         if (c.accepted) {
             EXPECT_EQ(figureFault(out + name), QString()) << c.figure;
             EXPECT_EQ(figureFault(out + QStringLiteral("E02.bmp")), QString());
