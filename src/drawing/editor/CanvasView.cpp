@@ -2,6 +2,7 @@
 
 #include "drawing/editor/CanvasTool.h"
 #include "drawing/editor/frmCanvasMain.h"
+#include "platform/ui/Application.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -114,31 +115,41 @@ void CanvasView::paintEvent(QPaintEvent *event)
     }
 }
 
+// Qt calls the event handlers below itself, not through a connection: each
+// runs the editor's procedure inside the error guard, so an error of a
+// gesture (a placement that cannot be stored) is reported here and never
+// passes through Qt's event delivery.
 void CanvasView::mousePressEvent(QMouseEvent *event)
 {
     m_eventScreenPos = event->globalPosition().toPoint();
     const QPointF p = toDrawing(event->position());
-    m_editor.picMain_Mouse(ButtonMask(event->button()), float(p.x()), float(p.y()), canvastool::Press);
+    ui::guarded([&] {
+        m_editor.picMain_Mouse(ButtonMask(event->button()), float(p.x()), float(p.y()), canvastool::Press);
+    })();
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent *event)
 {
     m_eventScreenPos = event->globalPosition().toPoint();
     const QPointF p = toDrawing(event->position());
-    m_editor.picMain_Mouse(ButtonMask(event->buttons()), float(p.x()), float(p.y()), canvastool::Move);
+    ui::guarded([&] {
+        m_editor.picMain_Mouse(ButtonMask(event->buttons()), float(p.x()), float(p.y()), canvastool::Move);
+    })();
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent *event)
 {
     m_eventScreenPos = event->globalPosition().toPoint();
     const QPointF p = toDrawing(event->position());
-    m_editor.picMain_Mouse(ButtonMask(event->button()), float(p.x()), float(p.y()), canvastool::Release);
+    ui::guarded([&] {
+        m_editor.picMain_Mouse(ButtonMask(event->button()), float(p.x()), float(p.y()), canvastool::Release);
+    })();
 }
 
 void CanvasView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        m_editor.picMain_Mouse(canvastool::Right, 0, 0, canvastool::Press);
+        ui::guarded([this] { m_editor.picMain_Mouse(canvastool::Right, 0, 0, canvastool::Press); })();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -148,6 +159,6 @@ void CanvasView::focusOutEvent(QFocusEvent *event)
 {
     // A gesture the canvas can no longer follow (another window took the
     // focus) ends as Escape ends it, so nothing is left half placed.
-    m_editor.EndGesture();
+    ui::guarded([this] { m_editor.EndGesture(); })();
     QWidget::focusOutEvent(event);
 }
