@@ -248,12 +248,16 @@ void frmファイルのプロパティ::cmdClose_Click()
 
 void frmファイルのプロパティ::closeEvent(QCloseEvent *event)
 {
-    // The window's close box confirms, as the OK button does.
-    if (!m_closing && isVisible()) {
-        m_closing = true;
-        cmdClose_Click();
-    }
-    event->accept();
+    // An error leaves the window open.
+    if (!ui::guarded([&] {
+            // The window's close box confirms, as the OK button does.
+            if (!m_closing && isVisible()) {
+                m_closing = true;
+                cmdClose_Click();
+            }
+            event->accept();
+        })())
+        event->ignore();
 }
 
 void frmファイルのプロパティ::keyPressEvent(QKeyEvent *event)

@@ -53,11 +53,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn && m_got)
-            m_got();
-        else if (event->type() == QEvent::FocusOut && m_lost)
-            m_lost();
-        return QObject::eventFilter(watched, event);
+        return ui::guardedOr(true, [&] {
+            if (event->type() == QEvent::FocusIn && m_got)
+                m_got();
+            else if (event->type() == QEvent::FocusOut && m_lost)
+                m_lost();
+            return QObject::eventFilter(watched, event);
+        });
     }
 
 private:
@@ -387,10 +389,12 @@ void frmオプション::showTab(int index)
 
 void frmオプション::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    const int index = tab設計条件->currentIndex();
-    m_shownTab = -1;
-    showTab(index);
+    ui::guarded([&] {
+        QDialog::showEvent(event);
+        const int index = tab設計条件->currentIndex();
+        m_shownTab = -1;
+        showTab(index);
+    })();
 }
 
 void frmオプション::SetMenuEnabled()
@@ -625,14 +629,18 @@ void frmオプション::reject()
 
 void frmオプション::closeEvent(QCloseEvent *event)
 {
-    if (m_closed || closing()) {
-        m_closed = true;
-        event->accept();
-        done(m_cancelled ? QDialog::Rejected : QDialog::Accepted);
-        return;
-    }
-    m_cancelled = false;
-    event->ignore();
+    // An error leaves the window open.
+    if (!ui::guarded([&] {
+            if (m_closed || closing()) {
+                m_closed = true;
+                event->accept();
+                done(m_cancelled ? QDialog::Rejected : QDialog::Accepted);
+                return;
+            }
+            m_cancelled = false;
+            event->ignore();
+        })())
+        event->ignore();
 }
 
 // The closing sequence; false keeps the dialog open.

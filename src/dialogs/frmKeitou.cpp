@@ -413,11 +413,15 @@ void frmKeitou::reject()
 
 void frmKeitou::closeEvent(QCloseEvent *event)
 {
-    if (!CloseCheck()) {
+    // An error leaves the window open.
+    if (!ui::guarded([&] {
+            if (!CloseCheck()) {
+                event->ignore();
+                return;
+            }
+            dialogs::SavePlacement(this, ssKeitou);
+            event->accept();
+            done(QDialog::Accepted);
+        })())
         event->ignore();
-        return;
-    }
-    dialogs::SavePlacement(this, ssKeitou);
-    event->accept();
-    done(QDialog::Accepted);
 }

@@ -240,17 +240,21 @@ void frmKikiEdit::reject()
 
 void frmKikiEdit::closeEvent(QCloseEvent *event)
 {
-    if (!m_closed && mKakuteiFlg) {
-        commitEditingCell();
-        DeleteBlankRows();
-        bool renumbered = false;
-        KikiTouroku::Store(*gBukkenData, m_kinds, SaibyougaKeitouBangou, renumbered);
-        if (renumbered)
-            dialogs::RedrawMainGrid();
-    }
-    if (!m_closed)
-        dialogs::SavePlacement(this, ssKikiSeiatuSonshitu);
-    m_closed = true;
-    event->accept();
-    done(mKakuteiFlg ? QDialog::Accepted : QDialog::Rejected);
+    // An error leaves the window open.
+    if (!ui::guarded([&] {
+            if (!m_closed && mKakuteiFlg) {
+                commitEditingCell();
+                DeleteBlankRows();
+                bool renumbered = false;
+                KikiTouroku::Store(*gBukkenData, m_kinds, SaibyougaKeitouBangou, renumbered);
+                if (renumbered)
+                    dialogs::RedrawMainGrid();
+            }
+            if (!m_closed)
+                dialogs::SavePlacement(this, ssKikiSeiatuSonshitu);
+            m_closed = true;
+            event->accept();
+            done(mKakuteiFlg ? QDialog::Accepted : QDialog::Rejected);
+        })())
+        event->ignore();
 }

@@ -240,16 +240,20 @@ void frmCanvasChamberDataEdit::showEvent(QShowEvent *event)
 
 void frmCanvasChamberDataEdit::closeEvent(QCloseEvent *event)
 {
-    // The close box never unloads the dialog: it acts as 閉じる when that is
-    // enabled and does nothing otherwise.
-    event->ignore();
-    if (cmdClose->isEnabled())
-        clickClose();
+    ui::guarded([&] {
+        // The close box never unloads the dialog: it acts as 閉じる when that is
+        // enabled and does nothing otherwise.
+        event->ignore();
+        if (cmdClose->isEnabled())
+            clickClose();
+    })();
 }
 
 void frmCanvasChamberDataEdit::reject()
 {
-    cmdCancel_Click();
+    ui::guarded([&] {
+        cmdCancel_Click();
+    })();
 }
 
 // ---- loading --------------------------------------------------------------------
@@ -530,35 +534,37 @@ bool frmCanvasChamberDataEdit::txtNyuuryokuchi_KeyDown(int16_t Index, int Key)
 
 bool frmCanvasChamberDataEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    for (int16_t i = 0; i < 16; ++i) {
-        if (watched == txtNyuuryokuchi[size_t(i)]) {
-            switch (event->type()) {
-            case QEvent::FocusIn:
-                // A window coming back to the front is no entry into the box.
-                if (static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
-                    static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-                    txtNyuuryokuchi_GotFocus(i);
-                break;
-            case QEvent::FocusOut:
-                if (static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
-                    static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-                    txtNyuuryokuchi_LostFocus(i);
-                break;
-            case QEvent::KeyPress:
-                return txtNyuuryokuchi_KeyDown(i, static_cast<QKeyEvent *>(event)->key());
-            default:
-                break;
+    return ui::guardedOr(true, [&] {
+        for (int16_t i = 0; i < 16; ++i) {
+            if (watched == txtNyuuryokuchi[size_t(i)]) {
+                switch (event->type()) {
+                case QEvent::FocusIn:
+                    // A window coming back to the front is no entry into the box.
+                    if (static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                        txtNyuuryokuchi_GotFocus(i);
+                    break;
+                case QEvent::FocusOut:
+                    if (static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                        txtNyuuryokuchi_LostFocus(i);
+                    break;
+                case QEvent::KeyPress:
+                    return txtNyuuryokuchi_KeyDown(i, static_cast<QKeyEvent *>(event)->key());
+                default:
+                    break;
+                }
+                return false;
             }
-            return false;
-        }
-        if (watched == cmbNyuuryokuchi[size_t(i)] && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
+            if (watched == cmbNyuuryokuchi[size_t(i)] && event->type() == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent *>(event)->key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    focusNextChild();
+                    return true;
+                }
+                return false;
             }
-            return false;
         }
-    }
-    return QDialog::eventFilter(watched, event);
+        return QDialog::eventFilter(watched, event);
+    });
 }

@@ -327,131 +327,133 @@ bool isEnter(const QKeyEvent *e)
 
 bool frmKyokubuTeikouSettei::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto *key = type == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+    return ui::guardedOr(true, [&] {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyPress)
+            return QDialog::eventFilter(watched, event);
+        auto *key = type == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
 
-    for (int i = 0; i < 16; ++i) {
-        if (watched == txtNyuuryokuchi[size_t(i)]) {
-            if (type == QEvent::FocusIn)
-                txtNyuuryokuchi_GotFocus(i);
-            else if (type == QEvent::FocusOut)
-                txtNyuuryokuchi_LostFocus(i);
-            else if (isEnter(key)) {
-                txtNyuuryokuchi_Enter(i);
-                return true;
-            } else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-                const int j = neighbourCell(*this, i, key->key() == Qt::Key_Up);
-                if (j >= 0)
-                    (entryShown(j) ? static_cast<QWidget *>(txtNyuuryokuchi[size_t(j)])
-                                   : cmbNyuuryokuchi[size_t(j)])
-                        ->setFocus();
-                return true;
-            }
-            return false;
-        }
-        if (watched == cmbNyuuryokuchi[size_t(i)]) {
-            if (key && isEnter(key)) {
-                QComboBox *list = cmbNyuuryokuchi[size_t(i)];
-                if (list->currentIndex() < 0) {
-                    list->setCurrentIndex(0);
-                    cmbNyuuryokuchi_Click(i);
-                    list->showPopup();
-                } else {
+        for (int i = 0; i < 16; ++i) {
+            if (watched == txtNyuuryokuchi[size_t(i)]) {
+                if (type == QEvent::FocusIn)
+                    txtNyuuryokuchi_GotFocus(i);
+                else if (type == QEvent::FocusOut)
+                    txtNyuuryokuchi_LostFocus(i);
+                else if (isEnter(key)) {
                     txtNyuuryokuchi_Enter(i);
+                    return true;
+                } else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                    const int j = neighbourCell(*this, i, key->key() == Qt::Key_Up);
+                    if (j >= 0)
+                        (entryShown(j) ? static_cast<QWidget *>(txtNyuuryokuchi[size_t(j)])
+                                       : cmbNyuuryokuchi[size_t(j)])
+                            ->setFocus();
+                    return true;
                 }
+                return false;
+            }
+            if (watched == cmbNyuuryokuchi[size_t(i)]) {
+                if (key && isEnter(key)) {
+                    QComboBox *list = cmbNyuuryokuchi[size_t(i)];
+                    if (list->currentIndex() < 0) {
+                        list->setCurrentIndex(0);
+                        cmbNyuuryokuchi_Click(i);
+                        list->showPopup();
+                    } else {
+                        txtNyuuryokuchi_Enter(i);
+                    }
+                    return true;
+                }
+                return false;
+            }
+        }
+        if (watched == txtBangouNyuuryoku) {
+            if (type == QEvent::FocusIn)
+                txtBangouNyuuryoku_GotFocus();
+            else if (type == QEvent::FocusOut)
+                txtBangouNyuuryoku_LostFocus();
+            else if (isEnter(key)) {
+                SetNyuuryokuFocus();
                 return true;
+            } else if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+                // Digits only, and only while the number stays 0 or within 1..300.
+                int16_t keyAscii = vb::Asc(key->text());
+                const int16_t typed = keyAscii;
+                modPublic::NumKeyPress(txtBangouNyuuryoku, keyAscii, QStringLiteral("##0"), 1, 300, true);
+                if (keyAscii == 0)
+                    return true;
+                if (keyAscii != typed) {
+                    txtBangouNyuuryoku->insert(QString(QChar(keyAscii)));
+                    return true;
+                }
             }
             return false;
         }
-    }
-    if (watched == txtBangouNyuuryoku) {
-        if (type == QEvent::FocusIn)
-            txtBangouNyuuryoku_GotFocus();
-        else if (type == QEvent::FocusOut)
-            txtBangouNyuuryoku_LostFocus();
-        else if (isEnter(key)) {
+        if (watched == txt風量 || watched == txt抵抗) {
+            const bool fuuryou = watched == txt風量;
+            if (type == QEvent::FocusIn) {
+                fuuryou ? txt風量_GotFocus() : txt抵抗_GotFocus();
+            } else if (type == QEvent::FocusOut) {
+                fuuryou ? txt風量_LostFocus() : txt抵抗_LostFocus();
+            } else if (isEnter(key)) {
+                if (fuuryou)
+                    txt抵抗->setFocus();
+                else if (txt風量->text().trimmed().isEmpty())
+                    txtBangouNyuuryoku->setFocus();
+                else if (cmd別の明細に移動[1]->isEnabled())
+                    cmd別の明細に移動[1]->setFocus();
+                else if (cmdClose->isEnabled())
+                    cmdClose->setFocus();
+                else
+                    txtBangouNyuuryoku->setFocus();
+                return true;
+            } else if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+                // Numbers only, within the air-volume or the resistance range.
+                double minimum = 0;
+                double maximum = 0;
+                if (fuuryou) {
+                    modPublic::Get_NyuuryokuHani(QStringLiteral("Q"), 0, minimum, maximum);
+                } else {
+                    maximum = 9999.99;
+                    if (gBukkenData && gBukkenData->AturyokuTaniBangou() != 0)
+                        maximum = 9999.99 / 9.81;
+                }
+                QLineEdit *box = fuuryou ? txt風量 : txt抵抗;
+                int16_t keyAscii = vb::Asc(key->text());
+                const int16_t typed = keyAscii;
+                modPublic::NumKeyPress(box, keyAscii,
+                                       fuuryou ? QStringLiteral("#####0") : QStringLiteral("###0.00"), minimum,
+                                       maximum, true);
+                if (keyAscii == 0)
+                    return true;
+                if (keyAscii != typed) {
+                    box->insert(QString(QChar(keyAscii)));
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (key && isEnter(key) && watched == cmbBunruiSentaku) {
             SetNyuuryokuFocus();
             return true;
-        } else if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
-            // Digits only, and only while the number stays 0 or within 1..300.
-            int16_t keyAscii = vb::Asc(key->text());
-            const int16_t typed = keyAscii;
-            modPublic::NumKeyPress(txtBangouNyuuryoku, keyAscii, QStringLiteral("##0"), 1, 300, true);
-            if (keyAscii == 0)
-                return true;
-            if (keyAscii != typed) {
-                txtBangouNyuuryoku->insert(QString(QChar(keyAscii)));
-                return true;
-            }
         }
-        return false;
-    }
-    if (watched == txt風量 || watched == txt抵抗) {
-        const bool fuuryou = watched == txt風量;
-        if (type == QEvent::FocusIn) {
-            fuuryou ? txt風量_GotFocus() : txt抵抗_GotFocus();
-        } else if (type == QEvent::FocusOut) {
-            fuuryou ? txt風量_LostFocus() : txt抵抗_LostFocus();
-        } else if (isEnter(key)) {
-            if (fuuryou)
-                txt抵抗->setFocus();
-            else if (txt風量->text().trimmed().isEmpty())
-                txtBangouNyuuryoku->setFocus();
-            else if (cmd別の明細に移動[1]->isEnabled())
-                cmd別の明細に移動[1]->setFocus();
-            else if (cmdClose->isEnabled())
-                cmdClose->setFocus();
-            else
-                txtBangouNyuuryoku->setFocus();
+        if (key && isEnter(key) && watched == cmbMeisyou) {
+            if (cmbMeisyou->currentIndex() < 0) {
+                if (cmbMeisyou->count() == 0) {
+                    cmdCancel->setFocus();
+                } else {
+                    selectMeisyou(0);
+                    cmbMeisyou->showPopup();
+                }
+            } else if (userBoxesShown()) {
+                txt風量->setFocus();
+            } else {
+                SetNyuuryokuFocus();
+            }
             return true;
-        } else if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
-            // Numbers only, within the air-volume or the resistance range.
-            double minimum = 0;
-            double maximum = 0;
-            if (fuuryou) {
-                modPublic::Get_NyuuryokuHani(QStringLiteral("Q"), 0, minimum, maximum);
-            } else {
-                maximum = 9999.99;
-                if (gBukkenData && gBukkenData->AturyokuTaniBangou() != 0)
-                    maximum = 9999.99 / 9.81;
-            }
-            QLineEdit *box = fuuryou ? txt風量 : txt抵抗;
-            int16_t keyAscii = vb::Asc(key->text());
-            const int16_t typed = keyAscii;
-            modPublic::NumKeyPress(box, keyAscii,
-                                   fuuryou ? QStringLiteral("#####0") : QStringLiteral("###0.00"), minimum,
-                                   maximum, true);
-            if (keyAscii == 0)
-                return true;
-            if (keyAscii != typed) {
-                box->insert(QString(QChar(keyAscii)));
-                return true;
-            }
         }
-        return false;
-    }
-    if (key && isEnter(key) && watched == cmbBunruiSentaku) {
-        SetNyuuryokuFocus();
-        return true;
-    }
-    if (key && isEnter(key) && watched == cmbMeisyou) {
-        if (cmbMeisyou->currentIndex() < 0) {
-            if (cmbMeisyou->count() == 0) {
-                cmdCancel->setFocus();
-            } else {
-                selectMeisyou(0);
-                cmbMeisyou->showPopup();
-            }
-        } else if (userBoxesShown()) {
-            txt風量->setFocus();
-        } else {
-            SetNyuuryokuFocus();
-        }
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 // ---- buttons ---------------------------------------------------------------------
@@ -492,32 +494,38 @@ void frmKyokubuTeikouSettei::cmdCancel_Click()
 
 void frmKyokubuTeikouSettei::reject()
 {
-    // Escape is キャンセル.
-    cmdCancel_Click();
+    ui::guarded([&] {
+        // Escape is キャンセル.
+        cmdCancel_Click();
+    })();
 }
 
 void frmKyokubuTeikouSettei::closeEvent(QCloseEvent *event)
 {
-    // The user cannot close the window from its title bar: the close box
-    // acts as 閉じる when that is enabled and does nothing otherwise.
-    if (!event->spontaneous() || m_closing) {
-        QDialog::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    if (FocusIndex >= 0) {
-        const int i = FocusIndex;
-        if (Check_NyuuryokuHani(i)) {
-            txtNyuuryokuchi_GotFocus(i);
-            return;
-        }
-    }
-    m_ReturnValue = cmdClose->isEnabled();
-    if (m_ReturnValue) {
-        m_closing = true;
-        cmdClose_Click();
-        m_closing = false;
-    }
+    // An error leaves the window open.
+    if (!ui::guarded([&] {
+            // The user cannot close the window from its title bar: the close box
+            // acts as 閉じる when that is enabled and does nothing otherwise.
+            if (!event->spontaneous() || m_closing) {
+                QDialog::closeEvent(event);
+                return;
+            }
+            event->ignore();
+            if (FocusIndex >= 0) {
+                const int i = FocusIndex;
+                if (Check_NyuuryokuHani(i)) {
+                    txtNyuuryokuchi_GotFocus(i);
+                    return;
+                }
+            }
+            m_ReturnValue = cmdClose->isEnabled();
+            if (m_ReturnValue) {
+                m_closing = true;
+                cmdClose_Click();
+                m_closing = false;
+            }
+        })())
+        event->ignore();
 }
 
 void frmKyokubuTeikouSettei::moveToRow(int Index)
@@ -566,8 +574,10 @@ void frmKyokubuTeikouSettei::cmdKikiHensyuu_Click()
 
 void frmKyokubuTeikouSettei::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    Form_Activate();
+    ui::guarded([&] {
+        QDialog::showEvent(event);
+        Form_Activate();
+    })();
 }
 
 void frmKyokubuTeikouSettei::Form_Activate()

@@ -8,6 +8,7 @@
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadColor.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
 
 #include <QAbstractScrollArea>
@@ -273,33 +274,35 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_box || event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QCoreApplication::sendEvent(m_box, &tab);
-            return true;
-        }
-        const QString text = key->text();
-        if (text.isEmpty() || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return false;
-        // Each character of the event on its own, as keys arrive one by one.
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QString character = text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1);
-            i += character.size() - 1;
-            int16_t code = 0;
-            try {
-                code = vb::Asc(character);
-            } catch (const VbError &) {
-                continue;
+        return ui::guardedOr(true, [&] {
+            if (watched != m_box || event->type() != QEvent::KeyPress)
+                return QObject::eventFilter(watched, event);
+            auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(m_box, &tab);
+                return true;
             }
-            NumKeyPress(m_box, code, m_format, m_minimum, m_maximum, m_checkRange);
-            if (code != 0)
-                m_box->insert(vb::Chr(code));
-        }
-        return true;
+            const QString text = key->text();
+            if (text.isEmpty() || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                return false;
+            // Each character of the event on its own, as keys arrive one by one.
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const QString character = text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1);
+                i += character.size() - 1;
+                int16_t code = 0;
+                try {
+                    code = vb::Asc(character);
+                } catch (const VbError &) {
+                    continue;
+                }
+                NumKeyPress(m_box, code, m_format, m_minimum, m_maximum, m_checkRange);
+                if (code != 0)
+                    m_box->insert(vb::Chr(code));
+            }
+            return true;
+        });
     }
 
 public:

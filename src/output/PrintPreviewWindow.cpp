@@ -212,18 +212,20 @@ void PrintPreviewWindow::updateControls()
 
 void PrintPreviewWindow::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Home:
-        showPage(0);
-        break;
-    case Qt::Key_End:
-        showPage(pageCount() - 1);
-        break;
-    default:
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    event->accept();
+    ui::guarded([&] {
+        switch (event->key()) {
+        case Qt::Key_Home:
+            showPage(0);
+            break;
+        case Qt::Key_End:
+            showPage(pageCount() - 1);
+            break;
+        default:
+            QDialog::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+    })();
 }
 
 bool PrintPreviewWindow::eventFilter(QObject *watched, QEvent *event)
@@ -231,6 +233,6 @@ bool PrintPreviewWindow::eventFilter(QObject *watched, QEvent *event)
     // The whole page stays in view as the window changes its size (the
     // page's room is known once the scroll area has laid out its viewport).
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && !cmdZoom->isChecked())
-        showPage(m_current);
+        ui::guarded([this] { showPage(m_current); })();
     return QDialog::eventFilter(watched, event);
 }

@@ -672,46 +672,50 @@ void frmInsatu::selectTab(int index)
 
 void frmInsatu::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    if (m_firstActivation) {
-        m_firstActivation = false;
-        m_currentTab = -1;
-        selectTab(tabSheet->currentIndex());
-    }
+    ui::guarded([&] {
+        QDialog::showEvent(event);
+        if (m_firstActivation) {
+            m_firstActivation = false;
+            m_currentTab = -1;
+            selectTab(tabSheet->currentIndex());
+        }
+    })();
 }
 
 bool frmInsatu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == tabSheet) {
-        if (event->type() == QEvent::MouseButtonPress && m_tabFocusMarker.isEmpty())
-            m_tabFocusMarker = QStringLiteral("1");
-        else if (event->type() == QEvent::FocusIn && m_tabFocusMarker.isEmpty())
-            m_tabFocusMarker = QStringLiteral("2");
-        else if (event->type() == QEvent::FocusOut)
-            m_tabFocusMarker.clear();
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool ctrl = key->modifiers() & Qt::ControlModifier;
-        const bool shift = key->modifiers() & Qt::ShiftModifier;
-        if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            modPublic::SelectNextTab(tabSheet, !shift && key->key() == Qt::Key_Tab);
-            return true;
+    return ui::guardedOr(true, [&] {
+        if (watched == tabSheet) {
+            if (event->type() == QEvent::MouseButtonPress && m_tabFocusMarker.isEmpty())
+                m_tabFocusMarker = QStringLiteral("1");
+            else if (event->type() == QEvent::FocusIn && m_tabFocusMarker.isEmpty())
+                m_tabFocusMarker = QStringLiteral("2");
+            else if (event->type() == QEvent::FocusOut)
+                m_tabFocusMarker.clear();
         }
-        if (ctrl && !shift && (key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp)) {
-            modPublic::SelectNextTab(tabSheet, key->key() == Qt::Key_PageDown);
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            auto *widget = qobject_cast<QWidget *>(watched);
-            if (widget && !ss系統リスト->isAncestorOf(widget)
-                && (widget == cboDateClass || qobject_cast<QLineEdit *>(widget))) {
-                focusNextChild();
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool ctrl = key->modifiers() & Qt::ControlModifier;
+            const bool shift = key->modifiers() & Qt::ShiftModifier;
+            if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+                modPublic::SelectNextTab(tabSheet, !shift && key->key() == Qt::Key_Tab);
                 return true;
             }
+            if (ctrl && !shift && (key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp)) {
+                modPublic::SelectNextTab(tabSheet, key->key() == Qt::Key_PageDown);
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                auto *widget = qobject_cast<QWidget *>(watched);
+                if (widget && !ss系統リスト->isAncestorOf(widget)
+                    && (widget == cboDateClass || qobject_cast<QLineEdit *>(widget))) {
+                    focusNextChild();
+                    return true;
+                }
+            }
         }
-    }
-    return QDialog::eventFilter(watched, event);
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 void frmInsatu::Unload()
@@ -728,11 +732,17 @@ void frmInsatu::Unload()
 
 void frmInsatu::closeEvent(QCloseEvent *event)
 {
-    Unload();
-    event->accept();
+    // An error leaves the window open.
+    if (!ui::guarded([&] {
+            Unload();
+            event->accept();
+        })())
+        event->ignore();
 }
 
 void frmInsatu::reject()
 {
-    Unload();
+    ui::guarded([&] {
+        Unload();
+    })();
 }

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cmath>
@@ -440,35 +441,37 @@ bool frm風量_サイズ_ダクト材質の一括変更::materialKeyPress(QKeyEv
 
 bool frm風量_サイズ_ダクト材質の一括変更::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cmbダクト材質 && event->type() == QEvent::KeyPress)
-        return materialKeyPress(static_cast<QKeyEvent *>(event));
-    if (auto *box = qobject_cast<QLineEdit *>(watched); box && indexOfBox(box) >= 0) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            if (!m_validating) {
-                if (isRowBox(box))
-                    rowBoxGotFocus(box);
-                else
-                    valueBoxGotFocus(box);
+    return ui::guardedOr(true, [&] {
+        if (watched == cmbダクト材質 && event->type() == QEvent::KeyPress)
+            return materialKeyPress(static_cast<QKeyEvent *>(event));
+        if (auto *box = qobject_cast<QLineEdit *>(watched); box && indexOfBox(box) >= 0) {
+            switch (event->type()) {
+            case QEvent::FocusIn:
+                if (!m_validating) {
+                    if (isRowBox(box))
+                        rowBoxGotFocus(box);
+                    else
+                        valueBoxGotFocus(box);
+                }
+                break;
+            case QEvent::FocusOut:
+                // A box that takes the focus back after its message does not
+                // check again for the focus it lost to the message box.
+                if (!m_validating) {
+                    m_validating = true;
+                    const auto done = qScopeGuard([this] { m_validating = false; });
+                    if (isRowBox(box))
+                        rowBoxLostFocus(box);
+                    else
+                        valueBoxLostFocus(box);
+                }
+                break;
+            default:
+                break;
             }
-            break;
-        case QEvent::FocusOut:
-            // A box that takes the focus back after its message does not
-            // check again for the focus it lost to the message box.
-            if (!m_validating) {
-                m_validating = true;
-                if (isRowBox(box))
-                    rowBoxLostFocus(box);
-                else
-                    valueBoxLostFocus(box);
-                m_validating = false;
-            }
-            break;
-        default:
-            break;
         }
-    }
-    return QDialog::eventFilter(watched, event);
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 void frm風量_サイズ_ダクト材質の一括変更::validateValueBoxes()
@@ -496,17 +499,21 @@ void frm風量_サイズ_ダクト材質の一括変更::cmdCancel_Click()
 
 void frm風量_サイズ_ダクト材質の一括変更::reject()
 {
-    cmdCancel_Click();
+    ui::guarded([&] {
+        cmdCancel_Click();
+    })();
 }
 
 void frm風量_サイズ_ダクト材質の一括変更::closeEvent(QCloseEvent *event)
 {
-    // The frame's close box does not cancel: it applies the change when the
-    // boxes allow it and otherwise leaves the dialog open.
-    event->ignore();
-    validateValueBoxes();
-    if (cmdClose->isEnabled())
-        cmdClose_Click();
+    ui::guarded([&] {
+        // The frame's close box does not cancel: it applies the change when the
+        // boxes allow it and otherwise leaves the dialog open.
+        event->ignore();
+        validateValueBoxes();
+        if (cmdClose->isEnabled())
+            cmdClose_Click();
+    })();
 }
 
 frm風量_サイズ_ダクト材質の一括変更::Henkou frm風量_サイズ_ダクト材質の一括変更::henkouFromControls() const

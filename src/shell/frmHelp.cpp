@@ -3,6 +3,7 @@
 #include "foundation/clsINIFile.h"
 #include "foundation/modHelp.h"
 #include "grid/modUtilityForm.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -360,6 +361,8 @@ bool frmHelp::eventFilter(QObject *watched, QEvent *event)
 
 void frmHelp::closeEvent(QCloseEvent *event)
 {
-    clsINIFile().SaveWindowPosition(this);
+    // The help closes even when its place cannot be kept: nothing else is
+    // lost with it.
+    ui::guarded([this] { clsINIFile().SaveWindowPosition(this); })();
     QWidget::closeEvent(event);
 }

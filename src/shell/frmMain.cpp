@@ -834,19 +834,25 @@ void frmMain::endProgram()
 
 void frmMain::changeEvent(QEvent *event)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activated)
-        Form_FirstActivate();
+    ui::guarded([&] {
+        QMainWindow::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activated)
+            Form_FirstActivate();
+    })();
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (Form_QueryUnload()) {
+    // An error leaves the window open.
+    if (!ui::guarded([&] {
+            if (Form_QueryUnload()) {
+                event->ignore();
+                return;
+            }
+            event->accept();
+            unloadSelf();
+        })())
         event->ignore();
-        return;
-    }
-    event->accept();
-    unloadSelf();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -865,43 +871,47 @@ void frmMain::dragEnterEvent(QDragEnterEvent *event)
 
 void frmMain::dropEvent(QDropEvent *event)
 {
-    // Of several dropped files only the last one is opened.
-    const auto urls = event->mimeData()->urls();
-    for (auto it = urls.crbegin(); it != urls.crend(); ++it) {
-        if (it->isLocalFile()) {
-            event->acceptProposedAction();
-            OpenFileByPath(it->toLocalFile(), true);
-            return;
+    ui::guarded([&] {
+        // Of several dropped files only the last one is opened.
+        const auto urls = event->mimeData()->urls();
+        for (auto it = urls.crbegin(); it != urls.crend(); ++it) {
+            if (it->isLocalFile()) {
+                event->acceptProposedAction();
+                OpenFileByPath(it->toLocalFile(), true);
+                return;
+            }
         }
-    }
+    })();
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == pctMain) {
-        if (event->type() == QEvent::Resize)
-            pctMain_Resize();
-        else if (event->type() == QEvent::FocusIn)
-            pctMain_GotFocus();
-    } else if (watched == cmbKeitou && event->type() == QEvent::FocusIn) {
-        cmbKeitou_GotFocus();
-    } else if (watched == cmbKeitou && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        int16_t keyCode = vbKeyCode(key->key());
-        cmbKeitou_KeyDown(keyCode, vbShift(key->modifiers()));
-        if (keyCode == 0)
+    return ui::guardedOr(true, [&] {
+        if (watched == pctMain) {
+            if (event->type() == QEvent::Resize)
+                pctMain_Resize();
+            else if (event->type() == QEvent::FocusIn)
+                pctMain_GotFocus();
+        } else if (watched == cmbKeitou && event->type() == QEvent::FocusIn) {
+            cmbKeitou_GotFocus();
+        } else if (watched == cmbKeitou && event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            int16_t keyCode = vbKeyCode(key->key());
+            cmbKeitou_KeyDown(keyCode, vbShift(key->modifiers()));
+            if (keyCode == 0)
+                return true;
+        } else if (watched == cmbKeitou && event->type() == QEvent::ContextMenu) {
+            // The right button on the selector offers its own pop-up.
+            cmbKeitou->setFocus();
+            mnuPopup2->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
             return true;
-    } else if (watched == cmbKeitou && event->type() == QEvent::ContextMenu) {
-        // The right button on the selector offers its own pop-up.
-        cmbKeitou->setFocus();
-        mnuPopup2->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
-        return true;
-    } else if (watched == cmdMaeKeitou && event->type() == QEvent::FocusIn) {
-        cmdMaeKeitou_GotFocus();
-    } else if (watched == cmdTugiKeitou && event->type() == QEvent::FocusIn) {
-        cmdTugiKeitou_GotFocus();
-    }
-    return QMainWindow::eventFilter(watched, event);
+        } else if (watched == cmdMaeKeitou && event->type() == QEvent::FocusIn) {
+            cmdMaeKeitou_GotFocus();
+        } else if (watched == cmdTugiKeitou && event->type() == QEvent::FocusIn) {
+            cmdTugiKeitou_GotFocus();
+        }
+        return QMainWindow::eventFilter(watched, event);
+    });
 }
 
 void frmMain::RestoreAfterError()

@@ -8,6 +8,7 @@
 #include "grid/clsEditSpread.h"
 #include "platform/Vb.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/Application.h"
 #include "project/clsBukkenData.h"
 #include "grid/KeitouMeisaiRules.h"
 #include "shell/modMain.h"
@@ -33,30 +34,32 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            m_form->txtKeitouName_GotFocus();
-            break;
-        case QEvent::FocusOut:
-            if (m_form->txtKeitouName->isVisible()) {
-                m_form->txtKeitouName_Validate();
-                m_form->txtKeitouName_LostFocus();
+        return ui::guardedOr(true, [&] {
+            switch (event->type()) {
+            case QEvent::FocusIn:
+                m_form->txtKeitouName_GotFocus();
+                break;
+            case QEvent::FocusOut:
+                if (m_form->txtKeitouName->isVisible()) {
+                    m_form->txtKeitouName_Validate();
+                    m_form->txtKeitouName_LostFocus();
+                }
+                break;
+            case QEvent::KeyPress: {
+                auto *key = static_cast<QKeyEvent *>(event);
+                if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                    int16_t code = 13;
+                    m_form->txtKeitouName_KeyDown(code, 0);
+                    if (code == 0)
+                        return true;
+                }
+                break;
             }
-            break;
-        case QEvent::KeyPress: {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                int16_t code = 13;
-                m_form->txtKeitouName_KeyDown(code, 0);
-                if (code == 0)
-                    return true;
+            default:
+                break;
             }
-            break;
-        }
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
+            return QObject::eventFilter(watched, event);
+        });
     }
 
 private:

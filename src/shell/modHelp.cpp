@@ -1,5 +1,6 @@
 #include "shell/modHelp.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/win32/Files.h"
 #include "shell/frmHelp.h"
@@ -25,22 +26,24 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
-            !watched->isWidgetType())
-            return false;
-        if (event->type() == QEvent::ShortcutOverride) {
-            // Claimed as a key press of its own: no shortcut takes it.
-            event->accept();
+        return ui::guardedOr(true, [&] {
+            if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+                return false;
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+                !watched->isWidgetType())
+                return false;
+            if (event->type() == QEvent::ShortcutOverride) {
+                // Claimed as a key press of its own: no shortcut takes it.
+                event->accept();
+                return true;
+            }
+            if (key->isAutoRepeat())
+                return true;
+            const HelpTarget target = HelpTargetOf(static_cast<QWidget *>(watched));
+            ShowHelp(target.HelpContextID, target.windowClass);
             return true;
-        }
-        if (key->isAutoRepeat())
-            return true;
-        const HelpTarget target = HelpTargetOf(static_cast<QWidget *>(watched));
-        ShowHelp(target.HelpContextID, target.windowClass);
-        return true;
+        });
     }
 };
 

@@ -8,6 +8,7 @@
 #include "drawing/edit/modEditObject.h"
 #include "drawing/render/clsCanvas.h"
 #include "foundation/modPublic.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/TextEntry.h"
 
 #include <QCoreApplication>
@@ -299,32 +300,34 @@ void TextTool::txtTemp_Enter()
 
 bool TextTool::eventFilter(QObject *watched, QEvent *event)
 {
-    QLineEdit *box = m_editor.txtTemp;
-    if (watched != box)
-        return false;
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        box->setText(box->text().trimmed());
-        box->selectAll();
-        break;
-    case QEvent::FocusOut:
-        box->hide();
-        break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            txtTemp_Enter();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
+    return ui::guardedOr(true, [&] {
+        QLineEdit *box = m_editor.txtTemp;
+        if (watched != box)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            box->setText(box->text().trimmed());
+            box->selectAll();
+            break;
+        case QEvent::FocusOut:
             box->hide();
-            return true;
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                txtTemp_Enter();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                box->hide();
+                return true;
+            }
+            break;
         }
-        break;
-    }
-    default: break;
-    }
-    return false;
+        default: break;
+        }
+        return false;
+    });
 }
 
 // ---------------------------------------------------------------- general lines

@@ -321,20 +321,22 @@ void frmCanvasMain::FormLoad()
 
 void frmCanvasMain::changeEvent(QEvent *event)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        modHelp::SetHelpContextID(this, 19);
-    // The palette is shown at the first activation, not when the window is
-    // shown: by then the window manager has the editor, so it keeps the
-    // palette, which the editor owns, above it.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstActivate && NoInsatuFlag) {
-        FormActivate();
-        return;
-    }
-    // Another window took the mouse: a gesture under way ends cleanly.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !m_dispatching &&
-        QApplication::activeWindow() != m_palette)
-        EndGesture();
+    ui::guarded([&] {
+        QMainWindow::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && isActiveWindow())
+            modHelp::SetHelpContextID(this, 19);
+        // The palette is shown at the first activation, not when the window is
+        // shown: by then the window manager has the editor, so it keeps the
+        // palette, which the editor owns, above it.
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstActivate && NoInsatuFlag) {
+            FormActivate();
+            return;
+        }
+        // Another window took the mouse: a gesture under way ends cleanly.
+        if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !m_dispatching &&
+            QApplication::activeWindow() != m_palette)
+            EndGesture();
+    })();
 }
 
 void frmCanvasMain::FormActivate()
@@ -379,30 +381,34 @@ bool frmCanvasMain::QueryUnload()
 
 void frmCanvasMain::closeEvent(QCloseEvent *event)
 {
-    if (m_unloading) {
-        event->accept();
-        return;
-    }
-    if (!QueryUnload()) {
+    // An error leaves the window open.
+    if (!ui::guarded([&] {
+            if (m_unloading) {
+                event->accept();
+                return;
+            }
+            if (!QueryUnload()) {
+                event->ignore();
+                return;
+            }
+            // The drawing is stored before the window goes. When it cannot be (the
+            // save said why), the user chooses between staying and dropping the
+            // changes of the drawing.
+            const int16_t K = CurrentKeitou();
+            if (NoInsatuFlag && K > 0) {
+                CommitKeitouName();
+                if (!SaveDrawing(K) &&
+                    ui::MsgBox(QStringLiteral("アイソメ図を保存せずに閉じますか？\n閉じると、この系統のアイソメ図の変更は失われます。"),
+                               ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) != ui::vbYes) {
+                    event->ignore();
+                    return;
+                }
+                m_closeSaved = true;
+            }
+            event->accept();
+            unload();
+        })())
         event->ignore();
-        return;
-    }
-    // The drawing is stored before the window goes. When it cannot be (the
-    // save said why), the user chooses between staying and dropping the
-    // changes of the drawing.
-    const int16_t K = CurrentKeitou();
-    if (NoInsatuFlag && K > 0) {
-        CommitKeitouName();
-        if (!SaveDrawing(K) &&
-            ui::MsgBox(QStringLiteral("アイソメ図を保存せずに閉じますか？\n閉じると、この系統のアイソメ図の変更は失われます。"),
-                       ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) != ui::vbYes) {
-            event->ignore();
-            return;
-        }
-        m_closeSaved = true;
-    }
-    event->accept();
-    unload();
 }
 
 void frmCanvasMain::unload()
@@ -677,49 +683,51 @@ void frmCanvasMain::CommitKeitouName()
 
 bool frmCanvasMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_canvasArea) {
-        if (event->type() == QEvent::Resize)
-            FormResize();
-        return QMainWindow::eventFilter(watched, event);
-    }
-    if (watched == txtKeitouName) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    return ui::guardedOr(true, [&] {
+        if (watched == m_canvasArea) {
+            if (event->type() == QEvent::Resize)
+                FormResize();
+            return QMainWindow::eventFilter(watched, event);
+        }
+        if (watched == txtKeitouName) {
+            if (event->type() == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent *>(event)->key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    CommitKeitouName();
+                    cmbKeitou->setFocus();
+                    return true;
+                }
+            } else if (event->type() == QEvent::FocusOut) {
                 CommitKeitouName();
+            }
+        } else if (watched == cmbKeitou) {
+            if (event->type() == QEvent::ContextMenu) {
                 cmbKeitou->setFocus();
+                mnuPopup2->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut) {
-            CommitKeitouName();
-        }
-    } else if (watched == cmbKeitou) {
-        if (event->type() == QEvent::ContextMenu) {
-            cmbKeitou->setFocus();
-            mnuPopup2->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
+            if (event->type() == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent *>(event)->key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    focusNextChild();
+                    return true;
+                }
             }
         }
-    }
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
-        TakeActivationFromPalette();
-    if (watched != txtKeitouName && watched != cmbKeitou && event->type() == QEvent::MouseMove) {
-        // Outside the canvas the pointer is the default one, after the full
-        // picture that a scroll left pending.
-        if (RedrawPendingFlg) {
-            Redraw(true);
-            RedrawPendingFlg = false;
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+            TakeActivationFromPalette();
+        if (watched != txtKeitouName && watched != cmbKeitou && event->type() == QEvent::MouseMove) {
+            // Outside the canvas the pointer is the default one, after the full
+            // picture that a scroll left pending.
+            if (RedrawPendingFlg) {
+                Redraw(true);
+                RedrawPendingFlg = false;
+            }
+            if (!DragFlg)
+                setMousePointer(0);
         }
-        if (!DragFlg)
-            setMousePointer(0);
-    }
-    return QMainWindow::eventFilter(watched, event);
+        return QMainWindow::eventFilter(watched, event);
+    });
 }
 
 // ---------------------------------------------------------------- commands

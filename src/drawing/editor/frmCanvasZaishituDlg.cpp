@@ -70,9 +70,13 @@ void frmCanvasZaishituDlg::cmdClose_Click()
 
 void frmCanvasZaishituDlg::closeEvent(QCloseEvent *event)
 {
-    // Closed by the close box: the choice in the list counts as well.
-    apply();
-    QDialog::closeEvent(event);
+    // An error leaves the window open.
+    if (!ui::guarded([&] {
+            // Closed by the close box: the choice in the list counts as well.
+            apply();
+            QDialog::closeEvent(event);
+        })())
+        event->ignore();
 }
 
 bool frmCanvasZaishituDlg::eventFilter(QObject *watched, QEvent *event)
@@ -91,6 +95,8 @@ bool frmCanvasZaishituDlg::eventFilter(QObject *watched, QEvent *event)
 
 void frmCanvasZaishituDlg::reject()
 {
-    apply();
-    QDialog::reject();
+    ui::guarded([&] {
+        apply();
+        QDialog::reject();
+    })();
 }

@@ -316,13 +316,17 @@ void frmCanvasDuctSizeDspOption::cmdMasterUpdate_Click()
 
 void frmCanvasDuctSizeDspOption::closeEvent(QCloseEvent *event)
 {
-    // The close box acts as 閉じる; the dialog is hidden, not destroyed.
-    event->ignore();
-    if (isVisible())
-        cmdClose_Click();
+    ui::guarded([&] {
+        // The close box acts as 閉じる; the dialog is hidden, not destroyed.
+        event->ignore();
+        if (isVisible())
+            cmdClose_Click();
+    })();
 }
 
 void frmCanvasDuctSizeDspOption::reject()
 {
-    cmdCancel_Click();
+    ui::guarded([&] {
+        cmdCancel_Click();
+    })();
 }

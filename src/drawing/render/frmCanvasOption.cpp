@@ -328,40 +328,48 @@ void frmCanvasOption::cmdCancel_Click()
 
 void frmCanvasOption::reject()
 {
-    cmdCancel_Click();
+    ui::guarded([&] {
+        cmdCancel_Click();
+    })();
 }
 
 void frmCanvasOption::closeEvent(QCloseEvent *event)
 {
-    // The close box applies the settings as 閉じる does.
-    if (!m_closing) {
+    // An error leaves the window open.
+    if (!ui::guarded([&] {
+            // The close box applies the settings as 閉じる does.
+            if (!m_closing) {
+                event->ignore();
+                cmdClose_Click();
+                return;
+            }
+            QDialog::closeEvent(event);
+        })())
         event->ignore();
-        cmdClose_Click();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 bool frmCanvasOption::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtGrid) {
-        if (event->type() == QEvent::FocusIn)
-            txtGrid_GotFocus();
-        else if (event->type() == QEvent::FocusOut)
-            txtGrid_LostFocus();
-        return false;
-    }
-    for (int i = 0; i < 9; ++i) {
-        if (watched != lblColor[size_t(i)])
-            continue;
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            lblColor_DblClick(i);
-            return true;
+    return ui::guardedOr(true, [&] {
+        if (watched == txtGrid) {
+            if (event->type() == QEvent::FocusIn)
+                txtGrid_GotFocus();
+            else if (event->type() == QEvent::FocusOut)
+                txtGrid_LostFocus();
+            return false;
         }
-        if (event->type() == QEvent::MouseButtonPress) {
-            cmdColor[size_t(i)]->setFocus();
-            return true;
+        for (int i = 0; i < 9; ++i) {
+            if (watched != lblColor[size_t(i)])
+                continue;
+            if (event->type() == QEvent::MouseButtonDblClick) {
+                lblColor_DblClick(i);
+                return true;
+            }
+            if (event->type() == QEvent::MouseButtonPress) {
+                cmdColor[size_t(i)]->setFocus();
+                return true;
+            }
         }
-    }
-    return QDialog::eventFilter(watched, event);
+        return QDialog::eventFilter(watched, event);
+    });
 }

@@ -11,6 +11,14 @@
 //
 //     connect(cmdOK, &QPushButton::clicked, this, ui::guarded([this] { cmdOK_Click(); }));
 //
+// An event handler that Qt calls directly (closeEvent, eventFilter, ...)
+// runs its body the same way, and answers Qt with the safe outcome when the
+// body stopped: a window stays open, an event counts as consumed.
+//
+//     if (!ui::guarded([&] { ... })())
+//         event->ignore();
+//     return ui::guardedOr(true, [&] { ...; return consumed; });
+//
 // Qt's own frames (event delivery, signal emission) are built without
 // exception support: an exception passing through them skips their clean-up
 // and leaves what they hold allocated, or worse. The application object's
@@ -56,6 +64,7 @@ public:
 // arguments the procedure takes (references stay references, for the events
 // whose handler answers through an argument), so Qt connects it to a signal
 // as it would the procedure itself, dropping the signal's extra arguments.
+// Calling it answers whether the procedure ran to its end.
 template <typename Procedure> class Guarded
 {
 public:
@@ -63,15 +72,17 @@ public:
 
     template <typename... Args>
     auto operator()(Args &&...args) const
-        -> decltype(std::declval<const Procedure &>()(std::forward<Args>(args)...), void())
+        -> decltype(std::declval<const Procedure &>()(std::forward<Args>(args)...), bool())
     {
         try {
             m_procedure(std::forward<Args>(args)...);
+            return true;
         } catch (const VbError &error) {
             Application::reportEscapedError(Application::escapedErrorText(error));
         } catch (const std::exception &error) {
             Application::reportEscapedError(Application::escapedErrorText(error));
         }
+        return false;
     }
 
 private:
@@ -81,6 +92,16 @@ private:
 template <typename Procedure> Guarded<std::decay_t<Procedure>> guarded(Procedure &&procedure)
 {
     return Guarded<std::decay_t<Procedure>>(std::forward<Procedure>(procedure));
+}
+
+// Runs the body of a handler that answers Qt with a value (an event filter's
+// "consumed") in the error guard: what the body returns, or `onError` when
+// an error stopped it.
+template <typename Result, typename Procedure> Result guardedOr(Result onError, Procedure &&procedure)
+{
+    Result result = onError;
+    guarded([&] { result = procedure(); })();
+    return result;
 }
 
 } // namespace ui

@@ -6,6 +6,8 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPushButton>
 
@@ -93,6 +95,71 @@ TEST(Application, AGuardedProcedureTakesTheSignalsArgumentsAsItsOwn)
     EXPECT_EQ(key, 0);
     EXPECT_EQ(seenShift, 2);
     EXPECT_EQ(calls, 1);
+}
+
+// A window whose close box and key filter run a procedure of ours, in the
+// form the windows use for the handlers Qt calls directly.
+class HandlerWindow : public QWidget
+{
+public:
+    std::function<bool()> procedure;
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (!ui::guarded([&] {
+                if (procedure())
+                    event->accept();
+                else
+                    event->ignore();
+            })())
+            event->ignore();
+    }
+
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        return ui::guardedOr(true, [&] { return procedure(); });
+    }
+};
+
+// The events go straight to the handlers, past the application object's
+// last guard: an error a handler let out would reach the test. After an
+// error the window stays open and the event counts as consumed; without
+// one, the handler's own answer stands.
+TEST(Application, AHandlerQtCallsDirectlyAnswersItsSafeOutcomeAfterAnError)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> procedure;
+        size_t boxes;
+        bool closed;
+        bool consumed;
+    };
+    const Case cases[] = {
+        {"a run-time error", []() -> bool { throw VbError(VbErr::ObjectNotSet); }, 2, false, true},
+        {"any other exception", []() -> bool { throw std::runtime_error("bad"); }, 2, false, true},
+        {"no error, the handler lets the event pass", [] { return true; }, 0, true, true},
+        {"no error, the handler keeps the window", [] { return false; }, 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptGuard script(failTest());
+        for (size_t i = 0; i < c.boxes; ++i)
+            script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("実行時エラー")));
+        HandlerWindow window;
+        window.procedure = c.procedure;
+        QObject *target = &window;
+
+        QCloseEvent close;
+        EXPECT_NO_THROW(target->event(&close));
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+        bool consumed = false;
+        EXPECT_NO_THROW(consumed = target->eventFilter(target, &key));
+
+        EXPECT_EQ(close.isAccepted(), c.closed);
+        EXPECT_EQ(consumed, c.consumed);
+        EXPECT_EQ(script.shown().size(), c.boxes);
+    }
 }
 
 } // namespace
