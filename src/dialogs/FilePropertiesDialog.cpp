@@ -248,16 +248,14 @@ void frmファイルのプロパティ::cmdClose_Click()
 
 void frmファイルのプロパティ::closeEvent(QCloseEvent *event)
 {
-    // An error leaves the window open.
-    if (!ui::guarded([&] {
-            // The window's close box confirms, as the OK button does.
-            if (!m_closing && isVisible()) {
-                m_closing = true;
-                cmdClose_Click();
-            }
-            event->accept();
-        })())
-        event->ignore();
+    ui::guardedClose(event, [&] {
+        // The window's close box confirms, as the OK button does.
+        if (!m_closing && isVisible()) {
+            m_closing = true;
+            cmdClose_Click();
+        }
+        event->accept();
+    });
 }
 
 void frmファイルのプロパティ::keyPressEvent(QKeyEvent *event)

@@ -629,18 +629,16 @@ void frmオプション::reject()
 
 void frmオプション::closeEvent(QCloseEvent *event)
 {
-    // An error leaves the window open.
-    if (!ui::guarded([&] {
-            if (m_closed || closing()) {
-                m_closed = true;
-                event->accept();
-                done(m_cancelled ? QDialog::Rejected : QDialog::Accepted);
-                return;
-            }
-            m_cancelled = false;
-            event->ignore();
-        })())
+    ui::guardedClose(event, [&] {
+        if (m_closed || closing()) {
+            m_closed = true;
+            event->accept();
+            done(m_cancelled ? QDialog::Rejected : QDialog::Accepted);
+            return;
+        }
+        m_cancelled = false;
         event->ignore();
+    });
 }
 
 // The closing sequence; false keeps the dialog open.

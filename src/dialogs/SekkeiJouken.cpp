@@ -293,18 +293,12 @@ bool CellNumbers(Table table, int32_t col, KeyRule &numbers)
 
 bool CellKeyRule(Table table, int32_t col, KeyRule &rule)
 {
-    if (table == Table::Zaishitu) {
-        if (col != 3)
-            return false;
-        rule = {kSodoFormat, 0, 9.99};
-        return true;
-    }
-    static const KeyRule rules[3] = {{QStringLiteral("-#0.0"), -99.9, 99.9},
-                                     {QStringLiteral("0.0000"), 0, 9.9999},
-                                     {QStringLiteral("0.000"), 0, 9.999}};
-    if (col < 1 || col > 3)
+    // The keys a column takes are those of its range; the air temperature
+    // also takes a minus sign.
+    if (!CellNumbers(table, col, rule))
         return false;
-    rule = rules[col - 1];
+    if (table == Table::Kuuki && col == 1)
+        rule.format = QStringLiteral("-#0.0");
     return true;
 }
 

@@ -413,15 +413,13 @@ void frmKeitou::reject()
 
 void frmKeitou::closeEvent(QCloseEvent *event)
 {
-    // An error leaves the window open.
-    if (!ui::guarded([&] {
-            if (!CloseCheck()) {
-                event->ignore();
-                return;
-            }
-            dialogs::SavePlacement(this, ssKeitou);
-            event->accept();
-            done(QDialog::Accepted);
-        })())
-        event->ignore();
+    ui::guardedClose(event, [&] {
+        if (!CloseCheck()) {
+            event->ignore();
+            return;
+        }
+        dialogs::SavePlacement(this, ssKeitou);
+        event->accept();
+        done(QDialog::Accepted);
+    });
 }

@@ -240,21 +240,19 @@ void frmKikiEdit::reject()
 
 void frmKikiEdit::closeEvent(QCloseEvent *event)
 {
-    // An error leaves the window open.
-    if (!ui::guarded([&] {
-            if (!m_closed && mKakuteiFlg) {
-                commitEditingCell();
-                DeleteBlankRows();
-                bool renumbered = false;
-                KikiTouroku::Store(*gBukkenData, m_kinds, SaibyougaKeitouBangou, renumbered);
-                if (renumbered)
-                    dialogs::RedrawMainGrid();
-            }
-            if (!m_closed)
-                dialogs::SavePlacement(this, ssKikiSeiatuSonshitu);
-            m_closed = true;
-            event->accept();
-            done(mKakuteiFlg ? QDialog::Accepted : QDialog::Rejected);
-        })())
-        event->ignore();
+    ui::guardedClose(event, [&] {
+        if (!m_closed && mKakuteiFlg) {
+            commitEditingCell();
+            DeleteBlankRows();
+            bool renumbered = false;
+            KikiTouroku::Store(*gBukkenData, m_kinds, SaibyougaKeitouBangou, renumbered);
+            if (renumbered)
+                dialogs::RedrawMainGrid();
+        }
+        if (!m_closed)
+            dialogs::SavePlacement(this, ssKikiSeiatuSonshitu);
+        m_closed = true;
+        event->accept();
+        done(mKakuteiFlg ? QDialog::Accepted : QDialog::Rejected);
+    });
 }

@@ -8,6 +8,8 @@
 // keep the names of the main window's procedures.
 #pragma once
 
+#include "platform/ScopedInstall.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -89,18 +91,8 @@ MainWindowLink &mainWindow();
 MainWindowLink *setMainWindowLink(MainWindowLink *link);
 
 // A link installed for as long as the object lives; the one it replaced
-// comes back when it ends, so that a run without the main window (a test, a
-// benchmark) leaves the process's link as it found it.
-class [[nodiscard]] ScopedMainWindowLink
-{
-public:
-    explicit ScopedMainWindowLink(MainWindowLink *link) : m_previous(setMainWindowLink(link)) {}
-    ~ScopedMainWindowLink() { setMainWindowLink(m_previous); }
-    ScopedMainWindowLink(const ScopedMainWindowLink &) = delete;
-    ScopedMainWindowLink &operator=(const ScopedMainWindowLink &) = delete;
-
-private:
-    MainWindowLink *m_previous;
-};
+// comes back when it ends (a run without the main window: a test, a
+// benchmark).
+using ScopedMainWindowLink = zel::ScopedInstall<MainWindowLink, setMainWindowLink>;
 
 } // namespace fitting

@@ -502,30 +502,28 @@ void frmKyokubuTeikouSettei::reject()
 
 void frmKyokubuTeikouSettei::closeEvent(QCloseEvent *event)
 {
-    // An error leaves the window open.
-    if (!ui::guarded([&] {
-            // The user cannot close the window from its title bar: the close box
-            // acts as 閉じる when that is enabled and does nothing otherwise.
-            if (!event->spontaneous() || m_closing) {
-                QDialog::closeEvent(event);
+    ui::guardedClose(event, [&] {
+        // The user cannot close the window from its title bar: the close box
+        // acts as 閉じる when that is enabled and does nothing otherwise.
+        if (!event->spontaneous() || m_closing) {
+            QDialog::closeEvent(event);
+            return;
+        }
+        event->ignore();
+        if (FocusIndex >= 0) {
+            const int i = FocusIndex;
+            if (Check_NyuuryokuHani(i)) {
+                txtNyuuryokuchi_GotFocus(i);
                 return;
             }
-            event->ignore();
-            if (FocusIndex >= 0) {
-                const int i = FocusIndex;
-                if (Check_NyuuryokuHani(i)) {
-                    txtNyuuryokuchi_GotFocus(i);
-                    return;
-                }
-            }
-            m_ReturnValue = cmdClose->isEnabled();
-            if (m_ReturnValue) {
-                m_closing = true;
-                cmdClose_Click();
-                m_closing = false;
-            }
-        })())
-        event->ignore();
+        }
+        m_ReturnValue = cmdClose->isEnabled();
+        if (m_ReturnValue) {
+            m_closing = true;
+            cmdClose_Click();
+            m_closing = false;
+        }
+    });
 }
 
 void frmKyokubuTeikouSettei::moveToRow(int Index)

@@ -7,6 +7,8 @@
 // as with no project open (units 0, no labels, no rows).
 #pragma once
 
+#include "platform/ScopedInstall.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -48,19 +50,8 @@ LabelProject *labelProject();
 LabelProject *setLabelProject(LabelProject *project);
 
 // A project installed for as long as the object lives; the one it replaced
-// comes back when it ends, so that a run on a project of its own (a test)
-// leaves the process's project as it found it.
-class [[nodiscard]] ScopedLabelProject
-{
-public:
-    explicit ScopedLabelProject(LabelProject *project) : m_previous(setLabelProject(project)) {}
-    ~ScopedLabelProject() { setLabelProject(m_previous); }
-    ScopedLabelProject(const ScopedLabelProject &) = delete;
-    ScopedLabelProject &operator=(const ScopedLabelProject &) = delete;
-
-private:
-    LabelProject *m_previous;
-};
+// comes back when it ends (a run on a project of its own: a test).
+using ScopedLabelProject = zel::ScopedInstall<LabelProject, setLabelProject>;
 
 // Whether an input item's label names the symbol (trimmed): ";" names the
 // first item with a choice list; a label with a choice list names a symbol

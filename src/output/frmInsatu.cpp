@@ -732,12 +732,10 @@ void frmInsatu::Unload()
 
 void frmInsatu::closeEvent(QCloseEvent *event)
 {
-    // An error leaves the window open.
-    if (!ui::guarded([&] {
-            Unload();
-            event->accept();
-        })())
-        event->ignore();
+    ui::guardedClose(event, [&] {
+        Unload();
+        event->accept();
+    });
 }
 
 void frmInsatu::reject()

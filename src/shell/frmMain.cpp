@@ -843,16 +843,14 @@ void frmMain::changeEvent(QEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    // An error leaves the window open.
-    if (!ui::guarded([&] {
-            if (Form_QueryUnload()) {
-                event->ignore();
-                return;
-            }
-            event->accept();
-            unloadSelf();
-        })())
-        event->ignore();
+    ui::guardedClose(event, [&] {
+        if (Form_QueryUnload()) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        unloadSelf();
+    });
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

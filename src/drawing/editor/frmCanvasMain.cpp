@@ -381,34 +381,32 @@ bool frmCanvasMain::QueryUnload()
 
 void frmCanvasMain::closeEvent(QCloseEvent *event)
 {
-    // An error leaves the window open.
-    if (!ui::guarded([&] {
-            if (m_unloading) {
-                event->accept();
-                return;
-            }
-            if (!QueryUnload()) {
+    ui::guardedClose(event, [&] {
+        if (m_unloading) {
+            event->accept();
+            return;
+        }
+        if (!QueryUnload()) {
+            event->ignore();
+            return;
+        }
+        // The drawing is stored before the window goes. When it cannot be (the
+        // save said why), the user chooses between staying and dropping the
+        // changes of the drawing.
+        const int16_t K = CurrentKeitou();
+        if (NoInsatuFlag && K > 0) {
+            CommitKeitouName();
+            if (!SaveDrawing(K) &&
+                ui::MsgBox(QStringLiteral("アイソメ図を保存せずに閉じますか？\n閉じると、この系統のアイソメ図の変更は失われます。"),
+                           ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) != ui::vbYes) {
                 event->ignore();
                 return;
             }
-            // The drawing is stored before the window goes. When it cannot be (the
-            // save said why), the user chooses between staying and dropping the
-            // changes of the drawing.
-            const int16_t K = CurrentKeitou();
-            if (NoInsatuFlag && K > 0) {
-                CommitKeitouName();
-                if (!SaveDrawing(K) &&
-                    ui::MsgBox(QStringLiteral("アイソメ図を保存せずに閉じますか？\n閉じると、この系統のアイソメ図の変更は失われます。"),
-                               ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) != ui::vbYes) {
-                    event->ignore();
-                    return;
-                }
-                m_closeSaved = true;
-            }
-            event->accept();
-            unload();
-        })())
-        event->ignore();
+            m_closeSaved = true;
+        }
+        event->accept();
+        unload();
+    });
 }
 
 void frmCanvasMain::unload()

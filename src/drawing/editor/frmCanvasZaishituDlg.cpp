@@ -70,13 +70,11 @@ void frmCanvasZaishituDlg::cmdClose_Click()
 
 void frmCanvasZaishituDlg::closeEvent(QCloseEvent *event)
 {
-    // An error leaves the window open.
-    if (!ui::guarded([&] {
-            // Closed by the close box: the choice in the list counts as well.
-            apply();
-            QDialog::closeEvent(event);
-        })())
-        event->ignore();
+    ui::guardedClose(event, [&] {
+        // Closed by the close box: the choice in the list counts as well.
+        apply();
+        QDialog::closeEvent(event);
+    });
 }
 
 bool frmCanvasZaishituDlg::eventFilter(QObject *watched, QEvent *event)

@@ -335,17 +335,15 @@ void frmCanvasOption::reject()
 
 void frmCanvasOption::closeEvent(QCloseEvent *event)
 {
-    // An error leaves the window open.
-    if (!ui::guarded([&] {
-            // The close box applies the settings as 閉じる does.
-            if (!m_closing) {
-                event->ignore();
-                cmdClose_Click();
-                return;
-            }
-            QDialog::closeEvent(event);
-        })())
-        event->ignore();
+    ui::guardedClose(event, [&] {
+        // The close box applies the settings as 閉じる does.
+        if (!m_closing) {
+            event->ignore();
+            cmdClose_Click();
+            return;
+        }
+        QDialog::closeEvent(event);
+    });
 }
 
 bool frmCanvasOption::eventFilter(QObject *watched, QEvent *event)

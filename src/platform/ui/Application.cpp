@@ -22,14 +22,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     // The last guard, for a procedure connected without ui::guarded. The
     // event is dropped; the loop (and any modal loop it runs inside) goes on
     // with the next one.
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const VbError &error) {
-        reportEscapedError(escapedErrorText(error));
-    } catch (const std::exception &error) {
-        reportEscapedError(escapedErrorText(error));
-    }
-    return false;
+    return guardedOr(false, [&] { return QApplication::notify(receiver, event); });
 }
 
 void Application::setErrorRecovery(std::function<void()> recover)

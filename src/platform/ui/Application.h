@@ -15,8 +15,7 @@
 // runs its body the same way, and answers Qt with the safe outcome when the
 // body stopped: a window stays open, an event counts as consumed.
 //
-//     if (!ui::guarded([&] { ... })())
-//         event->ignore();
+//     ui::guardedClose(event, [&] { ... });
 //     return ui::guardedOr(true, [&] { ...; return consumed; });
 //
 // Qt's own frames (event delivery, signal emission) are built without
@@ -28,6 +27,7 @@
 #include "platform/VbError.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QString>
 
 #include <exception>
@@ -102,6 +102,14 @@ template <typename Result, typename Procedure> Result guardedOr(Result onError, 
     Result result = onError;
     guarded([&] { result = procedure(); })();
     return result;
+}
+
+// Runs the body of a window's closeEvent in the error guard: when an error
+// stopped it, the window stays open, whatever the body had answered.
+template <typename Procedure> void guardedClose(QCloseEvent *event, Procedure &&procedure)
+{
+    if (!guarded(std::forward<Procedure>(procedure))())
+        event->ignore();
 }
 
 } // namespace ui

@@ -24,6 +24,18 @@ const QString Which = QStringLiteral("指定されたポイントに複数の種
 
 using EditingToolsOnASystem = EditorOnASystem;
 
+// The dialog that opened as the fitting dialog; any other window is a
+// failure, and is closed so that the click that opened it returns.
+frmKyokubuTeikouSettei *fittingDialogOrClose(QWidget *w)
+{
+    auto *dialog = dynamic_cast<frmKyokubuTeikouSettei *>(w);
+    if (!dialog) {
+        ADD_FAILURE() << "not the fitting dialog: " << w->windowTitle().toStdString();
+        w->close();
+    }
+    return dialog;
+}
+
 // Without the wiring, a click with the section-mark tool showed "not
 // available yet" and the rows never got the letters of a mark set by hand.
 TEST_F(EditingToolsOnASystem, ASectionMarkClickedOnTheRouteIsDrawnLetteredAndWrittenToTheRows)
@@ -104,12 +116,9 @@ TEST_F(EditingToolsOnASystem, TheDataEditToolEditsTheClickedDuctsRow)
     bool highlighted = false;
     bool centred = false;
     onNextDialog([&](QWidget *w) {
-        auto *dialog = dynamic_cast<frmKyokubuTeikouSettei *>(w);
-        if (!dialog) {
-            ADD_FAILURE() << "not the fitting dialog: " << w->windowTitle().toStdString();
-            w->close();
+        frmKyokubuTeikouSettei *dialog = fittingDialogOrClose(w);
+        if (!dialog)
             return;
-        }
         highlighted = form->SelectModeFlg() && gDuct[3].Selected && !gDuct[1].Selected;
         centred = (dialog->frameGeometry().center() - form->frameGeometry().center()).manhattanLength() < 40;
         fittingtest::TypeIntoEveryInputAndClose(*dialog, QStringLiteral("400"));
@@ -156,12 +165,9 @@ TEST_F(EditingToolsOnASystem, AnOutletsDataEditShowsItsListsOnTheirEntryBoxes)
     tool(26);
     int lists = 0;
     onNextDialog([&](QWidget *w) {
-        auto *dialog = dynamic_cast<frmKyokubuTeikouSettei *>(w);
-        if (!dialog) {
-            ADD_FAILURE() << "not the fitting dialog: " << w->windowTitle().toStdString();
-            w->close();
+        frmKyokubuTeikouSettei *dialog = fittingDialogOrClose(w);
+        if (!dialog)
             return;
-        }
         for (int i = 0; i < 16; ++i) {
             QComboBox *list = dialog->cmbNyuuryokuchi[size_t(i)];
             if (!list->isVisible())

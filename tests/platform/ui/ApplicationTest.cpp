@@ -106,13 +106,12 @@ public:
 
     void closeEvent(QCloseEvent *event) override
     {
-        if (!ui::guarded([&] {
-                if (procedure())
-                    event->accept();
-                else
-                    event->ignore();
-            })())
-            event->ignore();
+        ui::guardedClose(event, [&] {
+            if (procedure())
+                event->accept();
+            else
+                event->ignore();
+        });
     }
 
     bool eventFilter(QObject *, QEvent *) override
