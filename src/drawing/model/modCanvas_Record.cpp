@@ -123,9 +123,9 @@ class Writer
 {
 public:
     explicit Writer(DataLine &line) : m_line(line) {}
-    void coord(int column, float value, double, double, const char *) { m_line.putCoord(column, value); }
+    void coord(int column, float value, const char *) { m_line.putCoord(column, value); }
     template <class I>
-    void whole(int column, int width, I value, double, double, const char *, Load = Load::Yes)
+    void whole(int column, int width, I value, const char *, Load = Load::Yes)
     {
         m_line.putInt(column, width, value);
     }
@@ -148,9 +148,9 @@ class Reader
 {
 public:
     explicit Reader(const DataReader &in) : m_in(in) {}
-    void coord(int column, float &value, double, double, const char *) { value = m_in.getCoord(column); }
+    void coord(int column, float &value, const char *) { value = m_in.getCoord(column); }
     template <class I>
-    void whole(int column, int width, I &value, double, double, const char *, Load load = Load::Yes)
+    void whole(int column, int width, I &value, const char *, Load load = Load::Yes)
     {
         if (load == Load::Yes)
             value = m_in.getInt(column, width);

@@ -68,9 +68,12 @@ QString encode(const ObjIppanSen &o, int32_t size);
 QString encode(const ObjText &o, int32_t size);
 QString encode(const KeiroItem &o, int32_t size);
 
+// A stored record as messages name it: "ダクト 3", "経路の 2 番目", "設定 1".
+QString RecordName(int16_t kind, int16_t ObjectID);
+
 // Why the stored records of a system cannot be loaded as its drawing, in
-// words for the user; empty when every record reads exactly as the saver
-// writes it and every value lies in its range.
+// words for the user that name the record and the field; empty when the
+// loader can read them (modCanvas_RecordCheck.cpp says what it refuses).
 QString Damage(const QVector<AisomeZuRecord> &records);
 
 // The stored fields of an object or route entry, read from its Data text;

@@ -13,10 +13,11 @@ using canvastest::storedRecords;
 
 using EditorLoadFailure = EditorTest;
 
-// System K's drawing: a duct on row 305 whose record was cut in half.
+// System K's drawing: a duct on row 305 whose record holds a letter in a
+// coordinate.
 QVector<AisomeZuRecord> damageSystem(clsBukkenData &b, int16_t K)
 {
-    const QVector<AisomeZuRecord> records{{Syurui::Duct, 1, 305, QStringLiteral("00154.000000022.0")},
+    const QVector<AisomeZuRecord> records{{Syurui::Duct, 1, 305, QStringLiteral("00154.000000022.0x")},
                                           {Syurui::Setting, 1, 0, QStringLiteral("ScaleYLongMode")},
                                           {Syurui::Setting, 2, 75, QStringLiteral("GridLineCnt")},
                                           {Syurui::Setting, 3, 1, QStringLiteral("KigouStrMode")}};
@@ -118,22 +119,63 @@ TEST_F(EditorLoadFailure, OpeningOnADamagedDrawingTellsTheUserAndDoesNotOpen)
     EXPECT_EQ(project->Kancyou(2, 305), 3000);
 }
 
+// Stored values that the editor never gives (codes of 99, a section-mark
+// number of 9999, a label and a route entry naming no object, a letter style
+// of 7) are loaded as they stand: the editor opens on them, paints them at
+// every zoom and saves them back. Before, such a drawing was refused whole.
+TEST_F(EditorLoadFailure, ADrawingWithValuesTheEditorNeverGivesOpensPaintsAndSaves)
+{
+    const QString box = QStringLiteral("00100.000000100.000000110.000000110.0000");
+    const QString lattice = box + QStringLiteral("0001000010");
+    const QVector<AisomeZuRecord> records{
+        {Syurui::Suikomiguchi, 1, 301, lattice + QStringLiteral("99999")},
+        {Syurui::Fukidashiguchi, 1, 302, lattice + QStringLiteral("99")},
+        {Syurui::Flange, 1, 0, lattice + QStringLiteral("99")},
+        {Syurui::Syouryaku, 1, 0, lattice + QStringLiteral("99")},
+        {Syurui::Magari, 1, 303, lattice + QStringLiteral("999999")},
+        {Syurui::Bunki, 1, 304, lattice + QStringLiteral("99")},
+        {Syurui::KyokubuTeikou, 1, 305, lattice + QStringLiteral("9999")},
+        {Syurui::Sunpou, 1, 0, box + QStringLiteral("0009900099")},
+        {Syurui::KukanKigou, 1, 0, lattice + QStringLiteral("00100.000000100.00009999")},
+        {Syurui::Kousa, 1, 0, lattice + QStringLiteral("9999")},
+        {Syurui::Keiro, 1, 0, QStringLiteral("0009900099")},
+        {Syurui::Setting, 1, 0, QStringLiteral("ScaleYLongMode")},
+        {Syurui::Setting, 2, 75, QStringLiteral("GridLineCnt")},
+        {Syurui::Setting, 3, 7, QStringLiteral("KigouStrMode")},
+        {Syurui::Setting, 4, 2, QStringLiteral("KigouDispFlg")}};
+    project->WriteAisomeZu(2, records, int32_t(records.size()));
+    main.selected = 1;
+    open();
+    ASSERT_EQ(form->CurrentKeitou(), 2);
+    EXPECT_EQ(GetObjectCount(), 10);
+    EXPECT_EQ(gKousa[1].LineDirection[1], 99);
+    EXPECT_EQ(KigouStrMode, 7);
+    for (int16_t zoom : {1, 2, 0}) {
+        form->Palette()->cmdScale_Click(zoom);
+        form->Redraw(true);
+    }
+    form->close();
+    EXPECT_FALSE(frmCanvasMain::loaded());
+    EXPECT_EQ(project->AisomeZuObjectSuu(2), int32_t(records.size()));
+    EXPECT_TRUE(script->remaining().empty());
+}
+
 // Before: the switch and the close ignored a save that returned false, and
 // the drawing's edits were lost without a word.
 TEST_F(EditorLoadFailure, ADrawingThatCannotBeSavedKeepsTheSystemAndAsksBeforeClosing)
 {
     open();
     edittest::duct(10, 10, 14, 10);
-    // A free text longer than a drawing stores.
-    ObjText &t = gText.Append();
-    t.ObjectID = 1;
-    t.Text = QString(41, QLatin1Char('A'));
+    // More objects than a drawing holds (the editor never adds them), which
+    // its records cannot store.
+    for (int32_t n = 1; n <= MaxObjectCount; ++n)
+        gIppanSen.Append() = {int16_t(n), false, 1, 1, 2, 2};
 
     script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("系統 [001] 系統1 のアイソメ図を保存できませんでした")));
     form->cmdKeitouArrowNext_Click();
     EXPECT_EQ(form->CurrentKeitou(), 1);
     EXPECT_EQ(form->cmbKeitou->currentIndex(), 0);
-    EXPECT_EQ(gText.UBound(), 1) << "the drawing stays shown";
+    EXPECT_EQ(GetObjectCount(), MaxObjectCount + 1) << "the drawing stays shown";
 
     script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("作図中のため")));
     script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("保存できませんでした")));

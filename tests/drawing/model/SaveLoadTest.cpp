@@ -107,21 +107,23 @@ TEST_F(CanvasTest, ASystemWithoutRecordsLoadsEmptyAndKeepsThePreviousPageSetting
     EXPECT_TRUE(host.calls(QStringLiteral("Tool")).isEmpty()) << "the starting tool stays chosen";
 }
 
-// The column count is taken within the limits of the stored orientation; a
-// count outside them is refused, not brought into them.
-TEST_F(CanvasTest, TheStoredColumnCountLoadsOnlyWithinTheLimitsOfTheStoredOrientation)
+// The column count is brought into the limits of the orientation stored
+// before it: a count above them or below them becomes their maximum, and the
+// next save stores it so. Before, such a drawing was refused whole.
+TEST_F(CanvasTest, TheStoredColumnCountIsBroughtIntoTheLimitsOfTheStoredOrientation)
 {
     struct Case
     {
         const char *name;
         int16_t portrait;
         int16_t stored;
-        bool loads;
+        int16_t loaded;
     } cases[] = {
-        {"landscape, the fewest", 0, 30, true},   {"landscape, the most", 0, 150, true},
-        {"landscape, too many", 0, 160, false},   {"landscape, too few", 0, 25, false},
-        {"portrait, the fewest", 1, 20, true},    {"portrait, too many", 1, 120, false},
-        {"the largest 16-bit count", 0, 32767, false},
+        {"landscape, the fewest", 0, 30, 30},   {"landscape, the most", 0, 150, 150},
+        {"landscape, too many", 0, 160, 150},   {"landscape, too few", 0, 25, 150},
+        {"portrait, the fewest", 1, 20, 20},    {"portrait, below the landscape limits", 1, 25, 25},
+        {"portrait, too many", 1, 120, 100},    {"the largest 16-bit count", 0, 32767, 150},
+        {"a negative count", 1, -5, 100},
     };
     putDuct(1, 0, 0, 2, 2, 301);
     ASSERT_TRUE(SaveAisomeZu(1, false));
@@ -133,15 +135,160 @@ TEST_F(CanvasTest, TheStoredColumnCountLoadsOnlyWithinTheLimitsOfTheStoredOrient
                 r.明細番号 = r.ObjectID == 1 ? c.portrait : c.stored;
         project->WriteAisomeZu(1, records, int32_t(records.size()));
         GridLineCnt = 44;
-        if (c.loads) {
-            LoadAisomeZu(1, false);
-            EXPECT_EQ(GridLineCnt, c.stored);
-            EXPECT_EQ(GridLineCntMax, c.portrait ? 100 : 150);
-        } else {
-            EXPECT_THROW(LoadAisomeZu(1, false), VbError);
-            EXPECT_EQ(GridLineCnt, 44);
-            EXPECT_EQ(storedRecords(*project, 1), records);
+        LoadAisomeZu(1, false);
+        EXPECT_EQ(GridLineCnt, c.loaded);
+        EXPECT_EQ(GridLineCntMax, c.portrait ? 100 : 150);
+        ASSERT_TRUE(SaveAisomeZu(1, false));
+        for (const AisomeZuRecord &r : storedRecords(*project, 1)) {
+            if (r.種類 == Syurui::Setting && r.ObjectID == 2) {
+                EXPECT_EQ(r.明細番号, c.loaded) << "saved again as loaded";
+            }
         }
+    }
+}
+
+namespace {
+
+AisomeZuRecord &recordOf(QVector<AisomeZuRecord> &records, int16_t kind, int16_t id)
+{
+    for (AisomeZuRecord &r : records)
+        if (r.種類 == kind && r.ObjectID == id)
+            return r;
+    ADD_FAILURE() << "no record " << kind << ":" << id;
+    return records[0];
+}
+
+void sortByKey(QVector<AisomeZuRecord> &records)
+{
+    std::sort(records.begin(), records.end(), [](const AisomeZuRecord &a, const AisomeZuRecord &b) {
+        return std::pair(a.種類, a.ObjectID) < std::pair(b.種類, b.ObjectID);
+    });
+}
+
+} // namespace
+
+// Forms that records may hold besides the saver's own: each loads as its
+// values read, and saving the drawing again stores what the saver writes for
+// what was loaded. Before, every one of them made the whole drawing refused.
+TEST_F(CanvasTest, StoredFormsOtherThanTheSaversLoadAndAreSavedAgainAsTheSaverWritesThem)
+{
+    putDuct(1, 0, 0, 2, 2, 301);
+    ObjEndMark &flange = gFlange.Append();
+    flange = {1, false, gx(4), gy(4), gx(5), gy(5), 4, 4, 1};
+    ObjChamber &chamber = gChamber.Append();
+    chamber.ObjectID = 1;
+    placeBox(chamber, 20, 20);
+    chamber.MeisaiBangou = {302, -1, -1};
+    ObjText &text = gText.Append();
+    text = {1, false, gx(10), gy(10), gx(14), gy(11), QStringLiteral("系統A")};
+    ObjKukanKigou &mark = gKukanKigou.Append();
+    mark.ObjectID = 1;
+    mark.KigouBangou = 1;
+    Keiro.Append({Syurui::Duct, 1});
+    Keiro.Append({Syurui::Flange, 1});
+    Keiro.Append({Syurui::Chamber, 1});
+    ASSERT_TRUE(SaveAisomeZu(1, false));
+    QVector<AisomeZuRecord> saved = storedRecords(*project, 1);
+    const auto setting = [](QVector<AisomeZuRecord> &r, int16_t id) -> AisomeZuRecord & {
+        return recordOf(r, Syurui::Setting, id);
+    };
+    const auto data = [](QVector<AisomeZuRecord> &r, int16_t kind) -> QString & { return recordOf(r, kind, 1).Data; };
+    const QString textHead = data(saved, Syurui::Text).left(40);
+    const QString ductHead = data(saved, Syurui::Duct).left(20);
+
+    using Records = QVector<AisomeZuRecord>;
+    struct Case
+    {
+        const char *name;
+        std::function<void(Records &)> store;   // the form stored
+        std::function<void()> loaded;           // what the load gives
+        std::function<void(Records &)> resaved; // what the next save stores
+    } cases[] = {
+        {"KigouStrMode 7", [&](Records &r) { setting(r, 3).明細番号 = 7; }, [] { EXPECT_EQ(KigouStrMode, 7); },
+         [&](Records &r) { setting(r, 3).明細番号 = 7; }},
+        {"KigouDispFlg 2", [&](Records &r) { setting(r, 4).明細番号 = 2; }, [] { EXPECT_TRUE(KigouDispFlg); }, {}},
+        {"setting keys with blanks around them",
+         [&](Records &r) {
+             setting(r, 2).Data = QStringLiteral("  GridLineCnt ");
+             setting(r, 2).明細番号 = 60;
+         },
+         [] { EXPECT_EQ(GridLineCnt, 60); }, [&](Records &r) { setting(r, 2).明細番号 = 60; }},
+        {"a setting key in other case",
+         [&](Records &r) {
+             setting(r, 2).Data = QStringLiteral("gridlinecnt");
+             setting(r, 2).明細番号 = 60;
+         },
+         [] { EXPECT_EQ(GridLineCnt, 44) << "ignored: the count held before stays"; },
+         [&](Records &r) { setting(r, 2).明細番号 = 44; }},
+        {"a setting under record kind 57",
+         [&](Records &r) { r.append({57, 9, 0, QStringLiteral("KigouStrMode")}); },
+         [] { EXPECT_EQ(KigouStrMode, 0) << "read after the kind-0 record"; },
+         [&](Records &r) { setting(r, 3).明細番号 = 0; }},
+        {"a record of another kind that holds no key",
+         [&](Records &r) { r.append({77, 1, 3, QStringLiteral("0000100001")}); }, [] { EXPECT_EQ(GetObjectCount(), 5); },
+         {}},
+        {"no setting records",
+         [&](Records &r) { r.removeIf([](const AisomeZuRecord &x) { return x.種類 == Syurui::Setting; }); },
+         [] {
+             EXPECT_EQ(GridLineCnt, 44) << "the count held before stays";
+             EXPECT_EQ(KigouStrMode, 1);
+             EXPECT_TRUE(KigouDispFlg);
+         },
+         [&](Records &r) { setting(r, 2).明細番号 = 44; }},
+        {"a free text stored with leading blanks",
+         [&](Records &r) { data(r, Syurui::Text) = textHead + QStringLiteral("  系統A"); },
+         [] { EXPECT_EQ(gText[1].Text, QStringLiteral("系統A")); }, {}},
+        {"a free text of more than 40 bytes",
+         [&](Records &r) { data(r, Syurui::Text) = textHead + QString(45, QLatin1Char('W')); },
+         [] { EXPECT_EQ(gText[1].Text, QString(40, QLatin1Char('W'))); },
+         [&](Records &r) { data(r, Syurui::Text) = textHead + QString(40, QLatin1Char('W')); }},
+        {"a duct record shortened to two coordinates",
+         [&](Records &r) { data(r, Syurui::Duct) = ductHead; },
+         [] {
+             EXPECT_EQ(gDuct[1].X1, gx(0));
+             EXPECT_EQ(gDuct[1].X2, 0) << "a column past the end reads 0";
+             EXPECT_EQ(gDuct[1].Y2, 0);
+         },
+         [&](Records &r) { data(r, Syurui::Duct) = ductHead + QStringLiteral("00000.000000000.0000"); }},
+        {"bytes after the last column", [&](Records &r) { data(r, Syurui::Duct) += QStringLiteral("7"); },
+         [] { EXPECT_EQ(gDuct[1].Y2, gy(2)); }, {}},
+        {"a lining flag of 2", [&](Records &r) { data(r, Syurui::Chamber)[80] = QLatin1Char('2'); },
+         [] { EXPECT_TRUE(gChamber[1].LiningFlg); }, [&](Records &r) { data(r, Syurui::Chamber)[80] = QLatin1Char('1'); }},
+        {"a lattice point off the largest page",
+         [&](Records &r) { data(r, Syurui::Flange).replace(40, 5, QStringLiteral("00151")); },
+         [] { EXPECT_EQ(gFlange[1].GridX, 151) << "taken as stored"; },
+         [&](Records &r) { data(r, Syurui::Flange).replace(40, 5, QStringLiteral("00151")); }},
+        {"a row number on a flange", [&](Records &r) { recordOf(r, Syurui::Flange, 1).明細番号 = 305; },
+         [] {
+             EXPECT_EQ(std::count(MeisaiBangouList.begin(), MeisaiBangouList.end(), int16_t(305)), 0);
+         },
+         {}},
+        {"route positions with a gap",
+         [&](Records &r) { recordOf(r, Syurui::Keiro, 2).ObjectID = 7; },
+         [] {
+             ASSERT_EQ(Keiro.UBound(), 3);
+             EXPECT_EQ(Keiro[2], (KeiroItem{Syurui::Chamber, 1}));
+             EXPECT_EQ(Keiro[3], (KeiroItem{Syurui::Flange, 1}));
+         },
+         [&](Records &r) { std::swap(recordOf(r, Syurui::Keiro, 2).Data, recordOf(r, Syurui::Keiro, 3).Data); }},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Records stored = saved;
+        c.store(stored);
+        project->WriteAisomeZu(1, stored, int32_t(stored.size()));
+        ResetCanvasState();
+        SetPaperLayout();
+        GridLineCnt = 44;
+        LoadAisomeZu(1, false);
+        c.loaded();
+        ASSERT_TRUE(SaveAisomeZu(1, false));
+        Records expected = saved;
+        if (c.resaved)
+            c.resaved(expected);
+        sortByKey(expected);
+        EXPECT_EQ(storedRecords(*project, 1), expected);
     }
 }
 
