@@ -3,17 +3,20 @@
 // stored recomputed (round and completeness flags, fan count, highest section
 // mark, owned rows, label texts).
 //
-// The records are checked before the store is touched: a drawing whose
-// records do not read exactly as the saver writes them is not loaded at all,
-// and the user is told which system's drawing is damaged. The drawing shown
-// before stays in the store, saving is blocked until a load succeeds, and the
-// stored records are left exactly as they are.
+// The records are checked before the store is touched: a drawing that holds
+// what no writer stores (modCanvas_RecordCheck.cpp), or whose index names a
+// record that is missing, is not loaded at all, and the user is told which
+// system's drawing is damaged and where. The drawing shown before stays in
+// the store, saving is blocked until a load succeeds, and the stored records
+// are left exactly as they are.
 #include "drawing/model/modCanvas.h"
 #include "drawing/model/modCanvas_Record.h"
 #include "drawing/model/modCanvas_p.h"
 
 #include "platform/Vb.h"
 #include "platform/VbError.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "project/clsBukkenData.h"
 
 #include <algorithm>
@@ -21,6 +24,25 @@
 namespace modCanvas {
 
 namespace {
+
+// The first entry of system K's drawing index whose record is missing, in
+// words; empty when there is none or no database to ask.
+QString missingRecord(clsBukkenData &b, int16_t K)
+{
+    dao::Database *db = b.Database();
+    if (!db)
+        return {};
+    const auto rs = db->OpenSql(QStringLiteral("SELECT i.種類, i.ObjectID FROM アイソメ図Index AS i "
+                                               "WHERE i.系統番号 = ? AND NOT EXISTS "
+                                               "(SELECT 1 FROM アイソメ図 AS a WHERE a.RecNum = i.RecNum) "
+                                               "ORDER BY i.種類, i.ObjectID;"),
+                                {int(K)});
+    if (rs->RecordCount() == 0)
+        return {};
+    rs->MoveFirst();
+    return record::RecordName(int16_t(rs->value(0).toInt()), int16_t(rs->value(1).toInt())) +
+           QStringLiteral(" の記録がありません (索引にはあります)。");
+}
 
 struct Loader
 {
@@ -127,7 +149,14 @@ struct Loader
     void load()
     {
         QVector<AisomeZuRecord> records;
-        const int32_t n = b.ReadAisomeZu(K, records);
+        int32_t n = 0;
+        try {
+            n = b.ReadAisomeZu(K, records);
+        } catch (const VbError &) {
+            if (const QString why = missingRecord(b, K); !why.isEmpty())
+                throw VbError(VbErr::BadFileFormat, why);
+            throw;
+        }
         records.resize(n);
         if (const QString why = record::Damage(records); !why.isEmpty())
             throw VbError(VbErr::BadFileFormat, why);

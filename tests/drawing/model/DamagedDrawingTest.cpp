@@ -8,6 +8,8 @@
 #include "drawing/model/modCanvas_Record.h"
 #include "drawing/model/modCanvas_RecordColumns.h"
 #include "platform/VbError.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 
 #include <functional>
 
@@ -125,6 +127,42 @@ TEST_F(CanvasTest, ADamagedDrawingIsRefusedWholeAndItsRecordsStayAsTheyWere)
     project->WriteAisomeZu(2, good, int32_t(good.size()));
     LoadAisomeZu(2, false);
     EXPECT_GT(GetObjectCount(), 0);
+}
+
+// An entry of the drawing index whose record is gone: before, the load ended
+// with the bare "no more data" error, naming neither system nor record.
+TEST_F(CanvasTest, AnIndexEntryWithoutItsRecordIsNamedWithItsSystem)
+{
+    project->EnsureKeitou(2);
+    project->setKeitouMei(2, QStringLiteral("排気"));
+    putDuct(1, 0, 0, 2, 2, 301);
+    putDuct(4, 2, 2, 4, 4, 302);
+    ASSERT_TRUE(SaveAisomeZu(2, false));
+    const int32_t rec = project->AisomeZuRecNum(Syurui::Duct, 4, 2);
+    ASSERT_NE(rec, 0);
+    {
+        auto rs = project->Database()->OpenTable(QStringLiteral("アイソメ図"));
+        rs->setIndex(QStringLiteral("MainKey"));
+        rs->Seek(QStringLiteral("="), {rec});
+        ASSERT_FALSE(rs->NoMatch());
+        rs->Delete();
+    }
+
+    ResetCanvasState();
+    putDuct(7, 0, 0, 2, 2, 305);
+    const CanvasState shown = State;
+    try {
+        LoadAisomeZu(2, false);
+        ADD_FAILURE() << "loaded";
+    } catch (const VbError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("系統 [002] 排気 のアイソメ図")))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("ダクト 4 の記録がありません")))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("変更されていません")));
+    }
+    State.SaveBlocked = false;
+    EXPECT_TRUE(State == shown) << "the drawing shown is kept";
 }
 
 // No byte of a number column can be altered into one that the loader reads
