@@ -315,7 +315,10 @@ bool TextTool::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                txtTemp_Enter();
+                // Only an open box stores its text, at the place it was
+                // opened in the drawing it was opened on.
+                if (box->isVisible())
+                    txtTemp_Enter();
                 return true;
             }
             if (key == Qt::Key_Escape) {

@@ -562,6 +562,11 @@ void frmCanvasMain::cmbKeitou_Click()
     cmdKeitouArrowNext->setEnabled(position < cmbKeitou->count() - 1);
     if (position != m_prevKeitouIndex && position >= 0) {
         const int16_t previous = m_prevKeitouIndex;
+        // A free text being typed belongs to the drawing shown: the switch
+        // ends it as leaving the box does, dropping the entry (the box keeps
+        // its text for the next one). Left open, Enter would store it in the
+        // next system's drawing.
+        txtTemp->hide();
         // The drawing shown is stored under its system first. When that
         // cannot be done (the save said why), the list goes back to it, so
         // that its edits are not dropped by the switch.

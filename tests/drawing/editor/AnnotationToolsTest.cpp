@@ -5,8 +5,11 @@
 
 #include "drawing/editor/CanvasTools.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -57,6 +60,52 @@ TEST_F(Annotations, AFreeTextIsTypedInPlaceTrimmedAndCutToFortyBytes)
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_EQ(gText.UBound(), 2);
     EXPECT_FALSE(box->isVisible());
+}
+
+// Before: the box typed in on one system stayed open over the next system's
+// drawing after a switch, and Enter stored the text there, in the system the
+// user had not typed it for.
+TEST_F(Annotations, ASystemSwitchDropsTheOpenTextBoxOfTheSystemLeft)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(frmCanvasMain &)> switchSystem;
+        int16_t from;
+        int16_t to;
+    } cases[] = {
+        {"the next-system button", [](frmCanvasMain &f) { QTest::mouseClick(f.cmdKeitouArrowNext, Qt::LeftButton); }, 1,
+         2},
+        {"the previous-system button",
+         [](frmCanvasMain &f) { QTest::mouseClick(f.cmdKeitouArrowPrevious, Qt::LeftButton); }, 2, 1},
+        {"the system list", [](frmCanvasMain &f) { f.cmbKeitou->setCurrentIndex(1); }, 1, 2},
+    };
+    open();
+    QLineEdit *box = form->txtTemp;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(form->CurrentKeitou(), c.from);
+        tool(23); // a load chooses the starting tool
+        click(lattice(20, 20));
+        ASSERT_TRUE(box->isVisible());
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("ABC"));
+        c.switchSystem(*form);
+        ASSERT_EQ(form->CurrentKeitou(), c.to);
+        EXPECT_FALSE(box->isVisible());
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(gText.empty()) << "nothing is stored in the system switched to";
+        EXPECT_EQ(project->AisomeZuObjectSuu(c.from), 0) << "nor in the system left";
+    }
+
+    // The tool goes on working on the system now shown, where it is clicked.
+    tool(23);
+    click(lattice(30, 24));
+    ASSERT_TRUE(box->isVisible());
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(gText.UBound(), 1);
+    EXPECT_EQ(gText[1].Text, QStringLiteral("ABC")) << "the box keeps the text last typed";
+    EXPECT_NEAR(gText[1].Left, gx(30), 1);
 }
 
 TEST_F(Annotations, ATextIsGrabbedAndMovedKeepingItsSize)
