@@ -884,7 +884,10 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
         if (section) {
             const double Q = UsePlus ? Qp : Qm;
             const double k = B.KeitouFuuryouHiritu(K);
-            if (A == 0 || Qp == -1 || Qm == -1 || Q * k == 0)
+            // An opening or free-area ratio left empty reads as -1 % and one
+            // of 0 % divides by zero: the air's velocity through the terminal
+            // is then not computable, never negative or infinite.
+            if (A == 0 || Qp == -1 || Qm == -1 || Q * k == 0 || ratio <= 0)
                 velocity = -1;
             else
                 velocity = roundedVelocity(Q * k / (ratio * A) / 3600);

@@ -147,17 +147,20 @@ void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K
         numberText(sheet, mFuuryou, Line, isBlank(T) ? QString() : T);
     }
 
+    // Velocity and dynamic pressure stand only where the detail grid shows
+    // them, above 0: a row that could not be computed (-1) or stands still
+    // prints them blank, as on screen.
     const double V = b.Fuusoku(K, M);
-    if (V == -1 || V == 0)
-        empty(sheet, mFuusoku, Line);
-    else
+    if (V > 0)
         number(sheet, mFuusoku, Line, V);
+    else
+        empty(sheet, mFuusoku, Line);
 
     const double P = b.Douatu(K, M);
-    if (P == 0)
-        empty(sheet, mDouatu, Line);
+    if (P > 0)
+        number(sheet, mDouatu, Line, pressure(P));
     else
-        pressureOrEmpty(sheet, mDouatu, Line, P);
+        empty(sheet, mDouatu, Line);
 
     // Whether a size is a linked input item matters only for a size that is
     // not entered or zero, and is asked only then.

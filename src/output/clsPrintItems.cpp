@@ -178,6 +178,12 @@ void clsPrintItems::RemoveAt(int32_t index)
         Remove(m_items[size_t(index - 1)]->Kind());
 }
 
+void clsPrintItems::ReportError(const VbError &error, const QString &itemName)
+{
+    ++m_failed;
+    showError(error, QStringLiteral("[") + itemName + QStringLiteral("].SetData()"));
+}
+
 void clsPrintItems::RaiseCancelStatus(bool &cancel)
 {
     Q_EMIT CancelStatus(cancel);

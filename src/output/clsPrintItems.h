@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class VbError;
 class clsBukkenData;
 class clsPelmoExBook;
 class clsPrintItems;
@@ -78,7 +79,11 @@ public:
     // True when every item was run (also when some failed); false when the
     // run was cancelled or failed outside the items.
     bool SetData(clsPelmoExBook &book);
-    // The number of items of the last SetData that ended with an error.
+    // Reports an error an item goes on after (a part of its output left
+    // out) in the item error box of the item named, and counts it.
+    void ReportError(const VbError &error, const QString &itemName);
+    // The errors of the last SetData: items that ended with an error and
+    // parts of items left out.
     int32_t FailedCount() const { return m_failed; }
     void DeleteUnusedSheets(clsPelmoExBook &book);
 

@@ -355,8 +355,8 @@ TEST_P(RecalculatedBytesOf, RecalculationStoresExactlyWhatTheRowByRowCommitStore
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, RecalculatedBytesOf,
-                         ::testing::Values(Case{"PascalAndMillimetres", 0, "bb7432d8312b0b12b5a8fa6da03282f812b0ae41a9026e10ea2176236226a95a"},
-                                           Case{"Mmh2oAndMetres", 1, "36aaa8d8e4e4659d16d1dcca91d60786d0b2357bcdcfa713e60ca124449a7e37"}),
+                         ::testing::Values(Case{"PascalAndMillimetres", 0, "ed4361640aa618c9d604345174b766a4302b39fe0362318519d59e841b2b8171"},
+                                           Case{"Mmh2oAndMetres", 1, "e49e83141eec07a5df9b7334b89d4aa393be50ee5cc56d257e12f31370fc7fd2"}),
                          [](const ::testing::TestParamInfo<Case> &param) { return std::string(param.param.name); });
 
 } // namespace

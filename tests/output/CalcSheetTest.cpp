@@ -1,8 +1,13 @@
 // The resistance calculation sheet: its pages, headers, detail columns, units
 // and totals, written into the build's template.
 #include "PrintProject.h"
+#include "PrintedTexts.h"
 
+#include "fitting/frmKyokubuTeikouSettei.h"
+#include "grid/KeitouMeisaiCommit.h"
 #include "output/PrintItemCalcSheet.h"
+
+#include <QRegularExpression>
 
 using namespace outputtest;
 
@@ -213,6 +218,100 @@ TEST_F(CalcSheet, detailColumnsByCase)
         ASSERT_TRUE(one.run({PrintItemKind抵抗計算書}, {1}));
         EXPECT_EQ(one.at(kSheet1, c.marker), c.expected);
         b->setKeitouFuuryouHiritu(1, 1.0);
+    }
+}
+
+// The row calculation of the main window's grid: the hidden fitting dialog.
+class FittingDialogCalculation : public frmMainGrid::RowCalculation
+{
+public:
+    ~FittingDialogCalculation() override { frmKyokubuTeikouSettei::unload(); }
+    void Load(int32_t K, int32_t M, int32_t No, bool allCategories) override
+    {
+        frmKyokubuTeikouSettei::instance().SetMeisai(K, M, No, allCategories, QString());
+    }
+    void Commit() override { frmKyokubuTeikouSettei::instance().Kakutei(); }
+};
+
+// An outlet typed into the grid with its air volume and size, its own
+// details (the free-area or opening ratio) not entered, printed a velocity
+// of -395.44 m/s and a dynamic pressure of 94,144.2 Pa while the grid showed
+// them blank and "<<<<<<": the empty ratio was taken as -1 %. Such a row is
+// not computable, and the grid, the workbook and the printed page all leave
+// both blank; with a ratio the velocity through the free area is computed,
+// twice that of a duct of the same size at 50 %.
+TEST_F(CalcSheet, anOutletWithoutItsRatioShowsNoVelocityOnScreenInTheWorkbookOrOnPaper)
+{
+    using namespace frmMainGrid;
+    constexpr int32_t kUniversalOutlet = 87; // ratio "F", free area
+    constexpr int32_t kPunchedOutlet = 91;   // ratio "P", opening
+    constexpr int32_t kRectangularDuct = 1;
+    constexpr int32_t kRatioItem = 8; // both outlets' ratio, block 2, first item
+    b->setAturyokuTaniBangou(0);
+    makeSystem(1, QStringLiteral("系統A"), {});
+    FittingDialogCalculation calculation;
+    // Row M typed as the grid commits it: type number, air volume, width, height.
+    const auto typeRow = [&](int32_t M, int32_t No, double ratio) {
+        b->DeleteMeisai(1, M);
+        const auto commit = [&](int32_t col, const QString &typed, const QString &number) {
+            CellEdit edit;
+            edit.col = col;
+            edit.typed = typed;
+            edit.typeNumber = number;
+            CommitCell(*b, 1, M, edit, calculation);
+        };
+        commit(Col::SyuruiBangou, QString::number(No), QString());
+        ASSERT_EQ(b->KyokubuTeikouBangou(1, M), No);
+        if (ratio != -1)
+            b->setKyokubuTeikouNyuuryokuchi(1, M, kRatioItem / 4, kRatioItem % 4, ratio);
+        commit(Col::Fuuryou, QStringLiteral("1000"), QString::number(No));
+        commit(Col::Haba, QStringLiteral("300"), QString::number(No));
+        commit(Col::Takasa, QStringLiteral("250"), QString::number(No));
+    };
+    typeRow(2, kRectangularDuct, -1);
+    const double ductVelocity = b->Fuusoku(1, 2);
+    ASSERT_GT(ductVelocity, 0);
+
+    const struct
+    {
+        const char *name;
+        int32_t No;
+        double ratio; // -1: not entered
+        bool computed;
+    } cases[] = {
+        {"free-area ratio not entered", kUniversalOutlet, -1, false},
+        {"free-area ratio 0 %", kUniversalOutlet, 0, false},
+        {"opening ratio not entered", kPunchedOutlet, -1, false},
+        {"free-area ratio 50 %", kUniversalOutlet, 50, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        typeRow(1, c.No, c.ratio);
+        const double V = b->Fuusoku(1, 1);
+        const double P = b->Douatu(1, 1);
+        ItemRun one;
+        ASSERT_TRUE(one.run({PrintItemKind抵抗計算書}, {1}));
+        QString printed;
+        for (const PrintedText &t : printedTexts(one.open.creator.book()))
+            if (t.sheet == kSheet1)
+                printed += t.text + QLatin1Char('|');
+        if (c.computed) {
+            EXPECT_NEAR(V, 2 * ductVelocity, 0.011);
+            EXPECT_GT(P, 0);
+            EXPECT_FALSE(FuusokuText(V).isEmpty());
+            EXPECT_FALSE(DouatuText(P, 0).isEmpty());
+            EXPECT_EQ(one.at(kSheet1, 25), QVariant(V));
+            EXPECT_EQ(one.at(kSheet1, 30), QVariant(P));
+        } else {
+            EXPECT_EQ(V, -1);
+            EXPECT_EQ(P, -1);
+            EXPECT_EQ(FuusokuText(V), QString());
+            EXPECT_EQ(DouatuText(P, 0), QString());
+            EXPECT_EQ(one.at(kSheet1, 25).toString(), QString());
+            EXPECT_EQ(one.at(kSheet1, 30).toString(), QString());
+        }
+        EXPECT_FALSE(printed.contains(QRegularExpression(QStringLiteral("[-−－△▲]\\s*\\d"))))
+            << printed.toStdString();
     }
 }
 

@@ -1,8 +1,10 @@
 // The system diagram: one page block per chosen system that has a drawing,
-// its title and its picture; a drawing that cannot be loaded is reported and
-// the items after it still run.
+// its title and its picture; a drawing that cannot be loaded is reported
+// under its system, and the other systems and the items after it still print.
 #include "DiagramFixture.h"
 
+#include "drawing/editor/frmCanvasMain.h"
+#include "fitting/MainWindowLink.h"
 #include "foundation/clsINIFile.h"
 #include "output/PrintItemDiagram.h"
 #include "output/SystemDiagram.h"
@@ -142,6 +144,62 @@ TEST_F(Diagram, anErrorOfTheDiagramIsReportedAndTheNextItemRuns)
     ASSERT_TRUE(run.run({PrintItemKind系統図, PrintItemKind入力チェック}, {1}));
     EXPECT_EQ(run.items.FailedCount(), 1);
     EXPECT_EQ(run.at(QStringLiteral("入力チェックリスト"), 200).toString(), QStringLiteral("系統1"));
+}
+
+// The main window with a system selected in its system list.
+class MainWindowOnSystem : public fitting::MainWindowLink
+{
+public:
+    explicit MainWindowOnSystem(int32_t K) : m_position(K - 1) {}
+    int32_t cmbKeitouListIndex() override { return m_position; }
+
+private:
+    int32_t m_position;
+};
+
+// With system 1 selected in the main window and its drawing damaged, the
+// diagram of system 2 failed with a message about system 1: the editor
+// loaded for the printout first loaded the main window's system. Each
+// system is now loaded alone: system 2 prints without a word, and a
+// printout of both reports system 1 by its name, leaves it out and prints
+// system 2 on the first page block.
+TEST_F(Diagram, aDamagedDrawingIsReportedUnderItsOwnSystemAndTheOthersPrint)
+{
+    draw(2);
+    // System 1's drawing: a record whose number overflows 16 bits.
+    b->WriteAisomeZu(1, {{Syurui::Flange, 1, 0, QString(40, QLatin1Char('0')) + QStringLiteral("99999")}}, 1);
+    ASSERT_GE(b->AisomeZuObjectSuu(1), 1);
+    MainWindowOnSystem main(1);
+    const fitting::ScopedMainWindowLink link(&main);
+
+    struct Case
+    {
+        const char *name;
+        std::vector<int32_t> systems;
+        bool reported;
+    } cases[] = {
+        {"system 2 alone", {2}, false},
+        {"systems 1 and 2", {1, 2}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptGuard script(failOnUnexpected());
+        if (c.reported)
+            script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("系統 ") + b->KeitouTitle(1)));
+        ItemRun run;
+        ASSERT_TRUE(run.run({PrintItemKind系統図}, c.systems));
+        EXPECT_EQ(run.items.FailedCount(), c.reported ? 1 : 0);
+        if (c.reported) {
+            const QString said = script.shown().at(0).prompt;
+            EXPECT_TRUE(said.contains(QStringLiteral("系統図は出力されません"))) << said.toStdString();
+            EXPECT_FALSE(said.contains(b->KeitouTitle(2))) << said.toStdString();
+        }
+        clsPelmoExBookSheet *sheet = run.open.book->Sheets()->FindByName(kSheet);
+        EXPECT_EQ(run.at(kSheet, 1).toString(), QStringLiteral("系統2  ダ  ク  ト  系  統  図"));
+        EXPECT_EQ(sheet->PageCount(), 1);
+        EXPECT_EQ(sheet->Shapes()->Count(), 1);
+        EXPECT_FALSE(frmCanvasMain::loaded());
+    }
 }
 
 // The typical request of a drawing-based project through the print dialog:

@@ -315,7 +315,11 @@ void frmCanvasMain::FormLoad()
 
     modPublic::SetComboDropDownHeight(cmbKeitou, 20);
     ResizeCanvas();
-    SetKeitou(int16_t(fitting::mainWindow().cmbKeitouListIndex() + 1));
+    // Editing opens on the main window's system. A printout selects the
+    // system it draws itself: loading the main window's one as well would
+    // let a damaged drawing of that system stop the printing of another.
+    if (NoInsatuFlag)
+        SetKeitou(int16_t(fitting::mainWindow().cmbKeitouListIndex() + 1));
     m_loading = false;
 }
 

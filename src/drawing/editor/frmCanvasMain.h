@@ -42,9 +42,10 @@ class frmCanvasMain : public QMainWindow
     Q_OBJECT
 public:
     // ---- life cycle -----------------------------------------------------------
-    // Loads the editor owned by `owner` (the main window) and shows the
-    // drawing of the main window's selected system; interactive use shows
-    // it, print mode never does. Only one editor is loaded at a time.
+    // Loads the editor owned by `owner` (the main window). Interactive use
+    // opens on the drawing of the main window's selected system; print mode
+    // loads no drawing until the printout selects its system, and is never
+    // shown. Only one editor is loaded at a time.
     static frmCanvasMain *Load(QWidget *owner, bool interactive);
     static frmCanvasMain *instance() { return s_instance; }
     static bool loaded() { return s_instance != nullptr; }
