@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 using namespace shelltest;
@@ -213,6 +215,64 @@ TEST_F(MainWindowTest, TypedTypeNumberWithEnterGoesThroughTheFittingDialog)
             EXPECT_EQ(cell(C::Type, M), QString());
             EXPECT_EQ(cell(C::Name, M), QString());
         }
+    }
+}
+
+// A converging branch gains pressure: its coefficient is negative. The
+// coefficient cell takes negative values down to -999.99, typed and pasted,
+// and shows them whole; it refuses what "###0.00" cannot show and -1, which
+// would read as "no coefficient".
+TEST_F(MainWindowTest, TheCoefficientTakesNegativeValuesItsFormatCanShow)
+{
+    openProject();
+    // Row 2: a rectangular bend, which takes its air volume and size from
+    // the duct before it and has a coefficient table.
+    typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("10"));
+    enterType(2, QStringLiteral("5"));
+    // Its radius (not a grid column), then the row calculated again.
+    b->setKyokubuTeikouNyuuryokuchi(1, 2, 2, 0, 600);
+    enter(C::Fuuryou, 2, QStringLiteral("900"));
+    ASSERT_GT(b->TeikouKeisuu(1, 2), 0);
+    ASSERT_FALSE(locked(C::Keisuu, 2));
+    struct Case
+    {
+        const char *name;
+        bool paste; // else typed key by key
+        QString input;
+        double stored; // the coefficient afterwards; NAN: unchanged
+        QString shown;
+    };
+    const Case cases[] = {
+        {"typed -0.5", false, QStringLiteral("-0.5"), -0.5, QStringLiteral("-0.50")},
+        {"typed -1000: the fourth zero is dropped", false, QStringLiteral("-1000"), -100, QStringLiteral("-100.00")},
+        {"pasted -999.99", true, QStringLiteral("-999.99"), -999.99, QStringLiteral("-999.99")},
+        {"pasted -1000 is refused", true, QStringLiteral("-1000"), NAN, {}},
+        {"pasted -1 is refused", true, QStringLiteral("-1"), NAN, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double before = b->TeikouKeisuu(1, 2);
+        const QString shownBefore = cell(C::Keisuu, 2);
+        const int beepsBefore = beeps();
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(c.input);
+            clickCell(C::Keisuu, 2);
+            form->clsesKeitouMeisai->Paste();
+        } else {
+            enter(C::Keisuu, 2, c.input);
+        }
+        if (std::isnan(c.stored)) {
+            EXPECT_EQ(beeps() - beepsBefore, 1);
+            EXPECT_EQ(b->TeikouKeisuu(1, 2), before);
+            EXPECT_EQ(cell(C::Keisuu, 2), shownBefore);
+            continue;
+        }
+        EXPECT_EQ(beeps(), beepsBefore);
+        EXPECT_EQ(b->TeikouKeisuu(1, 2), c.stored);
+        EXPECT_TRUE(b->TeikouKeisuuEditFlag(1, 2));
+        EXPECT_LT(b->Teikou(1, 2), 0) << "the bend gains pressure";
+        EXPECT_EQ(cell(C::Keisuu, 2), c.shown);
+        EXPECT_EQ(grid->ShownText(C::Keisuu, 2), c.shown) << "shown whole";
     }
 }
 
