@@ -168,6 +168,10 @@ void frmMain::SetupMeisaiGrid()
     for (const auto &[col, text] : fixed)
         ss->SetText(col, 0, text);
     ss->setRowHeight(0, 540);
+    // Until a project is shown the grid takes no input and its headings are
+    // grey, as after a project is closed.
+    ss->setShadowText(spread::SysColor::GrayText);
+    ss->setEnabled(false);
 }
 
 void frmMain::SetDesignedColumnWidths()

@@ -39,6 +39,12 @@ bool isDrawingType(clsBukkenData *b)
     return b->EditTypeID() == 1;
 }
 
+// Whether a project is open: the grid has rows to take input for.
+bool projectOpen(const clsBukkenData *b)
+{
+    return b && b->IsOpen();
+}
+
 // The grid's operation mode set to read-only and back, its block options kept:
 // this ends any selection drag the key or click began.
 void resetOperationMode(spread::Spread *ss)
@@ -55,6 +61,10 @@ void frmMain::ssKeitouMeisai_KeyDown(int16_t &KeyCode, int16_t Shift)
 {
     if (KeyCode != spread::Key::Return)
         return;
+    if (!projectOpen(gBukkenData)) {
+        KeyCode = 0;
+        return;
+    }
     spread::Spread *ss = ssKeitouMeisai;
     const int32_t c = ss->ActiveCol();
     const int32_t r = ss->ActiveRow();
@@ -103,6 +113,10 @@ void frmMain::ssKeitouMeisai_KeyPress(int16_t &KeyAscii)
 {
     clsBukkenData *b = gBukkenData;
     spread::Spread *ss = ssKeitouMeisai;
+    if (!projectOpen(b)) {
+        KeyAscii = 0;
+        return;
+    }
     // In a drawing-type project the section marks and the type come from the
     // drawing, and their cells are locked: typing there starts an edit as a
     // double click does, and gets the same answer instead of nothing.

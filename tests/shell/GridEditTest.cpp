@@ -276,6 +276,28 @@ TEST_F(MainWindowTest, TheCoefficientTakesNegativeValuesItsFormatCanShow)
     }
 }
 
+// Before any project is open the grid takes no input: a digit typed into it
+// reached the key handler, which asked the missing project for its type and
+// stopped with run-time error 91.
+TEST_F(MainWindowTest, TheGridTakesNoInputBeforeAProjectIsOpen)
+{
+    ASSERT_FALSE(gBukkenData && gBukkenData->IsOpen());
+    EXPECT_FALSE(grid->isEnabled());
+    grid->setFocus();
+    QTest::keyClicks(grid->view(), QStringLiteral("5"));
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_FALSE(grid->EditMode());
+    for (int32_t col = 1; col <= 18; ++col)
+        EXPECT_EQ(cell(col, 1), QString()) << "column " << col;
+    // Nor do the grid's key handlers take a key that reaches them.
+    int16_t ascii = '5';
+    form->ssKeitouMeisai_KeyPress(ascii);
+    EXPECT_EQ(ascii, 0);
+    int16_t code = spread::Key::Return;
+    form->ssKeitouMeisai_KeyDown(code, 0);
+    EXPECT_EQ(code, 0);
+}
+
 // A row created by typing its type takes the section marks of the row
 // above, so the section runs on; the label is shown once, on the first row.
 // Row 1 of a system starts without marks.
