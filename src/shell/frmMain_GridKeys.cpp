@@ -206,12 +206,20 @@ void frmMain::ShowKyokubuTeikouSettei()
         return;
     }
     // A typed number that the dialog does not take shows the row's own
-    // number again, as a refused commit of the cell does.
+    // number again, as a refused commit of the cell does: the number stored,
+    // which is the one committed when the dialog left the row by 前行 or 次行
+    // before it was cancelled.
     const bool typed = TypedTypeToDialog && ss->GetText(Col::SyuruiBangou, M) != HenshuuMaeText;
     auto restoreTyped = [&] {
         if (!typed)
             return;
-        ss->SetText(Col::SyuruiBangou, M, HenshuuMaeText);
+        const bool stored = b->MeisaiUmu(K, M);
+        ss->SetText(Col::SyuruiBangou, M,
+                    stored ? vb::Trim(modPublic::FormatRightZeroBlank(double(b->KyokubuTeikouBangou(K, M)),
+                                                                      QStringLiteral("##0")))
+                           : QString());
+        if (stored)
+            ss->SetText(Col::SyuruiMeisyou, M, b->KyokubuTeikouMeisyou(K, M));
         KeitouMeisai_SetLock(K, M);
         BubunKoushin(K, M);
     };

@@ -218,6 +218,81 @@ TEST_F(MainWindowTest, TypedTypeNumberWithEnterGoesThroughTheFittingDialog)
     }
 }
 
+// Row 1: type 1 typed and confirmed with Enter, its inputs filled in the
+// fitting dialog and committed by 次行; on row 2 something is typed and the
+// dialog cancelled. The cancel takes back only row 2: row 1 shows the type
+// it was committed with. The number typed before the dialog opened was
+// written back over it, and the cell stayed empty until the system was
+// shown again.
+TEST_F(MainWindowTest, ACancelAfterMovingToAnotherRowKeepsTheCommittedRowsType)
+{
+    struct Case
+    {
+        const char *name;
+        bool backToRow1; // 前行 from row 2 before the cancel
+    };
+    const Case cases[] = {
+        {"cancelled on row 2", false},
+        {"back on row 1 by 前行, then cancelled", true},
+    };
+    openProject();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        b->DeleteMeisai(1, 1, 2);
+        form->ZentaiKoushin();
+        ASSERT_EQ(cell(C::Type, 1), QString());
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = dynamic_cast<frmKyokubuTeikouSettei *>(QApplication::activeModalWidget());
+            if (!dialog || shown)
+                return;
+            shown = true;
+            const auto fill = [&](int i, const QString &text) {
+                dialog->txtNyuuryokuchi[size_t(i)]->setFocus();
+                dialog->txtNyuuryokuchi[size_t(i)]->selectAll();
+                QTest::keyClicks(dialog->txtNyuuryokuchi[size_t(i)], text);
+            };
+            // Q, W, H and the length in m of the rectangular duct.
+            fill(0, QStringLiteral("800"));
+            fill(1, QStringLiteral("300"));
+            fill(2, QStringLiteral("200"));
+            fill(8, QStringLiteral("5"));
+            QTest::mouseClick(dialog->cmd別の明細に移動[1], Qt::LeftButton);
+            EXPECT_EQ(dialog->MeisaiNum(), 2);
+            fill(0, QStringLiteral("1234"));
+            if (c.backToRow1) {
+                QTest::mouseClick(dialog->cmd別の明細に移動[0], Qt::LeftButton);
+                fill(0, QStringLiteral("900"));
+            }
+            QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+        });
+        clickCell(C::Type, 1);
+        type(QStringLiteral("1"));
+        poll.start();
+        key(Qt::Key_Return);
+        poll.stop();
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(shown) << "Enter opens the fitting dialog";
+
+        EXPECT_EQ(b->KyokubuTeikouBangou(1, 1), 1);
+        EXPECT_EQ(b->Fuuryou(1, 1), 800) << "what the cancel took back is not stored";
+        EXPECT_EQ(b->Kancyou(1, 1), 5000);
+        EXPECT_EQ(cell(C::Type, 1), QStringLiteral("1"));
+        EXPECT_EQ(cell(C::Name, 1), QStringLiteral("長方形ダクト"));
+        EXPECT_EQ(cell(C::Fuuryou, 1), QStringLiteral("800"));
+        EXPECT_EQ(cell(C::Haba, 1), QStringLiteral("300"));
+        EXPECT_EQ(cell(C::Takasa, 1), QStringLiteral("200"));
+        EXPECT_FALSE(locked(C::Fuuryou, 1)) << "the row's locks are those of its type";
+        EXPECT_FALSE(b->MeisaiUmu(1, 2));
+        EXPECT_EQ(cell(C::Type, 2), QString());
+        EXPECT_EQ(cell(C::Fuuryou, 2), QString());
+    }
+}
+
 // A converging branch gains pressure: its coefficient is negative. The
 // coefficient cell takes negative values down to -999.99, typed and pasted,
 // and shows them whole; it refuses what "###0.00" cannot show and -1, which
