@@ -168,9 +168,14 @@ void frmMain::ssKeitouMeisai_RightClick(int16_t ClickType, int32_t Col, int32_t 
 
 void frmMain::ssKeitouMeisai_ColWidthChange(int32_t Col1, int32_t Col2)
 {
+    spread::Spread *ss = ssKeitouMeisai;
+    // The user dragged the column's edge: the width stays for the session,
+    // and the remarks take up or give back the room.
+    for (int32_t c = Col1; c <= Col2; ++c)
+        m_draggedColWidths[c] = ss->ColWidth(c);
+    FitTextColumns();
     if (Col1 != Col::Zaishitu)
         return;
-    spread::Spread *ss = ssKeitouMeisai;
     const bool narrower = ss->ColWidth(Col::Zaishitu) < ss->MaxTextColWidth(Col::Zaishitu);
     ss->setBlockMode(true);
     ss->setCol(Col::Zaishitu);
@@ -423,6 +428,7 @@ void frmMain::connectGridEvents()
             ui::guarded([this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) {
                 ssKeitouMeisai_EditMode(Col, Row, Mode, ChangeMade);
             }));
+    connect(ss, &spread::Spread::ViewResize, this, ui::guarded([this] { FitTextColumns(); }));
     connect(ss, &spread::Spread::DblClick, this,
             ui::guarded([this](int32_t Col, int32_t Row) { ssKeitouMeisai_DblClick(Col, Row); }));
     connect(ss, &spread::Spread::LeaveCell, this,
