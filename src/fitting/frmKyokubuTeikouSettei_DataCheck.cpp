@@ -450,10 +450,11 @@ void frmKyokubuTeikouSettei::DataCheck()
         selectGridRow(M);
         modHelp::SetHelpContextID(this, 18);
         exec();
-        // 中止 leaves the row selected; after the last row or the end of the
-        // walk inside the dialog there is nothing more to do.
+        // 中止 leaves the row it stopped at selected: the row shown last,
+        // which 次を検査 may have moved on from this one. After the last row
+        // or the end of the walk inside the dialog there is nothing more to do.
         if (DataCheckMode() && !m_ReturnValue)
-            selectGridRow(M);
+            selectGridRow(m_MeisaiNum);
         return;
     }
     // Every row passed: the mode ends (its captions stay until the next opening).

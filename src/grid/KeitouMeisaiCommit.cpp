@@ -125,7 +125,9 @@ void commitKeisuu(clsBukkenData &B, int32_t K, int32_t M, const QString &New, Ce
         return;
     }
     const double V = modPublic::ValZenkaku(New);
-    if (!InRange(Col::Keisuu, V, B.KancyouTaniBangou(), B.AturyokuTaniBangou()))
+    // A coefficient of -1 (to the calculation's 0.01) would read as "no
+    // coefficient" to the calculation, the grid and the data check.
+    if (!InRange(Col::Keisuu, V, B.KancyouTaniBangou(), B.AturyokuTaniBangou()) || round2(V) == -1)
         done.beep = true;
     else if (V != B.TeikouKeisuu(K, M)) {
         B.setTeikouKeisuu(K, M, V);

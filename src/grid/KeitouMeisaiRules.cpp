@@ -13,6 +13,9 @@ namespace {
 constexpr double kMaxWhole = 999999;
 // The largest resistance (and typed coefficient): what "###0.00" holds.
 constexpr double kMaxTeikou = 9999.99;
+// The smallest typed coefficient: a converging branch gains pressure (its
+// coefficient is negative), and "###0.00" holds the sign in place of a digit.
+constexpr double kMinKeisuu = -999.99;
 constexpr double kMmH2O = 9.81;
 
 QString trimmed(const QString &text)
@@ -160,7 +163,7 @@ std::optional<NumericRule> NumericRuleOf(int32_t col, int32_t lengthUnit, int32_
             return NumericRule{QStringLiteral("##0.000"), 0, kMaxWhole / 1000, 0, kMaxWhole / 1000};
         return NumericRule{QStringLiteral("#####0"), 0, kMaxWhole, 0, kMaxWhole};
     case Col::Keisuu:
-        return NumericRule{QStringLiteral("###0.00"), 0, kMaxTeikou, 0, kMaxTeikou};
+        return NumericRule{QStringLiteral("###0.00"), kMinKeisuu, kMaxTeikou, kMinKeisuu, kMaxTeikou};
     case Col::Teikou: {
         // The key filter lets the Pa limit through in both units; the commit
         // applies the limit of the unit the value is typed in.

@@ -99,7 +99,8 @@ struct NumericRule
     double keyMaximum;
 };
 // The rule of a numeric column; none for the columns without a key filter.
-// The coefficient column takes "###0.00" and 0..9999.99, like the resistance.
+// The coefficient column takes "###0.00" like the resistance, and from
+// -999.99 to 9999.99: what that format shows, the sign included.
 std::optional<NumericRule> NumericRuleOf(int32_t col, int32_t lengthUnit, int32_t pressureUnit);
 // Whether a value read from the cell lies in its column's accepted range;
 // true for the columns without a rule.

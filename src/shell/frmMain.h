@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -232,10 +233,12 @@ public:
     // The grid's designed column settings and fixed headings; once, at load.
     void SetupMeisaiGrid();
     // Every column at its designed width, widened where the installed font
-    // needs it to show every number of the column whole.
+    // needs it to show every number of the column whole; a column the user
+    // has dragged to a width keeps that width.
     void SetDesignedColumnWidths();
-    // The text columns (remarks, type name) as wide as the others leave
-    // them at the window's designed size; after any of those was widened.
+    // The text columns (type name, remarks) at least at their designed (or
+    // dragged) widths, the remarks taking whatever room the grid has right
+    // of the last column; after any column or the grid changed its width.
     void FitTextColumns();
     void ZentaiKoushin();
     void BubunKoushin(int32_t K, int32_t M);
@@ -400,6 +403,9 @@ private:
     QString m_recoveryName;
     bool m_activated = false;
     bool m_unloaded = false;
+    // Widths (twips) the user gave the grid's columns by dragging, by
+    // column; kept for the session, over unit changes and other projects.
+    std::map<int32_t, int32_t> m_draggedColWidths;
     // The flags of types 1..200 already looked up by this redisplay (-1: not
     // yet); none outside ZentaiKoushin.
     std::optional<std::array<int8_t, 201>> m_materialFlags;

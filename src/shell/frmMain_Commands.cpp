@@ -338,7 +338,15 @@ void frmMain::mnuEditデータのチェック_Click()
         faults = dialog.DataCheckMeisaiSuu;
 
         restoreSize();
-        clsesKeitouMeisai->SetActiveCell(5, ssKeitouMeisai->ActiveRow());
+        if (dialog.DataCheckMode() && !dialog.ReturnValue()) {
+            // Stopped with 中止: the row the check stopped at becomes the
+            // active row and stays selected, ready to be looked at.
+            const int32_t stopped = dialog.MeisaiNum();
+            clsesKeitouMeisai->SetActiveCell(5, stopped);
+            ssKeitouMeisai->SetSelection(1, stopped, ssKeitouMeisai->MaxCols(), stopped);
+        } else {
+            clsesKeitouMeisai->SetActiveCell(5, ssKeitouMeisai->ActiveRow());
+        }
         prgMain->setVisible(false);
         modPublic::StatusMessage(QString(), this, stsbarMain);
     }

@@ -129,10 +129,6 @@ constexpr NumberColumn kNumberColumns[] = {
     {Col::TeikouKei, u"####0.00", 0},
 };
 
-// The text columns that make room for the widened ones, in this order, and
-// the narrowest each becomes (twips).
-constexpr std::pair<int32_t, int32_t> kTextColumnsGivingWay[] = {{Col::Bikou, 600}, {Col::SyuruiMeisyou, 1500}};
-
 QString heading(const QString &line1, const QString &line2)
 {
     return line1 + QStringLiteral("\r\n") + line2;
@@ -168,6 +164,10 @@ void frmMain::SetupMeisaiGrid()
     for (const auto &[col, text] : fixed)
         ss->SetText(col, 0, text);
     ss->setRowHeight(0, 540);
+    // Until a project is shown the grid takes no input and its headings are
+    // grey, as after a project is closed.
+    ss->setShadowText(spread::SysColor::GrayText);
+    ss->setEnabled(false);
 }
 
 void frmMain::SetDesignedColumnWidths()
@@ -190,25 +190,27 @@ void frmMain::SetDesignedColumnWidths()
     for (const QString &text : spread::Spread::WidestNumberTexts(unit->format, unit->minimum, unit->maximum))
         bracketed << QLatin1Char('(') + text + QLatin1Char(')');
     ss->FitColWidthToTexts(Col::Teikou, bracketed);
+    for (const auto &[col, width] : m_draggedColWidths)
+        ss->setColWidth(col, width);
     FitTextColumns();
 }
 
 void frmMain::FitTextColumns()
 {
-    // The text columns give up the room the others grew by, the remarks
-    // first and then the type name, each down to a few characters, so that
-    // at the window's designed size every column is in view without
-    // scrolling sideways; long texts were cut at their cells' edge anyway.
-    int32_t grown = 0;
-    for (int32_t c = 0; c <= ColCount; ++c)
-        if (c != Col::SyuruiMeisyou && c != Col::Bikou)
-            grown += ssKeitouMeisai->ColWidth(c) - kColumnDesign[c].width;
-    for (const auto &[col, narrowest] : kTextColumnsGivingWay) {
-        const int32_t designed = kColumnDesign[col].width;
-        const int32_t width = std::max(narrowest, designed - std::max(0, grown));
-        grown -= designed - width;
-        ssKeitouMeisai->setColWidth(col, width);
-    }
+    // The type names and the remarks are never cut shorter than designed:
+    // where the window is narrower than the columns, the grid scrolls
+    // sideways. Where it is wider, the remarks take the room left over
+    // instead of leaving it empty.
+    spread::Spread *ss = ssKeitouMeisai;
+    const auto baseWidth = [&](int32_t col) {
+        const auto dragged = m_draggedColWidths.find(col);
+        return dragged != m_draggedColWidths.end() ? dragged->second : kColumnDesign[col].width;
+    };
+    ss->setColWidth(Col::SyuruiMeisyou, baseWidth(Col::SyuruiMeisyou));
+    int32_t others = 0;
+    for (int32_t c = 1; c < Col::Bikou; ++c)
+        others += ss->ColWidth(c);
+    ss->setColWidth(Col::Bikou, std::max(baseWidth(Col::Bikou), ss->ViewWidth() - others));
 }
 
 void frmMain::ZentaiKoushin()

@@ -39,6 +39,12 @@ bool isDrawingType(clsBukkenData *b)
     return b->EditTypeID() == 1;
 }
 
+// Whether a project is open: the grid has rows to take input for.
+bool projectOpen(const clsBukkenData *b)
+{
+    return b && b->IsOpen();
+}
+
 // The grid's operation mode set to read-only and back, its block options kept:
 // this ends any selection drag the key or click began.
 void resetOperationMode(spread::Spread *ss)
@@ -55,6 +61,10 @@ void frmMain::ssKeitouMeisai_KeyDown(int16_t &KeyCode, int16_t Shift)
 {
     if (KeyCode != spread::Key::Return)
         return;
+    if (!projectOpen(gBukkenData)) {
+        KeyCode = 0;
+        return;
+    }
     spread::Spread *ss = ssKeitouMeisai;
     const int32_t c = ss->ActiveCol();
     const int32_t r = ss->ActiveRow();
@@ -103,6 +113,10 @@ void frmMain::ssKeitouMeisai_KeyPress(int16_t &KeyAscii)
 {
     clsBukkenData *b = gBukkenData;
     spread::Spread *ss = ssKeitouMeisai;
+    if (!projectOpen(b)) {
+        KeyAscii = 0;
+        return;
+    }
     // In a drawing-type project the section marks and the type come from the
     // drawing, and their cells are locked: typing there starts an edit as a
     // double click does, and gets the same answer instead of nothing.
@@ -154,9 +168,14 @@ void frmMain::ssKeitouMeisai_RightClick(int16_t ClickType, int32_t Col, int32_t 
 
 void frmMain::ssKeitouMeisai_ColWidthChange(int32_t Col1, int32_t Col2)
 {
+    spread::Spread *ss = ssKeitouMeisai;
+    // The user dragged the column's edge: the width stays for the session,
+    // and the remarks take up or give back the room.
+    for (int32_t c = Col1; c <= Col2; ++c)
+        m_draggedColWidths[c] = ss->ColWidth(c);
+    FitTextColumns();
     if (Col1 != Col::Zaishitu)
         return;
-    spread::Spread *ss = ssKeitouMeisai;
     const bool narrower = ss->ColWidth(Col::Zaishitu) < ss->MaxTextColWidth(Col::Zaishitu);
     ss->setBlockMode(true);
     ss->setCol(Col::Zaishitu);
@@ -192,12 +211,20 @@ void frmMain::ShowKyokubuTeikouSettei()
         return;
     }
     // A typed number that the dialog does not take shows the row's own
-    // number again, as a refused commit of the cell does.
+    // number again, as a refused commit of the cell does: the number stored,
+    // which is the one committed when the dialog left the row by 前行 or 次行
+    // before it was cancelled.
     const bool typed = TypedTypeToDialog && ss->GetText(Col::SyuruiBangou, M) != HenshuuMaeText;
     auto restoreTyped = [&] {
         if (!typed)
             return;
-        ss->SetText(Col::SyuruiBangou, M, HenshuuMaeText);
+        const bool stored = b->MeisaiUmu(K, M);
+        ss->SetText(Col::SyuruiBangou, M,
+                    stored ? vb::Trim(modPublic::FormatRightZeroBlank(double(b->KyokubuTeikouBangou(K, M)),
+                                                                      QStringLiteral("##0")))
+                           : QString());
+        if (stored)
+            ss->SetText(Col::SyuruiMeisyou, M, b->KyokubuTeikouMeisyou(K, M));
         KeitouMeisai_SetLock(K, M);
         BubunKoushin(K, M);
     };
@@ -401,6 +428,7 @@ void frmMain::connectGridEvents()
             ui::guarded([this](int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade) {
                 ssKeitouMeisai_EditMode(Col, Row, Mode, ChangeMade);
             }));
+    connect(ss, &spread::Spread::ViewResize, this, ui::guarded([this] { FitTextColumns(); }));
     connect(ss, &spread::Spread::DblClick, this,
             ui::guarded([this](int32_t Col, int32_t Row) { ssKeitouMeisai_DblClick(Col, Row); }));
     connect(ss, &spread::Spread::LeaveCell, this,

@@ -121,7 +121,10 @@ bool frmMain::Hyouji_TaniMidasi(bool FromMaster)
     for (const auto &[col, lines] : headings) {
         ss->SetText(col, 0, heading(lines[0], lines[1]));
         // A unit the designed width cannot hold ("[mmH2O]" in the
-        // installed font) widens its column rather than losing letters.
+        // installed font) widens its column rather than losing letters;
+        // a width the user dragged stays as it is.
+        if (m_draggedColWidths.count(col) != 0)
+            continue;
         const int32_t width = ss->ColWidth(col);
         ss->FitColWidthToTexts(col, lines);
         widened = widened || ss->ColWidth(col) != width;
@@ -165,7 +168,8 @@ void frmMain::SetDuctMaterialList()
     // The longest name is shown whole beside the drop-down button.
     spread::Spread *ss = ssKeitouMeisai;
     const int32_t width = ss->ColWidth(Col::Zaishitu);
-    ss->FitColWidthToTexts(Col::Zaishitu, names, spread::Spread::ComboButtonWidth);
+    if (m_draggedColWidths.count(Col::Zaishitu) == 0)
+        ss->FitColWidthToTexts(Col::Zaishitu, names, spread::Spread::ComboButtonWidth);
     if (ss->ColWidth(Col::Zaishitu) != width)
         FitTextColumns();
     ss->setBlockMode(true);

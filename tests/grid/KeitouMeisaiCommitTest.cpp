@@ -227,6 +227,18 @@ TEST_F(CellCommitTest, NumericColumnsStoreInRangeValuesAndRecalculateTheRow)
         {"a coefficient above 9999.99 beeps", Row2::Duct, false, false, Col::Keisuu, QStringLiteral("10000"),
          QStringLiteral("0.50"), {}, {}, 0, QStringLiteral("keisuu=0.5 edited=1"),
          QStringLiteral("load(1,2,1,all) commit beep row totals")},
+        {"a negative coefficient is kept", Row2::Fitting, false, false, Col::Keisuu, QStringLiteral("-0.35"),
+         QString(), {}, {}, 0, QStringLiteral("keisuu=-0.35 edited=1"),
+         QStringLiteral("load(1,2,122,all) commit row totals")},
+        {"a full-width negative coefficient", Row2::Fitting, false, false, Col::Keisuu,
+         QStringLiteral("－９９９．９９"), QString(), {}, {}, 0, QStringLiteral("keisuu=-999.99 edited=1"),
+         QStringLiteral("load(1,2,122,all) commit row totals")},
+        {"a coefficient below -999.99 beeps", Row2::Duct, false, false, Col::Keisuu, QStringLiteral("-1000"),
+         QStringLiteral("0.50"), {}, {}, 0, QStringLiteral("keisuu=0.5 edited=1"),
+         QStringLiteral("load(1,2,1,all) commit beep row totals")},
+        {"a coefficient of -1, the mark of no coefficient, beeps", Row2::Duct, false, false, Col::Keisuu,
+         QStringLiteral("-1.00"), QStringLiteral("0.50"), {}, {}, 0, QStringLiteral("keisuu=0.5 edited=1"),
+         QStringLiteral("load(1,2,1,all) commit beep row totals")},
     });
 }
 

@@ -102,7 +102,9 @@ TEST(CommitRange, AcceptsExactlyTheColumnsRange)
         {"resistance mmH2O 1019.37", Col::Teikou, 1019.37, 0, 1, false},
         {"coefficient 9999.99", Col::Keisuu, 9999.99, 0, 0, true},
         {"coefficient 10000", Col::Keisuu, 10000, 0, 0, false},
-        {"coefficient negative", Col::Keisuu, -0.5, 0, 0, false},
+        {"coefficient of a converging branch -0.5", Col::Keisuu, -0.5, 0, 0, true},
+        {"coefficient -999.99", Col::Keisuu, -999.99, 0, 0, true},
+        {"coefficient -1000", Col::Keisuu, -1000, 0, 0, false},
         {"remarks have no range", Col::Bikou, -5, 0, 0, true},
     };
     for (const RangeCase &c : cases)
@@ -119,6 +121,9 @@ TEST(KeyFilter, CoefficientAndResistanceShareTheirFormatAndKeyRange)
     EXPECT_EQ(keisuu->format, teikou->format);
     EXPECT_EQ(keisuu->keyMaximum, 9999.99);
     EXPECT_EQ(teikou->keyMaximum, 9999.99);
+    // The sign key passes only where a negative value may be typed.
+    EXPECT_EQ(keisuu->keyMinimum, -999.99);
+    EXPECT_EQ(teikou->keyMinimum, 0);
     EXPECT_FALSE(NumericRuleOf(Col::SyuruiMeisyou, 0, 0));
     EXPECT_EQ(NumericRuleOf(Col::Kancyou, 0, 0)->format, QStringLiteral("##0.000"));
     EXPECT_EQ(NumericRuleOf(Col::Kancyou, 1, 0)->format, QStringLiteral("#####0"));

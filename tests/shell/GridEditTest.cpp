@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 using namespace shelltest;
@@ -214,6 +216,161 @@ TEST_F(MainWindowTest, TypedTypeNumberWithEnterGoesThroughTheFittingDialog)
             EXPECT_EQ(cell(C::Name, M), QString());
         }
     }
+}
+
+// Row 1: type 1 typed and confirmed with Enter, its inputs filled in the
+// fitting dialog and committed by 次行; on row 2 something is typed and the
+// dialog cancelled. The cancel takes back only row 2: row 1 shows the type
+// it was committed with. The number typed before the dialog opened was
+// written back over it, and the cell stayed empty until the system was
+// shown again.
+TEST_F(MainWindowTest, ACancelAfterMovingToAnotherRowKeepsTheCommittedRowsType)
+{
+    struct Case
+    {
+        const char *name;
+        bool backToRow1; // 前行 from row 2 before the cancel
+    };
+    const Case cases[] = {
+        {"cancelled on row 2", false},
+        {"back on row 1 by 前行, then cancelled", true},
+    };
+    openProject();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        b->DeleteMeisai(1, 1, 2);
+        form->ZentaiKoushin();
+        ASSERT_EQ(cell(C::Type, 1), QString());
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = dynamic_cast<frmKyokubuTeikouSettei *>(QApplication::activeModalWidget());
+            if (!dialog || shown)
+                return;
+            shown = true;
+            const auto fill = [&](int i, const QString &text) {
+                dialog->txtNyuuryokuchi[size_t(i)]->setFocus();
+                dialog->txtNyuuryokuchi[size_t(i)]->selectAll();
+                QTest::keyClicks(dialog->txtNyuuryokuchi[size_t(i)], text);
+            };
+            // Q, W, H and the length in m of the rectangular duct.
+            fill(0, QStringLiteral("800"));
+            fill(1, QStringLiteral("300"));
+            fill(2, QStringLiteral("200"));
+            fill(8, QStringLiteral("5"));
+            QTest::mouseClick(dialog->cmd別の明細に移動[1], Qt::LeftButton);
+            EXPECT_EQ(dialog->MeisaiNum(), 2);
+            fill(0, QStringLiteral("1234"));
+            if (c.backToRow1) {
+                QTest::mouseClick(dialog->cmd別の明細に移動[0], Qt::LeftButton);
+                fill(0, QStringLiteral("900"));
+            }
+            QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+        });
+        clickCell(C::Type, 1);
+        type(QStringLiteral("1"));
+        poll.start();
+        key(Qt::Key_Return);
+        poll.stop();
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(shown) << "Enter opens the fitting dialog";
+
+        EXPECT_EQ(b->KyokubuTeikouBangou(1, 1), 1);
+        EXPECT_EQ(b->Fuuryou(1, 1), 800) << "what the cancel took back is not stored";
+        EXPECT_EQ(b->Kancyou(1, 1), 5000);
+        EXPECT_EQ(cell(C::Type, 1), QStringLiteral("1"));
+        EXPECT_EQ(cell(C::Name, 1), QStringLiteral("長方形ダクト"));
+        EXPECT_EQ(cell(C::Fuuryou, 1), QStringLiteral("800"));
+        EXPECT_EQ(cell(C::Haba, 1), QStringLiteral("300"));
+        EXPECT_EQ(cell(C::Takasa, 1), QStringLiteral("200"));
+        EXPECT_FALSE(locked(C::Fuuryou, 1)) << "the row's locks are those of its type";
+        EXPECT_FALSE(b->MeisaiUmu(1, 2));
+        EXPECT_EQ(cell(C::Type, 2), QString());
+        EXPECT_EQ(cell(C::Fuuryou, 2), QString());
+    }
+}
+
+// A converging branch gains pressure: its coefficient is negative. The
+// coefficient cell takes negative values down to -999.99, typed and pasted,
+// and shows them whole; it refuses what "###0.00" cannot show and -1, which
+// would read as "no coefficient".
+TEST_F(MainWindowTest, TheCoefficientTakesNegativeValuesItsFormatCanShow)
+{
+    openProject();
+    // Row 2: a rectangular bend, which takes its air volume and size from
+    // the duct before it and has a coefficient table.
+    typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("10"));
+    enterType(2, QStringLiteral("5"));
+    // Its radius (not a grid column), then the row calculated again.
+    b->setKyokubuTeikouNyuuryokuchi(1, 2, 2, 0, 600);
+    enter(C::Fuuryou, 2, QStringLiteral("900"));
+    ASSERT_GT(b->TeikouKeisuu(1, 2), 0);
+    ASSERT_FALSE(locked(C::Keisuu, 2));
+    struct Case
+    {
+        const char *name;
+        bool paste; // else typed key by key
+        QString input;
+        double stored; // the coefficient afterwards; NAN: unchanged
+        QString shown;
+    };
+    const Case cases[] = {
+        {"typed -0.5", false, QStringLiteral("-0.5"), -0.5, QStringLiteral("-0.50")},
+        {"typed -1000: the fourth zero is dropped", false, QStringLiteral("-1000"), -100, QStringLiteral("-100.00")},
+        {"pasted -999.99", true, QStringLiteral("-999.99"), -999.99, QStringLiteral("-999.99")},
+        {"pasted -1000 is refused", true, QStringLiteral("-1000"), NAN, {}},
+        {"pasted -1 is refused", true, QStringLiteral("-1"), NAN, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double before = b->TeikouKeisuu(1, 2);
+        const QString shownBefore = cell(C::Keisuu, 2);
+        const int beepsBefore = beeps();
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(c.input);
+            clickCell(C::Keisuu, 2);
+            form->clsesKeitouMeisai->Paste();
+        } else {
+            enter(C::Keisuu, 2, c.input);
+        }
+        if (std::isnan(c.stored)) {
+            EXPECT_EQ(beeps() - beepsBefore, 1);
+            EXPECT_EQ(b->TeikouKeisuu(1, 2), before);
+            EXPECT_EQ(cell(C::Keisuu, 2), shownBefore);
+            continue;
+        }
+        EXPECT_EQ(beeps(), beepsBefore);
+        EXPECT_EQ(b->TeikouKeisuu(1, 2), c.stored);
+        EXPECT_TRUE(b->TeikouKeisuuEditFlag(1, 2));
+        EXPECT_LT(b->Teikou(1, 2), 0) << "the bend gains pressure";
+        EXPECT_EQ(cell(C::Keisuu, 2), c.shown);
+        EXPECT_EQ(grid->ShownText(C::Keisuu, 2), c.shown) << "shown whole";
+    }
+}
+
+// Before any project is open the grid takes no input: a digit typed into it
+// reached the key handler, which asked the missing project for its type and
+// stopped with run-time error 91.
+TEST_F(MainWindowTest, TheGridTakesNoInputBeforeAProjectIsOpen)
+{
+    ASSERT_FALSE(gBukkenData && gBukkenData->IsOpen());
+    EXPECT_FALSE(grid->isEnabled());
+    grid->setFocus();
+    QTest::keyClicks(grid->view(), QStringLiteral("5"));
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_FALSE(grid->EditMode());
+    for (int32_t col = 1; col <= 18; ++col)
+        EXPECT_EQ(cell(col, 1), QString()) << "column " << col;
+    // Nor do the grid's key handlers take a key that reaches them.
+    int16_t ascii = '5';
+    form->ssKeitouMeisai_KeyPress(ascii);
+    EXPECT_EQ(ascii, 0);
+    int16_t code = spread::Key::Return;
+    form->ssKeitouMeisai_KeyDown(code, 0);
+    EXPECT_EQ(code, 0);
 }
 
 // A row created by typing its type takes the section marks of the row

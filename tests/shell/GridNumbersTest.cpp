@@ -1,12 +1,13 @@
 // Every number the detail grid shows is readable: the widest value of each
 // numeric column is shown whole in the installed font, in both length and
-// both pressure units, and the widened columns still all fit in the window
-// at its designed size.
+// both pressure units; the text columns keep their designed widths, and the
+// remarks take the room a wide window has to spare.
 #include "shell/MainWindowFixture.h"
 
 #include "common/ShownWhole.h"
 #include "grid/KeitouMeisaiRules.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
 
 namespace {
@@ -33,33 +34,41 @@ void showUnits(frmMain *form, clsBukkenData *b, const UnitCase &u)
     form->Hyouji_TaniMidasi(false);
 }
 
-// The widest value each column accepts or computes, written as the row
-// display writes it: a column too narrow for it shows "#####" instead.
+// The widest value each column accepts or computes, written into row 1 as
+// the row display writes it: a column too narrow for it shows "#####".
+void expectEveryNumberWhole(spread::Spread *grid, const UnitCase &u)
+{
+    // Pressures in the unit shown: the largest Pa value gives the widest
+    // text in either unit.
+    const int32_t p = u.pressureUnit;
+    const double pa = p == 0 ? 1.0 : 9.81;
+    gridtest::expectShownWhole(
+        grid, 1,
+        {{"type number", C::Type, QStringLiteral("300")},
+         {"air volume", C::Fuuryou, rules::SizeText(999999)},
+         {"velocity", C::Fuusoku, rules::FuusokuText(999.99)},
+         {"diameter", C::Cyokkei, rules::SizeText(999999)},
+         {"width", C::Haba, rules::SizeText(999999)},
+         {"height", C::Takasa, rules::SizeText(999999)},
+         {"dynamic pressure", C::Douatu, rules::DouatuText(9999.99 * pa, p)},
+         {"coefficient", C::Keisuu, rules::KeisuuText(true, 9999.99)},
+         {"negative coefficient", C::Keisuu, rules::KeisuuText(true, -999.99)},
+         {"unit resistance", TaniTeikou, rules::TaniTeikouText(999.99 * pa, false, p)},
+         {"duct length", C::Kancyou, rules::KancyouText(999999, false, u.lengthUnit)},
+         {"resistance", C::Teikou, rules::TeikouText(9999.99 * pa, p)},
+         {"air-handling unit", C::Teikou, rules::KuuchoukiTeikouText(9999.9 * pa, p)},
+         {"section subtotal", C::TeikouKei, rules::TeikouKeiText(99999.99 * pa, p)}});
+}
+
+// The widest value of every numeric column is shown whole in both unit
+// settings.
 TEST_F(MainWindowTest, theWidestValueOfEveryNumericColumnIsShownWhole)
 {
     openProject();
     for (const UnitCase &u : kUnits) {
         SCOPED_TRACE(u.name);
         showUnits(form, b, u);
-        // Pressures in the unit shown: the largest Pa value gives the
-        // widest text in either unit.
-        const int32_t p = u.pressureUnit;
-        const double pa = p == 0 ? 1.0 : 9.81;
-        gridtest::expectShownWhole(
-            grid, 1,
-            {{"type number", C::Type, QStringLiteral("300")},
-             {"air volume", C::Fuuryou, rules::SizeText(999999)},
-             {"velocity", C::Fuusoku, rules::FuusokuText(999.99)},
-             {"diameter", C::Cyokkei, rules::SizeText(999999)},
-             {"width", C::Haba, rules::SizeText(999999)},
-             {"height", C::Takasa, rules::SizeText(999999)},
-             {"dynamic pressure", C::Douatu, rules::DouatuText(9999.99 * pa, p)},
-             {"coefficient", C::Keisuu, rules::KeisuuText(true, 9999.99)},
-             {"unit resistance", TaniTeikou, rules::TaniTeikouText(999.99 * pa, false, p)},
-             {"duct length", C::Kancyou, rules::KancyouText(999999, false, u.lengthUnit)},
-             {"resistance", C::Teikou, rules::TeikouText(9999.99 * pa, p)},
-             {"air-handling unit", C::Teikou, rules::KuuchoukiTeikouText(9999.9 * pa, p)},
-             {"section subtotal", C::TeikouKei, rules::TeikouKeiText(99999.99 * pa, p)}});
+        expectEveryNumberWhole(grid, u);
     }
 }
 
@@ -85,24 +94,85 @@ TEST_F(MainWindowTest, typedLengthsAndAirVolumesAreShownWhole)
     }
 }
 
-// At the designed window size the grid needs no horizontal scrolling: the
-// remarks column, the last, ends inside the grid in both unit settings
-// (the mmH2O headings widen their columns too), and the text columns that
-// made room still hold a few characters.
-TEST_F(MainWindowTest, atTheDesignedSizeEveryColumnIsInView)
+// The right edge of the grid's column area, in grid coordinates.
+int viewRight(spread::Spread *grid)
+{
+    QWidget *viewport = grid->view()->viewport();
+    return viewport->mapTo(grid, QPoint(viewport->width(), 0)).x();
+}
+
+// The right edge of the last column (remarks), in grid coordinates, with
+// the grid scrolled to its last column.
+int remarksRight(spread::Spread *grid)
+{
+    grid->setLeftCol(C::Bikou);
+    QCoreApplication::processEvents();
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    EXPECT_TRUE(grid->GetCellPos(C::Bikou, 1, x, y, w, h));
+    grid->setLeftCol(1);
+    return x + w;
+}
+
+// The type names and the remarks keep at least their designed widths (2625
+// and 2235 twips) while every number stays whole, in both unit settings:
+// at the window's designed size the grid scrolls sideways to show them,
+// and in a maximised window the remarks take the room right of the other
+// columns instead of leaving it empty. They were cut to 1500 and 600 twips
+// to spare the scrolling, and a wide window stayed empty on the right.
+TEST_F(MainWindowTest, theTextColumnsKeepTheirWidthsAndTheRemarksFillAWideWindow)
+{
+    const struct
+    {
+        const char *name;
+        QSize size;
+        bool scrolls; // the columns are wider than the window
+    } sizes[] = {{"designed size", kDesignedSize, true}, {"maximised", QSize(1600, 1000), false}};
+    openProject();
+    for (const auto &size : sizes) {
+        form->resize(size.size);
+        QCoreApplication::processEvents();
+        for (const UnitCase &u : kUnits) {
+            SCOPED_TRACE(std::string(size.name) + ", " + u.name);
+            showUnits(form, b, u);
+            QCoreApplication::processEvents();
+            expectEveryNumberWhole(grid, u);
+            EXPECT_GE(grid->ColWidth(C::Name), 2625) << "type name";
+            EXPECT_GE(grid->ColWidth(C::Bikou), 2235) << "remarks";
+            EXPECT_EQ(grid->view()->horizontalScrollBar()->maximum() > 0, size.scrolls);
+            if (size.scrolls) {
+                EXPECT_EQ(grid->ColWidth(C::Bikou), 2235) << "no room to spare";
+            } else {
+                EXPECT_GT(grid->ColWidth(C::Bikou), 2235) << "the spare room";
+                EXPECT_EQ(remarksRight(grid), viewRight(grid)) << "nothing empty right of the remarks";
+            }
+        }
+    }
+}
+
+// A column's width dragged by the user stays for the session: a change of
+// the units (which fits the unit columns to their headings) keeps it, and
+// the remarks give up or take the room it gained or lost. The type name
+// went back to its fitted width on every unit change.
+TEST_F(MainWindowTest, aDraggedColumnWidthStaysAcrossAUnitChange)
 {
     openProject();
-    form->resize(kDesignedSize);
-    for (const UnitCase &u : kUnits) {
+    form->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    QHeaderView *header = grid->view()->horizontalHeader();
+    // The user drags the type name wider and the dynamic pressure narrower
+    // than its unit needs.
+    header->resizeSection(C::Name - 1, 3600 / 15);
+    header->resizeSection(C::Douatu - 1, 600 / 15);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->ColWidth(C::Name), 3600);
+    for (const UnitCase &u : {kUnits[1], kUnits[0], kUnits[1]}) {
         SCOPED_TRACE(u.name);
         showUnits(form, b, u);
         QCoreApplication::processEvents();
-        EXPECT_EQ(grid->view()->horizontalScrollBar()->maximum(), 0);
-        int32_t x = 0, y = 0, w = 0, h = 0;
-        ASSERT_TRUE(grid->GetCellPos(C::Bikou, 1, x, y, w, h));
-        EXPECT_LE(x + w, grid->view()->viewport()->mapTo(grid, QPoint(grid->view()->viewport()->width(), 0)).x());
-        EXPECT_GE(w, 600 / 15) << "remarks";
-        EXPECT_GE(grid->ColWidth(C::Name), 1500) << "type name";
+        EXPECT_EQ(grid->ColWidth(C::Name), 3600);
+        EXPECT_EQ(grid->ColWidth(C::Douatu), 600);
+        EXPECT_GE(grid->ColWidth(C::Bikou), 2235);
+        EXPECT_EQ(remarksRight(grid), viewRight(grid));
     }
 }
 

@@ -94,6 +94,48 @@ TEST_F(SelectorAndCheck, DataCheckAnsweredNoDoesNothing)
     EXPECT_FALSE(frmKyokubuTeikouSettei::instance().DataCheckMode());
 }
 
+// Rows 1 and 3 have a width of 0: the check stops on row 1, the width is
+// corrected and 次を検査 stops on row 3, where 中止 ends the check. The grid
+// then shows row 3, where the check stopped, as the active and selected
+// row; it showed row 1, where the dialog was first opened.
+TEST_F(SelectorAndCheck, StopAfterNextLeavesTheRowTheCheckStoppedAtSelected)
+{
+    openProject();
+    for (int32_t M = 1; M <= 4; ++M)
+        typeDuctRow(M, QStringLiteral("1000"), QStringLiteral("500"), QStringLiteral("400"), QStringLiteral("5"));
+    for (const int32_t M : {1, 3})
+        b->setKyokubuTeikouNyuuryokuchi(1, M, 0, 1, 0);
+
+    frmKyokubuTeikouSettei &dialog = frmKyokubuTeikouSettei::instance();
+    std::vector<int32_t> stoppedAt;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != &dialog || !dialog.isVisible())
+            return;
+        if (!stoppedAt.empty() && stoppedAt.back() == dialog.MeisaiNum())
+            return;
+        stoppedAt.push_back(dialog.MeisaiNum());
+        if (dialog.MeisaiNum() == 1) {
+            dialog.txtNyuuryokuchi[1]->setText(QStringLiteral("500"));
+            dialog.cmdClose->click();
+        } else {
+            dialog.cmdCancel->click();
+        }
+    });
+    script->expect(ui::Answer::msgBox(ui::vbYes, kCheckQuestion));
+    poll.start();
+    form->mnuEditデータのチェック_Click();
+    poll.stop();
+
+    EXPECT_EQ(stoppedAt, std::vector<int32_t>({1, 3}));
+    EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(1, 1, 0, 1), 500) << "row 1 was committed as corrected";
+    EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(1, 3, 0, 1), 0) << "row 3 was left as stored";
+    EXPECT_EQ(grid->ActiveRow(), 3);
+    for (int32_t M = 1; M <= 4; ++M)
+        EXPECT_EQ(grid->IsCellSelected(C::Name, M), M == 3) << "row " << M;
+}
+
 struct RegistrationCase
 {
     const char *name;

@@ -591,6 +591,11 @@ void Spread::setLeftCol(int32_t col)
     m_view->horizontalScrollBar()->setValue(m_hHeader->sectionPosition(col - 1));
 }
 
+int32_t Spread::ViewWidth() const
+{
+    return toTwips(m_view->viewport()->width());
+}
+
 int32_t Spread::VisibleRows() const
 {
     const int height = m_view->viewport()->height();

@@ -228,6 +228,9 @@ public:
     int32_t LeftCol() const;
     void setLeftCol(int32_t col);
     int32_t VisibleRows() const;
+    // Width of the area the columns are shown in (without the row headings
+    // and the scroll bar), in twips.
+    int32_t ViewWidth() const;
 
     // Redrawing off: changes are not shown until it is switched on again.
     bool ReDraw() const { return m_redraw; }
@@ -294,6 +297,8 @@ Q_SIGNALS:
     void KeyPress(int16_t &KeyAscii);
     void RightClick(int16_t ClickType, int32_t Col, int32_t Row, int32_t MouseX, int32_t MouseY);
     void ColWidthChange(int32_t Col1, int32_t Col2);
+    // The area the columns are shown in changed its size (ViewWidth).
+    void ViewResize();
     void GotFocus();
     void LostFocus();
     // A check box or button cell was clicked; ButtonDown is the new state.

@@ -201,6 +201,7 @@ void SpreadView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     m_grid->placeEditor();
+    Q_EMIT m_grid->ViewResize();
 }
 
 // ---------------------------------------------------------------- header

@@ -6,6 +6,9 @@
 #include "common/ShownWhole.h"
 #include "platform/VbFormat.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+
 using namespace spread;
 using spreadtest::ShownGrid;
 
@@ -101,6 +104,30 @@ TEST(SpreadWidestNumberTexts, stayInsideTheRangeAndHoldItsWidestText)
             EXPECT_LE(v, c.maximum) << text.toStdString();
         }
     }
+}
+
+// The width the columns are shown in follows the grid's size and is
+// reported when it changes: a window that fills its grid with a column
+// (the main grid's remarks) needs both, or it leaves the room empty or
+// makes the grid scroll.
+TEST_F(ShownGrid, theViewWidthFollowsTheGridAndAColumnCanFillItExactly)
+{
+    int reports = 0;
+    QObject::connect(grid, &Spread::ViewResize, grid, [&] { ++reports; });
+    const int32_t before = grid->ViewWidth();
+    grid->resize(grid->width() + 200, grid->height());
+    QCoreApplication::processEvents();
+    EXPECT_GE(reports, 1);
+    EXPECT_EQ(grid->ViewWidth(), before + 200 * 15);
+
+    int32_t others = 0;
+    for (int32_t c = 1; c < grid->MaxCols(); ++c)
+        others += grid->ColWidth(c);
+    grid->setColWidth(grid->MaxCols(), grid->ViewWidth() - others);
+    QCoreApplication::processEvents();
+    QTableView *view = grid->view();
+    EXPECT_EQ(view->horizontalHeader()->length(), view->viewport()->width());
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
 }
 
 } // namespace
