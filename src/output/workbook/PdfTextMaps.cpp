@@ -1,6 +1,11 @@
 #include "output/workbook/PdfTextMaps.h"
 
+#include "output/workbook/Xlsx.h"
+#include "platform/Cp932.h"
+
 #include <QFile>
+#include <QFont>
+#include <QRawFont>
 #include <QSaveFile>
 
 // qpdf's own smart pointer is not used here: std::shared_ptr throughout.
@@ -11,9 +16,12 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,6 +46,50 @@ constexpr std::pair<char16_t, char16_t> kSupplement[] = {
     {0x2EEF, 0x7ADC}, {0x2EF0, 0x9F99}, {0x2EF2, 0x4E80}, {0x2EF3, 0x9F9F},
 };
 
+// For every UTF-16 unit that the sheets' font draws with the glyph of a
+// character of code page 932 and that comes before it in Unicode, that
+// character; 0 for the other units. Qt writes the lowest unit of each glyph
+// into the map, so these are the units found there instead of the printed
+// ones. Only units outside the code page are taken: the program never
+// prints them, while a character of the code page stands for itself.
+const std::array<char16_t, 0x10000> &fontTwins()
+{
+    static const auto twins = [] {
+        std::array<char16_t, 0x10000> table{};
+        std::bitset<0x10000> printable;
+        for (const QChar c : cp932::characters())
+            printable[c.unicode()] = true;
+        QString units;
+        for (char32_t u = 1; u < 0x10000; ++u)
+            if (!QChar::isSurrogate(u))
+                units += QChar(char16_t(u));
+        for (const bool bold : {false, true}) {
+            QFont font(xlsx::CellFormat().fontName);
+            font.setBold(bold);
+            const QRawFont raw = QRawFont::fromFont(font);
+            std::vector<quint32> glyphs(size_t(units.size()));
+            int count = int(glyphs.size());
+            if (!raw.isValid() || !raw.glyphIndexesForChars(units.constData(), int(units.size()), glyphs.data(), &count)
+                || count != int(units.size()))
+                continue;
+            std::unordered_map<quint32, char16_t> lowest;
+            for (qsizetype i = 0; i < units.size(); ++i)
+                if (glyphs[size_t(i)] != 0)
+                    lowest.try_emplace(glyphs[size_t(i)], units[i].unicode());
+            for (qsizetype i = 0; i < units.size(); ++i) {
+                const char16_t unit = units[i].unicode();
+                if (!printable[unit] || glyphs[size_t(i)] == 0)
+                    continue;
+                const char16_t first = lowest.at(glyphs[size_t(i)]);
+                if (first != unit && !printable[first] && table[first] == 0)
+                    table[first] = unit;
+            }
+        }
+        return table;
+    }();
+    return twins;
+}
+
 // A hex string's UTF-16 code units (four digits each).
 std::optional<std::vector<char16_t>> unitsOf(const QByteArray &hex)
 {
@@ -61,12 +113,12 @@ QByteArray hexOf(const std::vector<char16_t> &units)
     return hex;
 }
 
-// The units with every radical replaced; nullopt when none was.
+// The units each replaced by its printed character; nullopt when none was.
 std::optional<std::vector<char16_t>> mended(std::vector<char16_t> units)
 {
     bool changed = false;
     for (char16_t &u : units) {
-        const char16_t m = ideographOfRadical(u);
+        const char16_t m = printedCharacter(u);
         changed = changed || m != u;
         u = m;
     }
@@ -158,6 +210,12 @@ char16_t ideographOfRadical(char16_t c)
     const auto *found = std::lower_bound(std::begin(kSupplement), std::end(kSupplement), c,
                                          [](const auto &entry, char16_t key) { return entry.first < key; });
     return found != std::end(kSupplement) && found->first == c ? found->second : c;
+}
+
+char16_t printedCharacter(char16_t c)
+{
+    const char16_t twin = fontTwins()[c];
+    return twin != 0 ? twin : ideographOfRadical(c);
 }
 
 QByteArray mendToUnicodeMap(const QByteArray &cmap)
