@@ -5,6 +5,7 @@
 #include "dialogs/FilePropertiesDialog.h"
 #include "dialogs/KeitouTouroku.h"
 #include "drawing/editor/frmCanvasTextEdit.h"
+#include "grid/KeitouMeisaiRules.h"
 #include "output/frmInsatu.h"
 #include "platform/ui/TextEntry.h"
 
@@ -17,6 +18,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,9 +33,9 @@ QString withoutTags(QString html)
     return html.remove(QRegularExpression(QStringLiteral("<[^>]*>"))).simplified();
 }
 
-// The cells after the first of the table row whose first cell reads label,
-// joined: what the page says of that field.
-QString statedFor(const QString &page, const QString &label)
+// The cells after the first of the table row whose first cell reads label:
+// what the page says of that field, its range or length in the last one.
+QStringList statedFor(const QString &page, const QString &label)
 {
     static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"),
                                         QRegularExpression::DotMatchesEverythingOption);
@@ -44,7 +46,7 @@ QString statedFor(const QString &page, const QString &label)
         for (const auto &c : cell.globalMatch(r.captured(1)))
             cells << withoutTags(c.captured(1));
         if (!cells.isEmpty() && cells.takeFirst() == label.simplified())
-            return cells.join(QLatin1Char(' '));
+            return cells;
     }
     return {};
 }
@@ -54,30 +56,33 @@ double number(QString text)
     return text.remove(QLatin1Char(',')).toDouble();
 }
 
-// "a～b" in the text.
-std::optional<std::pair<double, double>> rangeIn(const QString &text)
+using Range = std::pair<double, double>;
+
+// Each "a～b" of the field's last cell.
+std::vector<Range> rangesIn(const QStringList &cells)
 {
     static const QRegularExpression range(QStringLiteral("(-?[\\d,]+(?:\\.\\d+)?)～(-?[\\d,]+(?:\\.\\d+)?)"));
-    const auto m = range.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return std::pair(number(m.captured(1)), number(m.captured(2)));
+    std::vector<Range> ranges;
+    if (!cells.isEmpty())
+        for (const auto &m : range.globalMatch(cells.last()))
+            ranges.emplace_back(number(m.captured(1)), number(m.captured(2)));
+    return ranges;
 }
 
 // The bytes of "全角 n 文字（半角 2n 文字）まで", when the text says so consistently.
-std::optional<int> bytesIn(const QString &text)
+std::optional<int> bytesIn(const QStringList &cells)
 {
     static const QRegularExpression limit(QStringLiteral("全角 (\\d+) 文字（半角 (\\d+) 文字）まで"));
-    const auto m = limit.match(text);
+    const auto m = limit.match(cells.isEmpty() ? QString() : cells.last());
     if (!m.hasMatch() || 2 * m.captured(1).toInt() != m.captured(2).toInt())
         return std::nullopt;
     return m.captured(2).toInt();
 }
 
-std::optional<double> initialValueIn(const QString &text)
+std::optional<double> initialValueIn(const QStringList &cells)
 {
     static const QRegularExpression initial(QStringLiteral("初期値 (\\d+(?:\\.\\d+)?)"));
-    const auto m = initial.match(text);
+    const auto m = initial.match(cells.join(QLatin1Char(' ')));
     return m.hasMatch() ? std::optional(m.captured(1).toDouble()) : std::nullopt;
 }
 
@@ -109,39 +114,40 @@ TEST_F(HelpValues, TheRangesLengthsAndInitialValuesOfTheHelpAreThoseOfTheProgram
         const auto *box = window.findChild<QLineEdit *>(name);
         return box ? ui::textEntryByteLimit(box) : -1;
     };
-    const auto rangeOf = [](const std::optional<KeitouTouroku::ColumnNumbers> &n) {
-        return n ? std::pair(n->minimum, n->maximum) : std::pair(0.0, 0.0);
+
+    const auto rangeOf = [](const auto &n) { return n ? Range(n->minimum, n->maximum) : Range(-1, -1); };
+    const auto gridRange = [&](int32_t col, int32_t lengthUnit = 0) {
+        return rangeOf(frmMainGrid::NumericRuleOf(col, lengthUnit, 0));
     };
 
     const struct
     {
         const char *page, *label;
-        std::pair<double, double> range;
+        std::vector<Range> ranges; // in the order the field states them
     } ranges[] = {
-        {"print.html", "余裕係数", {0, frmInsatu::kYoyuuMaximum}},
-        {"print.html", "風量比", {0, frmInsatu::kRatioMaximum}},
-        {"keitou.html", "風温", rangeOf(KeitouTouroku::NumbersOf(KeitouTouroku::KazeOndo))},
-        {"keitou.html", "空調機抵抗", rangeOf(KeitouTouroku::NumbersOf(KeitouTouroku::KuuchoukiTeikou))},
-        {"batch.html", "範囲　明細行 No.", {1, clsBukkenData::MaxMeisai}},
+        {"print.html", "余裕係数", {{0, frmInsatu::kYoyuuMaximum}}},
+        {"print.html", "風量比", {{0, frmInsatu::kRatioMaximum}}},
+        {"keitou.html", "風温", {rangeOf(KeitouTouroku::NumbersOf(KeitouTouroku::KazeOndo))}},
+        {"keitou.html", "空調機抵抗", {rangeOf(KeitouTouroku::NumbersOf(KeitouTouroku::KuuchoukiTeikou))}},
+        {"batch.html", "範囲　明細行 No.", {{1, clsBukkenData::MaxMeisai}}},
+        {"grid.html", "種類No.", {gridRange(frmMainGrid::Col::SyuruiBangou)}},
+        {"grid.html", "風量", {gridRange(frmMainGrid::Col::Fuuryou)}},
+        {"grid.html", "直径", {gridRange(frmMainGrid::Col::Cyokkei)}},
+        {"grid.html", "幅・高さ", {gridRange(frmMainGrid::Col::Haba)}},
+        {"grid.html", "管長", {gridRange(frmMainGrid::Col::Kancyou, 0), gridRange(frmMainGrid::Col::Kancyou, 1)}},
+        {"grid.html", "抵抗", {gridRange(frmMainGrid::Col::Teikou)}},
     };
     for (const auto &c : ranges) {
         SCOPED_TRACE(std::string(c.page) + " " + c.label);
-        const auto stated = rangeIn(statedFor(QString::fromUtf8(c.page), QString::fromUtf8(c.label)));
-        if (!stated) {
-            ADD_FAILURE() << "no range stated";
-            continue;
-        }
-        EXPECT_DOUBLE_EQ(stated->first, c.range.first);
-        EXPECT_DOUBLE_EQ(stated->second, c.range.second);
+        EXPECT_EQ(rangesIn(statedFor(QString::fromUtf8(c.page), QString::fromUtf8(c.label))), c.ranges);
     }
+    EXPECT_EQ(gridRange(frmMainGrid::Col::Takasa), gridRange(frmMainGrid::Col::Haba));
 
-    const auto margins = rangeIn(statedFor(QStringLiteral("print.html"), QStringLiteral("余白 上・下・左・右")));
-    ASSERT_TRUE(margins);
+    const std::vector<Range> margins = rangesIn(statedFor(QStringLiteral("print.html"), QStringLiteral("余白 上・下・左・右")));
     for (int i = 0; i < 4; ++i) {
         const auto *box = print.findChild<QSpinBox *>(QStringLiteral("txtMargin%1").arg(i));
         ASSERT_TRUE(box) << i;
-        EXPECT_EQ(box->minimum(), margins->first) << i;
-        EXPECT_EQ(box->maximum(), margins->second) << i;
+        EXPECT_EQ(margins, std::vector<Range>{Range(box->minimum(), box->maximum())}) << i;
     }
 
     const struct
