@@ -155,15 +155,14 @@ QString run(const QString &program, const QStringList &arguments)
 // sheets' font, regular and bold, comes back from a PDF reader's own
 // extraction as itself, line by line as the cells hold them. The reader
 // turns every blank into a gap of its own measure, so the spaces are left to
-// the test above. The straight and curly quotation marks are left out too:
-// Qt's writer gives their glyphs no entry at all in the sheets' maps, and a
-// reader shows a gap where they stand.
+// the test above. Without the shaped forms the straight and curly quotation
+// marks, which running text draws with the font's Japanese forms, had no
+// entry at all in the maps, and the reader showed a gap where they stood.
 TEST(PdfTextMaps, everyCharacterOfTheCodePageReadsBackAsPrinted)
 {
-    const QString unmapped = QStringLiteral("\"'\u2018\u2019\u201C\u201D");
     QString printable;
     for (const QChar c : cp932::characters())
-        if (!c.isSpace() && c.category() != QChar::Other_PrivateUse && !unmapped.contains(c))
+        if (!c.isSpace() && c.category() != QChar::Other_PrivateUse)
             printable += c;
     ASSERT_GT(printable.size(), 7000);
     constexpr int kLine = 40;

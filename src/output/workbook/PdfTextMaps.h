@@ -10,6 +10,11 @@
 // then finds nothing and a copy gives "⻑⽅形" and "A〜B". The program prints
 // only characters of code page 932, so every other character in those maps
 // stands for the character of the code page that shares its glyph.
+//
+// Running text under a Japanese locale draws the quotation marks (" ' ‘ ’
+// “ ”) with the font's Japanese forms, glyphs that no character maps to: Qt
+// gives them no entry at all, and a reader shows a gap. Those glyphs of the
+// embedded font are recognised by their look and given their characters.
 #pragma once
 
 #include <QByteArray>
@@ -33,8 +38,9 @@ char16_t printedCharacter(char16_t c);
 // a list); the map as it is when it holds none.
 QByteArray mendToUnicodeMap(const QByteArray &cmap);
 
-// Mends the ToUnicode maps of every font of the PDF file in place; false
-// when the file cannot be read as a PDF or written back.
+// Mends the ToUnicode maps of every font of the PDF file in place, and adds
+// the shaped forms of the quotation marks that they leave out; false when
+// the file cannot be read as a PDF or written back.
 bool mendPdfTextMaps(const QString &path);
 
 } // namespace xlsx
