@@ -4,6 +4,7 @@
 #include "common/ShippedProject.h"
 #include "dialogs/FilePropertiesDialog.h"
 #include "dialogs/KeitouTouroku.h"
+#include "dialogs/SekkeiJouken.h"
 #include "drawing/editor/frmCanvasTextEdit.h"
 #include "grid/KeitouMeisaiRules.h"
 #include "output/frmInsatu.h"
@@ -142,6 +143,28 @@ TEST_F(HelpValues, TheRangesLengthsAndInitialValuesOfTheHelpAreThoseOfTheProgram
         EXPECT_EQ(rangesIn(statedFor(QString::fromUtf8(c.page), QString::fromUtf8(c.label))), c.ranges);
     }
     EXPECT_EQ(gridRange(frmMainGrid::Col::Takasa), gridRange(frmMainGrid::Col::Haba));
+
+    // The boxes of the options' first tab: the ends of the stated range are
+    // taken, a hundredth beyond them is refused (the box keeps its text).
+    const struct
+    {
+        const char *page, *label;
+        QString (*text)(const QString &typed, const QString &before);
+    } boxes[] = {
+        {"options.html", "入力値の許容範囲　アスペクト比", SekkeiJouken::AsupekutoHiText},
+        {"options.html", "入力値の許容範囲　風速", SekkeiJouken::FuusokuKyoyouHaniText},
+    };
+    for (const auto &c : boxes) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.label);
+        const std::vector<Range> stated = rangesIn(statedFor(QString::fromUtf8(c.page), QString::fromUtf8(c.label)));
+        ASSERT_EQ(stated.size(), 1u);
+        const QString before = QStringLiteral("before");
+        const auto takes = [&](double v) { return c.text(QString::number(v), before) != before; };
+        EXPECT_TRUE(takes(stated[0].first));
+        EXPECT_TRUE(takes(stated[0].second));
+        EXPECT_FALSE(takes(stated[0].first - 0.01));
+        EXPECT_FALSE(takes(stated[0].second + 0.01));
+    }
 
     const std::vector<Range> margins = rangesIn(statedFor(QStringLiteral("print.html"), QStringLiteral("余白 上・下・左・右")));
     for (int i = 0; i < 4; ++i) {
