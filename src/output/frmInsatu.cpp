@@ -42,9 +42,6 @@ enum ListCol : int32_t { colName = 1, colProcess, colYoyuu, colRatio, colTeikouK
 
 const QString kRatioFormat = QStringLiteral("0.00");
 const QString kYoyuuFormat = QStringLiteral("0.0");
-// The largest safety factor and air-volume ratio the list accepts.
-constexpr double kRatioMaximum = 9.99;
-constexpr double kYoyuuMaximum = 9.9;
 const QString kPressureFormat = QStringLiteral("#####0.00");
 
 // A text box whose text the project file keeps: it takes what the file can

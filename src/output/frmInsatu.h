@@ -52,6 +52,11 @@ public:
     // closed; after a preview it is shown again.
     static void ShowModal(QWidget *owner);
 
+    // The largest safety factor and air-volume ratio the system list
+    // accepts; both go down to 0.
+    static constexpr double kYoyuuMaximum = 9.9;
+    static constexpr double kRatioMaximum = 9.99;
+
     // ---- controls ----------------------------------------------------------
     QTabBar *tabSheet = nullptr;
     QStackedWidget *fraSheets = nullptr;

@@ -209,6 +209,27 @@ bool isRepresentable(QChar ch)
     return tables().toCode[ch.unicode()] != kNone;
 }
 
+const QString &characters()
+{
+    static const QString all = [] {
+        const Tables &t = tables();
+        std::bitset<0x10000> seen;
+        QString text;
+        const auto add = [&](uint16_t unit) {
+            if (unit != kNone && unit >= 0x20 && unit != 0x7F && !seen[unit]) {
+                seen[unit] = true;
+                text += QChar(unit);
+            }
+        };
+        for (uint32_t b = 0; b < 0x100; ++b)
+            add(t.fromByte[b]);
+        for (uint32_t code = 0; code < 0x10000; ++code)
+            add(t.fromPair[code]);
+        return text;
+    }();
+    return all;
+}
+
 bool isStorable(char32_t ch)
 {
     return ch < 0x10000 && tables().storable[ch];

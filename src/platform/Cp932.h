@@ -41,6 +41,12 @@ int charByteLength(QChar ch);
 // Whether the unit has a code of its own in code page 932 (not just "?").
 bool isRepresentable(QChar ch);
 
+// Every character that a code of the code page reads as, each once, in the
+// order of its first code: the printable ASCII, the half-width katakana and
+// the double-byte characters, the user-defined area's private-use characters
+// among them; no control character.
+const QString &characters();
+
 // Whether a character can be kept in a file of this code page: it has a code
 // of its own that reads back as the same character, or it is one of the few
 // characters that the code page folds onto a twin drawn the same way ("〜"

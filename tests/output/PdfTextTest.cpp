@@ -1,6 +1,7 @@
-// The text of our PDF files as a reader extracts it: the radicals that the
-// font shares its glyphs with map back to the ideographs printed, and the
-// typical request's PDF reads as it prints and carries its title.
+// The text of our PDF files as a reader extracts it: the radicals and signs
+// that the font shares its glyphs with map back to the characters printed,
+// every character of code page 932 reads back as printed, and the typical
+// request's PDF reads as it prints and carries its title.
 #include "PrintDialogFixture.h"
 
 #include "output/workbook/PdfTextMaps.h"
@@ -104,12 +105,99 @@ TEST(PdfTextMaps, everyFormOfAMapEntryIsMended)
     }
 }
 
+// The glyphs of the sheets' font as Qt's PDF writer maps them back: for
+// every character of code page 932 the font draws, regular and bold, the
+// lowest character drawn with the same glyph (the one the writer puts in
+// the map) gives that character back. Without the font's twins the map held
+// an em space for the ideographic space, "〜" for "～", "‧" for "・", "∕" for
+// "／", "‵" for "｀" and U+2329 and U+232A for "〈〉".
+TEST(PdfTextMaps, everyCharacterOfTheCodePageThatTheFontDrawsComesBackFromItsGlyph)
+{
+    QStringList wrong;
+    int drawn = 0;
+    for (const bool bold : {false, true}) {
+        QFont font(xlsx::CellFormat().fontName);
+        font.setBold(bold);
+        const QRawFont raw = QRawFont::fromFont(font);
+        ASSERT_TRUE(raw.isValid());
+        std::map<quint32, char16_t> lowest;
+        for (char32_t u = 1; u < 0x10000; ++u) {
+            if (QChar::isSurrogate(u))
+                continue;
+            if (const QList<quint32> g = raw.glyphIndexesForString(QString(QChar(char16_t(u)))); !g.isEmpty() && g[0] != 0)
+                lowest.try_emplace(g[0], char16_t(u));
+        }
+        for (const QChar c : cp932::characters()) {
+            const QList<quint32> g = raw.glyphIndexesForString(QString(c));
+            if (g.isEmpty() || g[0] == 0)
+                continue;
+            ++drawn;
+            const char16_t written = lowest.at(g[0]);
+            if (xlsx::printedCharacter(written) != c.unicode())
+                wrong << hex(written) + QStringLiteral("→") + hex(xlsx::printedCharacter(written)) + QStringLiteral(" for ")
+                             + c;
+        }
+    }
+    EXPECT_GT(drawn, 2 * 7000);
+    EXPECT_EQ(wrong, QStringList());
+}
+
 QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Every character of code page 932 that a font draws (all but the
+// user-defined area's private-use characters), printed on a sheet in the
+// sheets' font, regular and bold, comes back from a PDF reader's own
+// extraction as itself, line by line as the cells hold them. The reader
+// turns every blank into a gap of its own measure, so the spaces are left to
+// the test above. Without the shaped forms the straight and curly quotation
+// marks, which running text draws with the font's Japanese forms, had no
+// entry at all in the maps, and the reader showed a gap where they stood.
+TEST(PdfTextMaps, everyCharacterOfTheCodePageReadsBackAsPrinted)
+{
+    QString printable;
+    for (const QChar c : cp932::characters())
+        if (!c.isSpace() && c.category() != QChar::Other_PrivateUse)
+            printable += c;
+    ASSERT_GT(printable.size(), 7000);
+    constexpr int kLine = 40;
+    QStringList lines;
+    for (qsizetype i = 0; i < printable.size(); i += kLine)
+        lines << printable.mid(i, kLine);
+
+    xlsx::Workbook book;
+    for (const bool bold : {false, true}) {
+        xlsx::Sheet sheet;
+        sheet.name = bold ? QStringLiteral("bold") : QStringLiteral("regular");
+        sheet.colWidths[0] = 120;
+        xlsx::CellFormat format;
+        format.bold = bold;
+        const int index = book.formatIndex(format);
+        for (int row = 0; row < int(lines.size()); ++row) {
+            sheet.setValue(row, 0, lines[row]);
+            sheet.cellAt(row, 0).format = index;
+        }
+        book.sheets.push_back(std::move(sheet));
+    }
+    const QString pdf = testsupport::makeTempFolder(QStringLiteral("repertoire")) + QStringLiteral("all.pdf");
+    ASSERT_TRUE(xlsx::exportPdf(book, pdf));
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                           QStringLiteral("-")});
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) reads the PDF";
+    const QStringList read = text.split(QRegularExpression(QStringLiteral("[\\n\\f]")), Qt::SkipEmptyParts);
+    QStringList wrong;
+    for (qsizetype sheet = 0; sheet < 2; ++sheet)
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const qsizetype at = sheet * lines.size() + i;
+            if (at >= read.size() || read[at] != lines[i])
+                wrong << lines[i] + QStringLiteral(" → ") + (at < read.size() ? read[at] : QString());
+        }
+    EXPECT_EQ(wrong, QStringList());
 }
 
 // The typical request printed to a PDF: its text, read back by a PDF

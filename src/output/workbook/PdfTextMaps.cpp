@@ -1,6 +1,16 @@
 #include "output/workbook/PdfTextMaps.h"
 
+#include "output/workbook/Xlsx.h"
+#include "platform/Cp932.h"
+
 #include <QFile>
+#include <QFont>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QSaveFile>
 
 // qpdf's own smart pointer is not used here: std::shared_ptr throughout.
@@ -11,9 +21,14 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstring>
 #include <exception>
+#include <map>
+#include <set>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,6 +53,60 @@ constexpr std::pair<char16_t, char16_t> kSupplement[] = {
     {0x2EEF, 0x7ADC}, {0x2EF0, 0x9F99}, {0x2EF2, 0x4E80}, {0x2EF3, 0x9F9F},
 };
 
+// The fonts the sheets print with: the regular and the bold weight.
+std::vector<QFont> sheetFonts()
+{
+    std::vector<QFont> fonts;
+    for (const bool bold : {false, true}) {
+        QFont font(xlsx::CellFormat().fontName);
+        font.setBold(bold);
+        fonts.push_back(font);
+    }
+    return fonts;
+}
+
+// For every UTF-16 unit that the sheets' font draws with the glyph of a
+// character of code page 932 and that comes before it in Unicode, that
+// character; 0 for the other units. Qt writes the lowest unit of each glyph
+// into the map, so these are the units found there instead of the printed
+// ones. Only units outside the code page are taken: the program never
+// prints them, while a character of the code page stands for itself.
+const std::array<char16_t, 0x10000> &fontTwins()
+{
+    static const auto twins = [] {
+        std::array<char16_t, 0x10000> table{};
+        std::bitset<0x10000> printable;
+        for (const QChar c : cp932::characters())
+            printable[c.unicode()] = true;
+        QString units;
+        for (char32_t u = 1; u < 0x10000; ++u)
+            if (!QChar::isSurrogate(u))
+                units += QChar(char16_t(u));
+        for (const QFont &font : sheetFonts()) {
+            const QRawFont raw = QRawFont::fromFont(font);
+            std::vector<quint32> glyphs(size_t(units.size()));
+            int count = int(glyphs.size());
+            if (!raw.isValid() || !raw.glyphIndexesForChars(units.constData(), int(units.size()), glyphs.data(), &count)
+                || count != int(units.size()))
+                continue;
+            std::unordered_map<quint32, char16_t> lowest;
+            for (qsizetype i = 0; i < units.size(); ++i)
+                if (glyphs[size_t(i)] != 0)
+                    lowest.try_emplace(glyphs[size_t(i)], units[i].unicode());
+            for (qsizetype i = 0; i < units.size(); ++i) {
+                const char16_t unit = units[i].unicode();
+                if (!printable[unit] || glyphs[size_t(i)] == 0)
+                    continue;
+                const char16_t first = lowest.at(glyphs[size_t(i)]);
+                if (first != unit && !printable[first] && table[first] == 0)
+                    table[first] = unit;
+            }
+        }
+        return table;
+    }();
+    return twins;
+}
+
 // A hex string's UTF-16 code units (four digits each).
 std::optional<std::vector<char16_t>> unitsOf(const QByteArray &hex)
 {
@@ -61,12 +130,12 @@ QByteArray hexOf(const std::vector<char16_t> &units)
     return hex;
 }
 
-// The units with every radical replaced; nullopt when none was.
+// The units each replaced by its printed character; nullopt when none was.
 std::optional<std::vector<char16_t>> mended(std::vector<char16_t> units)
 {
     bool changed = false;
     for (char16_t &u : units) {
-        const char16_t m = ideographOfRadical(u);
+        const char16_t m = printedCharacter(u);
         changed = changed || m != u;
         u = m;
     }
@@ -136,6 +205,173 @@ std::vector<Token> tokenize(const QByteArray &cmap)
     return tokens;
 }
 
+// The codes a ToUnicode map gives characters for.
+std::set<uint> mappedCodes(const QByteArray &cmap)
+{
+    const std::vector<Token> tokens = tokenize(cmap);
+    std::set<uint> codes;
+    enum { Outside, Chars, Ranges } section = Outside;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token &t = tokens[i];
+        if (t.kind == Token::Word) {
+            section = t.text == "beginbfchar" ? Chars : t.text == "beginbfrange" ? Ranges : section;
+            if (t.text == "endbfchar" || t.text == "endbfrange")
+                section = Outside;
+            continue;
+        }
+        if (t.kind != Token::Hex || i + 1 >= tokens.size())
+            continue;
+        if (section == Chars) {
+            codes.insert(t.text.toUInt(nullptr, 16));
+            ++i;
+        } else if (section == Ranges && tokens[i + 1].kind == Token::Hex) {
+            const uint first = t.text.toUInt(nullptr, 16), last = tokens[i + 1].text.toUInt(nullptr, 16);
+            for (uint code = first; code <= last && last - first < 0x10000; ++code)
+                codes.insert(code);
+            // Past the target: a string, or a list up to its end.
+            i += 2;
+            if (i < tokens.size() && tokens[i].kind == Token::Open)
+                while (i < tokens.size() && tokens[i].kind != Token::Close)
+                    ++i;
+        }
+    }
+    return codes;
+}
+
+// A glyph as a picture of fixed size, for telling glyphs apart by their
+// look: the em square 48 pixels high, the baseline near the bottom.
+QImage glyphImage(QRawFont font, quint32 glyph)
+{
+    constexpr int kEm = 48;
+    QImage image(kEm * 2, kEm + kEm / 2, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    font.setPixelSize(kEm);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.translate(kEm / 4, kEm + kEm / 4);
+    painter.fillPath(font.pathForGlyph(glyph), Qt::black);
+    return image;
+}
+
+// The pixels in which two glyph pictures differ, and those inked in either.
+std::pair<int, int> difference(const QImage &a, const QImage &b)
+{
+    int differ = 0, inked = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *pa = a.constScanLine(y), *pb = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+            differ += (pa[x] < 128) != (pb[x] < 128);
+            inked += pa[x] < 128 || pb[x] < 128;
+        }
+    }
+    return {differ, inked};
+}
+
+// A character that text shaping draws with a glyph of its own in running
+// text, not the glyph the font's character map gives it: under a Japanese
+// locale the font's Japanese forms of the quotation marks. Qt's PDF writer
+// finds no character for such a glyph, and a reader shows a gap; the glyph
+// is recognised in the embedded font by its look.
+struct ShapedForm
+{
+    char16_t character;
+    QImage image;
+};
+
+const std::vector<ShapedForm> &shapedForms()
+{
+    static const auto forms = [] {
+        std::vector<ShapedForm> found;
+        std::set<std::pair<int, quint32>> seen; // font, glyph
+        const std::vector<QFont> fonts = sheetFonts();
+        for (int f = 0; f < int(fonts.size()); ++f) {
+            const QRawFont raw = QRawFont::fromFont(fonts[size_t(f)]);
+            if (!raw.isValid())
+                continue;
+            QString drawn;
+            for (const QChar c : cp932::characters())
+                if (!c.isSpace() && raw.supportsCharacter(c))
+                    drawn += c;
+            // Each character after a Latin letter, an ideograph and a kana,
+            // as running text shapes it.
+            for (const QChar context : {QChar(u'A'), QChar(u'亜'), QChar(u'ア')}) {
+                QString text;
+                for (const QChar c : drawn)
+                    text += QString(context) + c;
+                QTextLayout layout(text, fonts[size_t(f)]);
+                layout.beginLayout();
+                layout.createLine();
+                layout.endLayout();
+                // The glyphs in the order of the text, by their positions
+                // (one glyph a character, left to right).
+                std::vector<std::tuple<double, quint32, bool>> glyphs; // x, glyph, of the sheets' font
+                for (const QGlyphRun &run : layout.glyphRuns()) {
+                    const bool own = run.rawFont().familyName() == raw.familyName();
+                    const QList<quint32> indexes = run.glyphIndexes();
+                    const QList<QPointF> positions = run.positions();
+                    for (qsizetype i = 0; i < indexes.size(); ++i)
+                        glyphs.emplace_back(positions[i].x(), indexes[i], own);
+                }
+                if (glyphs.size() != size_t(text.size()))
+                    continue;
+                std::sort(glyphs.begin(), glyphs.end());
+                for (qsizetype i = 1; i < text.size(); i += 2) {
+                    const auto [x, glyph, own] = glyphs[size_t(i)];
+                    const QList<quint32> mapped = raw.glyphIndexesForString(QString(text[i]));
+                    if (!own || mapped.isEmpty() || mapped[0] == glyph || !seen.insert({f, glyph}).second)
+                        continue;
+                    found.push_back({text[i].unicode(), glyphImage(raw, glyph)});
+                }
+            }
+        }
+        return found;
+    }();
+    return forms;
+}
+
+// The map with an entry added for each glyph of the embedded font that it
+// leaves without one and that looks like a shaped form: Qt's writer gives
+// no character for the shaped forms. The map as it is when none is found.
+QByteArray withShapedForms(const QByteArray &cmap, const QByteArray &fontFile, const std::vector<uint> &codes)
+{
+    if (fontFile.isEmpty() || shapedForms().empty())
+        return cmap;
+    const std::set<uint> mapped = mappedCodes(cmap);
+    const QRawFont embedded(fontFile, 48);
+    if (!embedded.isValid())
+        return cmap;
+    std::map<uint, char16_t> added;
+    for (const uint code : codes) {
+        if (code == 0 || mapped.count(code))
+            continue;
+        const QImage image = glyphImage(embedded, code);
+        const ShapedForm *best = nullptr;
+        int bestDiffer = 0;
+        for (const ShapedForm &form : shapedForms()) {
+            const auto [differ, inked] = difference(image, form.image);
+            // Nearly the same picture: outlines converted for embedding
+            // differ by a pixel here and there.
+            if (inked > 0 && differ * 10 <= inked && (!best || differ < bestDiffer)) {
+                best = &form;
+                bestDiffer = differ;
+            }
+        }
+        if (best)
+            added[code] = best->character;
+    }
+    if (added.empty())
+        return cmap;
+    QByteArray entries = QByteArray::number(qulonglong(added.size())) + " beginbfchar\n";
+    for (const auto &[code, character] : added)
+        entries += '<' + QByteArray::number(code, 16).rightJustified(4, '0').toUpper() + "> <"
+                   + QByteArray::number(uint(character), 16).rightJustified(4, '0').toUpper() + ">\n";
+    entries += "endbfchar\n";
+    const qsizetype end = cmap.lastIndexOf("endcmap");
+    if (end < 0)
+        return cmap;
+    return cmap.left(end) + entries + cmap.mid(end);
+}
+
 // A replacement of part of the map's text.
 struct Edit
 {
@@ -158,6 +394,12 @@ char16_t ideographOfRadical(char16_t c)
     const auto *found = std::lower_bound(std::begin(kSupplement), std::end(kSupplement), c,
                                          [](const auto &entry, char16_t key) { return entry.first < key; });
     return found != std::end(kSupplement) && found->first == c ? found->second : c;
+}
+
+char16_t printedCharacter(char16_t c)
+{
+    const char16_t twin = fontTwins()[c];
+    return twin != 0 ? twin : ideographOfRadical(c);
 }
 
 QByteArray mendToUnicodeMap(const QByteArray &cmap)
@@ -231,6 +473,51 @@ QByteArray mendToUnicodeMap(const QByteArray &cmap)
     return out;
 }
 
+namespace {
+
+// The embedded TrueType program of a composite font and the glyph codes its
+// width list names (every glyph the subset holds); nothing for other fonts.
+std::pair<QByteArray, std::vector<uint>> embeddedGlyphs(QPDFObjectHandle font)
+{
+    if (!font.hasKey("/DescendantFonts") || !font.getKey("/DescendantFonts").isArray()
+        || font.getKey("/DescendantFonts").getArrayNItems() < 1)
+        return {};
+    QPDFObjectHandle cidFont = font.getKey("/DescendantFonts").getArrayItem(0);
+    if (!cidFont.isDictionary() || !cidFont.hasKey("/FontDescriptor"))
+        return {};
+    QPDFObjectHandle descriptor = cidFont.getKey("/FontDescriptor");
+    if (!descriptor.isDictionary() || !descriptor.hasKey("/FontFile2") || !descriptor.getKey("/FontFile2").isStream())
+        return {};
+    const std::shared_ptr<Buffer> data = descriptor.getKey("/FontFile2").getStreamData(qpdf_dl_generalized);
+    const QByteArray program(reinterpret_cast<const char *>(data->getBuffer()), qsizetype(data->getSize()));
+    // Widths: "first [w w …]" and "first last w", one after the other.
+    std::vector<uint> codes;
+    if (cidFont.hasKey("/W") && cidFont.getKey("/W").isArray()) {
+        QPDFObjectHandle widths = cidFont.getKey("/W");
+        const int n = widths.getArrayNItems();
+        for (int i = 0; i + 1 < n;) {
+            QPDFObjectHandle first = widths.getArrayItem(i), next = widths.getArrayItem(i + 1);
+            if (!first.isInteger())
+                break;
+            const long long from = first.getIntValue();
+            if (next.isArray()) {
+                for (int k = 0; k < next.getArrayNItems(); ++k)
+                    codes.push_back(uint(from + k));
+                i += 2;
+            } else if (next.isInteger() && i + 2 < n) {
+                for (long long code = from; code <= next.getIntValue() && code - from < 0x10000; ++code)
+                    codes.push_back(uint(code));
+                i += 3;
+            } else {
+                break;
+            }
+        }
+    }
+    return {program, codes};
+}
+
+} // namespace
+
 bool mendPdfTextMaps(const QString &path)
 {
     QFile file(path);
@@ -251,7 +538,8 @@ bool mendPdfTextMaps(const QString &path)
                 continue;
             const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
             const QByteArray cmap(reinterpret_cast<const char *>(data->getBuffer()), qsizetype(data->getSize()));
-            const QByteArray fixed = mendToUnicodeMap(cmap);
+            const auto [fontFile, codes] = embeddedGlyphs(object);
+            const QByteArray fixed = withShapedForms(mendToUnicodeMap(cmap), fontFile, codes);
             if (fixed == cmap)
                 continue;
             map.replaceStreamData(fixed.toStdString(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());

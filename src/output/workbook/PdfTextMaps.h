@@ -2,12 +2,19 @@
 // glyphs back to characters (the fonts' ToUnicode maps), mended after Qt's
 // PDF writer has written them.
 //
+// Qt maps each glyph back to the lowest character the font draws with it.
 // The Japanese font draws about three hundred common ideographs (長, 方, 風
-// …) with the very glyph of their radical, and Qt maps each glyph back to
-// the lowest character the font draws with it: the radical. A search for
-// 長方形 then finds nothing and a copy gives "⻑⽅形". The program prints no
-// radical (code page 932 has none), so every radical in those maps stands
-// for the ideograph it was printed as.
+// …) with the very glyph of their radical, and some signs with the glyph of
+// a twin lower in Unicode: "～" with that of "〜", "・" with "‧", "／" with
+// "∕", the ideographic space with the em space. A search for 長方形 or "A～B"
+// then finds nothing and a copy gives "⻑⽅形" and "A〜B". The program prints
+// only characters of code page 932, so every other character in those maps
+// stands for the character of the code page that shares its glyph.
+//
+// Running text under a Japanese locale draws the quotation marks (" ' ‘ ’
+// “ ”) with the font's Japanese forms, glyphs that no character maps to: Qt
+// gives them no entry at all, and a reader shows a gap. Those glyphs of the
+// embedded font are recognised by their look and given their characters.
 #pragma once
 
 #include <QByteArray>
@@ -20,13 +27,20 @@ namespace xlsx {
 // any other character as it is.
 char16_t ideographOfRadical(char16_t c);
 
-// A ToUnicode CMap with every radical it maps to replaced by its ideograph
-// (a range of consecutive characters that holds one becomes a list); the
-// map as it is when it holds none.
+// The character that a glyph the map gives as c was printed for: the
+// character of code page 932 that the sheets' font (regular or bold) draws
+// with c's glyph, else the ideograph of a radical; c itself when it is a
+// character of the code page or shares its glyph with none.
+char16_t printedCharacter(char16_t c);
+
+// A ToUnicode CMap with every character it maps to replaced by its
+// printedCharacter (a range of consecutive characters that holds one becomes
+// a list); the map as it is when it holds none.
 QByteArray mendToUnicodeMap(const QByteArray &cmap);
 
-// Mends the ToUnicode maps of every font of the PDF file in place; false
-// when the file cannot be read as a PDF or written back.
+// Mends the ToUnicode maps of every font of the PDF file in place, and adds
+// the shaped forms of the quotation marks that they leave out; false when
+// the file cannot be read as a PDF or written back.
 bool mendPdfTextMaps(const QString &path);
 
 } // namespace xlsx
