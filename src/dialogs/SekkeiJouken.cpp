@@ -225,29 +225,44 @@ int32_t ShiyouMap::RowOf(int32_t number) const
 
 // ---------------------------------------------------------------- tables
 
+namespace {
+
+// Fills grid row n with record number n of a table of `count` records. A
+// number the table lacks (a table with gaps, which this program never
+// writes) leaves its row empty and the records go on after it, until all
+// `count` are shown. Each stays on the row of its number (the number detail
+// rows name a material by), and the storing closes the gap as for a deleted
+// row: nothing is lost, so the user is not troubled with a message. Any
+// other error of the reading is raised, since a row left empty for it would
+// be deleted by the storing.
+template <typename Read> void readRows(GridRows &grid, int32_t count, Read read)
+{
+    int32_t found = 0;
+    for (int32_t n = 1; n <= kGridRows && found < count; ++n) {
+        try {
+            grid[size_t(n - 1)] = read(n);
+            ++found;
+        } catch (const VbError &e) {
+            if (e.number() != VbErr::InputPastEndOfFile)
+                throw;
+        }
+    }
+}
+
+} // namespace
+
 Tables ReadTables(clsBukkenData &b)
 {
     Tables t;
     t.Shiyou = ShiyouMap::Zaishitu(b);
-    // A number the project lacks (a table with gaps) leaves its row empty;
-    // the storing then writes the table without the gap.
-    const int32_t zaishitu = std::min(b.DakutoZaishituSuu(), kGridRows);
-    for (int32_t n = 1; n <= zaishitu; ++n) {
-        try {
-            t.Zaishitu[n - 1] = {b.ZaishituSyouryakumei(n), b.ZaishituMeisyou(n),
-                                 vb::Format(b.ZettaiSodo(n), kSodoFormat)};
-        } catch (const VbError &) {
-        }
-    }
-    const int32_t kuuki = std::min(b.MitudoDounendoSuu(), kGridRows);
-    for (int32_t n = 1; n <= kuuki; ++n) {
-        try {
-            t.Kuuki[n - 1] = {vb::Format(b.Ondo(n), kKuukiFormat[0]),
-                              vb::Format(b.Mitudo(n, QStringLiteral("SubKey")), kKuukiFormat[1]),
-                              vb::Format(b.Dounendo(n, QStringLiteral("SubKey")), kKuukiFormat[2])};
-        } catch (const VbError &) {
-        }
-    }
+    readRows(t.Zaishitu, b.DakutoZaishituSuu(), [&b](int32_t n) -> std::array<QString, 3> {
+        return {b.ZaishituSyouryakumei(n), b.ZaishituMeisyou(n), vb::Format(b.ZettaiSodo(n), kSodoFormat)};
+    });
+    readRows(t.Kuuki, b.MitudoDounendoSuu(), [&b](int32_t n) -> std::array<QString, 3> {
+        return {vb::Format(b.Ondo(n), kKuukiFormat[0]),
+                vb::Format(b.Mitudo(n, QStringLiteral("SubKey")), kKuukiFormat[1]),
+                vb::Format(b.Dounendo(n, QStringLiteral("SubKey")), kKuukiFormat[2])};
+    });
     return t;
 }
 

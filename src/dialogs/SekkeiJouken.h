@@ -79,7 +79,9 @@ struct Tables
 };
 
 // Fills the tables from the project: the materials 1..DakutoZaishituSuu and
-// the air rows 1..MitudoDounendoSuu in the grid formats, and the map.
+// the air rows 1..MitudoDounendoSuu in the grid formats, and the map. A
+// number missing from a table leaves its row empty and the rows after it
+// keep their numbers; other errors of the reading are raised.
 Tables ReadTables(clsBukkenData &b);
 
 enum class Table { Zaishitu, Kuuki };

@@ -76,7 +76,7 @@ void SaikeisanKeitou(int32_t K, ui::Progress *progress, int32_t &M, bool totalsA
     held.store();
 }
 
-SaikeisanPass::SaikeisanPass(clsBukkenData &B) : m_group(B.Database()) {}
+SaikeisanPass::SaikeisanPass(clsBukkenData &B) : m_group(B) {}
 
 void Saikeisan(bool Redraw, int32_t KeitouNum)
 {
@@ -102,7 +102,7 @@ void Saikeisan(bool Redraw, int32_t KeitouNum)
     int32_t K = 0;
     int32_t M = 0;
     try {
-        const SaikeisanPass pass(B);
+        SaikeisanPass pass(B);
         // The bar moves by what it can show, not by every row.
         std::optional<ui::CoarseProgress> steps;
         if (bar)
@@ -112,17 +112,21 @@ void Saikeisan(bool Redraw, int32_t KeitouNum)
                 continue;
             SaikeisanKeitou(K, steps ? &*steps : nullptr, M, false);
         }
+        K = 0;
+        pass.Commit();
     } catch (const VbError &e) {
         // Leave nothing of the recalculation on screen, and say which row
-        // failed before the error goes on to the caller.
+        // failed (or that its results could not be stored) before the error
+        // goes on to the caller.
         if (bar)
             bar->setVisible(false);
         showStatus(place, QString(), false);
         QApplication::restoreOverrideCursor();
-        ui::MsgBox(QStringLiteral("系統No.%1 明細行 No.%2 の再計算中にエラーが発生しました。\n%3")
-                       .arg(K)
-                       .arg(M)
-                       .arg(e.description()),
+        ui::MsgBox(K == 0 ? QStringLiteral("再計算の結果の保存中にエラーが発生しました。\n%1").arg(e.description())
+                          : QStringLiteral("系統No.%1 明細行 No.%2 の再計算中にエラーが発生しました。\n%3")
+                                .arg(K)
+                                .arg(M)
+                                .arg(e.description()),
                    ui::vbExclamation);
         throw;
     }

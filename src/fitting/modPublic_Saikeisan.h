@@ -24,6 +24,8 @@ class SaikeisanPass
 {
 public:
     explicit SaikeisanPass(clsBukkenData &B);
+    // Commits the run's writes, raising the error of a commit that fails.
+    void Commit() { m_group.Commit(); }
 
 private:
     WriteGroup m_group;

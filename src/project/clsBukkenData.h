@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -233,9 +234,14 @@ public:
     class HeldRowWrites
     {
     public:
-        explicit HeldRowWrites(clsBukkenData &b) : m_b(b) { m_b.m_holdRows = true; }
-        // What is kept when it ends by an error is written as far as it can be.
-        ~HeldRowWrites();
+        explicit HeldRowWrites(clsBukkenData &b) : m_b(b), m_uncaught(std::uncaught_exceptions())
+        {
+            m_b.m_holdRows = true;
+        }
+        // Writes what is still kept. Ending normally, it raises the errors of
+        // the database as store does; when an error ends the pass, what is
+        // kept is written as far as it can be and that error goes on.
+        ~HeldRowWrites() noexcept(false);
         HeldRowWrites(const HeldRowWrites &) = delete;
         HeldRowWrites &operator=(const HeldRowWrites &) = delete;
         // Writes what is kept now, with the errors of the database.
@@ -243,6 +249,7 @@ public:
 
     private:
         clsBukkenData &m_b;
+        int m_uncaught;
     };
     // Reads the rows of system K with one statement into the copies the
     // field accessors read, for a pass over all of them.

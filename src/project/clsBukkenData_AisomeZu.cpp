@@ -90,7 +90,7 @@ void clsBukkenData::AddAisomeZu(int32_t Syurui, int32_t ObjectID, int32_t K, int
 
 void clsBukkenData::DeleteAisomeZu(int32_t K)
 {
-    WriteGroup group(mDB.get());
+    WriteGroup group(*this);
     dao::Recordset &index = need(rsAisomeZuIndex);
     for (const AisomeZuKey &e : aisomeZuEntries(K)) {
         deleteAisomeZuRecord(e.RecNum);
@@ -123,7 +123,7 @@ int32_t clsBukkenData::ReadAisomeZu(int32_t K, QVector<AisomeZuRecord> &Records)
 
 void clsBukkenData::WriteAisomeZu(int32_t K, const QVector<AisomeZuRecord> &Records, int32_t Count)
 {
-    WriteGroup group(mDB.get());
+    WriteGroup group(*this);
     dao::Recordset &index = need(rsAisomeZuIndex);
     dao::Recordset &rs = need(rsAisomeZu);
     std::set<std::pair<int32_t, int32_t>> written;
@@ -180,7 +180,7 @@ int32_t clsBukkenData::AisomeZuObjectSuu(int32_t K)
 
 void clsBukkenData::CopyAisomeZu(int32_t FromK, int32_t ToK)
 {
-    WriteGroup group(mDB.get());
+    WriteGroup group(*this);
     // All or nothing: every source record is read first (error 62 when one
     // is missing), and the pairs added before a failure are taken back.
     struct Source

@@ -257,7 +257,7 @@ bool clsBukkenData::hasPositionContent(int32_t K)
 
 void clsBukkenData::DeleteKeitou(int32_t From, int32_t To)
 {
-    WriteGroup group(mDB.get());
+    WriteGroup group(*this);
     if (To == 0)
         To = From;
     const int32_t n = To - From + 1;
@@ -299,7 +299,7 @@ void clsBukkenData::DeleteKeitou(int32_t From, int32_t To)
 
 void clsBukkenData::InsertKeitou(int32_t K)
 {
-    WriteGroup group(mDB.get());
+    WriteGroup group(*this);
     if (K < 1 || K > MaxKeitou)
         throw VbError(VbErr::SubscriptOutOfRange);
     // The last position would be pushed out: refuse rather than leave its

@@ -5,6 +5,7 @@
 #include "project/clsBukkenData.h"
 #include "project/clsBukkenData_p.h"
 
+#include <QDebug>
 #include <QStringList>
 
 #include <algorithm>
@@ -141,12 +142,21 @@ void clsBukkenData::storeHeldRows()
     }
 }
 
-clsBukkenData::HeldRowWrites::~HeldRowWrites()
+clsBukkenData::HeldRowWrites::~HeldRowWrites() noexcept(false)
 {
     m_b.m_holdRows = false;
+    if (std::uncaught_exceptions() == m_uncaught) {
+        m_b.storeHeldRows();
+        return;
+    }
+    // An error of the pass is on its way to the user, who is told that the
+    // pass stopped; a second error of the same writes cannot go with it and
+    // is logged. What could not be written is not kept: the rows read as
+    // stored.
     try {
         m_b.storeHeldRows();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "rows kept by a stopped pass were not written:" << e.what();
     }
 }
 
@@ -598,7 +608,7 @@ bool clsBukkenData::MeisaiUmu(int32_t K, int32_t M)
 
 void clsBukkenData::DeleteMeisai(int32_t K, int32_t From, int32_t To)
 {
-    WriteGroup group(mDB.get());
+    WriteGroup group(*this);
     if (To == 0)
         To = From;
     for (int32_t m = From; m <= To; ++m) {
@@ -621,7 +631,7 @@ void clsBukkenData::DeleteMeisai(int32_t K, int32_t From, int32_t To)
 
 void clsBukkenData::InsertMeisai(int32_t K, int32_t M)
 {
-    WriteGroup group(mDB.get());
+    WriteGroup group(*this);
     if (M < 1 || M > MaxMeisai)
         throw VbError(VbErr::SubscriptOutOfRange);
     // Row 300 would be pushed out of the visible range: refuse rather than

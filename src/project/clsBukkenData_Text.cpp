@@ -209,7 +209,7 @@ QString clsBukkenData::MeisaiToText(int32_t K, int32_t M)
 
 QString clsBukkenData::TextToMeisai(int32_t K, int32_t StartM, QString Text)
 {
-    WriteGroup group(mDB.get());
+    WriteGroup group(*this);
     int32_t running = StartM;
     dao::Recordset &rs = need(rsMeisai);
     while (!Text.isEmpty()) {
@@ -261,7 +261,7 @@ QString clsBukkenData::KeitouToText(int32_t K)
 
 void clsBukkenData::TextToKeitou(int32_t K, QString Text)
 {
-    WriteGroup group(mDB.get());
+    WriteGroup group(*this);
     dao::Recordset &rs = need(rsKeitou);
     while (!Text.isEmpty()) {
         const QString line = takeLine(Text);
@@ -303,7 +303,7 @@ QString clsBukkenData::AisomeZuToText(int32_t K)
 
 QString clsBukkenData::TextToAisomeZu(int32_t K, QString Text)
 {
-    WriteGroup group(mDB.get());
+    WriteGroup group(*this);
     dao::Recordset &rs = need(rsAisomeZu);
     while (!Text.isEmpty()) {
         if (Text.at(0) != u'A')

@@ -152,6 +152,30 @@ int32_t rowNumberAt(const QByteArray &data, int position)
     return int32_t(value);
 }
 
+// Whether a field of the record under the reader holds what a new row
+// holds: Null, 0, False or the empty text.
+bool holdsNothing(const dao::TableReader &rows, int field)
+{
+    if (rows.IsNull(field))
+        return true;
+    switch (rows.Fields()[size_t(field)].Type) {
+    case dao::dbText:
+    case dao::dbMemo:
+        return rows.Text(field).isEmpty();
+    case dao::dbSingle:
+    case dao::dbDouble:
+        return rows.Real(field) == 0.0;
+    case dao::dbBoolean:
+    case dao::dbByte:
+    case dao::dbInteger:
+    case dao::dbLong:
+        return rows.Whole(field) == 0;
+    default:
+        // No field of the rows has another type; one that did is kept.
+        return false;
+    }
+}
+
 } // namespace
 
 bool clsBFileVersionUp::CheckVersion(const QString &Version, const QString &FileName, bool IsMaster)
@@ -427,16 +451,30 @@ void clsBFileVersionUp::CleanupMeisai(dao::Database &db)
         index->Close();
     }
 
-    // The rows and their index are read with one statement each, only the
-    // fields needed, in stored order: on a project of 30,000 rows a walk
-    // record by record costs more than the rest of the open.
+    // The rows and their index are read with one statement each, in stored
+    // order: on a project of 30,000 rows a walk record by record costs more
+    // than the rest of the open.
+    //
+    // A blank row is one that holds nothing: no type and every other field
+    // as a new row has it. A row without a type can still hold what the user
+    // typed into the grid (a section mark, an air volume, a remark); the
+    // grid creates the row for it, so the row stays.
     std::set<int32_t> blank;
     {
-        dao::TableReader rows(db, QStringLiteral("明細"), QString(),
-                              {QStringLiteral("KyokubuTeikouBangou"), QStringLiteral("RecNum")});
-        while (rows.Next())
-            if (rows.Whole(0) == 0)
-                blank.insert(rows.Whole(1));
+        dao::TableReader rows(db, QStringLiteral("明細"));
+        const int type = rows.Ordinal(QStringLiteral("KyokubuTeikouBangou"));
+        const int recNum = rows.Ordinal(QStringLiteral("RecNum"));
+        const int count = int(rows.Fields().size());
+        while (rows.Next()) {
+            if (rows.Whole(type) != 0)
+                continue;
+            bool empty = true;
+            for (int f = 0; f < count && empty; ++f)
+                if (f != recNum)
+                    empty = holdsNothing(rows, f);
+            if (empty)
+                blank.insert(rows.Whole(recNum));
+        }
     }
 
     struct Entry

@@ -377,16 +377,19 @@ void frmMain::mnuToolReCalc_Click()
     int32_t K = 0;
     int32_t M = 0;
     try {
-        const modPublic::SaikeisanPass pass(b);
+        modPublic::SaikeisanPass pass(b);
         // The bar moves by what it can show, not by every row.
         ui::CoarseProgress steps(*prgMain);
         for (K = 1; K <= systems; ++K)
             modPublic::SaikeisanKeitou(K, &steps, M, true);
+        K = 0;
+        pass.Commit();
     } catch (const VbError &error) {
         prgMain->setVisible(false);
         modPublic::StatusMessage(QString(), this, stsbarMain);
-        reportStoppedCommand(M != 0 ? QStringLiteral("系統No.%1 明細行No.%2 の再計算").arg(K).arg(M)
-                                    : QStringLiteral("系統No.%1 の再計算").arg(K),
+        reportStoppedCommand(K == 0   ? QStringLiteral("再計算の結果の保存")
+                             : M != 0 ? QStringLiteral("系統No.%1 明細行No.%2 の再計算").arg(K).arg(M)
+                                      : QStringLiteral("系統No.%1 の再計算").arg(K),
                              error);
         ZentaiKoushin();
         return;

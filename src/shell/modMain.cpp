@@ -5,6 +5,7 @@
 #include "drawing/editor/frmCanvasMain.h"
 #include "foundation/LabelProject.h"
 #include "foundation/modStartup.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Shell.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -29,6 +31,7 @@
 #include <QTranslator>
 
 #include <cstdlib>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace modMain {
@@ -67,7 +70,21 @@ QString HandOverServerName(const QString &topic)
     QString name;
     for (const QChar c : topic)
         name += (c.isLetterOrNumber() && c.unicode() < 0x80) ? c : QLatin1Char('_');
-    return name + QLatin1Char('-') + QString::number(::getuid());
+    name += QLatin1Char('-') + QString::number(::getuid());
+    // A socket's address holds at most 107 bytes of path. The listening
+    // socket is made in a temporary folder of a few characters beside the
+    // name first and then moved to it, so both must fit. A temporary folder
+    // too long for that (a deep TMPDIR) gives way to /tmp, the system's own,
+    // which every user shares: the user id in the name keeps users apart, and
+    // the socket is open to its user alone.
+    constexpr qsizetype kMaxPath = sizeof(sockaddr_un::sun_path) - 1;
+    constexpr qsizetype kTemporaryFolder = 16; // "/" + Qt's "-XXXXXX" and more, then "/s"
+    const auto fits = [&](const QString &folder) {
+        const qsizetype bytes = QFile::encodeName(folder).size();
+        return bytes + 1 + QFile::encodeName(name).size() <= kMaxPath && bytes + kTemporaryFolder <= kMaxPath;
+    };
+    const QString temp = QDir::cleanPath(QDir::tempPath());
+    return (fits(temp) ? temp : QStringLiteral("/tmp")) + QLatin1Char('/') + name;
 }
 
 QString GetCommandLineFile(const QString &commandLine)
@@ -106,7 +123,7 @@ bool HandOver(const QString &serverName, const QString &commandLine)
     return true;
 }
 
-QLocalServer *StartHandOverServer(const QString &serverName)
+QLocalServer *StartHandOverServer(const QString &serverName, QString *error)
 {
     auto *server = new QLocalServer(qApp);
     server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -115,20 +132,25 @@ QLocalServer *StartHandOverServer(const QString &serverName)
         // left by a process that ended without closing it.
         QLocalServer::removeServer(serverName);
         if (!server->listen(serverName)) {
+            if (error)
+                *error = server->errorString();
             delete server;
             return nullptr;
         }
     }
-    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
-        while (QLocalSocket *socket = server->nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] { receiveItems(socket); });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket] {
-                receiveItems(socket);
-                socket->deleteLater();
-            });
-            receiveItems(socket);
-        }
-    });
+    // Qt calls these handlers itself: an error of the main window while it
+    // takes an item is reported by the error guard.
+    QObject::connect(server, &QLocalServer::newConnection, server, ui::guarded([server] {
+                         while (QLocalSocket *socket = server->nextPendingConnection()) {
+                             QObject::connect(socket, &QLocalSocket::readyRead, socket,
+                                              ui::guarded([socket] { receiveItems(socket); }));
+                             QObject::connect(socket, &QLocalSocket::disconnected, socket, ui::guarded([socket] {
+                                                  socket->deleteLater();
+                                                  receiveItems(socket);
+                                              }));
+                             receiveItems(socket);
+                         }
+                     }));
     return server;
 }
 
@@ -201,7 +223,16 @@ bool Main(const QStringList &arguments, const QString &programFolder, const QStr
         commandLine = QFileInfo(file).absoluteFilePath();
     if (HandOver(serverName, commandLine))
         return false;
-    StartHandOverServer(serverName);
+    if (QString error; !StartHandOverServer(serverName, &error)) {
+        // The program works without it; the user is told what a later
+        // start will then do, which would otherwise look like a fault.
+        ui::MsgBox(QStringLiteral("起動中の%1にファイルを渡す仕組みを開始できませんでした。\r\n"
+                                  "この後に%1を起動すると、このウィンドウには切り替わらず、"
+                                  "新しい%1がファイルを開きます。\r\n\r\n")
+                           .arg(AppTitle()) +
+                       serverName + QStringLiteral("\r\n") + error,
+                   ui::vbOKOnly | ui::vbExclamation);
+    }
 
     QDir::setCurrent(programFolder);
     modStartup::Start(programFolder);

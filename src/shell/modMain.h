@@ -23,8 +23,9 @@ namespace modMain {
 // hand-over channel between instances.
 QString AppTitle();
 
-// The local socket's name for the hand-over topic (title "|frmMain"), made
-// safe for a socket name and kept apart per user.
+// The local socket's path for the hand-over topic (title "|frmMain"), made
+// safe for a socket name and kept apart per user: in the temporary folder,
+// or in /tmp when that folder's path is too long for a socket's address.
 QString HandOverServerName(const QString &topic);
 
 // The entry routine over the program's arguments (without the program
@@ -44,8 +45,9 @@ QString GetCommandLineFile(const QString &commandLine);
 bool HandOver(const QString &serverName, const QString &commandLine);
 
 // Running instance: listens under serverName and passes each received item
-// to the main window. Null when the name cannot be taken.
-QLocalServer *StartHandOverServer(const QString &serverName);
+// to the main window. Null when the name cannot be taken, with the reason in
+// `error` when given. Main tells the user when it cannot start it.
+QLocalServer *StartHandOverServer(const QString &serverName, QString *error = nullptr);
 
 // Connects the lower libraries to the open document: the label helpers and
 // the calculation read the project through gBukkenData, the document life

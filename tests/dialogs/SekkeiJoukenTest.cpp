@@ -128,6 +128,31 @@ TEST_F(SekkeiJoukenTest, closingRenumbersTheRowsWhoseMaterialMoved)
     }
 }
 
+// A project whose material numbers have a gap: the missing number shows as
+// an empty row, every material after it is shown on the row of its number,
+// and storing closes the gap, renumbering the rows that use a material
+// after it. Without this, the last material was never read and the storing
+// deleted it.
+TEST_F(SekkeiJoukenTest, aGapInTheMaterialNumbersLosesNoMaterial)
+{
+    const int32_t count = b->DakutoZaishituSuu();
+    ASSERT_GE(count, 4);
+    makeSystem(1, QStringLiteral("A"), {1}, count);
+    const QString last = b->ZaishituMeisyou(count);
+    b->DeleteZaishitu(2);
+
+    Tables t = ReadTables(*b);
+    EXPECT_EQ(t.Zaishitu[1], (std::array<QString, 3>{})) << "the missing number";
+    EXPECT_EQ(t.Zaishitu[size_t(count - 1)][1], last);
+    ui::ScriptGuard script(failOnUnexpected());
+    ASSERT_TRUE(checkAndStore(t));
+
+    EXPECT_EQ(b->DakutoZaishituSuu(), count - 1);
+    EXPECT_EQ(b->ZaishituMeisyou(count - 1), last);
+    EXPECT_EQ(b->DakutoZaishituBangou(1, 1), count - 1);
+    EXPECT_EQ(b->DakutoZaishituMeisyou(1, 1), last);
+}
+
 // A renamed material reaches the rows that use it.
 TEST_F(SekkeiJoukenTest, aRenamedMaterialIsCopiedIntoItsRows)
 {

@@ -345,7 +345,7 @@ struct CleanupCase
 {
     const char *name;
     int32_t editType;
-    std::vector<QVariantList> rowsOfMeisai; // RecNum, type
+    std::vector<QVariantList> rowsOfMeisai; // RecNum, type[, name, input 13, input 22]
     std::vector<QVariantList> index;        // system, row, RecNum
     std::vector<QVariantList> zu;           // RecNum, 明細番号, Data
     std::vector<QVariantList> zuIndex;      // 種類, ObjectID, 系統番号, RecNum
@@ -354,9 +354,11 @@ struct CleanupCase
 
 } // namespace
 
-// The clean-up on every open: blank visible rows 1..300 go (rule A); in a
-// drawing-type project also rows from 300 on that no drawing object names
-// (rule B). Rows are not renumbered.
+// The clean-up on every open: visible rows 1..300 that hold nothing go
+// (rule A); in a drawing-type project also rows from 300 on that no drawing
+// object names (rule B). Rows are not renumbered. A row without a type that
+// holds a text or a value the user typed stays: without this, the open
+// threw away section marks typed on rows without a type.
 TEST_F(VersionUp, cleanUpDeletesBlankAndOrphanedRows)
 {
     const CleanupCase cases[] = {
@@ -367,6 +369,16 @@ TEST_F(VersionUp, cleanUpDeletesBlankAndOrphanedRows)
          {},
          {},
          {{1, 2}, {1, 301}}},
+        {"table type: a row without a type that holds a text or a value stays",
+         2,
+         {{1, 0, QStringLiteral("A"), 0.0, 0.0},
+          {2, 0, QStringLiteral(""), 0.0, 1.5},
+          {3, 0, QVariant(), QVariant(), QVariant()},
+          {4, 0, QStringLiteral(""), 0.0, 0.0}},
+         {{1, 1, 1}, {1, 2, 2}, {1, 3, 3}, {1, 4, 4}},
+         {},
+         {},
+         {{1, 1}, {1, 2}}},
         {"drawing type without drawing: every row from 300 on goes",
          1,
          {{1, 5}, {2, 5}, {3, 5}},
@@ -396,7 +408,7 @@ TEST_F(VersionUp, cleanUpDeletesBlankAndOrphanedRows)
         SCOPED_TRACE(c.name);
         makeWork(QStringLiteral("3.20.0002"), c.editType, true, [&](dao::Database &w) {
             for (const QVariantList &r : c.rowsOfMeisai)
-                addRow(w, Meisai, {r[0], r[1], QStringLiteral(""), 0.0, 0.0});
+                addRow(w, Meisai, r.size() == 5 ? r : QVariantList{r[0], r[1], QStringLiteral(""), 0.0, 0.0});
             addRows(w, MeisaiIndex, c.index);
             addRows(w, Zu, c.zu);
             addRows(w, ZuIndex, c.zuIndex);

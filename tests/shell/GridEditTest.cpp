@@ -407,4 +407,51 @@ TEST_F(MainWindowTest, ResistanceThatCannotBeComputedShowsBlank)
     EXPECT_EQ(cell(C::Fuusoku, 1), QString());
 }
 
+// Section marks typed into rows without a type are the user's input: they
+// stay on their rows through save as and a new open of the file. Without
+// this, the open's clean-up deleted rows 2, 3 and 7, "A" and "C" were lost
+// and "B" showed on row 5.
+TEST_F(MainWindowTest, SectionMarksOnRowsWithoutATypeSurviveSaveAndOpen)
+{
+    openProject();
+    enterType(1, QStringLiteral("1"));
+    enter(C::KukanStart, 2, QStringLiteral("A"));
+    enter(C::KukanEnd, 3, QStringLiteral("B"));
+    enterType(5, QStringLiteral("1"));
+    enter(C::KukanStart, 7, QStringLiteral("C"));
+    const QString path = docs + QStringLiteral("marks.zel");
+    script->expect(ui::Answer::save(path));
+    form->mnuFileSaveAs_Click();
+
+    frmMain::unload();
+    form = window();
+    grid = form->ssKeitouMeisai;
+    form->OpenFileByPath(path, true);
+    ASSERT_EQ(form->windowTitle(), QStringLiteral("marks.zel - ZEL"));
+    b = gBukkenData;
+    const struct
+    {
+        int32_t row;
+        int32_t type;
+        QString start, end;
+    } rows[] = {
+        {1, 1, QString(), QString()},
+        {2, 0, QStringLiteral("A"), QString()},
+        {3, 0, QString(), QStringLiteral("B")},
+        {5, 1, QString(), QString()},
+        {7, 0, QStringLiteral("C"), QString()},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.row);
+        ASSERT_TRUE(b->MeisaiUmu(1, r.row));
+        EXPECT_EQ(b->KyokubuTeikouBangou(1, r.row), r.type);
+        EXPECT_EQ(b->KukanStart(1, r.row), r.start);
+        EXPECT_EQ(b->KukanEnd(1, r.row), r.end);
+        EXPECT_EQ(cell(C::KukanStart, r.row), r.start);
+        EXPECT_EQ(cell(C::KukanEnd, r.row), r.end);
+    }
+    EXPECT_FALSE(b->MeisaiUmu(1, 4));
+    EXPECT_FALSE(b->MeisaiUmu(1, 6));
+}
+
 } // namespace

@@ -2,8 +2,10 @@
 // calculator and every system's totals recomputed, after the user's "Yes".
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
+#include "common/FailingCommits.h"
 #include "common/TestSupport.h"
 #include "foundation/LabelProject.h"
+#include "platform/dao/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/ScriptGuard.h"
@@ -170,6 +172,31 @@ TEST_F(RecalculateAll, RunsTheBarToItsEndInAProjectWithoutRows)
     EXPECT_EQ(window->prgMain->Max(), 1);
     EXPECT_EQ(window->prgMain->Value(), 1);
     EXPECT_EQ(b->KeitouTeikouKei(1), 0);
+}
+
+// Without this, results that could not be stored (the commit at the end
+// failing on a full or failing disk) passed unseen: the command ended as if
+// it had succeeded, with results on screen that the file did not hold.
+TEST_F(RecalculateAll, ResultsThatCannotBeStoredAreReported)
+{
+    ScopedFailingCommits commits;
+    const QString path = b->Database()->Name();
+    b->CloseDatabase();
+    b->OpenDatabase(path);
+    b->RebuildCaches();
+    spoilResults();
+    const QString before = results();
+    {
+        ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+        script.expect(ui::Answer::msgBox(ui::vbYes, kQuestion));
+        script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("再計算の結果の保存中にエラーが発生しました。")));
+        commits.setFailing(true);
+        window->mnuToolReCalc_Click();
+        commits.setFailing(false);
+        EXPECT_EQ(script.shown().size(), 2u);
+    }
+    EXPECT_EQ(results(), before) << "the project reads what is stored";
+    EXPECT_FALSE(window->prgMain->isVisible());
 }
 
 } // namespace

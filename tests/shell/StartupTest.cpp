@@ -114,6 +114,53 @@ TEST_F(Startup, ASecondStartHandsItsFileToTheRunningWindow)
     delete server;
 }
 
+// A socket's address holds 107 bytes of path: without this, a deep TMPDIR
+// left the running instance without its hand-over channel, and a second
+// start opened the file itself, met the lock and asked about leftover files.
+TEST_F(Startup, ASecondStartHandsOverWhateverTheLengthOfTheTemporaryFolder)
+{
+    const QString other = makeSavedProject(QStringLiteral("other.zel"), 400);
+    const QString project = makeSavedProject(QStringLiteral("deep.zel"), 500);
+    frmMain *w = frmMain::instance();
+    const QString deep = testsupport::makeTempFolder(QStringLiteral("t")) + QString(120, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const struct
+    {
+        const char *name;
+        QString folder;
+    } cases[] = {
+        {"the test's temporary folder", QDir::tempPath()},
+        {"a folder deeper than a socket address", deep},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray folder = QFile::encodeName(c.folder);
+        const ScopedEnv env("TMPDIR", &folder);
+        w->OpenFileByPath(other, true);
+        ASSERT_EQ(w->windowTitle(), QStringLiteral("other.zel - ZEL"));
+        EXPECT_LE(QFile::encodeName(channel()).size(), 107);
+
+        QLocalServer *server = modMain::StartHandOverServer(channel());
+        ASSERT_NE(server, nullptr);
+        ASSERT_TRUE(modMain::HandOver(channel(), project));
+        QTRY_COMPARE(w->windowTitle(), QStringLiteral("deep.zel - ZEL"));
+        delete server;
+    }
+}
+
+// Without this, a running instance that could not open its hand-over
+// channel said nothing, and every later start behaved as if none ran.
+TEST_F(Startup, AHandOverChannelThatCannotBeOpenedIsSaid)
+{
+    frmMain::unload();
+    const QString channel = docs + QStringLiteral("missing/zel");
+    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("ファイルを渡す仕組みを開始できませんでした")));
+    ASSERT_TRUE(modMain::Main({}, programFolder, channel));
+    EXPECT_TRUE(frmMain::isLoaded());
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_TRUE(script->shown().at(0).prompt.contains(channel));
+}
+
 // Without this, a newer installed master would not reach the user's copy,
 // or the program would start a second instance instead of handing over.
 TEST_F(Startup, TheEntryRoutineRefreshesTheMasterOpensTheFileAndHandsOverASecondStart)

@@ -419,7 +419,7 @@ void warn(const QString &text)
 
 void SearchKeiro(int16_t Report)
 {
-    WriteGroup transaction(Host().Bukken().Database());
+    WriteGroup transaction(Host().Bukken());
     ClearKeiro();
     if (gKuuchouki.empty() && FanCount == 0) {
         if (Report != 0)

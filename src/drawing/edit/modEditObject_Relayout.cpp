@@ -176,7 +176,7 @@ void RelayoutBoxMeisai(int16_t kind, int16_t ObjectID, int16_t Diff)
     CanvasHost &host = Host();
     host.BusyPointer(true);
     const int16_t K = host.CurrentKeitou();
-    WriteGroup transaction(host.Bukken().Database());
+    WriteGroup transaction(host.Bukken());
 
     int32_t p = 0;
     for (int32_t i = 1; i <= Keiro.UBound(); ++i)

@@ -117,8 +117,11 @@ bool SaveAisomeZu(int16_t K, bool Interactive)
             db->CommitTrans();
     } catch (const VbError &e) {
         saved = false;
-        if (transaction && db->InTransaction()) {
-            db->Rollback();
+        // A commit the disk refused may have ended the transaction already,
+        // undoing its writes: the caches are read again in either case.
+        if (transaction) {
+            if (db->InTransaction())
+                db->Rollback();
             b.RebuildCaches();
             b.setChanged(changedBefore);
         }

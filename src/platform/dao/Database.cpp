@@ -940,10 +940,27 @@ void Database::CommitTrans()
     if (c.transDepth == 0)
         throw VbError(VbErr::DbNoTransaction);
     c.flushPending();
-    if (c.transDepth == 1)
-        detail::exec(c.db, QStringLiteral("COMMIT"));
-    else
+    if (c.transDepth > 1) {
         detail::exec(c.db, QStringLiteral("RELEASE dao_t%1").arg(c.transDepth - 1));
+        --c.transDepth;
+        return;
+    }
+    try {
+        detail::exec(c.db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        // A commit the disk refuses may end the transaction in the engine,
+        // which then rolls it back; the transaction is then over here too,
+        // with what a rollback undoes. One the engine keeps open stays open
+        // for the caller's Rollback.
+        if (sqlite3_get_autocommit(c.db)) {
+            c.transDepth = 0;
+            c.touchAllTables();
+            c.clearPool();
+            c.loadCatalog();
+            c.forgetCachedRows();
+        }
+        throw;
+    }
     --c.transDepth;
 }
 

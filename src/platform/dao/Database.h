@@ -118,7 +118,10 @@ public:
     std::unique_ptr<Recordset> OpenSql(const QString &sql, const QVariantList &params = {});
 
     // Transactions, nestable. Without one, every Update is committed at once.
-    // CommitTrans / Rollback without BeginTrans: error 3034.
+    // CommitTrans / Rollback without BeginTrans: error 3034. A commit that
+    // fails raises the engine's error; when the engine ended the transaction
+    // with it (a full or failing disk), its writes are undone and the
+    // transaction is over, else it stays open for a Rollback.
     void BeginTrans();
     void CommitTrans();
     void Rollback();

@@ -43,14 +43,24 @@ QString Application::escapedErrorText(const std::exception &error)
 void Application::reportEscapedError(const QString &text)
 {
     qWarning().noquote() << "error escaped an event handler:" << text;
+    QString shown = text;
     if (const std::function<void()> &recover = recovery()) {
-        // A recovery that fails itself must not hide the report.
+        // A recovery that fails itself must not hide the report; the user
+        // is told of it too, since the window may then not be as it was.
+        QString failure;
         try {
             recover();
-        } catch (const std::exception &) {
+        } catch (const VbError &error) {
+            failure = escapedErrorText(error);
+        } catch (const std::exception &error) {
+            failure = escapedErrorText(error);
+        }
+        if (!failure.isEmpty()) {
+            qWarning().noquote() << "the recovery after the error failed:" << failure;
+            shown += QStringLiteral("\r\n\r\n画面を元に戻す処理でもエラーが発生しました。\r\n") + failure;
         }
     }
-    MsgBox(text, vbOKOnly | vbCritical);
+    MsgBox(shown, vbOKOnly | vbCritical);
 }
 
 } // namespace ui

@@ -75,6 +75,37 @@ TEST(Application, AnErrorEscapingAGuardedProcedureIsReportedWhereItIsEntered)
     }
 }
 
+// Without this, a recovery that failed itself was passed over in silence:
+// the box reported the first error alone, and the window could stay busy or
+// half restored without the user knowing why.
+TEST(Application, ARecoveryThatFailsIsReportedWithTheError)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> recovery;
+        QString failure;
+    } cases[] = {
+        {"a run-time error", [] { throw VbError(VbErr::ObjectNotSet); },
+         QStringLiteral("実行時エラー '91':\r\n\r\n") + VbError(VbErr::ObjectNotSet).description()},
+        {"any other exception", [] { throw std::runtime_error("lost"); },
+         QStringLiteral("実行時エラー:\r\n\r\nlost")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptGuard script(failTest());
+        script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("実行時エラー")));
+        ui::Application::setErrorRecovery(c.recovery);
+        EXPECT_FALSE(ui::guarded([] { throw std::runtime_error("first"); })());
+        ui::Application::setErrorRecovery({});
+
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown().at(0).prompt,
+                  QStringLiteral("実行時エラー:\r\n\r\nfirst\r\n\r\n画面を元に戻す処理でもエラーが発生しました。\r\n") +
+                      c.failure);
+    }
+}
+
 // Catches a guard that copies a by-reference argument (the handler's answer
 // would be lost) or that cannot be connected to a signal with more arguments
 // than its procedure takes.

@@ -1,0 +1,55 @@
+#include "project/WriteGroup.h"
+
+#include "platform/VbError.h"
+#include "platform/dao/Database.h"
+#include "project/clsBukkenData.h"
+
+#include <QDebug>
+
+#include <utility>
+
+WriteGroup::WriteGroup(clsBukkenData &project)
+    : m_project(project), m_uncaught(std::uncaught_exceptions())
+{
+    dao::Database *db = project.Database();
+    if (db && !db->ReadOnly()) {
+        db->BeginTrans();
+        m_db = db;
+    }
+}
+
+WriteGroup::~WriteGroup() noexcept(false)
+{
+    if (!m_db)
+        return;
+    if (std::uncaught_exceptions() == m_uncaught) {
+        Commit();
+        return;
+    }
+    try {
+        Commit();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "the writes of a failed operation were not committed:" << e.what();
+    }
+}
+
+void WriteGroup::Commit()
+{
+    dao::Database *db = std::exchange(m_db, nullptr);
+    if (!db)
+        return;
+    try {
+        db->CommitTrans();
+    } catch (const VbError &) {
+        // The commit's error is the one raised. Putting the project back in
+        // step with what is stored can fail on the same disk; its own error
+        // would only hide the first, and the next write reports it.
+        try {
+            if (db->InTransaction())
+                db->Rollback();
+            m_project.RebuildCaches();
+        } catch (const VbError &) {
+        }
+        throw;
+    }
+}

@@ -1,0 +1,66 @@
+// The grouped writes of an operation when their one commit fails, as on a
+// full or failing disk: the operation raises the error as a failed single
+// write does, stores nothing of itself, and the project goes on with what is
+// stored.
+#include "ProjectFixture.h"
+
+#include "common/FailingCommits.h"
+#include "platform/dao/Database.h"
+
+#include <functional>
+
+using namespace projecttest;
+
+namespace {
+
+// Without this, the commit's error was swallowed at the end of the
+// operation: the user was told nothing, the screen showed a change the file
+// did not hold, and the transaction stayed open, so that every later write
+// waited for a commit that never came.
+TEST(WriteGroup, AnOperationWhoseCommitFailsRaisesItsErrorAndStoresNothingOfIt)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(clsBukkenData &)> operation;
+    } cases[] = {
+        {"inserting a row", [](clsBukkenData &b) { b.InsertMeisai(1, 1); }},
+        {"deleting rows", [](clsBukkenData &b) { b.DeleteMeisai(1, 1, 2); }},
+        {"deleting a system", [](clsBukkenData &b) { b.DeleteKeitou(1); }},
+        {"pasting rows", [](clsBukkenData &b) { b.TextToMeisai(1, 2, b.MeisaiToText(1, 3)); }},
+    };
+    ScopedFailingCommits commits;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = copyOfTestMaster();
+        auto b = openProject(path);
+        fillRows(*b, 1, {1, 2, 3});
+
+        commits.setFailing(true);
+        EXPECT_NE(errorOf([&] { c.operation(*b); }), 0);
+        commits.setFailing(false);
+
+        EXPECT_FALSE(b->Database()->InTransaction());
+        EXPECT_EQ(layout(*b, 1), QStringLiteral("1=1.1 2=1.2 3=1.3")) << "the project reads what is stored";
+        b->setBikou(1, 3, QStringLiteral("after"));
+        b->CloseDatabase();
+        b = openProject(path);
+        EXPECT_EQ(layout(*b, 1), QStringLiteral("1=1.1 2=1.2 3=after")) << "a later write is committed";
+    }
+}
+
+// Without this, a commit failing while another error leaves the operation
+// ended the program: an error thrown out of a destructor during unwinding.
+// The operation's own error is the one raised.
+TEST(WriteGroup, AnErrorOfTheOperationIsRaisedWhenItsCommitFailsToo)
+{
+    ScopedFailingCommits commits;
+    auto b = openProject(copyOfTestMaster());
+    fillRows(*b, 1, {1});
+    commits.setFailing(true);
+    EXPECT_EQ(errorOf([&] { b->InsertMeisai(1, 0); }), int32_t(VbErr::SubscriptOutOfRange));
+    commits.setFailing(false);
+    EXPECT_FALSE(b->Database()->InTransaction());
+}
+
+} // namespace
