@@ -4,7 +4,8 @@
 // and printed to PDF in one run ("Excel出力＋印刷..."); LibreOffice then
 // converts the saved workbook to PDF, and its pages must be ours: as many,
 // each on the same paper the same way round, and each text that stands on
-// one page only of ours on that same page of theirs.
+// one page only of ours on that same page of theirs (where the two programs
+// wrap a cell's text at different places, on the lines they broke it into).
 #include "output/DiagramFixture.h"
 
 #include "output/workbook/SheetLayout.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 
 using namespace outputtest;
@@ -84,13 +86,39 @@ QString comparable(const QString &text)
 
 // Whether the page's text holds the word; a radical of the supplement block
 // ("⻑" for 長), which has no compatibility form, stands for any character.
-bool holds(const QString &page, const QString &word)
+QString wordPattern(const QString &word)
 {
     QString pattern;
     for (const QChar c : word)
         pattern += c.unicode() >= 0x2E80 && c.unicode() <= 0x2EFF ? QStringLiteral(".")
                                                                  : QRegularExpression::escape(QString(c));
-    return page.contains(QRegularExpression(pattern));
+    return pattern;
+}
+
+bool holds(const QString &page, const QString &word)
+{
+    return page.contains(QRegularExpression(wordPattern(word)));
+}
+
+// Whether the page's lines hold the word broken over two lines: a wrapped
+// cell's lines break where each program finds its own place to break them,
+// and other cells' texts may come between them. A break may part a sound
+// mark from its kana ("ﾊ" and "ﾟ"), so both are compared decomposed.
+bool holdsWrapped(QStringList lines, QString word)
+{
+    for (QString &line : lines)
+        line = line.normalized(QString::NormalizationForm_KD);
+    word = word.normalized(QString::NormalizationForm_KD);
+    for (qsizetype k = 1; k < word.size(); ++k) {
+        const QRegularExpression head(wordPattern(word.left(k)) + QLatin1Char('$'));
+        const QRegularExpression tail(QLatin1Char('^') + wordPattern(word.mid(k)));
+        const auto matches = [&lines](const QRegularExpression &re) {
+            return std::any_of(lines.begin(), lines.end(), [&re](const QString &line) { return re.match(line).hasMatch(); });
+        };
+        if (matches(head) && matches(tail))
+            return true;
+    }
+    return false;
 }
 
 class SpreadsheetProgram : public Diagram
@@ -164,11 +192,15 @@ TEST_F(SpreadsheetProgram, breaksTheSavedWorkbookIntoThePagesWePrint)
         EXPECT_NEAR(theirs[i].size.width(), ours[i].size.width(), 1.0);
         EXPECT_NEAR(theirs[i].size.height(), ours[i].size.height(), 1.0);
         const QString page = comparable(theirs[i].text);
+        QStringList lines;
+        for (const QString &line : theirs[i].text.split(QLatin1Char('\n')))
+            if (const QString text = comparable(line); !text.isEmpty())
+                lines << text;
         QStringList missing;
         const QStringList words =
             ours[i].text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         for (const QString &word : words)
-            if (!holds(page, comparable(word)))
+            if (!holds(page, comparable(word)) && !holdsWrapped(lines, comparable(word)))
                 missing << word;
         EXPECT_FALSE(words.isEmpty());
         EXPECT_EQ(missing, QStringList()) << "ours:\n"
