@@ -129,8 +129,9 @@ TEST(OutputTemplate, aFilledCalculationSheetPrintsOnePdfPagePerPageBlock)
 
 // Without room for it, the check list printed "スパイラルダクト(亜鉛鉄" for
 // the spiral duct: every material name of the shipped master fits the
-// material column (#14) at 7 points, on the two lines the cell wraps it to.
-TEST(OutputTemplate, theCheckListsMaterialColumnHoldsEveryMaterialNameAtSevenPoints)
+// material column (#14) at its type size, on the two lines the cell wraps it
+// to.
+TEST(OutputTemplate, theCheckListsMaterialColumnHoldsEveryMaterialName)
 {
     const xlsx::Workbook book = xlsx::readWorkbook(templateFile());
     outputtest::OpenBook open(book);
@@ -143,7 +144,9 @@ TEST(OutputTemplate, theCheckListsMaterialColumnHoldsEveryMaterialNameAtSevenPoi
     device.setDotsPerMeterX(qRound(72 / 0.0254));
     device.setDotsPerMeterY(qRound(72 / 0.0254));
     QFont font(QStringLiteral("Noto Sans CJK JP"));
-    font.setPointSizeF(7);
+    const xlsx::Cell *cell = model.cell(sheet.MarkerRow(14) - 1, sheet.MarkerCol(14) - 1);
+    ASSERT_NE(cell, nullptr);
+    font.setPointSizeF(open.creator.book().format(cell->format).fontSize);
 
     auto master = dao::Database::Open(QStringLiteral(ZEL_MASTER_DATABASE), false, true);
     auto materials = master->OpenTable(QStringLiteral("ダクト材質"));

@@ -268,9 +268,10 @@ class SpreadsheetCatalogue : public PrintProject
 };
 
 // Every type of the master with the longest inputs it takes: LibreOffice
-// wraps each input text of the check list within its row, as we do. A text
-// of three lines stood over its row's top and bottom edges, where the rows
-// around it cut it off.
+// wraps each input text of the check list within its row, as we do, and
+// prints no text of the list under 6 points. A text of three lines stood
+// over its row's top and bottom edges, where the rows around it cut it off,
+// and its 7-point type printed at 5.7 points.
 TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRow)
 {
     const QStringList types = makeCatalogueSystem(1);
@@ -325,6 +326,7 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRow)
     // which stand in the middle of their rows, one line each.
     std::map<int, std::vector<PdfWord>> words;
     QStringList outside;
+    double smallestScale = 1;
     for (int p = 0; p < layout.pageCount(); ++p) {
         SCOPED_TRACE("check list page " + std::to_string(p + 1));
         const xlsx::Range &range = layout.pages()[size_t(p)];
@@ -351,6 +353,7 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRow)
         ASSERT_GE(n, 2);
         const double scale = (n * syp - sy * sp) / (n * syy - sy * sy);
         const double top = (sp - scale * sy) / n;
+        smallestScale = std::min(smallestScale, scale);
         // Across, the input column lies between the names, which begin each
         // line at the left of theirs, and the material names.
         double materials = 1e9;
@@ -383,6 +386,15 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRow)
     EXPECT_EQ(outside, QStringList());
     for (const auto &[row, input] : inputs)
         EXPECT_EQ(comparable(readingOrder(words[row])), comparable(input)) << "row " << row + 1;
+
+    // It prints the page smaller than we do, fitting the columns it reads
+    // wider to the paper; even so no text of the list is under 6 points.
+    double smallestType = 100;
+    for (const xlsx::CellRow &cells : sheet.cellRows)
+        for (const xlsx::Cell &cell : cells)
+            if (cell.hasValue())
+                smallestType = std::min(smallestType, book.format(cell.format).fontSize);
+    EXPECT_GE(smallestType * smallestScale, 6.0) << smallestType << " points at " << smallestScale;
 }
 
 } // namespace
