@@ -326,7 +326,9 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRow)
     // which stand in the middle of their rows, one line each.
     std::map<int, std::vector<PdfWord>> words;
     QStringList outside;
-    double smallestScale = 1;
+    double smallestScale = 1, boxPerPoint = 0;
+    const xlsx::Cell *nameCell = sheet.cell(names.begin()->first, column - 1);
+    const double nameType = book.format(nameCell->format).fontSize;
     for (int p = 0; p < layout.pageCount(); ++p) {
         SCOPED_TRACE("check list page " + std::to_string(p + 1));
         const xlsx::Range &range = layout.pages()[size_t(p)];
@@ -338,7 +340,7 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRow)
         }
         const std::vector<PdfWord> &page = theirs[first + size_t(p)];
         // y on their page = top + scale * y on the sheet, fitted to the names.
-        double n = 0, sy = 0, sp = 0, syy = 0, syp = 0, left = 0;
+        double n = 0, sy = 0, sp = 0, syy = 0, syp = 0, left = 0, height = 0;
         for (const PdfWord &word : page)
             for (const auto &[row, band] : rows)
                 if (names.count(row) && names.at(row) == word.text) {
@@ -349,11 +351,15 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRow)
                     syy += mid * mid;
                     syp += mid * word.box.center().y();
                     left += word.box.left();
+                    height += word.box.height();
                 }
         ASSERT_GE(n, 2);
         const double scale = (n * syp - sy * sp) / (n * syy - sy * sy);
         const double top = (sp - scale * sy) / n;
         smallestScale = std::min(smallestScale, scale);
+        // A word's box is as high as its type is large, by the font's own
+        // measure: the names tell how high a box of one point is.
+        boxPerPoint = height / n / (nameType * scale);
         // Across, the input column lies between the names, which begin each
         // line at the left of theirs, and the material names.
         double materials = 1e9;
@@ -395,6 +401,19 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRow)
             if (cell.hasValue())
                 smallestType = std::min(smallestType, book.format(cell.format).fontSize);
     EXPECT_GE(smallestType * smallestScale, 6.0) << smallestType << " points at " << smallestScale;
+
+    // No word of any page, a text shrunk to fit or not, is under 6 points;
+    // but for the numbers, which are the largest the inputs take here and
+    // wider than their columns.
+    ASSERT_GT(boxPerPoint, 0);
+    static const QRegularExpression number(QStringLiteral("^[\\d.,]+$"));
+    QStringList small;
+    for (size_t p = 0; p < theirs.size(); ++p)
+        for (const PdfWord &word : theirs[p])
+            if (const double points = word.box.height() / boxPerPoint;
+                points < 6.0 - 0.05 && !number.match(word.text).hasMatch())
+                small << QStringLiteral("page %1 %2pt: %3").arg(p + 1).arg(points, 0, 'f', 2).arg(word.text);
+    EXPECT_EQ(small, QStringList());
 }
 
 } // namespace
