@@ -170,15 +170,22 @@ protected:
         b->setTeikouKeisuu(K, r.M, r.keisuu);
     }
 
-    // The types of the master with the longest names (in code page 932
-    // bytes), longest first: number and name.
-    std::vector<std::pair<int32_t, QString>> longestTypes(size_t count)
+    // The types of the master (and the test type): number and name.
+    std::vector<std::pair<int32_t, QString>> masterTypes()
     {
         std::vector<std::pair<int32_t, QString>> types;
         auto rs = b->Database()->OpenTable(QStringLiteral("局部抵抗"));
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
             types.emplace_back(rs->value(QStringLiteral("RecNum")).toInt(), rs->value(QStringLiteral("Meisyou")).toString());
         rs->Close();
+        return types;
+    }
+
+    // The types of the master with the longest names (in code page 932
+    // bytes), longest first: number and name.
+    std::vector<std::pair<int32_t, QString>> longestTypes(size_t count)
+    {
+        std::vector<std::pair<int32_t, QString>> types = masterTypes();
         std::stable_sort(types.begin(), types.end(), [](const auto &l, const auto &r) {
             return cp932::byteLength(l.second) > cp932::byteLength(r.second);
         });
@@ -193,16 +200,11 @@ protected:
     // the longest names. Returns the types' names.
     QStringList makeCatalogueSystem(int32_t K)
     {
-        std::vector<std::pair<int32_t, QString>> types;
-        auto rs = b->Database()->OpenTable(QStringLiteral("局部抵抗"));
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            types.emplace_back(rs->value(QStringLiteral("RecNum")).toInt(), rs->value(QStringLiteral("Meisyou")).toString());
-        rs->Close();
         b->EnsureKeitou(K);
         b->setKeitouMei(K, QStringLiteral("系統%1").arg(K));
         QStringList names;
         int32_t M = 0;
-        for (const auto &[type, name] : types) {
+        for (const auto &[type, name] : masterTypes()) {
             Row r = rows(1).front();
             r.M = ++M;
             r.type = type;
