@@ -269,10 +269,10 @@ class SpreadsheetCatalogue : public PrintProject
 
 // Every type of the master with the longest inputs it takes: LibreOffice
 // wraps each input text of the check list within its row, as we do, and
-// prints no text of the list under 6 points. A text of three lines stood
-// over its row's top and bottom edges, where the rows around it cut it off,
-// and its 7-point type printed at 5.7 points.
-TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRow)
+// prints no text under 6 points. A text of three lines stood over its row's
+// top and bottom edges, where the rows around it cut it off, and the check
+// list's 7-point type printed at 5.7 points.
+TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRowAndPrintsNoTextUnderSixPoints)
 {
     const QStringList types = makeCatalogueSystem(1);
     const QString out = testsupport::makeTempFolder(QStringLiteral("spreadsheet"));
@@ -322,8 +322,9 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRow)
             names[row] = sheet.text(*cell);
 
     // LibreOffice scales the page by its own reading of the column widths:
-    // where the rows stand on its pages is measured from the type names,
-    // which stand in the middle of their rows, one line each.
+    // where the rows stand on its pages is measured from the type names
+    // that stand on one line, in the middle of their rows.
+    ASSERT_FALSE(names.empty());
     std::map<int, std::vector<PdfWord>> words;
     QStringList outside;
     double smallestScale = 1, boxPerPoint = 0;
