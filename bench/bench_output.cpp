@@ -24,9 +24,11 @@ QString templatePath()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../data/template/Zel PrintBook.xlsx");
 }
 
-// 30 pages of 26 detail lines, every column written as the item writes it.
+// 30 pages of all their detail lines, every column written as the item
+// writes it.
 void fillThirtyPages(clsPelmoExBookSheet &sheet)
 {
+    const int lines = sheet.MarkerRow(90) - sheet.MarkerRow(21) + 1;
     for (int page = 1; page <= 30; ++page) {
         if (page > 1)
             sheet.NewPage();
@@ -34,7 +36,7 @@ void fillThirtyPages(clsPelmoExBookSheet &sheet)
         sheet.SetMarkerValue(2, 0, 0, QStringLiteral("系統 %1 [%2/30]").arg(page).arg(page));
         for (int n : {11, 14, 15})
             sheet.SetMarkerValue(n, 0, 0, QStringLiteral("[Pa]"));
-        for (int line = 0; line < 26; ++line) {
+        for (int line = 0; line < lines; ++line) {
             sheet.SetMarkerValue(21, line, 0, QStringLiteral("A%1～B%1").arg(line));
             sheet.SetMarkerValue(23, line, 0, QStringLiteral("直管(長方形)"));
             sheet.SetMarkerNumberText(24, line, 0, QStringLiteral("  1200"));

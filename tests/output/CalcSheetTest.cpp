@@ -62,18 +62,21 @@ TEST_F(CalcSheet, aSystemOnOnePageShowsItsRowsAndTotals)
     EXPECT_EQ(at(117).toDouble(), 60);
 }
 
-// 30 rows need two page blocks of 26 lines: page numbers in both headers,
-// the section label not repeated, the totals only on the last page.
+// One row more than a page block's lines needs two page blocks: page
+// numbers in both headers, the section label not repeated, the totals only
+// on the last page.
 TEST_F(CalcSheet, aSystemOverTwoPagesIsNumberedAndTotalledOnItsLastPage)
 {
-    makeSystem(1, QStringLiteral("系統A"), rows(30));
+    clsPelmoExBookSheet *block = run.open.book->Sheets()->FindByName(clsPrintItem抵抗計算書::TemplateName);
+    const int32_t lines = block->MarkerRow(90) - block->MarkerRow(21) + 1;
+    makeSystem(1, QStringLiteral("系統A"), rows(lines + 1));
     ASSERT_TRUE(print({1}));
     const int32_t page = run.pageRows(kSheet1);
-    EXPECT_EQ(page, 37);
+    EXPECT_EQ(page, 29);
     EXPECT_EQ(at(2).toString(), QStringLiteral("系統A [1/2]"));
     EXPECT_EQ(at(2, page).toString(), QStringLiteral("系統A [2/2]"));
-    EXPECT_EQ(at(23, 25).toString(), QStringLiteral("行26"));
-    EXPECT_EQ(at(23, page).toString(), QStringLiteral("行27"));
+    EXPECT_EQ(at(23, lines - 1).toString(), QStringLiteral("行%1").arg(lines));
+    EXPECT_EQ(at(23, page).toString(), QStringLiteral("行%1").arg(lines + 1));
     EXPECT_EQ(at(21, page).toString(), QString());
     EXPECT_FALSE(at(111).isValid());
     EXPECT_EQ(at(111, page).toDouble(), 10);

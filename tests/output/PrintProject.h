@@ -170,20 +170,73 @@ protected:
         b->setTeikouKeisuu(K, r.M, r.keisuu);
     }
 
-    // The types of the master with the longest names (in code page 932
-    // bytes), longest first: number and name.
-    std::vector<std::pair<int32_t, QString>> longestTypes(size_t count)
+    // The types of the master (and the test type): number and name.
+    std::vector<std::pair<int32_t, QString>> masterTypes()
     {
         std::vector<std::pair<int32_t, QString>> types;
         auto rs = b->Database()->OpenTable(QStringLiteral("局部抵抗"));
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
             types.emplace_back(rs->value(QStringLiteral("RecNum")).toInt(), rs->value(QStringLiteral("Meisyou")).toString());
         rs->Close();
+        return types;
+    }
+
+    // The types of the master with the longest names (in code page 932
+    // bytes), longest first: number and name.
+    std::vector<std::pair<int32_t, QString>> longestTypes(size_t count)
+    {
+        std::vector<std::pair<int32_t, QString>> types = masterTypes();
         std::stable_sort(types.begin(), types.end(), [](const auto &l, const auto &r) {
             return cp932::byteLength(l.second) > cp932::byteLength(r.second);
         });
         types.resize(std::min(types.size(), count));
         return types;
+    }
+
+    // Every type of the master on a row of its own of system K (one
+    // section), named as the master names it and given the longest inputs
+    // it takes: each selection item its longest option, each other item the
+    // largest value its input accepts; the rows' materials are the two with
+    // the longest names. Returns the types' names.
+    QStringList makeCatalogueSystem(int32_t K)
+    {
+        b->EnsureKeitou(K);
+        b->setKeitouMei(K, QStringLiteral("系統%1").arg(K));
+        QStringList names;
+        int32_t M = 0;
+        for (const auto &[type, name] : masterTypes()) {
+            Row r = rows(1).front();
+            r.M = ++M;
+            r.type = type;
+            // The two longest material names by turns, so that no row shows
+            // the ditto mark.
+            r.material = M % 2 ? 7 : 2;
+            makeRow(K, r);
+            b->setKyokubuTeikouMeisyou(K, M, name);
+            names << name;
+            for (int32_t j = 0; j <= 3; ++j) {
+                for (int32_t i = 0; i <= 3; ++i) {
+                    const QString label = b->NyuuryokuKoumoku(type, j, i, K, M);
+                    if (label.isEmpty())
+                        continue;
+                    double value = 0;
+                    if (label.contains(u';')) {
+                        const QStringList options = label.split(u';').mid(1, label.count(u';') - 1);
+                        for (qsizetype n = 0; n < options.size(); ++n)
+                            if (options[n].section(u'!', 0, 0).size() > options[qsizetype(value)].section(u'!', 0, 0).size())
+                                value = double(n);
+                    } else {
+                        double lowest = 0;
+                        modPublic::Get_NyuuryokuHani(label, type, lowest, value);
+                        // A length entered in metres is kept in millimetres.
+                        if ((label.contains(u'長') || label.contains(u'管')) && b->KancyouTaniBangou() == 0)
+                            value *= 1000;
+                    }
+                    b->setKyokubuTeikouNyuuryokuchi(K, M, j, i, value);
+                }
+            }
+        }
+        return names;
     }
 
     // n rows 1..n of one section "A"～"B".

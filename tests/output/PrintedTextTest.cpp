@@ -86,4 +86,69 @@ TEST_F(Diagram, noPrintedTextIsBelowSixPointsAndLongNamesPrintWhole)
                                                                    << cut.join(u'|').toStdString();
 }
 
+class Catalogue : public PrintProject
+{
+};
+
+// One row for every type of the master, each with the longest inputs it
+// takes (the rows of the test type too): the calculation sheet shrank the
+// long names below six points and the check list cut the input texts that
+// took three lines of their cells. Every name, input text and material name
+// is now painted whole on both sheets, and no text prints below six points.
+TEST_F(Catalogue, everyTypesNameAndLongestInputsPrintWhole)
+{
+    const QStringList names = makeCatalogueSystem(1);
+    ASSERT_GT(names.size(), 100);
+    const QString destination = modPublic::DocumentFolder + QStringLiteral("出力.xlsx");
+    {
+        frmInsatu form;
+        form.cmdPrintItemAllSelect_Click();
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(destination));
+        script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("出力したExcelファイルを表示しますか?")));
+        form.cmdExcelOut->click();
+    }
+    const xlsx::Workbook book = xlsx::readWorkbook(destination);
+    if (const QString shots = qEnvironmentVariable("ZEL_SCREENSHOTS"); !shots.isEmpty())
+        xlsx::exportPdf(book, shots + QStringLiteral("/catalogue.pdf"));
+    const std::vector<PrintedText> texts = printedTexts(book);
+    ASSERT_FALSE(texts.empty());
+
+    QStringList small, cut;
+    for (const PrintedText &t : texts) {
+        const QString where = QStringLiteral("%1 p%2 %3pt: %4").arg(t.sheet).arg(t.page).arg(t.points, 0, 'f', 2).arg(t.text);
+        if (t.points < kSmallestPoints - 1e-6)
+            small << where;
+        if (!t.whole)
+            cut << where;
+    }
+    EXPECT_EQ(small, QStringList());
+    const std::string cutRuns = "; cut: " + cut.join(u'|').toStdString();
+
+    const QString checkList = QStringLiteral("入力チェックリスト");
+    const int index = book.sheetIndex(checkList);
+    ASSERT_GE(index, 0);
+    QStringList inputs;
+    for (const QString &text : book.sheets[size_t(index)].texts())
+        if (text.startsWith(QStringLiteral("( ")) && text.endsWith(QStringLiteral(" )")))
+            inputs << text;
+    // The distinct input texts of the types with selections, lengths and
+    // other items shown as text.
+    ASSERT_GE(inputs.size(), 15);
+    QString sheets;
+    for (const PrintedText &t : texts)
+        if (t.sheet != checkList && t.whole)
+            sheets += t.text;
+    sheets.remove(QRegularExpression(QStringLiteral("\\s")));
+    const QString list = joined(texts, checkList, true);
+    for (const QString &name : names) {
+        EXPECT_TRUE(sheets.contains(name)) << "calculation sheet: " << name.toStdString() << cutRuns;
+        EXPECT_TRUE(list.contains(name)) << "check list: " << name.toStdString() << cutRuns;
+    }
+    for (const QString &input : inputs)
+        EXPECT_TRUE(list.contains(QString(input).remove(u' '))) << input.toStdString() << cutRuns;
+    for (const QString &material : {QStringLiteral("グラスウール内張りダクト"), QStringLiteral("スパイラルダクト(亜鉛鉄板)")})
+        EXPECT_TRUE(list.contains(material)) << material.toStdString() << cutRuns;
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextItem>
 
 #include <cmath>
@@ -22,7 +23,7 @@ struct PrintedText
     int page = 0;
     QString sheet;
     QString text;
-    double points = 0; // the type size on paper
+    double points = 0; // the size on paper of the type drawn
     bool whole = true; // inside the clip
 };
 
@@ -77,7 +78,10 @@ private:
             bool whole = true;
             if (painter()->hasClipping())
                 whole = painter()->clipBoundingRect().adjusted(-0.5, -0.5, 0.5, 0.5).contains(run);
-            m_device.texts.push_back({m_device.page, m_device.sheet, item.text(), item.font().pointSizeF() * scale, whole});
+            // The size of the type drawn (the font engine's, in whole
+            // pixels of this device), not the size asked for.
+            const double points = QRawFont::fromFont(painter()->font()).pixelSize() * 72.0 / m_device.logicalDpiY();
+            m_device.texts.push_back({m_device.page, m_device.sheet, item.text(), points * scale, whole});
         }
         Type type() const override { return User; }
 

@@ -9,9 +9,9 @@
 #include "platform/dao/Recordset.h"
 
 #include <QFile>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPrinter>
+#include <QTextLayout>
 
 namespace {
 
@@ -129,8 +129,9 @@ TEST(OutputTemplate, aFilledCalculationSheetPrintsOnePdfPagePerPageBlock)
 
 // Without room for it, the check list printed "スパイラルダクト(亜鉛鉄" for
 // the spiral duct: every material name of the shipped master fits the
-// material column (#14) at 7 points, as the cell shrinks it at most.
-TEST(OutputTemplate, theCheckListsMaterialColumnHoldsEveryMaterialNameAtSevenPoints)
+// material column (#14) at its type size, on the two lines the cell wraps it
+// to.
+TEST(OutputTemplate, theCheckListsMaterialColumnHoldsEveryMaterialName)
 {
     const xlsx::Workbook book = xlsx::readWorkbook(templateFile());
     outputtest::OpenBook open(book);
@@ -143,15 +144,28 @@ TEST(OutputTemplate, theCheckListsMaterialColumnHoldsEveryMaterialNameAtSevenPoi
     device.setDotsPerMeterX(qRound(72 / 0.0254));
     device.setDotsPerMeterY(qRound(72 / 0.0254));
     QFont font(QStringLiteral("Noto Sans CJK JP"));
-    font.setPointSizeF(7);
-    const QFontMetricsF metrics(font, &device);
+    const xlsx::Cell *cell = model.cell(sheet.MarkerRow(14) - 1, sheet.MarkerCol(14) - 1);
+    ASSERT_NE(cell, nullptr);
+    font.setPointSizeF(open.creator.book().format(cell->format).fontSize);
 
     auto master = dao::Database::Open(QStringLiteral(ZEL_MASTER_DATABASE), false, true);
     auto materials = master->OpenTable(QStringLiteral("ダクト材質"));
     int names = 0;
     for (materials->MoveFirst(); !materials->Eof(); materials->MoveNext()) {
         const QString name = materials->value(QStringLiteral("Meisyou")).toString();
-        EXPECT_LE(metrics.horizontalAdvance(name), room) << name.toStdString();
+        QTextLayout layout(name, font, &device);
+        QTextOption wrapped;
+        wrapped.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(wrapped);
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room);
+            EXPECT_LE(line.naturalTextWidth(), room) << name.toStdString();
+            ++lines;
+        }
+        layout.endLayout();
+        EXPECT_LE(lines, 2) << name.toStdString();
         ++names;
     }
     EXPECT_GE(names, 10) << "the master's materials were not read";

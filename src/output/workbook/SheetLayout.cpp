@@ -19,8 +19,11 @@ constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kEmuPerPoint = 12700.0;
 constexpr double kCellPadding = 1.5; // points left and right of a text
 // No text shrinks to fit below this size on paper, whatever the sheet's zoom:
-// smaller type cannot be read. A text that still does not fit is cut at its
-// cell's edge; a sheet gives its long texts a wrapping style instead.
+// smaller type cannot be read. The font engine draws type in whole pixels,
+// and a cell's pixel is a point of the sheet, so a text shrinks in whole
+// points, to no size that prints below this one at the page's scale. A text
+// that still does not fit is cut at its cell's edge; a sheet gives its long
+// texts a wrapping style instead.
 constexpr double kSmallestPrintedPoints = 6.0;
 
 QPageSize::PageSizeId pageSizeId(int paperCode)
@@ -359,9 +362,9 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
         QFontMetricsF metrics(font, const_cast<QPaintDevice *>(device));
         const QRectF inner = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
         if (f.shrink && !f.wrap) {
-            const double smallest = std::min(f.fontSize, kSmallestPrintedPoints / m_scale);
+            const double smallest = std::min(f.fontSize, std::ceil(kSmallestPrintedPoints / m_scale - 1e-9));
             while (metrics.horizontalAdvance(text) > inner.width() && size > smallest) {
-                size = std::max(smallest, size - 0.5);
+                size = std::max(smallest, std::ceil(size) - 1);
                 font = cellFont(f, device, size);
                 metrics = QFontMetricsF(font, const_cast<QPaintDevice *>(device));
             }
