@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -147,8 +148,8 @@ protected:
     // Clicks the target with the data-edit tool and fills in the dialog
     // that opens: the first entry of each list and the target's number in
     // every entry box of the fitting dialog, the chamber and box dialog's
-    // sizes, then 閉じる. Returns the rows the
-    // dialog edited and remembers which object was highlighted.
+    // sizes, then 閉じる. Returns the rows the dialog edited and remembers
+    // which object was highlighted.
     std::vector<int16_t> edit(const Target &t)
     {
         std::vector<int16_t> rows;
@@ -176,10 +177,13 @@ protected:
                 QTest::mouseClick(box->cmdClose, Qt::LeftButton);
             }
             // A dialog that did not take the entries (or any other window)
-            // is closed, so that the click returns and the test fails.
+            // is cancelled, so that the click returns and the test fails.
             if (QApplication::activeModalWidget() == w) {
                 ADD_FAILURE() << t.name << ": the dialog stayed open on " << w->windowTitle().toStdString();
-                w->close();
+                if (auto *dialog = qobject_cast<QDialog *>(w))
+                    dialog->reject();
+                else
+                    w->close();
             }
         });
         QTest::mouseMove(editor->picMain, at(t.c, t.r));
