@@ -4,9 +4,10 @@
 // after it, when the route's rows are the grid's rows and the objects off
 // the route stay parked. What the dialogs take is stored in the object's
 // rows and kept when the route numbers them; the grid shows the route's rows
-// only.
+// only. Last, the main window's answer to a commit on a parked row.
 #include "DrawingEditorFixture.h"
 
+#include "calc/modKeisan.h"
 #include "fitting/FittingDialogUser.h"
 #include "fitting/frmCanvasChamberDataEdit.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
@@ -300,6 +301,56 @@ TEST_F(DrawingDataEdit, EveryKindIsEditedOnAndOffTheRoute)
     EXPECT_EQ(filledGridRows(), rowsUpTo(b->MeisaiSuu(1)));
     EXPECT_EQ(cell(C::Fuuryou, 2).trimmed(), QStringLiteral("400"));
     EXPECT_EQ(form->txtTeikouKei->text().trimmed(), QString::number(b->KeitouTeikouKei(1), 'f', 2));
+}
+
+} // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// Every cell's text and lock of the grid, row by row.
+QStringList gridCells(spread::Spread *grid)
+{
+    QStringList cells;
+    for (int32_t M = 1; M <= grid->MaxRows(); ++M)
+        for (int32_t col = 1; col <= 18; ++col)
+            cells << grid->GetText(col, M) + (grid->data().cell(col, M).lock ? u'L' : u'-');
+    return cells;
+}
+
+// What the fitting dialog asks of the main window after 閉じる on a row,
+// asked for a row the drawing parked above the grid's rows. Without this the
+// section labels were looked up past the grid's 300 rows, and the parked row
+// took the marks of the last grid row above it as if it continued its run.
+TEST_F(FourDuctRowsTest, ARowParkedAboveTheGridLeavesTheGridAndTheSectionsAsTheyAre)
+{
+    const std::pair<const char *, const char *> marks[] = {{"A", "B"}, {"A", "B"}, {"B", "C"}, {"B", "C"}};
+    for (int32_t M = 1; M <= 4; ++M) {
+        b->setKukanStart(1, M, QString::fromLatin1(marks[M - 1].first));
+        b->setKukanEnd(1, M, QString::fromLatin1(marks[M - 1].second));
+    }
+    form->Hyouji_Kukan(1);
+    modKeisan::Keisan_TeikouKei(1);
+    form->Hyouji_Meisai_TeikouKei();
+    b->EnsureMeisai(1, 302, QString(), QString());
+    b->setKyokubuTeikouBangou(1, 302, 1);
+    const QStringList before = gridCells(grid);
+    ASSERT_EQ(cell(C::KukanStart, 3), QStringLiteral("B"));
+
+    form->Kukan_Hikitugi(1, 302);
+    form->Hyouji_Kukan(302);
+    form->KeitouMeisai_SetLock(1, 302);
+    form->BubunKoushin(1, 302);
+    modKeisan::Keisan_TeikouKei(1);
+    form->Hyouji_Meisai_TeikouKei();
+
+    EXPECT_EQ(gridCells(grid), before);
+    EXPECT_EQ(b->KukanStart(1, 302) + b->KukanEnd(1, 302), QString());
+    for (int32_t M = 1; M <= 4; ++M)
+        EXPECT_EQ(b->KukanStart(1, M) + b->KukanEnd(1, M),
+                  QString::fromLatin1(marks[M - 1].first) + QString::fromLatin1(marks[M - 1].second))
+            << M;
 }
 
 } // namespace
