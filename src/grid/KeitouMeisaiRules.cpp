@@ -5,6 +5,8 @@
 #include "platform/Vb.h"
 #include "platform/VbError.h"
 
+#include <algorithm>
+
 namespace frmMainGrid {
 
 namespace {
@@ -254,8 +256,11 @@ int32_t LinkedItem(const std::array<QString, 16> &labels, int32_t col)
 std::vector<int32_t> KukanLabelRows(const std::vector<KukanRow> &rows, int32_t fromRow)
 {
     std::vector<int32_t> shown;
+    const int32_t last = int32_t(rows.size());
+    if (fromRow > last)
+        return shown;
     QString s, e;
-    for (int32_t r = fromRow - 1; r >= 1; --r) {
+    for (int32_t r = std::max(fromRow, 1) - 1; r >= 1; --r) {
         const KukanRow &above = rows[size_t(r - 1)];
         if (above.hasRecord) {
             s = above.start;
@@ -263,7 +268,7 @@ std::vector<int32_t> KukanLabelRows(const std::vector<KukanRow> &rows, int32_t f
             break;
         }
     }
-    for (int32_t r = fromRow; r <= int32_t(rows.size()); ++r) {
+    for (int32_t r = std::max(fromRow, 1); r <= last; ++r) {
         const KukanRow &row = rows[size_t(r - 1)];
         if (!row.hasRecord)
             continue;

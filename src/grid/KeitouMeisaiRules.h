@@ -42,6 +42,14 @@ inline constexpr int32_t Bikou = 18;
 inline constexpr int32_t ColCount = 18;
 inline constexpr int32_t RowCount = 300;
 
+// Whether row number M stands in the grid. The rows that drawing objects
+// off the route own are parked at numbers above the grid's rows (301 and
+// up): they have no cells, no section label and no subtotal there.
+constexpr bool IsGridRow(int32_t M)
+{
+    return M >= 1 && M <= RowCount;
+}
+
 // Back colour of locked cells (also of the drawing type's mark columns).
 inline constexpr uint32_t LockBackColor = 0xB3FFFF;
 inline constexpr uint32_t WhiteColor = 0xFFFFFF;
@@ -138,7 +146,8 @@ struct KukanRow
 };
 // rows[0] is grid row 1. The grid rows from fromRow on that show their pair
 // of marks: the first row of each run of equal pairs, rows without a record
-// passed over; an empty pair ends a run without being shown.
+// passed over; an empty pair ends a run without being shown. None when
+// fromRow lies beyond the rows (a parked row).
 std::vector<int32_t> KukanLabelRows(const std::vector<KukanRow> &rows, int32_t fromRow);
 // The grid rows that show their section subtotal: the first row with a record
 // and every row whose non-empty pair differs from the previous row's.

@@ -297,6 +297,10 @@ bool frmMain::asksMaterial(int32_t T)
 
 void frmMain::BubunKoushin(int32_t K, int32_t M)
 {
+    // A row parked by the drawing (the fitting dialog commits one when an
+    // object off the route is edited) has no cells to show it in.
+    if (!IsGridRow(M))
+        return;
     clsBukkenData *b = gBukkenData;
     spread::Spread *ss = ssKeitouMeisai;
     const int32_t T = b->KyokubuTeikouBangou(K, M);
@@ -342,6 +346,8 @@ void frmMain::BubunKoushin(int32_t K, int32_t M)
 
 void frmMain::KeitouMeisai_SetLock(int32_t K, int32_t M)
 {
+    if (!IsGridRow(M))
+        return;
     clsBukkenData *b = gBukkenData;
     spread::Spread *ss = ssKeitouMeisai;
     LockSource row;
@@ -371,6 +377,9 @@ void frmMain::Hyouji_Kukan(int32_t FromRow)
     const int32_t K = cmbKeitou->currentIndex() + 1;
     if (FromRow < 1)
         FromRow = 1;
+    // From a parked row down there is no grid row to label.
+    if (FromRow > RowCount)
+        return;
     cursorBlock(ss, Col::KukanStart, FromRow, Col::KukanEnd, RowCount);
     ss->setAction(spread::Action::ClearText);
     ss->setBlockMode(false);
@@ -391,6 +400,12 @@ void frmMain::Hyouji_Kukan(int32_t FromRow)
 
 void frmMain::Kukan_Hikitugi(int32_t K, int32_t M)
 {
+    // The carry-down follows the runs the grid shows. A parked row is in
+    // no run: the rows numbered just below it belong to other objects, and
+    // it takes its marks from the drawing's section marks once it is on
+    // the route.
+    if (!IsGridRow(M))
+        return;
     clsBukkenData *b = gBukkenData;
     spread::Spread *ss = ssKeitouMeisai;
     QString S = b->KukanStart(K, M);

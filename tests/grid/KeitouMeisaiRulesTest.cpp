@@ -261,6 +261,15 @@ TEST(Sections, LabelsAndSubtotalsStandOnTheFirstRowOfEachRun)
          {1, 3}},
         {"start mark alone", marks({{"A", ""}, {"A", "B"}}), 1, {1, 2}, {1, 2}},
         {"empty system", {}, 1, {}, {}},
+        // A parked row of the drawing is numbered past the grid's rows; it
+        // has no label, and nothing beyond the rows is read for the pair
+        // above it.
+        {"from a row past the last", marks({{"A", "B"}, {"A", "B"}}), 4, {}, {1}},
+        {"from before the first row, as from the first",
+         marks({{"A", "B"}, {"C", "D"}}),
+         0,
+         {1, 2},
+         {1, 2}},
     };
     for (const SectionCase &c : cases) {
         EXPECT_EQ(KukanLabelRows(c.rows, c.fromRow), c.labels) << c.name;

@@ -5,11 +5,8 @@
 // through the data-edit tool; closing the editor shows the numbered rows and
 // the totals in the main window; the saved project reopens with the same
 // drawing.
-#include "MainWindowFixture.h"
+#include "DrawingEditorFixture.h"
 
-#include "drawing/editor/frmCanvasMain.h"
-#include "drawing/editor/frmCanvasTool.h"
-#include "drawing/model/modCanvas.h"
 #include "fitting/FittingDialogUser.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/modPublic.h"
@@ -24,55 +21,6 @@ namespace {
 
 using namespace shelltest;
 using namespace modCanvas;
-
-class DrawingEditor : public MainWindowTest
-{
-protected:
-    void TearDown() override
-    {
-        if (frmCanvasMain::loaded())
-            frmCanvasMain::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MainWindowTest::TearDown();
-    }
-
-    // The editor the main window opened, at a size that shows the whole
-    // page at zoom 0.
-    frmCanvasMain *shownEditor()
-    {
-        editor = frmCanvasMain::instance();
-        if (!editor)
-            return nullptr;
-        editor->resize(1200, 900);
-        QCoreApplication::processEvents();
-        return editor;
-    }
-
-    QPoint at(int16_t c, int16_t r) const
-    {
-        return editor->picMain->Picture.toDevice(
-            {GetGridZahyou(QStringLiteral("X"), c, true), GetGridZahyou(QStringLiteral("Y"), r, true)});
-    }
-    void tool(int16_t type) { editor->Palette()->ToolbarTool_ButtonClick(type); }
-    void drag(int16_t c1, int16_t r1, int16_t c2, int16_t r2)
-    {
-        QWidget *canvas = editor->picMain;
-        QTest::mouseMove(canvas, at(c1, r1));
-        QTest::mousePress(canvas, Qt::LeftButton, {}, at(c1, r1));
-        QTest::mouseMove(canvas, at(c2, r2));
-        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(c2, r2));
-    }
-    void click(int16_t c, int16_t r) { drag(c, r, c, r); }
-
-    // The canvas picture of the whole page at zoom 0.
-    QImage picture() const
-    {
-        editor->Redraw(false);
-        return editor->picMain->Picture.image().copy();
-    }
-
-    frmCanvasMain *editor = nullptr;
-};
 
 TEST_F(DrawingEditor, ASystemDrawnWithTheMouseBecomesNumberedRowsAndReopensTheSame)
 {
