@@ -50,6 +50,7 @@ void WriteGroup::Commit()
             m_project.RebuildCaches();
         } catch (const VbError &) {
         }
+        Q_EMIT m_project.WritesUndone();
         throw;
     }
 }

@@ -418,6 +418,10 @@ Q_SIGNALS:
     void AfterUpdate(const QString &FullPath);
     void UpdateError();
     void CloseFile();
+    // The writes of an operation were not stored (its commit failed) and
+    // the caches were read again from the file: what a window shows of the
+    // project may hold what is not stored.
+    void WritesUndone();
 
 private:
     // Shared access helpers (clsBukkenData.cpp).

@@ -543,6 +543,7 @@ void frmMain::connectDocument(clsBukkenData *document)
     connect(document, &clsBukkenData::AfterUpdate, this, &frmMain::BukkenData_AfterUpdate);
     connect(document, &clsBukkenData::UpdateError, this, &frmMain::BukkenData_UpdateError);
     connect(document, &clsBukkenData::CloseFile, this, &frmMain::BukkenData_CloseFile);
+    connect(document, &clsBukkenData::WritesUndone, this, [this] { m_showStoredAfterError = true; });
 }
 
 void frmMain::Form_Load()
@@ -918,6 +919,12 @@ void frmMain::RestoreAfterError()
     prgMain->setVisible(false);
     modPublic::StatusMessage(QString(), this, stsbarMain);
     ssKeitouMeisai->setReDraw(true);
+    // An operation whose writes could not be stored leaves the grid and the
+    // system list showing what it did; they show the file's contents again.
+    if (std::exchange(m_showStoredAfterError, false) && m_bukkenData->Database()) {
+        const int32_t K = std::clamp(cmbKeitou->currentIndex() + 1, 1, std::max(1, m_bukkenData->KeitouSuu()));
+        RefreshAfterOpen(int16_t(m_bukkenData->KeitouSuu() > 0 ? K : 0));
+    }
     // The isometric-drawing command disables the window while its editor
     // is open; an error before the editor showed must not leave it so.
     if (!modPublic::CanvasMainOpenFlg)

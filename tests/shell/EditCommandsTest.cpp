@@ -3,6 +3,9 @@
 // while a cell is being edited, insert.
 #include "shell/MainWindowFixture.h"
 
+#include "common/FailingCommits.h"
+
+#include "platform/dao/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 
@@ -11,6 +14,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QStringList>
+
+#include <functional>
 
 namespace {
 
@@ -51,6 +56,52 @@ TEST_F(EditCommands, RowsPickedByTheirHeadersPasteWhateverColumnWasActive)
         for (int32_t M = 3; M <= 4; ++M)
             enter(C::Fuuryou, M, QString::number(M * 100));
         ASSERT_EQ(rowsOf(b, 5), QStringLiteral("1/100 1/200 1/300 1/400 -"));
+    }
+}
+
+// Without this, an edit of whole rows whose writes could not be stored (a
+// full or failing disk) was reported, but the grid went on showing the edit:
+// rows deleted or inserted on screen that the file still holds or lacks.
+TEST_F(EditCommands, RowEditsThatCannotBeStoredLeaveTheGridShowingWhatIsStored)
+{
+    ScopedFailingCommits commits;
+    const QString path = b->Database()->Name();
+    b->CloseDatabase();
+    b->OpenDatabase(path);
+    b->RebuildCaches();
+
+    const struct
+    {
+        const char *name;
+        bool asksFirst; // the command asks before it edits
+        std::function<void()> edit;
+    } cases[] = {
+        {"delete rows 2 and 3", true, [&] { selectRows(2, 3); form->mnuEditDelete->trigger(); }},
+        {"insert at row 2", false, [&] { selectRows(2, 2); form->mnuEditInsert->trigger(); }},
+        {"paste rows 1 and 2 at row 6", false, [&] {
+             selectRows(1, 2);
+             form->mnuEditCopy_Click();
+             clickCell(C::Name, 6);
+             form->mnuEditPaste->trigger();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = script->shown().size() + (c.asksFirst ? 1 : 0);
+        if (c.asksFirst)
+            script->expect(ui::Answer::msgBox(ui::vbYes));
+        script->expect(ui::Answer::msgBox(ui::vbOK));
+        commits.setFailing(true);
+        c.edit();
+        commits.setFailing(false);
+
+        ASSERT_EQ(script->shown().size(), before + 1);
+        EXPECT_EQ(script->shown().back().icon(), ui::vbCritical);
+        EXPECT_EQ(rowsOf(b, 7), QStringLiteral("1/100 1/200 1/300 1/400 - - -"));
+        QStringList shown;
+        for (int32_t M = 1; M <= 7; ++M)
+            shown << cell(C::Fuuryou, M);
+        EXPECT_EQ(shown.join(u' ').toStdString(), "100 200 300 400   ");
     }
 }
 
