@@ -14,6 +14,13 @@ void clsPrintItem系統図::SetData()
     clsBukkenData &b = project();
     clsPelmoExBookSheet &diagram = sheet(QStringLiteral("系統図"));
     int32_t Count = 0;
+    // A picture at the printer's resolution is tens of megabytes: held no
+    // longer than the diagrams take, however they end.
+    struct Release
+    {
+        QImage &pixels;
+        ~Release() { pixels = QImage(); }
+    } release{m_pixels};
     for (int32_t K : m_items->Systems()) {
         if (b.AisomeZuObjectSuu(K) < 1)
             continue;
@@ -37,6 +44,9 @@ void clsPrintItem系統図::SetData_Picture(clsPelmoExBookSheet &sheet, int32_t 
     m_items->RaiseCancelStatus(cancel);
     if (cancel)
         return;
-    const QImage picture = SystemDiagram::Picture(K, project().Grid(), sheet.MarkerRectangleSize(11, 12));
+    QImage picture =
+        SystemDiagram::Picture(K, project().Grid(), sheet.MarkerRectangleSize(11, 12), std::move(m_pixels));
     sheet.Shapes()->AddPictureAtMarkers(11, 12, picture, RowOffset, 0);
+    // Stored as a file now: the next diagram is painted on these pixels.
+    m_pixels = std::move(picture);
 }

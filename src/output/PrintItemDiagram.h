@@ -5,6 +5,7 @@
 
 #include "output/PrintItemBase.h"
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -20,4 +21,9 @@ public:
     void SetData_Picture(clsPelmoExBookSheet &sheet, int32_t K, int32_t RowOffset);
 
     static QString Title(const QString &systemName);
+
+private:
+    // The picture last placed, whose pixels the next diagram of the run is
+    // painted on; let go when the run's diagrams are done.
+    QImage m_pixels;
 };

@@ -5,9 +5,12 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace xlsx {
 
@@ -285,11 +288,104 @@ bool parseCellName(const QString &text, int &row, int &col)
     return true;
 }
 
+namespace {
+
+void appendUint32(QByteArray &out, quint32 value)
+{
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    out.append(bytes, 4);
+}
+
+// A chunk whose type and data were appended from `start` on, behind a
+// length left open: the length filled in and the CRC appended.
+void closeChunk(QByteArray &out, qsizetype start)
+{
+    const quint32 length = quint32(out.size() - start - 8);
+    char *at = out.data() + start;
+    for (int i = 0; i < 4; ++i)
+        at[i] = char(length >> (24 - 8 * i));
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(at + 4), uInt(length + 4));
+    appendUint32(out, quint32(crc));
+}
+
+qsizetype openChunk(QByteArray &out, const char *type)
+{
+    const qsizetype start = out.size();
+    appendUint32(out, 0);
+    out.append(type, 4);
+    return start;
+}
+
+// An opaque 32-bit picture as an 8-bit RGB PNG: every row unfiltered,
+// deflated at the fastest level. Empty when deflate fails.
+QByteArray rgbPng(const QImage &image)
+{
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    const qsizetype header = openChunk(out, "IHDR");
+    appendUint32(out, quint32(image.width()));
+    appendUint32(out, quint32(image.height()));
+    out.append("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, rows filtered one by one, no interlace
+    closeChunk(out, header);
+    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
+        const qsizetype phys = openChunk(out, "pHYs");
+        appendUint32(out, quint32(image.dotsPerMeterX()));
+        appendUint32(out, quint32(image.dotsPerMeterY()));
+        out.append('\x01'); // per metre
+        closeChunk(out, phys);
+    }
+
+    const qsizetype data = openChunk(out, "IDAT");
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
+        return {};
+    const int width = image.width();
+    std::vector<Bytef> row(size_t(1 + 3 * width));
+    row[0] = 0; // no filter
+    constexpr qsizetype kGrowth = 1 << 20;
+    bool failed = false;
+    for (int y = 0; y < image.height() && !failed; ++y) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        Bytef *rgb = row.data() + 1;
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = pixels[x];
+            rgb[0] = Bytef(qRed(pixel));
+            rgb[1] = Bytef(qGreen(pixel));
+            rgb[2] = Bytef(qBlue(pixel));
+            rgb += 3;
+        }
+        const bool last = y == image.height() - 1;
+        stream.next_in = row.data();
+        stream.avail_in = uInt(row.size());
+        int result = Z_OK;
+        do {
+            const qsizetype used = out.size();
+            out.resize(used + kGrowth);
+            stream.next_out = reinterpret_cast<Bytef *>(out.data() + used);
+            stream.avail_out = uInt(kGrowth);
+            result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            out.resize(used + kGrowth - qsizetype(stream.avail_out));
+            failed = result == Z_STREAM_ERROR;
+        } while (!failed && (last ? result != Z_STREAM_END : stream.avail_out == 0));
+    }
+    deflateEnd(&stream);
+    if (failed)
+        return {};
+    closeChunk(out, data);
+    const qsizetype end = openChunk(out, "IEND");
+    closeChunk(out, end);
+    out.squeeze();
+    return out;
+}
+
+} // namespace
+
 QByteArray pngData(const QImage &image)
 {
     QByteArray data;
     if (image.isNull())
         return data;
+    if (image.format() == QImage::Format_RGB32)
+        return rgbPng(image);
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     // Qt's PNG writer takes a quality of 0..100 for the deflate levels 9..0
