@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QThread>
+#include <QThreadPool>
 
 #include <zlib.h>
 
@@ -316,10 +318,74 @@ qsizetype openChunk(QByteArray &out, const char *type)
     return start;
 }
 
+// One band of rows of a picture as PNG rows (each unfiltered, its pixels
+// as RGB bytes), deflated on its own at the fastest level: the raw deflate
+// stream ends on a byte boundary (the last band finishes it), so that the
+// bands put one after another are one stream.
+struct PngBand
+{
+    int firstRow = 0;
+    int rows = 0;
+    bool last = false;
+    bool ok = false;
+    QByteArray deflated;
+    uLong adler = 0;
+    qsizetype size = 0; // of the rows before deflating
+};
+
+void deflateBand(const QImage &image, PngBand &band)
+{
+    const int width = image.width();
+    const qsizetype rowBytes = 1 + 3 * qsizetype(width);
+    std::vector<Bytef> rows(size_t(rowBytes * band.rows));
+    Bytef *at = rows.data();
+    for (int y = band.firstRow; y < band.firstRow + band.rows; ++y) {
+        *at++ = 0; // no filter
+        const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = pixels[x];
+            at[0] = Bytef(qRed(pixel));
+            at[1] = Bytef(qGreen(pixel));
+            at[2] = Bytef(qBlue(pixel));
+            at += 3;
+        }
+    }
+    band.size = qsizetype(rows.size());
+    band.adler = adler32(adler32(0, nullptr, 0), rows.data(), uInt(rows.size()));
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return;
+    std::vector<Bytef> room(size_t(deflateBound(&z, uLong(rows.size()))) + 64);
+    z.next_in = rows.data();
+    z.avail_in = uInt(rows.size());
+    z.next_out = room.data();
+    z.avail_out = uInt(room.size());
+    const int result = deflate(&z, band.last ? Z_FINISH : Z_SYNC_FLUSH);
+    band.ok = band.last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0 && z.avail_out > 0;
+    band.deflated = QByteArray(reinterpret_cast<const char *>(room.data()), qsizetype(z.total_out));
+    deflateEnd(&z);
+}
+
 // An opaque 32-bit picture as an 8-bit RGB PNG: every row unfiltered,
-// deflated at the fastest level. Empty when deflate fails.
+// deflated at the fastest level, in bands of rows deflated side by side on
+// the machine's cores. Empty when deflate fails.
 QByteArray rgbPng(const QImage &image)
 {
+    constexpr int kBandRows = 128;
+    std::vector<PngBand> bands(size_t((image.height() + kBandRows - 1) / kBandRows));
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        for (size_t i = 0; i < bands.size(); ++i) {
+            PngBand &band = bands[i];
+            band.firstRow = int(i) * kBandRows;
+            band.rows = std::min(kBandRows, image.height() - band.firstRow);
+            band.last = i + 1 == bands.size();
+            pool.start([&image, &band] { deflateBand(image, band); });
+        }
+        pool.waitForDone();
+    }
+
     QByteArray out("\x89PNG\r\n\x1a\n", 8);
     const qsizetype header = openChunk(out, "IHDR");
     appendUint32(out, quint32(image.width()));
@@ -333,47 +399,19 @@ QByteArray rgbPng(const QImage &image)
         out.append('\x01'); // per metre
         closeChunk(out, phys);
     }
-
     const qsizetype data = openChunk(out, "IDAT");
-    z_stream stream{};
-    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
-        return {};
-    const int width = image.width();
-    std::vector<Bytef> row(size_t(1 + 3 * width));
-    row[0] = 0; // no filter
-    constexpr qsizetype kGrowth = 1 << 20;
-    bool failed = false;
-    for (int y = 0; y < image.height() && !failed; ++y) {
-        const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        Bytef *rgb = row.data() + 1;
-        for (int x = 0; x < width; ++x) {
-            const QRgb pixel = pixels[x];
-            rgb[0] = Bytef(qRed(pixel));
-            rgb[1] = Bytef(qGreen(pixel));
-            rgb[2] = Bytef(qBlue(pixel));
-            rgb += 3;
-        }
-        const bool last = y == image.height() - 1;
-        stream.next_in = row.data();
-        stream.avail_in = uInt(row.size());
-        int result = Z_OK;
-        do {
-            const qsizetype used = out.size();
-            out.resize(used + kGrowth);
-            stream.next_out = reinterpret_cast<Bytef *>(out.data() + used);
-            stream.avail_out = uInt(kGrowth);
-            result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-            out.resize(used + kGrowth - qsizetype(stream.avail_out));
-            failed = result == Z_STREAM_ERROR;
-        } while (!failed && (last ? result != Z_STREAM_END : stream.avail_out == 0));
+    out.append("\x78\x01", 2); // the zlib header: deflate with a 32 KiB window, the fastest level
+    uLong adler = adler32(0, nullptr, 0);
+    for (const PngBand &band : bands) {
+        if (!band.ok)
+            return {};
+        out.append(band.deflated);
+        adler = adler32_combine(adler, band.adler, z_off_t(band.size));
     }
-    deflateEnd(&stream);
-    if (failed)
-        return {};
+    appendUint32(out, quint32(adler));
     closeChunk(out, data);
     const qsizetype end = openChunk(out, "IEND");
     closeChunk(out, end);
-    out.squeeze();
     return out;
 }
 
