@@ -1,8 +1,17 @@
 #include "output/PrintItemDiagram.h"
 
+#include "foundation/clsTemporaryFiles.h"
 #include "output/SystemDiagram.h"
+#include "output/clsPelmoExBook.h"
+#include "output/clsPelmoExBookShapes.h"
+#include "output/clsPelmoExBookSheet.h"
+#include "output/clsPelmoExBookSheets.h"
 #include "output/clsPrintItems.h"
+#include "output/workbook/Xlsx.h"
+#include "platform/VbError.h"
 #include "project/clsBukkenData.h"
+
+#include <QFile>
 
 QString clsPrintItem系統図::Title(const QString &systemName)
 {
@@ -15,12 +24,18 @@ void clsPrintItem系統図::SetData()
     clsPelmoExBookSheet &diagram = sheet(QStringLiteral("系統図"));
     int32_t Count = 0;
     // A picture at the printer's resolution is tens of megabytes: held no
-    // longer than the diagrams take, however they end.
+    // longer than the diagrams take, however they end; the pictures being
+    // stored are waited for first.
     struct Release
     {
-        QImage &pixels;
-        ~Release() { pixels = QImage(); }
-    } release{m_pixels};
+        clsPrintItem系統図 &item;
+        ~Release()
+        {
+            item.FinishStoring(false);
+            item.m_storingPixels = QImage();
+            item.m_freePixels = QImage();
+        }
+    } release{*this};
     for (int32_t K : m_items->Systems()) {
         if (b.AisomeZuObjectSuu(K) < 1)
             continue;
@@ -31,6 +46,27 @@ void clsPrintItem系統図::SetData()
         SetData_Picture(diagram, K, 0);
         ++Count;
     }
+    FinishStoring(true);
+}
+
+void clsPrintItem系統図::FinishStoring(bool raise)
+{
+    bool failed = false;
+    for (Storing &storing : m_storing) {
+        bool written = false;
+        try {
+            written = storing.written.valid() && storing.written.get();
+        } catch (const std::exception &) {
+            // Out of memory for the PNG: not stored, as a failed write.
+        }
+        if (written)
+            continue;
+        storing.shapes->Remove(storing.key);
+        failed = true;
+    }
+    m_storing.clear();
+    if (failed && raise)
+        throw VbError(VbErr::DeviceIOError);
 }
 
 void clsPrintItem系統図::SetData_Title(clsPelmoExBookSheet &sheet, int32_t K)
@@ -44,9 +80,28 @@ void clsPrintItem系統図::SetData_Picture(clsPelmoExBookSheet &sheet, int32_t 
     m_items->RaiseCancelStatus(cancel);
     if (cancel)
         return;
-    QImage picture =
-        SystemDiagram::Picture(K, project().Grid(), sheet.MarkerRectangleSize(11, 12), std::move(m_pixels));
-    sheet.Shapes()->AddPictureAtMarkers(11, 12, picture, RowOffset, 0);
-    // Stored as a file now: the next diagram is painted on these pixels.
-    m_pixels = std::move(picture);
+    QImage picture = SystemDiagram::Picture(K, project().Grid(), sheet.MarkerRectangleSize(11, 12),
+                                            std::move(m_freePixels));
+    // The picture goes into a temporary file of the run ("PIC…"), which its
+    // shape deletes when it gives the file up. Its PNG is made and written
+    // in the background while the next drawing loads, once the picture
+    // before is stored: its pixels are then free for the drawing after.
+    clsTemporaryFiles *files =
+        sheet.Parent() && sheet.Parent()->Parent() ? sheet.Parent()->Parent()->TemporaryFiles() : nullptr;
+    if (!files)
+        throw VbError(VbErr::ObjectNotSet);
+    const QString path = files->Add(QStringLiteral("PIC"))->Name();
+    clsPelmoExBookShapes *shapes = sheet.Shapes();
+    const int32_t key = shapes->AddPictureFileAtMarkers(11, 12, path, RowOffset, 0)->Key();
+    if (!m_storing.empty())
+        m_storing.back().written.wait();
+    m_freePixels = std::move(m_storingPixels);
+    m_storing.push_back({shapes, key, std::async(std::launch::async, [picture, path]() mutable {
+                             const QByteArray png = xlsx::pngData(picture);
+                             picture = QImage(); // free for the next drawing but one
+                             QFile out(path);
+                             return !png.isEmpty() && out.open(QIODevice::WriteOnly) &&
+                                    out.write(png) == png.size() && out.flush();
+                         })});
+    m_storingPixels = std::move(picture);
 }

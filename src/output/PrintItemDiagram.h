@@ -5,10 +5,14 @@
 
 #include "output/PrintItemBase.h"
 
+class clsPelmoExBookShapes;
+
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
+#include <future>
+#include <vector>
 
 class clsPrintItem系統図 : public PrintItemBase
 {
@@ -23,7 +27,22 @@ public:
     static QString Title(const QString &systemName);
 
 private:
-    // The picture last placed, whose pixels the next diagram of the run is
-    // painted on; let go when the run's diagrams are done.
-    QImage m_pixels;
+    // A placed picture being stored into its file in the background, while
+    // the next system's drawing is loaded and painted; one at a time.
+    struct Storing
+    {
+        clsPelmoExBookShapes *shapes = nullptr;
+        int32_t key = 0;
+        std::future<bool> written;
+    };
+    // Waits until every picture is in its file. A picture that could not be
+    // stored loses its shape; when asked, that is then an error (VbError).
+    void FinishStoring(bool raise);
+
+    // The pictures of the run take turns: the one last placed is being
+    // stored while the next is painted on the pixels of the one before,
+    // stored by then. Both are let go when the run's diagrams are done.
+    QImage m_storingPixels;
+    QImage m_freePixels;
+    std::vector<Storing> m_storing;
 };
