@@ -518,14 +518,16 @@ TEST(OutputPictures, aPictureIsStoredAsPngWithEveryPixelKept)
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 if (y % 3 == 0 || x == y % 128)
-                    image.setPixel(x, y, qRgba((x * 7 + y) & 0xFF, (y * 13) & 0xFF, (x ^ y) & 0xFF,
-                                               c.format == QImage::Format_ARGB32 ? (x + y) % 256 : 255));
+                    image.setPixel(x, y,
+                                   qRgba((x * 7 + y) & 0xFF, (y * 13) & 0xFF, (x ^ y) & 0xFF,
+                                         c.format == QImage::Format_ARGB32 ? (x + y) % 256 : 255));
         const QByteArray data = xlsx::pngData(image);
         ASSERT_TRUE(data.startsWith("\x89PNG\r\n\x1a\n"));
         QImage back;
         ASSERT_TRUE(back.loadFromData(data, "PNG"));
         EXPECT_EQ(back.size(), c.size);
-        EXPECT_TRUE(back.convertToFormat(QImage::Format_ARGB32) == image.convertToFormat(QImage::Format_ARGB32));
+        EXPECT_TRUE(back.convertToFormat(QImage::Format_ARGB32) ==
+                    image.convertToFormat(QImage::Format_ARGB32));
     }
 
     QImage page(4000, 3000, QImage::Format_RGB32);
