@@ -29,7 +29,8 @@ struct MainStandIn : fitting::MainWindowLink
 };
 
 // A project whose systems 1 and 2 each hold a stored drawing of `objects`
-// objects, and the editor open on system 1 at zoom 0. No message is
+// objects, whose free texts name the system (textOf), and the editor open
+// on system 1 at zoom 0. No message is
 // expected: the first one shown (a failed save or load) is kept in `failure`.
 struct OpenEditor
 {
@@ -52,6 +53,8 @@ struct OpenEditor
             project.b->EnsureKeitou(K);
             project.b->setKeitouMei(K, QStringLiteral("系統%1").arg(K));
             benchdrawing::makeDrawing(objects);
+            for (int32_t i = 1; i <= gText.UBound(); ++i)
+                gText[i].Text = textOf(K);
             SaveAisomeZu(K, false);
         }
         ResetCanvasState();
@@ -60,6 +63,7 @@ struct OpenEditor
         form->show();
         QCoreApplication::processEvents();
     }
+    static QString textOf(int16_t K) { return QStringLiteral("系統%1の図").arg(K); }
     // Stops the benchmark when a message was shown or the editor shows
     // fewer objects than were stored.
     void check(benchmark::State &state) const
@@ -110,16 +114,26 @@ void BM_DuctRubberBandMove(benchmark::State &state)
 }
 BENCHMARK(BM_DuctRubberBandMove)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// Each switch goes to the other system, whose drawing differs in its texts;
+// after each one the selector shows the other system and the drawing shown
+// is that system's, or the benchmark stops.
 void BM_SwitchSystem(benchmark::State &state)
 {
     OpenEditor editor(int(state.range(0)));
     QComboBox *selector = editor.form->cmbKeitou;
+    int64_t notSwitched = 0;
     for (auto _ : state) {
-        selector->setCurrentIndex(1 - selector->currentIndex());
+        const int other = 1 - selector->currentIndex();
+        selector->setCurrentIndex(other);
         QCoreApplication::processEvents();
+        const auto K = int16_t(selector->itemData(other).toInt());
+        if (selector->currentIndex() != other || gText.UBound() < 1 || gText[1].Text != OpenEditor::textOf(K))
+            ++notSwitched;
     }
     state.counters["objects"] = GetObjectCount();
     editor.check(state);
+    if (notSwitched > 0)
+        state.SkipWithError("a switch did not show the other system's drawing");
 }
 BENCHMARK(BM_SwitchSystem)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -404,6 +405,10 @@ struct DrawingFixture
 // sheets, system diagrams, check lists) for all 100 systems: the time, the
 // peak memory while it runs and the size of the workbook it writes; after
 // the loop the workbook holds every sheet and a diagram of each system.
+// The process's memory after each output is kept: first_output_MB is what
+// the first output left held (caches it fills once), growth_MB what the
+// later outputs added to that, which stays near zero when an output leaves
+// nothing behind.
 void BM_ExcelOutput100DrawnSystems(benchmark::State &state)
 {
     static DrawingFixture f;
@@ -413,6 +418,8 @@ void BM_ExcelOutput100DrawnSystems(benchmark::State &state)
     }
     const QString destination = f.out.filePath(QStringLiteral("出力.xlsx"));
     int64_t unwritten = 0;
+    const double start = memoryMB("VmRSS");
+    std::vector<double> after;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(destination);
@@ -422,7 +429,13 @@ void BM_ExcelOutput100DrawnSystems(benchmark::State &state)
         unwritten += timeExcelOutput(state, *form, destination) ? 0 : 1;
         state.counters["workbook_MB"] = double(QFileInfo(destination).size()) / (1024.0 * 1024.0);
         form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        after.push_back(memoryMB("VmRSS"));
         state.ResumeTiming();
+    }
+    if (!after.empty()) {
+        state.counters["first_output_MB"] = after.front() - start;
+        state.counters["growth_MB"] = after.back() - after.front();
     }
     checkWorkbook(state, unwritten, destination, expectedSheets(true, true));
 }

@@ -6,10 +6,14 @@
 
 #include "output/PrintItemBase.h"
 
+class clsPelmoExBookShapes;
+
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
+#include <future>
+#include <vector>
 
 class clsPrintItem系統図 : public PrintItemBase
 {
@@ -19,8 +23,29 @@ public:
 
     void SetData() override;
     void SetData_Title(clsPelmoExBookSheet &sheet, int32_t K);
-    // Places the painted drawing into the picture frame of the page block.
-    void SetData_Picture(clsPelmoExBookSheet &sheet, const QImage &picture, int32_t RowOffset);
+    // Places the painted drawing into the picture frame of the page block;
+    // its file is written in the background (see FinishStoring).
+    void SetData_Picture(clsPelmoExBookSheet &sheet, QImage picture, int32_t RowOffset);
 
     static QString Title(const QString &systemName);
+
+private:
+    // A placed picture being stored into its file in the background, while
+    // the next system's drawing is loaded and painted; one at a time.
+    struct Storing
+    {
+        clsPelmoExBookShapes *shapes = nullptr;
+        int32_t key = 0;
+        std::future<bool> written;
+    };
+    // Waits until every picture is in its file. A picture that could not be
+    // stored loses its shape; when asked, that is then an error (VbError).
+    void FinishStoring(bool raise);
+
+    // The pictures of the run take turns: the one last placed is being
+    // stored while the next is painted on the pixels of the one before,
+    // stored by then. Both are let go when the run's diagrams are done.
+    QImage m_storingPixels;
+    QImage m_freePixels;
+    std::vector<Storing> m_storing;
 };

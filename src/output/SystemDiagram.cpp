@@ -17,7 +17,7 @@ int PixelRatio(QSizeF pageUnits, QSizeF printedPoints)
     return std::max(1, int(std::ceil(std::max(across, down) - 1e-9)));
 }
 
-QImage Picture(int32_t K, bool grid, QSizeF printedPoints)
+QImage Picture(int32_t K, bool grid, QSizeF printedPoints, QImage reuse)
 {
     // The editor draws it, loaded unseen in print mode when it is not open.
     // The page's size is known once the drawing is loaded: a first look at
@@ -25,11 +25,11 @@ QImage Picture(int32_t K, bool grid, QSizeF printedPoints)
     // taken from the paper of the last drawing and checked after.
     const QSizeF page(modCanvas::PaperWidth, modCanvas::PaperHeight);
     QImage picture = frmCanvasMain::PrintKeitouPicture(nullptr, int16_t(K), QSize(), grid,
-                                                       PixelRatio(page, printedPoints));
+                                                       PixelRatio(page, printedPoints), std::move(reuse));
     const QSizeF loaded(modCanvas::PaperWidth, modCanvas::PaperHeight);
     if (PixelRatio(loaded, printedPoints) != PixelRatio(page, printedPoints))
         picture = frmCanvasMain::PrintKeitouPicture(nullptr, int16_t(K), QSize(), grid,
-                                                    PixelRatio(loaded, printedPoints));
+                                                    PixelRatio(loaded, printedPoints), std::move(picture));
     return picture;
 }
 

@@ -18,7 +18,9 @@ inline constexpr int kPrintDpi = 300;
 // drawing cannot be loaded. Given the size it prints at (in points), the
 // picture has as many pixels per drawing unit as it needs to reach
 // kPrintDpi there, drawn as the one-to-one picture is in finer detail.
-QImage Picture(int32_t K, bool grid, QSizeF printedPoints = {});
+// `reuse`, an earlier picture the caller is done with, lends its pixels
+// when it is of the same size.
+QImage Picture(int32_t K, bool grid, QSizeF printedPoints = {}, QImage reuse = QImage());
 // Pixels per drawing unit for a page of that many units to print at
 // kPrintDpi over that many points (at least 1).
 int PixelRatio(QSizeF pageUnits, QSizeF printedPoints);

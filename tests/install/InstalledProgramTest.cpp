@@ -4,6 +4,7 @@
 // program finds its master, help, template and the registry part that names
 // its pictures beside itself; an installation that lacks one of them fails
 // here and not at a user's start or print.
+#include "common/ScopedEnv.h"
 #include "common/TestSupport.h"
 
 #include "calc/modKeisan.h"
@@ -228,9 +229,21 @@ TEST_F(InstalledProgram, StartsFromItsFolderAndOpensTheProjectOnItsCommandLine)
 TEST_F(InstalledProgram, PrintsTheTypicalRequestToPdfWithWhatIsInstalled)
 {
     const QString installed = installedFolder();
+    // The temporary folder, the installation hive and the template folder
+    // are put back however the test ends: a longer temporary folder left
+    // behind makes the next test's socket path too long.
+    const QByteArray temp = testsupport::makeTempFolder(QStringLiteral("temp")).toUtf8();
+    const ScopedEnv tmpdir("TMPDIR", &temp);
+    struct Restore
+    {
+        ~Restore()
+        {
+            frmInsatu::TemplateFolder.clear();
+            win32::setHivePath(win32::HKEY_LOCAL_MACHINE, QString());
+        }
+    } restore;
     win32::setHivePath(win32::HKEY_LOCAL_MACHINE, installed + QStringLiteral("machine.reg"));
     frmInsatu::TemplateFolder = installed;
-    qputenv("TMPDIR", testsupport::makeTempFolder(QStringLiteral("temp")).toUtf8());
     const QString pdf = folder + QStringLiteral("typical.pdf");
 
     ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
@@ -256,8 +269,6 @@ TEST_F(InstalledProgram, PrintsTheTypicalRequestToPdfWithWhatIsInstalled)
     window->mnuFilePrint_Click();
     frmMain::unload();
     QCoreApplication::processEvents();
-    frmInsatu::TemplateFolder.clear();
-    win32::setHivePath(win32::HKEY_LOCAL_MACHINE, QString());
 
     ASSERT_TRUE(QFileInfo::exists(pdf));
     // A cover, two pages of calculation sheet for system 2 and one for each

@@ -53,6 +53,27 @@ TEST_F(Diagram, theGridIsDrawnOnlyWhenThePrintSettingAsks)
     EXPECT_EQ(plain, SystemDiagram::Picture(1, false));
 }
 
+// A printout paints each diagram on the pixels of the diagram before: what
+// that one left (here a text the next drawing lacks, and its lattice or
+// none) must not show through, with or without the lattice.
+TEST_F(Diagram, aDiagramPaintedOnThePixelsOfAnotherIsTheSameAsOnePaintedAlone)
+{
+    draw(1, QStringLiteral("送風機室"));
+    draw(2);
+    const QSizeF frame(700, 480);
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "with the lattice" : "without the lattice");
+        const QImage alone = SystemDiagram::Picture(2, grid, frame);
+        QImage other = SystemDiagram::Picture(1, !grid, frame);
+        ASSERT_EQ(other.size(), alone.size());
+        ASSERT_NE(other, alone);
+        const uchar *pixels = other.constBits();
+        const QImage over = SystemDiagram::Picture(2, grid, frame, std::move(other));
+        EXPECT_EQ(over.constBits(), pixels) << "painted on the pixels given";
+        EXPECT_TRUE(over == alone);
+    }
+}
+
 // The diagram printed from a picture at one pixel per drawing unit came out
 // jagged (about 110 dots per inch). The picture the item places has at least
 // 300 pixels per inch of its printed width, and it is the same drawing: shrunk

@@ -489,6 +489,55 @@ TEST(OutputPictures, aPictureKeepsItsAspectCentredInItsCells)
     EXPECT_EQ(clsPelmoExBook::PictureRect(cells, {800, 400}, false), cells);
 }
 
+// A picture goes into the workbook as PNG with every pixel kept. An opaque
+// picture is written by our own encoder, its rows in bands of 128 deflated
+// apart and joined into one stream: without the exact joining a picture of
+// more than one band fails its checksum or comes back with rows lost or
+// shifted; with the channels in the wrong order its colours come back
+// swapped. Other pictures (here with see-through pixels) go through Qt's
+// writer and keep their alpha. Mostly white, a picture of printer size
+// stays small.
+TEST(OutputPictures, aPictureIsStoredAsPngWithEveryPixelKept)
+{
+    struct Case
+    {
+        QSize size;
+        QImage::Format format;
+    };
+    const Case cases[] = {
+        {{1, 1}, QImage::Format_RGB32},     {{37, 128}, QImage::Format_RGB32},
+        {{301, 129}, QImage::Format_RGB32}, {{203, 1000}, QImage::Format_RGB32},
+        {{50, 300}, QImage::Format_ARGB32},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()));
+        QImage image(c.size, c.format);
+        image.fill(Qt::white);
+        // Every pixel of every third row and a column of each band's last
+        // row a colour of its own; the alpha varies where there is one.
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (y % 3 == 0 || x == y % 128)
+                    image.setPixel(x, y,
+                                   qRgba((x * 7 + y) & 0xFF, (y * 13) & 0xFF, (x ^ y) & 0xFF,
+                                         c.format == QImage::Format_ARGB32 ? (x + y) % 256 : 255));
+        const QByteArray data = xlsx::pngData(image);
+        ASSERT_TRUE(data.startsWith("\x89PNG\r\n\x1a\n"));
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(data, "PNG"));
+        EXPECT_EQ(back.size(), c.size);
+        EXPECT_TRUE(back.convertToFormat(QImage::Format_ARGB32) ==
+                    image.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    QImage page(4000, 3000, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    for (int y = 100; y < 2900; y += 50)
+        for (int x = 100; x < 3900; ++x)
+            page.setPixel(x, y, qRgb(0, 0, 0));
+    EXPECT_LT(xlsx::pngData(page).size(), 200 * 1024);
+}
+
 TEST(PdfPrinter, isAlwaysListedAndPrintsToTheFileNamedOrNothingWhenDeclined)
 {
     // The PDF printer is there even on a machine with no print queue (the

@@ -475,7 +475,8 @@ void frmCanvasMain::SaveCanvasSetting()
     ini.setGridLineCnt(modCanvas::GridLineCnt);
 }
 
-QImage frmCanvasMain::PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, bool grid, int pixelRatio)
+QImage frmCanvasMain::PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, bool grid, int pixelRatio,
+                                         QImage reuse)
 {
     const bool ownLoad = !loaded();
     try {
@@ -486,7 +487,11 @@ QImage frmCanvasMain::PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, 
                          std::max(1, int(std::ceil(modCanvas::PaperHeight))));
         // The page fitted into the size asked for, at one scale and at the
         // zoom of the whole page, whatever the canvas shows.
-        CanvasSurface picture(size.width(), size.height(), pixelRatio);
+        CanvasSurface picture(size.width(), size.height(), pixelRatio, std::move(reuse));
+        // The repaint clears the page first, except in select mode: pixels
+        // lent by an earlier picture are whitened here then.
+        if (gCanvas().SelectModeFlg)
+            picture.Cls();
         const double scale = std::min(size.width() / double(modCanvas::PaperWidth),
                                       size.height() / double(modCanvas::PaperHeight));
         picture.setScale(0, 0, size.width() / scale, size.height() / scale);
@@ -494,7 +499,9 @@ QImage frmCanvasMain::PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, 
         modCanvas::ZoomLevel = 0;
         gCanvas().Redraw(picture, grid, false);
         modCanvas::ZoomLevel = zoom;
-        QImage image = picture.image().copy();
+        // Shared with the surface, which goes now: the picture keeps its
+        // pixels without a copy.
+        QImage image = picture.image();
         if (ownLoad)
             unload();
         return image;

@@ -71,8 +71,12 @@ public:
     // when it is not loaded (and then unloads it again). An error while
     // loading or drawing unloads the editor and is passed on.
     // With a pixel ratio above 1 the picture has that many pixels for each
-    // one of `size`, the same drawing in finer detail.
-    static QImage PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, bool grid, int pixelRatio = 1);
+    // one of `size`, the same drawing in finer detail. `reuse`, a picture of
+    // an earlier call that the caller is done with, lends its pixels to this
+    // one when it is of the same size (a printout of many diagrams then
+    // allocates one picture, not one per diagram).
+    static QImage PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, bool grid, int pixelRatio = 1,
+                                     QImage reuse = QImage());
 
     // ---- controls -------------------------------------------------------------
     QToolBar *ToolbarMain = nullptr;

@@ -41,13 +41,23 @@ QFont MapCanvasFont(const QString &name, double pointSize, bool bold, bool itali
 CanvasSurface::CanvasSurface(int widthPixels, int heightPixels) : CanvasSurface(widthPixels, heightPixels, 1) {}
 
 CanvasSurface::CanvasSurface(int widthPixels, int heightPixels, int pixelRatio)
-    : m_image(std::max(widthPixels, 1) * std::max(pixelRatio, 1), std::max(heightPixels, 1) * std::max(pixelRatio, 1),
-              QImage::Format_RGB32),
-      m_ratio(std::max(pixelRatio, 1))
+    : CanvasSurface(widthPixels, heightPixels, pixelRatio, QImage())
 {
+}
+
+CanvasSurface::CanvasSurface(int widthPixels, int heightPixels, int pixelRatio, QImage pixels)
+    : m_ratio(std::max(pixelRatio, 1))
+{
+    const QSize size(std::max(widthPixels, 1) * m_ratio, std::max(heightPixels, 1) * m_ratio);
+    // Shared, the pixels would be copied by the first figure drawn.
+    if (pixels.size() == size && pixels.format() == QImage::Format_RGB32 && pixels.isDetached()) {
+        m_image = std::move(pixels);
+    } else {
+        m_image = QImage(size, QImage::Format_RGB32);
+        m_image.fill(colorOf(m_backColor));
+    }
     m_width = this->widthPixels();
     m_height = this->heightPixels();
-    m_image.fill(colorOf(m_backColor));
     m_font = MapCanvasFont(QStringLiteral("ＭＳ ゴシック"), 9, false, false);
 }
 

@@ -40,6 +40,14 @@ public:
     // pen widths, symbols and texts included, with that many times the
     // detail (a printed picture sharp at the printer's resolution).
     CanvasSurface(int widthPixels, int heightPixels, int pixelRatio);
+    // The same surface painted on `pixels`, the image of an earlier picture
+    // of this size that its owner is done with: its pixels stay as they are
+    // until the drawing clears them (Cls or setImage). At the printer's
+    // resolution a picture is tens of megabytes, and a fresh image costs
+    // more to allocate and whiten than the drawing on it. An image of
+    // another size or format, or one still shared, is not used: the surface
+    // then starts white in an image of its own.
+    CanvasSurface(int widthPixels, int heightPixels, int pixelRatio, QImage pixels);
 
     // ---- Size and user scale ---------------------------------------------
     void resize(int widthPixels, int heightPixels);

@@ -4,10 +4,15 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QThread>
+#include <QThreadPool>
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace xlsx {
 
@@ -285,11 +290,140 @@ bool parseCellName(const QString &text, int &row, int &col)
     return true;
 }
 
+namespace {
+
+void appendUint32(QByteArray &out, quint32 value)
+{
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    out.append(bytes, 4);
+}
+
+// A chunk whose type and data were appended from `start` on, behind a
+// length left open: the length filled in and the CRC appended.
+void closeChunk(QByteArray &out, qsizetype start)
+{
+    const quint32 length = quint32(out.size() - start - 8);
+    char *at = out.data() + start;
+    for (int i = 0; i < 4; ++i)
+        at[i] = char(length >> (24 - 8 * i));
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(at + 4), uInt(length + 4));
+    appendUint32(out, quint32(crc));
+}
+
+qsizetype openChunk(QByteArray &out, const char *type)
+{
+    const qsizetype start = out.size();
+    appendUint32(out, 0);
+    out.append(type, 4);
+    return start;
+}
+
+// One band of rows of a picture as PNG rows (each unfiltered, its pixels
+// as RGB bytes), deflated on its own at the fastest level: the raw deflate
+// stream ends on a byte boundary (the last band finishes it), so that the
+// bands put one after another are one stream.
+struct PngBand
+{
+    int firstRow = 0;
+    int rows = 0;
+    bool last = false;
+    bool ok = false;
+    QByteArray deflated;
+    uLong adler = 0;
+    qsizetype size = 0; // of the rows before deflating
+};
+
+void deflateBand(const QImage &image, PngBand &band)
+{
+    const int width = image.width();
+    const qsizetype rowBytes = 1 + 3 * qsizetype(width);
+    std::vector<Bytef> rows(size_t(rowBytes * band.rows));
+    Bytef *at = rows.data();
+    for (int y = band.firstRow; y < band.firstRow + band.rows; ++y) {
+        *at++ = 0; // no filter
+        const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = pixels[x];
+            at[0] = Bytef(qRed(pixel));
+            at[1] = Bytef(qGreen(pixel));
+            at[2] = Bytef(qBlue(pixel));
+            at += 3;
+        }
+    }
+    band.size = qsizetype(rows.size());
+    band.adler = adler32(adler32(0, nullptr, 0), rows.data(), uInt(rows.size()));
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return;
+    std::vector<Bytef> room(size_t(deflateBound(&z, uLong(rows.size()))) + 64);
+    z.next_in = rows.data();
+    z.avail_in = uInt(rows.size());
+    z.next_out = room.data();
+    z.avail_out = uInt(room.size());
+    const int result = deflate(&z, band.last ? Z_FINISH : Z_SYNC_FLUSH);
+    band.ok = band.last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0 && z.avail_out > 0;
+    band.deflated = QByteArray(reinterpret_cast<const char *>(room.data()), qsizetype(z.total_out));
+    deflateEnd(&z);
+}
+
+// An opaque 32-bit picture as an 8-bit RGB PNG: every row unfiltered,
+// deflated at the fastest level, in bands of rows deflated side by side on
+// the machine's cores. Empty when deflate fails.
+QByteArray rgbPng(const QImage &image)
+{
+    constexpr int kBandRows = 128;
+    std::vector<PngBand> bands(size_t((image.height() + kBandRows - 1) / kBandRows));
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        for (size_t i = 0; i < bands.size(); ++i) {
+            PngBand &band = bands[i];
+            band.firstRow = int(i) * kBandRows;
+            band.rows = std::min(kBandRows, image.height() - band.firstRow);
+            band.last = i + 1 == bands.size();
+            pool.start([&image, &band] { deflateBand(image, band); });
+        }
+        pool.waitForDone();
+    }
+
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    const qsizetype header = openChunk(out, "IHDR");
+    appendUint32(out, quint32(image.width()));
+    appendUint32(out, quint32(image.height()));
+    out.append("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, rows filtered one by one, no interlace
+    closeChunk(out, header);
+    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
+        const qsizetype phys = openChunk(out, "pHYs");
+        appendUint32(out, quint32(image.dotsPerMeterX()));
+        appendUint32(out, quint32(image.dotsPerMeterY()));
+        out.append('\x01'); // per metre
+        closeChunk(out, phys);
+    }
+    const qsizetype data = openChunk(out, "IDAT");
+    out.append("\x78\x01", 2); // the zlib header: deflate with a 32 KiB window, the fastest level
+    uLong adler = adler32(0, nullptr, 0);
+    for (const PngBand &band : bands) {
+        if (!band.ok)
+            return {};
+        out.append(band.deflated);
+        adler = adler32_combine(adler, band.adler, z_off_t(band.size));
+    }
+    appendUint32(out, quint32(adler));
+    closeChunk(out, data);
+    const qsizetype end = openChunk(out, "IEND");
+    closeChunk(out, end);
+    return out;
+}
+
+} // namespace
+
 QByteArray pngData(const QImage &image)
 {
     QByteArray data;
     if (image.isNull())
         return data;
+    if (image.format() == QImage::Format_RGB32)
+        return rgbPng(image);
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     // Qt's PNG writer takes a quality of 0..100 for the deflate levels 9..0

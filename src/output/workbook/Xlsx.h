@@ -110,7 +110,10 @@ struct Picture
 // A picture's bytes as the workbook embeds it: PNG, every pixel kept, and
 // deflated, as the workbook stores pictures as they are. A printed diagram
 // has millions of pixels, mostly white: the fastest deflate level packs it
-// nearly as well as the default, in a fraction of the time. Empty when the
+// nearly as well as the default, in a fraction of the time. An opaque
+// picture (the diagrams) is written straight from its pixel rows without
+// trying the row filters one by one: on a drawing of lines on white the
+// search costs several times the deflate and saves little. Empty when the
 // image is null.
 QByteArray pngData(const QImage &image);
 

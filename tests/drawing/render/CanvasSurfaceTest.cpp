@@ -53,6 +53,51 @@ TEST(CanvasSurface, ClsFillsWithTheBackgroundColour)
     EXPECT_EQ(at(s, 79, 59), rgbOf(Blue));
 }
 
+// A printout paints each diagram on the pixels of the one before, which
+// its owner has let go: the surface takes them as they are, without a fresh
+// image. A picture still held elsewhere must never be painted over, and
+// pixels of another size or format do not fit: the surface then starts white
+// on pixels of its own and the picture given stays as it was.
+TEST(CanvasSurface, PaintsOnThePixelsOfAnEarlierPictureOnlyWhenNoOneElseHoldsThem)
+{
+    const auto painted = [](QSize size) {
+        CanvasSurface s(size.width(), size.height(), 2);
+        s.setBackColor(Blue);
+        s.Cls();
+        return s.image();
+    };
+    {
+        QImage lent = painted({40, 30});
+        const uchar *pixels = lent.constBits();
+        CanvasSurface s(40, 30, 2, std::move(lent));
+        EXPECT_EQ(s.image().constBits(), pixels);
+        EXPECT_EQ(at(s, 79, 59), rgbOf(Blue)) << "taken as they are";
+    }
+    struct Case
+    {
+        const char *name;
+        QImage picture;
+        bool held;
+    };
+    const Case cases[] = {
+        {"held elsewhere", painted({40, 30}), true},
+        {"of another size", painted({41, 30}), false},
+        {"of another format", painted({40, 30}).convertToFormat(QImage::Format_ARGB32), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage given = c.picture;
+        const QImage before = c.picture.copy();
+        CanvasSurface s(40, 30, 2, c.held ? given : std::move(given));
+        EXPECT_EQ(s.image().size(), QSize(80, 60));
+        EXPECT_EQ(at(s, 0, 0), rgbOf(White));
+        EXPECT_EQ(at(s, 79, 59), rgbOf(White));
+        s.setForeColor(Red);
+        s.Line(0, 0, 40, 30);
+        EXPECT_TRUE(c.picture == before);
+    }
+}
+
 // Without the user scale, a zoomed drawing lands in the wrong place; without
 // widths in pixels, lines grow fat when zooming in.
 TEST(CanvasSurface, LinesAreInDrawingUnitsAndTheirWidthInPixels)
