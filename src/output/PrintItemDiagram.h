@@ -6,14 +6,14 @@
 
 #include "output/PrintItemBase.h"
 
-class clsPelmoExBookShapes;
-
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
 #include <future>
 #include <vector>
+
+class clsPelmoExBookShapes;
 
 class clsPrintItem系統図 : public PrintItemBase
 {
