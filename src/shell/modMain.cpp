@@ -258,6 +258,11 @@ bool Main(const QStringList &arguments, const QString &programFolder, const QStr
         QEventLoop wait;
         QTimer::singleShot(int(left), &wait, &QEventLoop::quit);
         wait.exec(QEventLoop::ExcludeUserInputEvents);
+    } else {
+        // A start that took longer than the splash's time (a loaded or slow
+        // machine) still paints the main window once before the splash goes,
+        // instead of uncovering a window that has never been drawn.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     delete splash;
     return frmMain::isLoaded();
