@@ -102,6 +102,7 @@ frmCanvasMain::frmCanvasMain(QWidget *owner)
                     if (RedrawPendingFlg)
                         scrollChanged(bar);
                 }));
+        bar->installEventFilter(this);
     }
     for (auto [line, name, color] : {std::tuple{&linStatusBlack, "linStatusBlack", Qt::black},
                                       std::tuple{&linStatusWhite, "linStatusWhite", Qt::white}}) {
@@ -701,6 +702,17 @@ bool frmCanvasMain::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_canvasArea) {
             if (event->type() == QEvent::Resize)
                 FormResize();
+            return QMainWindow::eventFilter(watched, event);
+        }
+        if (watched == sclhMain || watched == sclvMain) {
+            // The bars take no keyboard focus, so that Escape stays with the
+            // canvas: a press or a wheel on one stands for its taking the
+            // focus, and comes before the bar scrolls. The pointer moving
+            // over a bar, as it does while the thumb is dragged, leaves the
+            // quick picture in place.
+            const QEvent::Type type = event->type();
+            if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Wheel)
+                sclMain_GotFocus();
             return QMainWindow::eventFilter(watched, event);
         }
         if (watched == txtKeitouName) {

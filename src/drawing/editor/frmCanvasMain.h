@@ -231,6 +231,8 @@ private:
     void SaveCanvasSetting();
     void scrollChanged(QScrollBar *bar);
     void scrollMoved(QScrollBar *bar);
+    // A scroll bar pressed or wheeled: an open free-text box ends.
+    void sclMain_GotFocus();
     void placeDialog(QWidget *dialog);
 
     static frmCanvasMain *s_instance;

@@ -151,6 +151,16 @@ void frmCanvasMain::scrollMoved(QScrollBar *bar)
     RedrawPendingFlg = true;
 }
 
+void frmCanvasMain::sclMain_GotFocus()
+{
+    // A free text belongs where its box was opened in the drawing; once the
+    // drawing scrolls under the box, Enter would store it out of sight. The
+    // bar ends the box as leaving it does: the entry is dropped and the box
+    // keeps its text for its next opening.
+    if (txtTemp->isVisible())
+        txtTemp->hide();
+}
+
 void frmCanvasMain::Redraw(bool busyPointer)
 {
     gCanvas().Redraw(picMain->Picture, true, busyPointer);

@@ -7,7 +7,11 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -106,6 +110,96 @@ TEST_F(Annotations, ASystemSwitchDropsTheOpenTextBoxOfTheSystemLeft)
     ASSERT_EQ(gText.UBound(), 1);
     EXPECT_EQ(gText[1].Text, QStringLiteral("ABC")) << "the box keeps the text last typed";
     EXPECT_NEAR(gText[1].Left, gx(30), 1);
+}
+
+// Where a part of a scroll bar is on the screen, in the bar's pixels.
+QPoint barPart(QScrollBar *bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
+
+void wheelDown(QScrollBar *bar)
+{
+    const QPointF at = QRectF(bar->rect()).center();
+    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+}
+
+// Before: the drawing scrolled under a box that stayed on the screen, and
+// Enter stored the text at the place the box was opened, now out of sight.
+TEST_F(Annotations, AScrollEndsTheOpenTextBoxSoThatNothingIsStoredOutOfSight)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(frmCanvasMain &)> scroll;
+    } cases[] = {
+        {"a click on the vertical bar below its thumb",
+         [](frmCanvasMain &f) {
+             QTest::mouseClick(f.sclvMain, Qt::LeftButton, {}, barPart(f.sclvMain, QStyle::SC_ScrollBarAddPage));
+         }},
+        {"a click on the horizontal bar's right arrow",
+         [](frmCanvasMain &f) {
+             QTest::mouseClick(f.sclhMain, Qt::LeftButton, {}, barPart(f.sclhMain, QStyle::SC_ScrollBarAddLine));
+         }},
+        {"the vertical thumb dragged down",
+         [](frmCanvasMain &f) {
+             const QPoint thumb = barPart(f.sclvMain, QStyle::SC_ScrollBarSlider);
+             QTest::mousePress(f.sclvMain, Qt::LeftButton, {}, thumb);
+             QTest::mouseMove(f.sclvMain, thumb + QPoint(0, 40));
+             QTest::mouseRelease(f.sclvMain, Qt::LeftButton, {}, thumb + QPoint(0, 40));
+         }},
+        {"the wheel over the vertical bar", [](frmCanvasMain &f) { wheelDown(f.sclvMain); }},
+    };
+    open(QSize(700, 500));
+    ASSERT_TRUE(form->sclvMain->isVisible());
+    ASSERT_TRUE(form->sclhMain->isVisible());
+    QLineEdit *box = form->txtTemp;
+    tool(23);
+    int16_t column = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->sclhMain->setValue(0);
+        form->sclvMain->setValue(0);
+        column += 6; // a place of its own, clear of a text that was stored
+        click(lattice(column, 20));
+        ASSERT_TRUE(box->isVisible());
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("TYPED"));
+        c.scroll(*form);
+        ASSERT_TRUE(form->picMain->Picture.ScaleLeft() > 0 || form->picMain->Picture.ScaleTop() > 0)
+            << "the drawing scrolled";
+        EXPECT_FALSE(box->isVisible());
+        QTest::keyClicks(box, QStringLiteral("X"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(gText.empty()) << "nothing is stored where the box was opened";
+    }
+
+    // The tool goes on at the scrolled view: the text lands where the box is
+    // seen, under the pointer that opened it.
+    const QPoint seen = form->picMain->rect().center();
+    const QPointF where = form->picMain->toDrawing(seen);
+    click(seen);
+    ASSERT_TRUE(box->isVisible());
+    box->setText(QStringLiteral("TYPED"));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(gText.UBound(), 1);
+    EXPECT_EQ(gText[1].Text, QStringLiteral("TYPED"));
+    EXPECT_NEAR(gText[1].Left, where.x(), 1);
+    EXPECT_NEAR(gText[1].Top, where.y(), 1);
 }
 
 TEST_F(Annotations, ATextIsGrabbedAndMovedKeepingItsSize)
