@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -54,6 +55,19 @@ QString run(const QString &program, const QStringList &arguments, int timeoutSec
     EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
                                      << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// LibreOffice's PDF of the workbook, converted into `out`/converted with a
+// profile of the test's own, so that conversions running side by side do
+// not share (and lock) one.
+QString convertedPdf(const QString &out, const QString &workbook)
+{
+    run(QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out + QStringLiteral("profile")).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+         QStringLiteral("pdf"), QStringLiteral("--outdir"), out + QStringLiteral("converted"), workbook},
+        600);
+    return out + QStringLiteral("converted/") + QFileInfo(workbook).completeBaseName() + QStringLiteral(".pdf");
 }
 
 // Every page's paper size (pdfinfo) and text (pdftotext, pages apart).
@@ -170,14 +184,7 @@ TEST_F(SpreadsheetProgram, breaksTheSavedWorkbookIntoThePagesWePrint)
     ASSERT_TRUE(QFile::exists(workbook));
     ASSERT_TRUE(QFile::exists(ourPdf));
 
-    // A profile of the test's own, so that conversions running side by side
-    // do not share (and lock) one.
-    run(QStringLiteral("soffice"),
-        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out + QStringLiteral("profile")).toString(),
-         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-         QStringLiteral("pdf"), QStringLiteral("--outdir"), out + QStringLiteral("converted"), workbook},
-        600);
-    const QString theirPdf = out + QStringLiteral("converted/typical.pdf");
+    const QString theirPdf = convertedPdf(out, workbook);
     ASSERT_TRUE(QFile::exists(theirPdf));
 
     const std::vector<PdfPage> ours = readPdf(ourPdf);
@@ -365,12 +372,7 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRowAndPrintsNoTextUnder
         form.cmdExcelOut->click();
     }
     ASSERT_TRUE(QFile::exists(workbook));
-    run(QStringLiteral("soffice"),
-        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out + QStringLiteral("profile")).toString(),
-         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-         QStringLiteral("pdf"), QStringLiteral("--outdir"), out + QStringLiteral("converted"), workbook},
-        600);
-    const QString theirPdf = out + QStringLiteral("converted/catalogue.pdf");
+    const QString theirPdf = convertedPdf(out, workbook);
     ASSERT_TRUE(QFile::exists(theirPdf));
     // Kept to be looked at when ZEL_SCREENSHOTS names a folder.
     if (const QString shots = qEnvironmentVariable("ZEL_SCREENSHOTS"); !shots.isEmpty()) {
@@ -437,16 +439,14 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRowAndPrintsNoTextUnder
                 smallestType = std::min(smallestType, book.format(cell.format).fontSize);
     EXPECT_GE(smallestType * smallestScale, 6.0) << smallestType << " points at " << smallestScale;
 
-    // No word of any page, a text shrunk to fit or not, is under 6 points;
-    // but for the numbers, which are the largest the inputs take here and
-    // wider than their columns.
+    // No word of any page, a text shrunk to fit or not, is under 6 points:
+    // the numbers too, the largest the inputs take here, which are wider
+    // than their columns (it shrank them to 5 points).
     ASSERT_GT(boxPerPoint, 0);
-    static const QRegularExpression number(QStringLiteral("^[\\d.,]+$"));
     QStringList small;
     for (size_t p = 0; p < theirs.size(); ++p)
         for (const PdfWord &word : theirs[p])
-            if (const double points = word.box.height() / boxPerPoint;
-                points < 6.0 - 0.05 && !number.match(word.text).hasMatch())
+            if (const double points = word.box.height() / boxPerPoint; points < 6.0 - 0.05)
                 small << QStringLiteral("page %1 %2pt: %3").arg(p + 1).arg(points, 0, 'f', 2).arg(word.text);
     EXPECT_EQ(small, QStringList());
 }
@@ -562,12 +562,7 @@ TEST_F(WidestValues, printWholeOrAsAnOverflowMarkAndRemarksPrintWhole)
     }
     ASSERT_TRUE(QFile::exists(workbook));
     ASSERT_TRUE(QFile::exists(ourPdf));
-    run(QStringLiteral("soffice"),
-        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out + QStringLiteral("profile")).toString(),
-         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-         QStringLiteral("pdf"), QStringLiteral("--outdir"), out + QStringLiteral("converted"), workbook},
-        600);
-    const QString theirPdf = out + QStringLiteral("converted/widest.pdf");
+    const QString theirPdf = convertedPdf(out, workbook);
     ASSERT_TRUE(QFile::exists(theirPdf));
     if (const QString shots = qEnvironmentVariable("ZEL_SCREENSHOTS"); !shots.isEmpty()) {
         QFile::copy(workbook, shots + QStringLiteral("/widest.xlsx"));

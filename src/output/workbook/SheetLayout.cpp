@@ -111,12 +111,21 @@ QRectF textRectOf(const QRectF &cell, int flags)
                                                                  : inner;
 }
 
-// Whether the text, laid out as the painter lays it out, fits the
-// rectangle: across, and when it wraps, down.
-bool textFits(const QFontMetricsF &metrics, const QRectF &textRect, int flags, const QString &text)
+// The height of the ink of a wrapped text laid out in the rectangle as the
+// painter lays it out: its lines less the blank that the font keeps above
+// and below its type (a line is some 1.45 ems high, the type one em), which
+// the rows around it may cover.
+double wrappedHeight(const QFontMetricsF &metrics, double em, const QRectF &textRect, int flags, const QString &text)
+{
+    return metrics.boundingRect(textRect, flags, text).height() - std::max(0.0, metrics.height() - em);
+}
+
+// Whether the text, laid out as the painter lays it out at `em` pixels,
+// fits the rectangle: across, and when it wraps, down.
+bool textFits(const QFontMetricsF &metrics, double em, const QRectF &textRect, int flags, const QString &text)
 {
     if (flags & Qt::TextWordWrap)
-        return metrics.boundingRect(textRect, flags, text).height() <= textRect.height() + 1e-6;
+        return wrappedHeight(metrics, em, textRect, flags, text) <= textRect.height() + 1e-6;
     return metrics.horizontalAdvance(text) <= textRect.width() + 1e-6;
 }
 
@@ -129,7 +138,7 @@ double fittingSize(const CellFormat &format, const QPaintDevice *device, const Q
     const QRectF textRect = textRectOf(cell, flags);
     for (double size = format.fontSize; size >= smallest - 1e-9; size = std::ceil(size) - 1) {
         const QFontMetricsF metrics(cellFont(format, device, size), const_cast<QPaintDevice *>(device));
-        if (textFits(metrics, textRect, flags, text))
+        if (textFits(metrics, size, textRect, flags, text))
             return size;
     }
     return 0;
@@ -345,6 +354,7 @@ void fitTexts(Workbook &book, Sheet &sheet)
             h += sheet.rowHeight(row);
         return h;
     };
+    std::map<int, QFontMetricsF> atOwnSize; // by format
     for (int row = 0; row < int(sheet.cellRows.size()); ++row) {
         for (Cell &cell : sheet.cellRows[size_t(row)]) {
             if (!cell.hasValue())
@@ -363,9 +373,15 @@ void fitTexts(Workbook &book, Sheet &sheet)
             if (text.isEmpty())
                 continue;
             const QRectF rect(0, 0, width(at.col1, at.col2), height(at.row1, at.row2));
-            const double size = fittingSize(f, &points, text, rect, isNumber, std::min(f.fontSize, smallest));
-            if (size == f.fontSize)
+            // Most texts fit at their own size: measured with the format's
+            // metrics, made once.
+            auto own = atOwnSize.find(cell.format);
+            if (own == atOwnSize.end())
+                own = atOwnSize.emplace(cell.format, QFontMetricsF(cellFont(f, &points, f.fontSize), &points)).first;
+            const int flags = textFlags(f, isNumber);
+            if (textFits(own->second, f.fontSize, textRectOf(rect, flags), flags, text))
                 continue;
+            const double size = fittingSize(f, &points, text, rect, isNumber, std::min(f.fontSize, smallest));
             CellFormat fitted = f;
             fitted.shrink = false;
             fitted.fontSize = size != 0 ? size : std::min(f.fontSize, smallest);
@@ -378,8 +394,7 @@ void fitTexts(Workbook &book, Sheet &sheet)
             }
             if (size == 0 && !isNumber) {
                 // Even the smallest type does not hold the text: its (last)
-                // row grows to hold it.
-                const int flags = textFlags(fitted, false);
+                // row grows to hold its lines whole.
                 const QFontMetricsF metrics(cellFont(fitted, &points, fitted.fontSize), &points);
                 const double needed = metrics.boundingRect(textRectOf(rect, flags), flags, text).height();
                 sheet.setRowHeight(at.row2, sheet.rowHeight(at.row2) + std::ceil(needed - rect.height()) + kGrownRowMargin);
