@@ -304,8 +304,10 @@ bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool pr
                 // Other spreadsheet programs measure columns their own way;
                 // fitted to the width with our page breaks they print our
                 // pages.
-                for (xlsx::Sheet &sheet : book.sheets)
+                for (xlsx::Sheet &sheet : book.sheets) {
+                    xlsx::fitTexts(book, sheet);
                     xlsx::pinPages(book, sheet);
+                }
                 if (save)
                     xlsx::writeWorkbook(book, m_fileName);
                 result = true;

@@ -8,13 +8,16 @@
 // wrap a cell's text at different places, on the lines they broke it into).
 #include "output/DiagramFixture.h"
 
+#include "output/PrintedTexts.h"
 #include "output/workbook/SheetLayout.h"
 #include "output/workbook/WorkbookPrinter.h"
+#include "platform/Cp932.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 using namespace outputtest;
 
@@ -51,6 +55,19 @@ QString run(const QString &program, const QStringList &arguments, int timeoutSec
     EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
                                      << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// LibreOffice's PDF of the workbook, converted into `out`/converted with a
+// profile of the test's own, so that conversions running side by side do
+// not share (and lock) one.
+QString convertedPdf(const QString &out, const QString &workbook)
+{
+    run(QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out + QStringLiteral("profile")).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+         QStringLiteral("pdf"), QStringLiteral("--outdir"), out + QStringLiteral("converted"), workbook},
+        600);
+    return out + QStringLiteral("converted/") + QFileInfo(workbook).completeBaseName() + QStringLiteral(".pdf");
 }
 
 // Every page's paper size (pdfinfo) and text (pdftotext, pages apart).
@@ -167,14 +184,7 @@ TEST_F(SpreadsheetProgram, breaksTheSavedWorkbookIntoThePagesWePrint)
     ASSERT_TRUE(QFile::exists(workbook));
     ASSERT_TRUE(QFile::exists(ourPdf));
 
-    // A profile of the test's own, so that conversions running side by side
-    // do not share (and lock) one.
-    run(QStringLiteral("soffice"),
-        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out + QStringLiteral("profile")).toString(),
-         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-         QStringLiteral("pdf"), QStringLiteral("--outdir"), out + QStringLiteral("converted"), workbook},
-        600);
-    const QString theirPdf = out + QStringLiteral("converted/typical.pdf");
+    const QString theirPdf = convertedPdf(out, workbook);
     ASSERT_TRUE(QFile::exists(theirPdf));
 
     const std::vector<PdfPage> ours = readPdf(ourPdf);
@@ -263,6 +273,82 @@ QString readingOrder(std::vector<PdfWord> words)
     return text;
 }
 
+// Where the rows of one of our pages stand on the same page of LibreOffice's
+// PDF. It scales the page by its own reading of the column widths: y on its
+// page = top + scale * y on the sheet, fitted to anchor texts (type names)
+// that stand on one line, in the middle of their rows.
+struct RowFit
+{
+    double scale = 0, top = 0;
+    // A word's box is as high as its type is large, by the font's own
+    // measure: the anchors tell how high a box of one point of paper is.
+    double boxPerPoint = 0;
+    double anchorLeft = 0; // where the anchors begin, across
+    std::map<int, std::pair<double, double>> bands; // each row's top and bottom on their page
+};
+
+std::optional<RowFit> fitRows(const std::vector<PdfWord> &page, const xlsx::Sheet &sheet, const xlsx::Range &range,
+                              const std::map<int, QString> &anchors, double anchorType)
+{
+    std::map<int, std::pair<double, double>> rows; // in the sheet's points from the page's first row
+    double y = 0;
+    for (int row = range.row1; row <= range.row2; ++row) {
+        rows[row] = {y, y + sheet.rowHeight(row)};
+        y += sheet.rowHeight(row);
+    }
+    double n = 0, sy = 0, sp = 0, syy = 0, syp = 0, left = 0, height = 0;
+    for (const PdfWord &word : page)
+        for (const auto &[row, band] : rows)
+            if (anchors.count(row) && anchors.at(row) == word.text) {
+                const double mid = (band.first + band.second) / 2;
+                n += 1;
+                sy += mid;
+                sp += word.box.center().y();
+                syy += mid * mid;
+                syp += mid * word.box.center().y();
+                left += word.box.left();
+                height += word.box.height();
+            }
+    if (n < 2)
+        return std::nullopt;
+    RowFit fit;
+    fit.scale = (n * syp - sy * sp) / (n * syy - sy * sy);
+    fit.top = (sp - fit.scale * sy) / n;
+    fit.boxPerPoint = height / n / (anchorType * fit.scale);
+    fit.anchorLeft = left / n;
+    for (const auto &[row, band] : rows)
+        fit.bands[row] = {fit.top + fit.scale * band.first, fit.top + fit.scale * band.second};
+    return fit;
+}
+
+// The words of the page between left and right whose centres lie in the
+// wanted rows, by row; a word that stands over its row's top or bottom edge,
+// where the rows around it cut it off, is listed in `outside`.
+void collectRowWords(const std::vector<PdfWord> &page, const RowFit &fit, double left, double right,
+                     const std::map<int, QString> &wanted, std::map<int, std::vector<PdfWord>> &words,
+                     QStringList &outside)
+{
+    for (const PdfWord &word : page) {
+        const QPointF centre = word.box.center();
+        if (word.box.left() < left || word.box.left() >= right)
+            continue;
+        for (const auto &[row, band] : fit.bands) {
+            const auto [bandTop, bandBottom] = band;
+            if (centre.y() < bandTop || centre.y() >= bandBottom || !wanted.count(row))
+                continue;
+            if (word.box.top() < bandTop - 1 || word.box.bottom() > bandBottom + 1)
+                outside << QStringLiteral("row %1 [%2, %3]: %4 [%5, %6]")
+                               .arg(row + 1)
+                               .arg(bandTop, 0, 'f', 1)
+                               .arg(bandBottom, 0, 'f', 1)
+                               .arg(word.text)
+                               .arg(word.box.top(), 0, 'f', 1)
+                               .arg(word.box.bottom(), 0, 'f', 1);
+            words[row].push_back(word);
+        }
+    }
+}
+
 class SpreadsheetCatalogue : public PrintProject
 {
 };
@@ -286,12 +372,7 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRowAndPrintsNoTextUnder
         form.cmdExcelOut->click();
     }
     ASSERT_TRUE(QFile::exists(workbook));
-    run(QStringLiteral("soffice"),
-        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out + QStringLiteral("profile")).toString(),
-         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-         QStringLiteral("pdf"), QStringLiteral("--outdir"), out + QStringLiteral("converted"), workbook},
-        600);
-    const QString theirPdf = out + QStringLiteral("converted/catalogue.pdf");
+    const QString theirPdf = convertedPdf(out, workbook);
     ASSERT_TRUE(QFile::exists(theirPdf));
     // Kept to be looked at when ZEL_SCREENSHOTS names a folder.
     if (const QString shots = qEnvironmentVariable("ZEL_SCREENSHOTS"); !shots.isEmpty()) {
@@ -321,9 +402,6 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRowAndPrintsNoTextUnder
         if (const xlsx::Cell *cell = sheet.cell(row, column - 1); cell && types.contains(sheet.text(*cell)))
             names[row] = sheet.text(*cell);
 
-    // LibreOffice scales the page by its own reading of the column widths:
-    // where the rows stand on its pages is measured from the type names
-    // that stand on one line, in the middle of their rows.
     ASSERT_FALSE(names.empty());
     std::map<int, std::vector<PdfWord>> words;
     QStringList outside;
@@ -332,35 +410,11 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRowAndPrintsNoTextUnder
     const double nameType = book.format(nameCell->format).fontSize;
     for (int p = 0; p < layout.pageCount(); ++p) {
         SCOPED_TRACE("check list page " + std::to_string(p + 1));
-        const xlsx::Range &range = layout.pages()[size_t(p)];
-        std::map<int, std::pair<double, double>> rows; // top and bottom of each row, in the sheet's points
-        double y = 0;
-        for (int row = range.row1; row <= range.row2; ++row) {
-            rows[row] = {y, y + sheet.rowHeight(row)};
-            y += sheet.rowHeight(row);
-        }
         const std::vector<PdfWord> &page = theirs[first + size_t(p)];
-        // y on their page = top + scale * y on the sheet, fitted to the names.
-        double n = 0, sy = 0, sp = 0, syy = 0, syp = 0, left = 0, height = 0;
-        for (const PdfWord &word : page)
-            for (const auto &[row, band] : rows)
-                if (names.count(row) && names.at(row) == word.text) {
-                    const double mid = (band.first + band.second) / 2;
-                    n += 1;
-                    sy += mid;
-                    sp += word.box.center().y();
-                    syy += mid * mid;
-                    syp += mid * word.box.center().y();
-                    left += word.box.left();
-                    height += word.box.height();
-                }
-        ASSERT_GE(n, 2);
-        const double scale = (n * syp - sy * sp) / (n * syy - sy * sy);
-        const double top = (sp - scale * sy) / n;
-        smallestScale = std::min(smallestScale, scale);
-        // A word's box is as high as its type is large, by the font's own
-        // measure: the names tell how high a box of one point is.
-        boxPerPoint = height / n / (nameType * scale);
+        const std::optional<RowFit> fit = fitRows(page, sheet, layout.pages()[size_t(p)], names, nameType);
+        ASSERT_TRUE(fit);
+        smallestScale = std::min(smallestScale, fit->scale);
+        boxPerPoint = fit->boxPerPoint;
         // Across, the input column lies between the names, which begin each
         // line at the left of theirs, and the material names.
         double materials = 1e9;
@@ -370,25 +424,7 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRowAndPrintsNoTextUnder
                     || QStringLiteral("スパイラルダクト(亜鉛鉄板)").startsWith(word.text)))
                 materials = std::min(materials, word.box.left());
         ASSERT_LT(materials, 1e9);
-        for (const PdfWord &word : page) {
-            const QPointF centre = word.box.center();
-            if (word.box.left() < left / n + 3 || word.box.left() >= materials - 0.5)
-                continue;
-            for (const auto &[row, band] : rows) {
-                const double bandTop = top + scale * band.first, bandBottom = top + scale * band.second;
-                if (centre.y() < bandTop || centre.y() >= bandBottom || !inputs.count(row))
-                    continue;
-                if (word.box.top() < bandTop - 1 || word.box.bottom() > bandBottom + 1)
-                    outside << QStringLiteral("row %1 [%2, %3]: %4 [%5, %6]")
-                                   .arg(row + 1)
-                                   .arg(bandTop, 0, 'f', 1)
-                                   .arg(bandBottom, 0, 'f', 1)
-                                   .arg(word.text)
-                                   .arg(word.box.top(), 0, 'f', 1)
-                                   .arg(word.box.bottom(), 0, 'f', 1);
-                words[row].push_back(word);
-            }
-        }
+        collectRowWords(page, *fit, fit->anchorLeft + 3, materials - 0.5, inputs, words, outside);
     }
     EXPECT_EQ(outside, QStringList());
     for (const auto &[row, input] : inputs)
@@ -403,18 +439,264 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRowAndPrintsNoTextUnder
                 smallestType = std::min(smallestType, book.format(cell.format).fontSize);
     EXPECT_GE(smallestType * smallestScale, 6.0) << smallestType << " points at " << smallestScale;
 
-    // No word of any page, a text shrunk to fit or not, is under 6 points;
-    // but for the numbers, which are the largest the inputs take here and
-    // wider than their columns.
+    // No word of any page, a text shrunk to fit or not, is under 6 points:
+    // the numbers too, the largest the inputs take here, which are wider
+    // than their columns (it shrank them to 5 points).
     ASSERT_GT(boxPerPoint, 0);
-    static const QRegularExpression number(QStringLiteral("^[\\d.,]+$"));
     QStringList small;
     for (size_t p = 0; p < theirs.size(); ++p)
         for (const PdfWord &word : theirs[p])
-            if (const double points = word.box.height() / boxPerPoint;
-                points < 6.0 - 0.05 && !number.match(word.text).hasMatch())
+            if (const double points = word.box.height() / boxPerPoint; points < 6.0 - 0.05)
                 small << QStringLiteral("page %1 %2pt: %3").arg(p + 1).arg(points, 0, 'f', 2).arg(word.text);
     EXPECT_EQ(small, QStringList());
+}
+
+
+class WidestValues : public PrintProject
+{
+};
+
+// The numbers of the words as a page shows them, and the marks of numbers
+// too wide for their cells (as "#", however many "#" each holds), sorted;
+// a word may join a number to the text beside it ("100×").
+QStringList numbersAndMarks(const QStringList &words)
+{
+    static const QRegularExpression item(QStringLiteral("#+|-?[\\d,]*\\d(\\.\\d+)?"));
+    QStringList out;
+    for (const QString &word : words)
+        for (auto match = item.globalMatch(word); match.hasNext();) {
+            const QString found = match.next().captured(0);
+            out << (found.startsWith(u'#') ? QStringLiteral("#") : found);
+        }
+    out.sort();
+    return out;
+}
+
+// Whether LibreOffice's page shows a cell for each number and mark of ours,
+// each of our numbers whole: it reads the columns wider than we do, so it
+// may show whole a number that we mark, never the other way round.
+std::string showsAtLeastOurs(const QStringList &ours, QStringList theirs)
+{
+    if (ours.size() != theirs.size())
+        return "ours " + ours.join(u' ').toStdString() + "\ntheirs " + theirs.join(u' ').toStdString();
+    for (const QString &item : ours)
+        if (item != u'#' && !theirs.removeOne(item))
+            return "theirs lacks " + item.toStdString() + "\nours " + ours.join(u' ').toStdString();
+    return {};
+}
+
+// The rows of a table project with the widest values each input takes (the
+// grid's six digits for air volume, sizes and the length, the coefficient's
+// and the typed resistance's limits, a fitting's sizes), the values a
+// calculation gives for them, and the longest remark a row takes, on the
+// calculation sheet and the check list, printed by us to PDF and converted
+// by LibreOffice. A number wider than its cell lost its leading digits on
+// our paper (the damper's 999,999 printed ")9,999", 527355630.42 printed
+// "355630.4") while our PDF's text held it whole, LibreOffice shrank the
+// check list's numbers to 5.5 points, and a remark of 28 characters lost
+// its first or last lines. Each number now prints whole at six points or
+// more, or as a plain overflow mark, the same in both programs and in our
+// PDF's text; each remark prints whole inside its row.
+TEST_F(WidestValues, printWholeOrAsAnOverflowMarkAndRemarksPrintWhole)
+{
+    // The longest remark: 255 bytes of code page 932.
+    QString longest;
+    const QString words = QStringLiteral("既設ダクト接続部、寸法は現場で確認のうえ製作する。");
+    while (cp932::byteLength(longest + words[longest.size() % words.size()]) <= 255)
+        longest += words[longest.size() % words.size()];
+    const QString remark28 = QStringLiteral("既設ダクト接続部、寸法は現場で確認のうえ製作‘単’");
+    // The computed values of the first row are those the calculation gives
+    // a drawn duct of 999999 m3/h through 100 x 100 over 999.999 m.
+    struct Case
+    {
+        int32_t type, fuuryou;
+        double fuusoku, douatu;
+        int32_t diameter, width, height, length;
+        double taniTeikou, teikou, teikouKei, keisuu;
+        QString bikou;
+    };
+    const Case cases[] = {
+        // type Q        V         Pv            D       W       H       L       R             ΔP               ΣΔP              ζ        remark
+        {1,  999999, 27777.75, 527355630.42, -1,     100,    100,    999999, 106568281.31, 106568174741.74, 213136349483.48, -1,      remark28},
+        {1,  999999, 0.03,     0.01,         -1,     999999, 999999, 999999, 0.01,         9999.99,         99999.99,        -1,      longest},
+        {65, 999999, 0.03,     0.01,         -1,     999999, 999999, -1,     -1,           9999.99,         9999.99,         -999.99, {}},
+        {65, 99999,  0.28,     0.05,         -1,     99999,  10000,  -1,     -1,           1.5,             1.5,             9999.99, {}},
+        {24, 999999, 0.28,     0.05,         999999, -1,     -1,     -1,     -1,           1.5,             1.5,             -1,      {}},
+        {2,  10000,  0.28,     0.05,         99999,  -1,     -1,     99999,  0.01,         1.5,             1.5,             -1,      {}},
+    };
+    std::vector<Row> list;
+    for (const Case &c : cases) {
+        Row r;
+        r.M = int32_t(list.size()) + 1;
+        r.start = QStringLiteral("A");
+        r.end = QStringLiteral("B%1").arg(r.M);
+        r.type = c.type;
+        r.fuuryou = c.fuuryou;
+        r.fuusoku = c.fuusoku;
+        r.douatu = c.douatu;
+        r.diameter = c.diameter;
+        r.width = c.width;
+        r.height = c.height;
+        r.length = c.length;
+        r.taniTeikou = c.taniTeikou;
+        r.teikou = c.teikou;
+        r.teikouKei = c.teikouKei;
+        r.keisuu = c.keisuu;
+        r.bikou = c.bikou;
+        list.push_back(r);
+    }
+    makeSystem(1, QStringLiteral("系統1"), list);
+    b->setKuuchoukiTeikou(1, 9999.99);
+
+    const QString out = testsupport::makeTempFolder(QStringLiteral("spreadsheet"));
+    const QString ourPdf = out + QStringLiteral("ours.pdf");
+    const QString workbook = out + QStringLiteral("widest.xlsx");
+    {
+        frmInsatu form;
+        form.cmdPrintItemAllSelect_Click();
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(workbook));
+        script.expect(ui::Answer::save(ourPdf, QStringLiteral("印刷結果を名前を付けて保存")));
+        script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("出力したExcelファイルを表示しますか?")));
+        form.cmdPrintAndExcelOut->click();
+    }
+    ASSERT_TRUE(QFile::exists(workbook));
+    ASSERT_TRUE(QFile::exists(ourPdf));
+    const QString theirPdf = convertedPdf(out, workbook);
+    ASSERT_TRUE(QFile::exists(theirPdf));
+    if (const QString shots = qEnvironmentVariable("ZEL_SCREENSHOTS"); !shots.isEmpty()) {
+        QFile::copy(workbook, shots + QStringLiteral("/widest.xlsx"));
+        QFile::copy(ourPdf, shots + QStringLiteral("/widest.pdf"));
+        QFile::copy(theirPdf, shots + QStringLiteral("/widest-libreoffice.pdf"));
+    }
+
+    // The pages of the calculation sheet and the check list (the cover is
+    // the first).
+    const xlsx::Workbook book = xlsx::readWorkbook(workbook);
+    struct SheetPages
+    {
+        const xlsx::Sheet *sheet;
+        int first; // its first page, 0-based
+        int count;
+    };
+    std::vector<SheetPages> sheets;
+    std::vector<bool> checked;
+    for (int page = 0; const xlsx::Sheet &sheet : book.sheets) {
+        const int count = xlsx::SheetLayout(book, sheet).pageCount();
+        const bool ours = sheet.name == QStringLiteral("入力チェックリスト") || sheet.name.startsWith(QStringLiteral("抵抗計算書"));
+        if (ours)
+            sheets.push_back({&sheet, page, count});
+        checked.insert(checked.end(), size_t(count), ours);
+        page += count;
+    }
+    ASSERT_EQ(sheets.size(), 2u);
+
+    // Our pages as they are painted: no number cut by its cell's edge, no
+    // text under six points, each remark whole; and our PDF's text holds
+    // the numbers and marks that are painted, page by page.
+    const std::vector<PrintedText> painted = printedTexts(book);
+    const std::vector<PdfPage> ours = readPdf(ourPdf);
+    ASSERT_EQ(ours.size(), checked.size());
+    std::vector<QStringList> paintedWords(ours.size());
+    QStringList cut, small;
+    QString wholeText;
+    for (const PrintedText &t : painted) {
+        if (t.page < 1 || size_t(t.page) > checked.size() || !checked[size_t(t.page) - 1])
+            continue;
+        const QString where = QStringLiteral("%1 p%2 %3pt: %4").arg(t.sheet).arg(t.page).arg(t.points, 0, 'f', 2).arg(t.text);
+        if (!t.whole && !numbersAndMarks({t.text}).isEmpty())
+            cut << where;
+        if (t.points < 6.0 - 1e-6)
+            small << where;
+        if (t.whole) {
+            paintedWords[size_t(t.page) - 1] += t.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            wholeText += t.text;
+        }
+    }
+    EXPECT_EQ(cut, QStringList());
+    EXPECT_EQ(small, QStringList());
+    wholeText.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const QString &remark : {remark28, longest})
+        EXPECT_TRUE(wholeText.contains(remark)) << remark.toStdString();
+    for (size_t i = 0; i < ours.size(); ++i) {
+        if (!checked[i])
+            continue;
+        EXPECT_EQ(numbersAndMarks(ours[i].text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)),
+                  numbersAndMarks(paintedWords[i]))
+            << "our page " << i + 1;
+    }
+
+    // LibreOffice's pages show our numbers whole (and may show whole some
+    // that we mark), no word under six points, and each remark whole inside
+    // its row.
+    const std::vector<std::vector<PdfWord>> theirs = readWords(theirPdf);
+    ASSERT_EQ(theirs.size(), ours.size());
+    for (const auto &[sheet, firstPage, pageCount] : sheets) {
+        SCOPED_TRACE(sheet->name.toStdString());
+        // The type names ("行1" ...) stand on one line: the anchors; the
+        // remarks stand in the last column.
+        std::map<int, QString> names, remarkOf;
+        const xlsx::Cell *nameCell = nullptr;
+        int remarkColumn = -1;
+        for (int row = 0; row < int(sheet->cellRows.size()); ++row)
+            for (const xlsx::Cell &cell : sheet->cellRows[size_t(row)])
+                if (cell.isText() && sheet->text(cell).startsWith(u'行')) {
+                    names[row] = sheet->text(cell);
+                    nameCell = &cell;
+                } else if (cell.isText() && (sheet->text(cell) == remark28 || sheet->text(cell) == longest)) {
+                    remarkOf[row] = sheet->text(cell);
+                    remarkColumn = cell.col;
+                }
+        ASSERT_EQ(names.size(), std::size(cases));
+        ASSERT_EQ(remarkOf.size(), 2u);
+        const double nameType = book.format(nameCell->format).fontSize;
+        const xlsx::SheetLayout layout(book, *sheet);
+        // A page that a grown row pushed the rest of a page block onto may
+        // hold too few names to be measured: it is as large as the others.
+        std::vector<std::optional<RowFit>> fits;
+        double boxPerPoint = 0;
+        for (int p = 0; p < pageCount; ++p) {
+            const xlsx::Range &range = layout.pages()[size_t(p)];
+            std::map<int, QString> pageNames;
+            for (const auto &[row, name] : names)
+                if (range.row1 <= row && row <= range.row2)
+                    pageNames[row] = name;
+            fits.push_back(fitRows(theirs[size_t(firstPage + p)], *sheet, range, pageNames, nameType));
+            if (fits.back())
+                boxPerPoint = fits.back()->boxPerPoint;
+        }
+        ASSERT_GT(boxPerPoint, 0);
+        std::map<int, std::vector<PdfWord>> remarkWords;
+        QStringList outside, theirSmall;
+        double centre = -1;
+        for (int p = 0; p < pageCount; ++p) {
+            const size_t page = size_t(firstPage + p);
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            QStringList theirWords;
+            for (const PdfWord &word : theirs[page]) {
+                theirWords << word.text;
+                if (const double points = word.box.height() / boxPerPoint; points < 6.0 - 0.05)
+                    theirSmall << QStringLiteral("%1pt: %2").arg(points, 0, 'f', 2).arg(word.text);
+            }
+            EXPECT_EQ(showsAtLeastOurs(numbersAndMarks(paintedWords[page]), numbersAndMarks(theirWords)), "");
+            // The remarks' column reaches from its heading's centre by half
+            // its width either way (and the padding); a page pushed on by a
+            // grown row has no heading, and the column stays where it was.
+            for (const PdfWord &word : theirs[page])
+                if (word.text == QStringLiteral("備考"))
+                    centre = word.box.center().x();
+            if (!fits[size_t(p)])
+                continue;
+            ASSERT_GE(centre, 0);
+            const double half = sheet->columnPoints(remarkColumn) * fits[size_t(p)]->scale / 2;
+            collectRowWords(theirs[page], *fits[size_t(p)], centre - half - 3, centre + half + 3, remarkOf, remarkWords,
+                            outside);
+        }
+        EXPECT_EQ(theirSmall, QStringList());
+        EXPECT_EQ(outside, QStringList());
+        for (const auto &[row, text] : remarkOf)
+            EXPECT_EQ(comparable(readingOrder(remarkWords[row])), comparable(text)) << "row " << row + 1;
+    }
 }
 
 } // namespace

@@ -23,8 +23,17 @@ constexpr double kCellPadding = 1.5; // points left and right of a text
 // and a cell's pixel is a point of the sheet, so a text shrinks in whole
 // points, to no size that prints below this one at the page's scale. A text
 // that still does not fit is cut at its cell's edge; a sheet gives its long
-// texts a wrapping style instead.
+// texts a wrapping style instead. A number is never cut: one that does not
+// fit prints as a row of "#", as spreadsheet programs show it.
 constexpr double kSmallestPrintedPoints = 6.0;
+// Spreadsheet programs read our column widths up to 6 % wider than we do and
+// fit the page to the paper's width, so they print a sheet up to 6 % smaller
+// than we do: a type size written into the file keeps that much above the
+// smallest size.
+constexpr double kOtherProgramsScale = 0.94;
+// A row grown to hold a wrapped text keeps this much room (points) for a
+// program that breaks its lines a little later than we do.
+constexpr double kGrownRowMargin = 2.0;
 
 QPageSize::PageSizeId pageSizeId(int paperCode)
 {
@@ -60,6 +69,11 @@ QFont cellFont(const CellFormat &format, const QPaintDevice *device, double size
     return font;
 }
 
+bool isGeneral(const CellFormat &format)
+{
+    return format.numberFormat.isEmpty() || format.numberFormat == u"General" || format.numberFormat == u"@";
+}
+
 QString displayText(const QVariant &value, const CellFormat &format)
 {
     if (value.typeId() == QMetaType::QString)
@@ -67,9 +81,74 @@ QString displayText(const QVariant &value, const CellFormat &format)
     if (!value.isValid())
         return {};
     const double number = value.toDouble();
-    if (format.numberFormat.isEmpty() || format.numberFormat == u"General" || format.numberFormat == u"@")
+    if (isGeneral(format))
         return vb::CStr(number);
     return vb::Format(number, format.numberFormat);
+}
+
+// The flags the painter lays a cell's text out with.
+int textFlags(const CellFormat &format, bool isNumber)
+{
+    int flags = format.hAlign == HAlign::Left ? Qt::AlignLeft
+        : format.hAlign == HAlign::Center     ? Qt::AlignHCenter
+        : format.hAlign == HAlign::Right      ? Qt::AlignRight
+        : isNumber                            ? Qt::AlignRight
+                                              : Qt::AlignLeft;
+    flags |= format.vAlign == VAlign::Top ? Qt::AlignTop : format.vAlign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom;
+    // Wrapped where a line may break (between ideographs, at blanks, not
+    // before a closing bracket or a comma), as spreadsheet programs wrap.
+    if (format.wrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+// The rectangle a cell's text is laid out in: the cell inside its padding;
+// a wrapped text aligned left may reach the cell's right edge.
+QRectF textRectOf(const QRectF &cell, int flags)
+{
+    const QRectF inner = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    return (flags & Qt::AlignLeft) && (flags & Qt::TextWordWrap) ? QRectF(inner.topLeft(), QPointF(cell.right(), inner.bottom()))
+                                                                 : inner;
+}
+
+// The height of the ink of a wrapped text laid out in the rectangle as the
+// painter lays it out: its lines less the blank that the font keeps above
+// and below its type (a line is some 1.45 ems high, the type one em), which
+// the rows around it may cover.
+double wrappedHeight(const QFontMetricsF &metrics, double em, const QRectF &textRect, int flags, const QString &text)
+{
+    return metrics.boundingRect(textRect, flags, text).height() - std::max(0.0, metrics.height() - em);
+}
+
+// Whether the text, laid out as the painter lays it out at `em` pixels,
+// fits the rectangle: across, and when it wraps, down.
+bool textFits(const QFontMetricsF &metrics, double em, const QRectF &textRect, int flags, const QString &text)
+{
+    if (flags & Qt::TextWordWrap)
+        return wrappedHeight(metrics, em, textRect, flags, text) <= textRect.height() + 1e-6;
+    return metrics.horizontalAdvance(text) <= textRect.width() + 1e-6;
+}
+
+// The largest whole type size from the format's down to `smallest` at which
+// the text fits the cell; 0 when none does.
+double fittingSize(const CellFormat &format, const QPaintDevice *device, const QString &text, const QRectF &cell,
+                   bool isNumber, double smallest)
+{
+    const int flags = textFlags(format, isNumber);
+    const QRectF textRect = textRectOf(cell, flags);
+    for (double size = format.fontSize; size >= smallest - 1e-9; size = std::ceil(size) - 1) {
+        const QFontMetricsF metrics(cellFont(format, device, size), const_cast<QPaintDevice *>(device));
+        if (textFits(metrics, size, textRect, flags, text))
+            return size;
+    }
+    return 0;
+}
+
+// A row of "#" as wide as the rectangle holds: the mark of a number too
+// wide for its cell.
+QString overflowMark(const QFontMetricsF &metrics, double width)
+{
+    return QString(std::max(1, int(width / metrics.horizontalAdvance(u'#'))), u'#');
 }
 
 // Header and footer codes: "&nn" type size, "&P" page, "&N" pages, "&A"
@@ -247,6 +326,84 @@ void pinPages(const Workbook &book, Sheet &sheet)
             page.rowBreaks.insert(p.row1);
 }
 
+void fitTexts(Workbook &book, Sheet &sheet)
+{
+    const SheetLayout layout(book, sheet);
+    if (layout.pageCount() == 0)
+        return;
+    const double smallest = std::ceil(kSmallestPrintedPoints / (layout.scale() * kOtherProgramsScale) - 1e-9);
+    // Measured in points: a device of 72 dots an inch.
+    QImage points(1, 1, QImage::Format_ARGB32);
+    points.setDotsPerMeterX(qRound(72 / 0.0254));
+    points.setDotsPerMeterY(qRound(72 / 0.0254));
+    // Merged cells lay out their text over the whole merge, from its first cell.
+    std::map<std::pair<int, int>, const Range *> merged;
+    for (const Range &m : sheet.merges)
+        for (int row = m.row1; row <= m.row2; ++row)
+            for (int col = m.col1; col <= m.col2; ++col)
+                merged[{row, col}] = &m;
+    const auto width = [&sheet](int col1, int col2) {
+        double w = 0;
+        for (int col = col1; col <= col2; ++col)
+            w += sheet.columnPoints(col);
+        return w;
+    };
+    const auto height = [&sheet](int row1, int row2) {
+        double h = 0;
+        for (int row = row1; row <= row2; ++row)
+            h += sheet.rowHeight(row);
+        return h;
+    };
+    std::map<int, QFontMetricsF> atOwnSize; // by format
+    for (int row = 0; row < int(sheet.cellRows.size()); ++row) {
+        for (Cell &cell : sheet.cellRows[size_t(row)]) {
+            if (!cell.hasValue())
+                continue;
+            const CellFormat &f = book.format(cell.format);
+            const bool isNumber = !cell.isText();
+            if (!isNumber && !f.wrap)
+                continue;
+            Range at{row, cell.col, row, cell.col};
+            if (const auto m = merged.find({row, int(cell.col)}); m != merged.end()) {
+                if (m->second->row1 != row || m->second->col1 != cell.col)
+                    continue;
+                at = *m->second;
+            }
+            const QString text = displayText(sheet.value(cell), f);
+            if (text.isEmpty())
+                continue;
+            const QRectF rect(0, 0, width(at.col1, at.col2), height(at.row1, at.row2));
+            // Most texts fit at their own size: measured with the format's
+            // metrics, made once.
+            auto own = atOwnSize.find(cell.format);
+            if (own == atOwnSize.end())
+                own = atOwnSize.emplace(cell.format, QFontMetricsF(cellFont(f, &points, f.fontSize), &points)).first;
+            const int flags = textFlags(f, isNumber);
+            if (textFits(own->second, f.fontSize, textRectOf(rect, flags), flags, text))
+                continue;
+            const double size = fittingSize(f, &points, text, rect, isNumber, std::min(f.fontSize, smallest));
+            CellFormat fitted = f;
+            fitted.shrink = false;
+            fitted.fontSize = size != 0 ? size : std::min(f.fontSize, smallest);
+            // A spreadsheet program shows a General number that is too wide
+            // with fewer decimals (999.999 as "1000"): it gets the decimals
+            // it prints with, and shows "#" where it does not fit.
+            if (isNumber && isGeneral(f) && !text.contains(u'E')) {
+                const qsizetype dot = text.indexOf(u'.');
+                fitted.numberFormat = dot < 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(text.size() - dot - 1, u'0');
+            }
+            if (size == 0 && !isNumber) {
+                // Even the smallest type does not hold the text: its (last)
+                // row grows to hold its lines whole.
+                const QFontMetricsF metrics(cellFont(fitted, &points, fitted.fontSize), &points);
+                const double needed = metrics.boundingRect(textRectOf(rect, flags), flags, text).height();
+                sheet.setRowHeight(at.row2, sheet.rowHeight(at.row2) + std::ceil(needed - rect.height()) + kGrownRowMargin);
+            }
+            cell.format = book.formatIndex(fitted);
+        }
+    }
+}
+
 QPageLayout SheetLayout::pageLayout() const
 {
     return QPageLayout(QPageSize(pageSizeId(m_sheet.page.paperSize)),
@@ -345,30 +502,26 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
         if (item.merge && (item.row != item.merge->row1 || item.col != item.merge->col1))
             continue;
         const CellFormat &f = m_book.format(item.cell->format);
-        const QString text = displayText(m_sheet.value(*item.cell), f);
+        QString text = displayText(m_sheet.value(*item.cell), f);
         if (text.isEmpty())
             continue;
         const bool isNumber = !item.cell->isText();
         QRectF rect = item.merge ? rectOf(item.merge->row1, item.merge->col1, item.merge->row2, item.merge->col2)
                                  : rectOf(item.row, item.col, item.row, item.col);
-        Qt::Alignment align = f.hAlign == HAlign::Left ? Qt::AlignLeft
-            : f.hAlign == HAlign::Center              ? Qt::AlignHCenter
-            : f.hAlign == HAlign::Right               ? Qt::AlignRight
-            : isNumber                                ? Qt::AlignRight
-                                                      : Qt::AlignLeft;
-        align |= f.vAlign == VAlign::Top ? Qt::AlignTop : f.vAlign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom;
+        const int flags = textFlags(f, isNumber);
+        const Qt::Alignment align = Qt::Alignment(flags) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
         double size = f.fontSize;
-        QFont font = cellFont(f, device, size);
-        QFontMetricsF metrics(font, const_cast<QPaintDevice *>(device));
         const QRectF inner = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
         if (f.shrink && !f.wrap) {
             const double smallest = std::min(f.fontSize, std::ceil(kSmallestPrintedPoints / m_scale - 1e-9));
-            while (metrics.horizontalAdvance(text) > inner.width() && size > smallest) {
-                size = std::max(smallest, std::ceil(size) - 1);
-                font = cellFont(f, device, size);
-                metrics = QFontMetricsF(font, const_cast<QPaintDevice *>(device));
-            }
+            size = fittingSize(f, device, text, rect, isNumber, smallest);
+            if (size == 0)
+                size = smallest;
         }
+        const QFont font = cellFont(f, device, size);
+        const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(device));
+        if (isNumber && metrics.horizontalAdvance(text) > inner.width() + 1e-6)
+            text = overflowMark(metrics, inner.width());
         QRectF clip = rect;
         if (!isNumber && !f.wrap && !item.merge && (align & Qt::AlignLeft)
             && metrics.horizontalAdvance(text) > inner.width()) {
@@ -387,11 +540,6 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
         painter.setFont(font);
         painter.setPen(QColor::fromRgba(f.fontColor));
         const QRectF textRect = (align & Qt::AlignLeft) ? QRectF(inner.topLeft(), QSizeF(clip.right() - inner.left(), inner.height())) : inner;
-        int flags = int(align);
-        // Wrapped where a line may break (between ideographs, at blanks, not
-        // before a closing bracket or a comma), as spreadsheet programs wrap.
-        if (f.wrap)
-            flags |= Qt::TextWordWrap;
         if (!f.wrap && text.contains(u'\n'))
             painter.drawText(textRect, flags, QString(text).replace(u'\n', u' '));
         else

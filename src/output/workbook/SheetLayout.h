@@ -68,4 +68,13 @@ QSizeF paperSizePoints(int paperCode);
 // area, so that fitting it to the width gives no larger scale than the zoom.
 void pinPages(const Workbook &book, Sheet &sheet);
 
+// Settles how each number and each wrapped text of the sheet prints, as any
+// program printing the file shows it, at its page's scale (its zoom fitted
+// first): one that does not fit its cell gets the largest whole type size
+// that holds it, down to the smallest readable size, and no longer shrinks
+// to fit. A number that the smallest size cannot hold prints as a row of
+// "#"; the row of a wrapped text that the smallest size cannot hold grows
+// to hold it.
+void fitTexts(Workbook &book, Sheet &sheet);
+
 } // namespace xlsx
