@@ -318,6 +318,88 @@ TEST_F(DrawingDataEdit, EveryKindIsEditedOnAndOffTheRoute)
     EXPECT_EQ(form->txtTeikouKei->text().trimmed(), QString::number(b->KeitouTeikouKei(1), 'f', 2));
 }
 
+// Two ducts drawn apart before any route search, so that their rows are
+// parked: the first duct's at 301, the second's at 302.
+class TwoParkedDucts : public DrawingEditor
+{
+protected:
+    void SetUp() override
+    {
+        DrawingEditor::SetUp();
+        ASSERT_NO_FATAL_FAILURE(openProject(1, 1));
+        ASSERT_NE(shownEditor(), nullptr);
+        tool(6);
+        drag(20, 20, 20, 30);
+        drag(40, 20, 40, 30);
+        ASSERT_EQ(gDuct.UBound(), 2);
+        ASSERT_EQ(gDuct[1].MeisaiBangou, 301);
+        ASSERT_EQ(gDuct[2].MeisaiBangou, 302);
+        editor->Palette()->tlbObjectEdit_ButtonClick();
+    }
+
+    // Clicks the duct at lattice column c with the data-edit tool and runs
+    // `answer` on the fitting dialog; a dialog that stays open is
+    // cancelled.
+    void dataEdit(int16_t c, const std::function<void(frmKyokubuTeikouSettei &)> &answer)
+    {
+        bool opened = false;
+        whenDialogShows([&](QWidget *w) {
+            auto *dialog = dynamic_cast<frmKyokubuTeikouSettei *>(w);
+            if (dialog) {
+                opened = true;
+                answer(*dialog);
+            }
+            if (QApplication::activeModalWidget() == w) {
+                if (auto *d = qobject_cast<QDialog *>(w))
+                    d->reject();
+            }
+        });
+        click(c, 25);
+        EXPECT_TRUE(opened) << "no fitting dialog opened";
+    }
+};
+
+// Without this, the second duct's dialog showed the first duct's air
+// volume, width and height (its row 302 is numbered just after the first
+// duct's 301, which is no neighbour on any air path), and 閉じる stored
+// them although nothing was typed.
+TEST_F(TwoParkedDucts, TheSecondDuctStartsEmptyNotFromTheFirst)
+{
+    // The first duct's air volume, width and height (its length too).
+    const char *const typed[] = {"7777", "888", "666"};
+    dataEdit(20, [&](frmKyokubuTeikouSettei &d) {
+        for (size_t i = 0; i < d.txtNyuuryokuchi.size(); ++i) {
+            QLineEdit *box = d.txtNyuuryokuchi[i];
+            if (!box->isVisible())
+                continue;
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(i < 3 ? typed[i] : "5"));
+        }
+        d.cmdCancel->setFocus();
+        QTest::mouseClick(d.cmdClose, Qt::LeftButton);
+    });
+    ASSERT_EQ(b->Fuuryou(1, 301), 7777);
+    ASSERT_EQ(b->DakutoSunpou_Haba(1, 301), 888);
+
+    QStringList shown;
+    bool closable = true;
+    dataEdit(40, [&](frmKyokubuTeikouSettei &d) {
+        EXPECT_EQ(d.MeisaiNum(), 302);
+        for (int i : {0, 1, 2})
+            shown << d.txtNyuuryokuchi[size_t(i)]->text().trimmed();
+        closable = d.cmdClose->isEnabled();
+        if (closable)
+            QTest::mouseClick(d.cmdClose, Qt::LeftButton);
+    });
+    EXPECT_EQ(shown, QStringList({QString(), QString(), QString()}));
+    EXPECT_FALSE(closable) << "nothing was typed";
+    for (int32_t j = 0; j < 4; ++j)
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(1, 302, j, i), -1) << j << i;
+    EXPECT_NE(b->Fuuryou(1, 302), 7777);
+}
+
 // The section marks of rows 1..n of system K, "start-end" each.
 QStringList marksOf(clsBukkenData *b, int16_t K, int32_t n)
 {
