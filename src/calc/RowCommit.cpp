@@ -482,19 +482,20 @@ double EntryNumber(QString text)
 
 double PreviousRowValue(clsBukkenData &B, int32_t K, int32_t M, const QString &label)
 {
-    if (M <= 1 || !B.MeisaiUmu(K, M - 1))
+    const int32_t P = clsBukkenData::MaeMeisaiBangou(M);
+    if (P == 0 || !B.MeisaiUmu(K, P))
         return -1;
-    const int32_t p = B.KyokubuTeikouBangou(K, M - 1);
+    const int32_t p = B.KyokubuTeikouBangou(K, P);
     if (p == 0)
         return -1;
     if (p >= 201)
-        return has(label, u'Q') ? double(B.Fuuryou(K, M - 1)) : -1;
+        return has(label, u'Q') ? double(B.Fuuryou(K, P)) : -1;
     for (int i = 0; i < 16; ++i) {
         const QString s = B.NyuuryokuKoumoku(p, i / 4, i % 4);
         if (s.isEmpty() || has(s, u';') || !has(s, u'+'))
             continue;
         if (label.contains(modPublic::GetKigou(s)))
-            return B.KyokubuTeikouNyuuryokuchi(K, M - 1, i / 4, i % 4, p);
+            return B.KyokubuTeikouNyuuryokuchi(K, P, i / 4, i % 4, p);
     }
     return -1;
 }
@@ -833,9 +834,10 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
                             Qm = iv;
                             if (m.has(u'*')) {
                                 passCell = i;
-                                if (M > 1 && B.MeisaiUmu(K, M - 1)) {
-                                    velocity = B.Fuusoku(K, M - 1);
-                                    Qm = passQ = B.Fuuryou(K, M - 1);
+                                const int32_t P = clsBukkenData::MaeMeisaiBangou(M);
+                                if (P != 0 && B.MeisaiUmu(K, P)) {
+                                    velocity = B.Fuusoku(K, P);
+                                    Qm = passQ = B.Fuuryou(K, P);
                                 }
                                 NoVelocity = true;
                             }
@@ -909,7 +911,7 @@ void Commit(clsBukkenData &B, int32_t K, int32_t M, const RowInput &input)
     if (typeChanged) {
         if (B.DakutoZaishituBangou(K, M) == 0 && B.DakutoZaishituShiteiFlag(No)) {
             int32_t material = 1;
-            for (int32_t m = M - 1; m >= 1; --m) {
+            for (int32_t m = clsBukkenData::MaeMeisaiBangou(M); m >= 1; --m) {
                 if (!B.MeisaiUmu(K, m))
                     continue;
                 const int32_t t = B.KyokubuTeikouBangou(K, m);

@@ -172,7 +172,7 @@ void frmKyokubuTeikouSettei::SetNyuuryokuKoumoku()
             q = B.Fuuryou(K, M);
             r = B.Teikou(K, M);
         } else {
-            for (int32_t m = M - 1; m >= 1; --m) {
+            for (int32_t m = clsBukkenData::MaeMeisaiBangou(M); m >= 1; --m) {
                 if (B.MeisaiUmu(K, m)) {
                     q = B.Fuuryou(K, m);
                     break;

@@ -182,7 +182,7 @@ void frmKyokubuTeikouSettei::cmbBunruiSentaku_Click()
         return;
     // A category other than the first offers the first type that fits the
     // outlet of the nearest previous standard row.
-    for (int32_t m = m_MeisaiNum - 1; m >= 1; --m) {
+    for (int32_t m = clsBukkenData::MaeMeisaiBangou(m_MeisaiNum); m >= 1; --m) {
         if (!B.MeisaiUmu(m_KeitouNum, m))
             continue;
         const int32_t t = B.KyokubuTeikouBangou(m_KeitouNum, m);

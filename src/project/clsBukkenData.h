@@ -55,6 +55,11 @@ public:
     // Highest visible row number of a system, and the highest system number.
     static constexpr int32_t MaxKeitou = 100;
     static constexpr int32_t MaxMeisai = 300;
+    // The row before row M on the system's air path: M - 1 for a visible row
+    // after the first; 0 for row 1 and for a row the drawing parked above
+    // the visible rows, whose object is off the route (the row numbered
+    // below it belongs to another object).
+    static constexpr int32_t MaeMeisaiBangou(int32_t M) { return M >= 2 && M <= MaxMeisai ? M - 1 : 0; }
 
     // ---- project information -------------------------------------------------
     void setBoxCalcProcessChamber(int16_t value);

@@ -380,6 +380,10 @@ private:
     // Whether type T asks for a duct material; while ZentaiKoushin shows
     // every row, each type's flag is looked up once.
     bool asksMaterial(int32_t T);
+    // Whether the grid has cells for row M of system K: M is one of its
+    // rows (not a row the drawing parked above them) and K the selected
+    // system.
+    bool showsRow(int32_t K, int32_t M) const;
 
     // Reset of the window after a failed open.
     void resetAfterFailedOpen();

@@ -9,6 +9,7 @@
 #include "shell/frmMain.h"
 
 #include "dialogs/KeitouTouroku.h"
+#include "foundation/modPublic.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/Vb.h"
@@ -132,6 +133,18 @@ constexpr NumberColumn kNumberColumns[] = {
 QString heading(const QString &line1, const QString &line2)
 {
     return line1 + QStringLiteral("\r\n") + line2;
+}
+
+// The section marks of system K's grid rows, as the labels and subtotals
+// are worked out from them.
+std::vector<KukanRow> kukanRowsOf(clsBukkenData *b, int32_t K)
+{
+    std::vector<KukanRow> rows(RowCount);
+    for (int32_t M = 1; M <= RowCount; ++M) {
+        if (b->MeisaiUmu(K, M))
+            rows[size_t(M - 1)] = KukanRow{true, b->KukanStart(K, M), b->KukanEnd(K, M)};
+    }
+    return rows;
 }
 
 } // namespace
@@ -295,11 +308,18 @@ bool frmMain::asksMaterial(int32_t T)
     return flag == 1;
 }
 
+bool frmMain::showsRow(int32_t K, int32_t M) const
+{
+    return IsGridRow(M) && K == cmbKeitou->currentIndex() + 1;
+}
+
 void frmMain::BubunKoushin(int32_t K, int32_t M)
 {
     // A row parked by the drawing (the fitting dialog commits one when an
-    // object off the route is edited) has no cells to show it in.
-    if (!IsGridRow(M))
+    // object off the route is edited), or a row of another system than the
+    // one shown (a data edit in the drawing editor on another system), has
+    // no cells to show it in.
+    if (!showsRow(K, M))
         return;
     clsBukkenData *b = gBukkenData;
     spread::Spread *ss = ssKeitouMeisai;
@@ -346,7 +366,7 @@ void frmMain::BubunKoushin(int32_t K, int32_t M)
 
 void frmMain::KeitouMeisai_SetLock(int32_t K, int32_t M)
 {
-    if (!IsGridRow(M))
+    if (!showsRow(K, M))
         return;
     clsBukkenData *b = gBukkenData;
     spread::Spread *ss = ssKeitouMeisai;
@@ -385,11 +405,7 @@ void frmMain::Hyouji_Kukan(int32_t FromRow)
     ss->setBlockMode(false);
     if (K < 1)
         return;
-    std::vector<KukanRow> rows(RowCount);
-    for (int32_t M = 1; M <= RowCount; ++M) {
-        if (b->MeisaiUmu(K, M))
-            rows[size_t(M - 1)] = KukanRow{true, b->KukanStart(K, M), b->KukanEnd(K, M)};
-    }
+    const std::vector<KukanRow> rows = kukanRowsOf(b, K);
     for (int32_t M : KukanLabelRows(rows, FromRow)) {
         const KukanRow &row = rows[size_t(M - 1)];
         ss->SetText(Col::KukanStart, M, row.start);
@@ -408,6 +424,22 @@ void frmMain::Kukan_Hikitugi(int32_t K, int32_t M)
         return;
     clsBukkenData *b = gBukkenData;
     spread::Spread *ss = ssKeitouMeisai;
+    // It runs to the next row that shows a label. The grid shows the labels
+    // of the selected system, and as the project holds them except while
+    // the drawing editor is open (the editor changes rows; the grid shows
+    // them again when it closes). A data edit in the editor, on whichever
+    // system, takes the labels the grid would show for system K, from its
+    // rows before the carry-down changes any: the labels of another system,
+    // or stale ones, would let the marks run on over sections of their own.
+    std::vector<bool> labelled(size_t(RowCount) + 1, false);
+    if (showsRow(K, M) && !modPublic::CanvasMainOpenFlg) {
+        for (int32_t r = M + 1; r <= RowCount; ++r)
+            labelled[size_t(r)] = !vb::Trim(ss->GetText(Col::KukanStart, r)).isEmpty() ||
+                                  !vb::Trim(ss->GetText(Col::KukanEnd, r)).isEmpty();
+    } else {
+        for (int32_t r : KukanLabelRows(kukanRowsOf(b, K), 1))
+            labelled[size_t(r)] = true;
+    }
     QString S = b->KukanStart(K, M);
     QString E = b->KukanEnd(K, M);
     if (S.isEmpty() && E.isEmpty()) {
@@ -424,8 +456,7 @@ void frmMain::Kukan_Hikitugi(int32_t K, int32_t M)
         }
     }
     for (int32_t r = M + 1; r <= RowCount; ++r) {
-        if (!vb::Trim(ss->GetText(Col::KukanStart, r)).isEmpty() ||
-            !vb::Trim(ss->GetText(Col::KukanEnd, r)).isEmpty())
+        if (labelled[size_t(r)])
             break;
         if (b->MeisaiUmu(K, r)) {
             b->setKukanStart(K, r, S);
@@ -444,12 +475,7 @@ void frmMain::Hyouji_Meisai_TeikouKei()
     ss->setAction(spread::Action::ClearText);
     ss->setBlockMode(false);
     if (K >= 1) {
-        std::vector<KukanRow> rows(RowCount);
-        for (int32_t M = 1; M <= RowCount; ++M) {
-            if (b->MeisaiUmu(K, M))
-                rows[size_t(M - 1)] = KukanRow{true, b->KukanStart(K, M), b->KukanEnd(K, M)};
-        }
-        for (int32_t M : SubtotalRows(rows))
+        for (int32_t M : SubtotalRows(kukanRowsOf(b, K)))
             ss->SetText(Col::TeikouKei, M, TeikouKeiText(b->TeikouKei(K, M), pressureUnit));
     }
     if (b->KeitouSuu() <= 0 || K < 1)

@@ -64,6 +64,47 @@ TEST_F(FittingTest, NewRowsCellsStartFromPreviousRowDefaultsCopiesAndDerivedValu
     }
 }
 
+// A row the drawing parked above the visible rows (its object is off the
+// route) has no row before it on the air path: the row numbered just below
+// it belongs to another object, or is the route's last row. Without this,
+// row 302 started from row 301 and row 301 from row 300: their "-" items
+// and a user kind's air volume showed another object's values, a "*-"
+// item's commit stored its air volume and velocity, and a new duct row took
+// its material.
+TEST_F(FittingTest, AParkedRowTakesNothingFromTheRowNumberedBelowIt)
+{
+    const std::map<int, QString> other = {
+        {0, QStringLiteral("7777")}, {1, QStringLiteral("888")}, {4, QStringLiteral("5000")}};
+    commit(1, 300, 7, other);
+    commit(1, 301, 7, other);
+    B->setDakutoZaishituBangou(1, 301, 3);
+    ASSERT_GT(B->Fuusoku(1, 301), 0);
+
+    const std::vector<LayoutCase> cases = {
+        {"\"-\" items start empty", 302, 7, {}, {{0, QString()}, {1, QString()}}},
+        {"a read-only \"*-\" item starts empty", 302, 11, {}, {{0, QString()}}},
+        {"the first parked row does not continue the route", 301, 12, {}, {{0, QString()}, {1, QString()}}},
+    };
+    frmKyokubuTeikouSettei &d = dialog();
+    for (const LayoutCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        d.SetMeisai(1, c.M, c.No, true, QString());
+        d.UpdateKeisanKoumoku();
+        for (const auto &[cell, text] : c.shown)
+            EXPECT_EQ(shown(cell), text) << "cell " << cell;
+        EXPECT_FALSE(d.ReturnValue()) << "nothing typed, nothing to close with";
+    }
+    d.SetMeisai(1, 302, 201, true, QString());
+    EXPECT_EQ(d.txt風量->text().trimmed(), QString()) << "a user kind's air volume";
+
+    commit(1, 302, 11, {{1, QStringLiteral("300")}});
+    EXPECT_NE(B->Fuuryou(1, 302), 7777);
+    EXPECT_NE(B->Fuusoku(1, 302), B->Fuusoku(1, 301));
+
+    commit(1, 303, 7, {{0, QStringLiteral("1000")}, {1, QStringLiteral("200")}});
+    EXPECT_EQ(B->DakutoZaishituBangou(1, 303), 1) << "the first material, as on row 1";
+}
+
 // Without this, a derived or taken-over item would be editable or would not
 // reach the row: the read-only cells are drawn boxes, hold whole numbers, and
 // the commit stores them and passes the outlet on as the row's air volume.

@@ -71,6 +71,16 @@ std::vector<double> rowInputs(clsBukkenData *b, int32_t M)
     return values;
 }
 
+// Every cell's text and lock of the grid, row by row.
+QStringList gridCells(spread::Spread *grid)
+{
+    QStringList cells;
+    for (int32_t M = 1; M <= grid->MaxRows(); ++M)
+        for (int32_t col = 1; col <= 18; ++col)
+            cells << grid->GetText(col, M) + (grid->data().cell(col, M).lock ? u'L' : u'-');
+    return cells;
+}
+
 // Row numbers 1..n.
 std::vector<int32_t> rowsUpTo(int32_t n)
 {
@@ -111,8 +121,10 @@ protected:
     void SetUp() override
     {
         DrawingEditor::SetUp();
-        ASSERT_NO_FATAL_FAILURE(openProject(1, 1));
+        ASSERT_NO_FATAL_FAILURE(openProject(drawnSystem, 1));
         ASSERT_NE(shownEditor(), nullptr);
+        editor->SetKeitou(drawnSystem);
+        ASSERT_EQ(editor->CurrentKeitou(), drawnSystem);
         // The unit with a supply from the inlet into its left face and out
         // of its right face, down through a bend, a branch with a stub, a
         // damper and a silencer box on the second bend to the outlet; a
@@ -231,6 +243,9 @@ protected:
         editor->Palette()->tlbObjectEdit_ButtonClick();
     }
 
+    // The system drawn in; the project has as many systems, and the main
+    // window shows the first.
+    int16_t drawnSystem = 1;
     // What the rows held when the last dialog opened.
     std::vector<double> shownWith;
     std::map<std::string, int16_t> edited;
@@ -303,21 +318,157 @@ TEST_F(DrawingDataEdit, EveryKindIsEditedOnAndOffTheRoute)
     EXPECT_EQ(form->txtTeikouKei->text().trimmed(), QString::number(b->KeitouTeikouKei(1), 'f', 2));
 }
 
+// Two ducts drawn apart before any route search, so that their rows are
+// parked: the first duct's at 301, the second's at 302.
+class TwoParkedDucts : public DrawingEditor
+{
+protected:
+    void SetUp() override
+    {
+        DrawingEditor::SetUp();
+        ASSERT_NO_FATAL_FAILURE(openProject(1, 1));
+        ASSERT_NE(shownEditor(), nullptr);
+        tool(6);
+        drag(20, 20, 20, 30);
+        drag(40, 20, 40, 30);
+        ASSERT_EQ(gDuct.UBound(), 2);
+        ASSERT_EQ(gDuct[1].MeisaiBangou, 301);
+        ASSERT_EQ(gDuct[2].MeisaiBangou, 302);
+        editor->Palette()->tlbObjectEdit_ButtonClick();
+    }
+
+    // Clicks the duct at lattice column c with the data-edit tool and runs
+    // `answer` on the fitting dialog; a dialog that stays open is
+    // cancelled.
+    void dataEdit(int16_t c, const std::function<void(frmKyokubuTeikouSettei &)> &answer)
+    {
+        bool opened = false;
+        whenDialogShows([&](QWidget *w) {
+            auto *dialog = dynamic_cast<frmKyokubuTeikouSettei *>(w);
+            if (dialog) {
+                opened = true;
+                answer(*dialog);
+            }
+            if (QApplication::activeModalWidget() == w) {
+                if (auto *d = qobject_cast<QDialog *>(w))
+                    d->reject();
+            }
+        });
+        click(c, 25);
+        EXPECT_TRUE(opened) << "no fitting dialog opened";
+    }
+};
+
+// Without this, the second duct's dialog showed the first duct's air
+// volume, width and height (its row 302 is numbered just after the first
+// duct's 301, which is no neighbour on any air path), and 閉じる stored
+// them although nothing was typed.
+TEST_F(TwoParkedDucts, TheSecondDuctStartsEmptyNotFromTheFirst)
+{
+    // The first duct's air volume, width and height (its length too).
+    const char *const typed[] = {"7777", "888", "666"};
+    dataEdit(20, [&](frmKyokubuTeikouSettei &d) {
+        for (size_t i = 0; i < d.txtNyuuryokuchi.size(); ++i) {
+            QLineEdit *box = d.txtNyuuryokuchi[i];
+            if (!box->isVisible())
+                continue;
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(i < 3 ? typed[i] : "5"));
+        }
+        d.cmdCancel->setFocus();
+        QTest::mouseClick(d.cmdClose, Qt::LeftButton);
+    });
+    ASSERT_EQ(b->Fuuryou(1, 301), 7777);
+    ASSERT_EQ(b->DakutoSunpou_Haba(1, 301), 888);
+
+    QStringList shown;
+    bool closable = true;
+    dataEdit(40, [&](frmKyokubuTeikouSettei &d) {
+        EXPECT_EQ(d.MeisaiNum(), 302);
+        for (int i : {0, 1, 2})
+            shown << d.txtNyuuryokuchi[size_t(i)]->text().trimmed();
+        closable = d.cmdClose->isEnabled();
+        if (closable)
+            QTest::mouseClick(d.cmdClose, Qt::LeftButton);
+    });
+    EXPECT_EQ(shown, QStringList({QString(), QString(), QString()}));
+    EXPECT_FALSE(closable) << "nothing was typed";
+    for (int32_t j = 0; j < 4; ++j)
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(1, 302, j, i), -1) << j << i;
+    EXPECT_NE(b->Fuuryou(1, 302), 7777);
+}
+
+// The section marks of rows 1..n of system K, "start-end" each.
+QStringList marksOf(clsBukkenData *b, int16_t K, int32_t n)
+{
+    QStringList marks;
+    for (int32_t M = 1; M <= n; ++M)
+        marks << b->KukanStart(K, M) + u'-' + b->KukanEnd(K, M);
+    return marks;
+}
+
+// The drawing made in the second system while the main window shows the
+// first, or in the first, which the main window shows as it was before the
+// route gave it rows: either way the main window's grid is no view of the
+// edited system.
+class DataEditSections : public DrawingDataEdit, public ::testing::WithParamInterface<int16_t>
+{
+protected:
+    DataEditSections() { drawnSystem = GetParam(); }
+};
+
+// Without this, 閉じる on a data edit carried the edited row's marks down
+// over the rows below it for as long as the main window's grid showed no
+// label there: the next section's rows took the edited section's marks and
+// its resistance went into the edited section's subtotal.
+TEST_P(DataEditSections, ADataEditKeepsTheSectionsOfTheEditedSystem)
+{
+    const int16_t K = drawnSystem;
+    searchRoute();
+    const int32_t n = b->MeisaiSuu(K);
+    ASSERT_GE(n, 6);
+    // Two sections: X-Y on rows 1 and 2, Z-W on the rest of the route.
+    for (int32_t M = 1; M <= n; ++M) {
+        b->setKukanStart(K, M, M <= 2 ? QStringLiteral("X") : QStringLiteral("Z"));
+        b->setKukanEnd(K, M, M <= 2 ? QStringLiteral("Y") : QStringLiteral("W"));
+    }
+    modKeisan::Keisan_TeikouKei(K);
+    if (K != 1) {
+        // The main window's system: rows 1 to 5 in one section, row 6 in
+        // the next, which the grid labels.
+        for (int32_t M = 1; M <= 6; ++M)
+            b->EnsureMeisai(1, M, M < 6 ? QStringLiteral("A") : QStringLiteral("C"),
+                            M < 6 ? QStringLiteral("B") : QStringLiteral("D"));
+        form->ZentaiKoushin();
+        ASSERT_EQ(cell(C::KukanStart, 6), QStringLiteral("C"));
+    }
+    const QStringList before = marksOf(b, K, n);
+    const QStringList mainBefore = marksOf(b, 1, 6);
+    const QStringList gridBefore = gridCells(grid);
+
+    const std::vector<int16_t> rows = edit(Targets[2]); // the duct from the inlet
+    ASSERT_EQ(rows, std::vector<int16_t>{2});
+    EXPECT_EQ(marksOf(b, K, n), before);
+    EXPECT_EQ(b->TeikouKei(K, 3), b->TeikouKei(K, n)) << "the second section sums its own rows";
+    if (K != 1) {
+        EXPECT_EQ(marksOf(b, 1, 6), mainBefore) << "the main window's system";
+        EXPECT_EQ(gridCells(grid), gridBefore) << "the grid shows the main window's system";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, DataEditSections, ::testing::Values(int16_t(2), int16_t(1)),
+                         [](const ::testing::TestParamInfo<int16_t> &param) {
+                             return param.param == 1 ? std::string("OnTheMainWindowsSystem")
+                                                    : std::string("OnAnotherSystem");
+                         });
+
 } // namespace
 
 namespace {
 
 using namespace shelltest;
-
-// Every cell's text and lock of the grid, row by row.
-QStringList gridCells(spread::Spread *grid)
-{
-    QStringList cells;
-    for (int32_t M = 1; M <= grid->MaxRows(); ++M)
-        for (int32_t col = 1; col <= 18; ++col)
-            cells << grid->GetText(col, M) + (grid->data().cell(col, M).lock ? u'L' : u'-');
-    return cells;
-}
 
 // What the fitting dialog asks of the main window after 閉じる on a row,
 // asked for a row the drawing parked above the grid's rows. Without this the

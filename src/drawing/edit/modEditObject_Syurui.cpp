@@ -81,8 +81,9 @@ bool SetMeisaiShurui(int16_t K, int16_t M, int16_t category)
         bool haveShape = false;
         int32_t shape = 0;
         const int32_t count = b.KyokubuTeikouSuu();
-        if (M >= 2 && M <= MaxKeiroMeisai && b.MeisaiUmu(K, M - 1)) {
-            const int32_t t = b.KyokubuTeikouBangou(K, M - 1);
+        const int32_t P = clsBukkenData::MaeMeisaiBangou(M);
+        if (P != 0 && b.MeisaiUmu(K, P)) {
+            const int32_t t = b.KyokubuTeikouBangou(K, P);
             if (t >= 1 && t <= count) {
                 haveShape = true;
                 shape = b.Katachi_Out(t);
