@@ -40,15 +40,19 @@ void WriteGroup::Commit()
         return;
     try {
         db->CommitTrans();
-    } catch (const VbError &) {
+    } catch (const VbError &failed) {
         // The commit's error is the one raised. Putting the project back in
         // step with what is stored can fail on the same disk; its own error
-        // would only hide the first, and the next write reports it.
+        // would only hide the first, and is logged: the project may then
+        // read what is not stored until it is opened again.
         try {
             if (db->InTransaction())
                 db->Rollback();
             m_project.RebuildCaches();
-        } catch (const VbError &) {
+        } catch (const VbError &recovery) {
+            qWarning().nospace().noquote() << "after a commit that failed (" << failed.what()
+                                           << "), the project could not be read back as stored: "
+                                           << recovery.what();
         }
         Q_EMIT m_project.WritesUndone();
         throw;

@@ -7,6 +7,8 @@
 #include "platform/Cp932.h"
 #include "project/clsBukkenData_p.h"
 
+#include <QDebug>
+
 using namespace bukken_detail;
 
 QString bukken_detail::cutStringB(const QString &text, int32_t bytes)
@@ -46,11 +48,21 @@ clsBukkenData::~clsBukkenData()
         try {
             bool saved = false;
             FileClose(false, true, false, QString(), saved);
-        } catch (...) {
+        } catch (const std::exception &e) {
             // A destructor must not throw; the database is closed below.
+            qWarning().noquote() << "a project dropped without being closed did not close:" << e.what();
         }
     }
-    CloseDatabase();
+    // Nobody is left to tell of row writes that cannot be stored now: the
+    // log says which were held.
+    const QString held = heldRowsText();
+    try {
+        CloseDatabase();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "a project dropped without being closed could not store all its held row writes:"
+                             << held << "--" << e.what();
+        CloseDatabase();
+    }
 }
 
 bool clsBukkenData::IsOpen() const
@@ -215,11 +227,11 @@ void clsBukkenData::OpenDatabase(const QString &Path, bool ReadOnlyOpen)
 
 void clsBukkenData::CloseDatabase()
 {
-    try {
-        storeHeldRows();
-    } catch (...) {
-        m_caches->held.clear();
-    }
+    // Row writes still held are stored before anything closes. When they
+    // cannot be, the error goes to the caller with the project still open:
+    // a close the user asked for stops and says why instead of closing
+    // without them.
+    storeHeldRows();
     for (auto *rs : {&rsInformation, &rsKeitouIndex, &rsKeitou, &rsMeisaiIndex, &rsMeisai, &rsBunrui1,
                      &rsBunrui2, &rsBuzaiHyoujiSettei, &rsDakutoZaishitu, &rsKyokubuTeikou, &rsKiki, &rsOndo,
                      &rsAisomeZu, &rsAisomeZuIndex, &rsInsatu})

@@ -470,6 +470,9 @@ private:
     HeldRow *heldRow(int32_t rec);
     HeldRow &newHeldRow(int32_t rec, int width);
     void storeHeldRows();
+    // The row writes held and not yet stored, for the log: each record with
+    // the fields written; empty when there are none.
+    QString heldRowsText() const;
     void setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value);
     bool writeMeisai(int32_t K, int32_t M, int field, const QVariant &value);
     // The same for a number: while rows are held, a number of the field's

@@ -421,9 +421,13 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
         }
     }
 
-    // A working database deleted unsaved is not written back into one file first.
-    if (KillTemp && !write && !mTempFileName.isEmpty() && mDB)
+    // A working database deleted unsaved is not written back into one file
+    // first, and row writes still held go with it.
+    if (KillTemp && !write && !mTempFileName.isEmpty() && mDB) {
+        m_hand = {};
+        m_caches->held.clear();
         mDB->Abandon();
+    }
     CloseDatabase();
     if (mLockFileNo > 0) {
         ::close(mLockFileNo);

@@ -236,6 +236,8 @@ public:
     // needs it to show every number of the column whole; a column the user
     // has dragged to a width keeps that width.
     void SetDesignedColumnWidths();
+    // One column at that width (whether or not the user dragged it).
+    void SetDesignedColWidth(int32_t col);
     // The text columns (type name, remarks) at least at their designed (or
     // dragged) widths, the remarks taking whatever room the grid has right
     // of the last column; after any column or the grid changed its width.

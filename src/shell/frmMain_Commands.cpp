@@ -392,6 +392,9 @@ void frmMain::mnuToolReCalc_Click()
                                       : QStringLiteral("系統No.%1 の再計算").arg(K),
                              error);
         ZentaiKoushin();
+        // The grid shows what is stored again: a later error of another
+        // command has no reason to reload the project.
+        m_showStoredAfterError = false;
         return;
     }
 

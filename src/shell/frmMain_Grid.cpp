@@ -187,10 +187,21 @@ void frmMain::SetDesignedColumnWidths()
 {
     spread::Spread *ss = ssKeitouMeisai;
     for (int32_t c = 0; c <= ColCount; ++c)
-        ss->setColWidth(c, kColumnDesign[c].width);
+        SetDesignedColWidth(c);
+    for (const auto &[col, width] : m_draggedColWidths)
+        ss->setColWidth(col, width);
+    FitTextColumns();
+}
+
+void frmMain::SetDesignedColWidth(int32_t col)
+{
+    spread::Spread *ss = ssKeitouMeisai;
+    ss->setColWidth(col, kColumnDesign[col].width);
     // Each number the grid can show is shown whole; the narrow designed
     // widths hold only five digits in the installed font.
     for (const NumberColumn &n : kNumberColumns) {
+        if (n.col != col)
+            continue;
         const QString format = QString::fromUtf16(n.format);
         const auto rule = NumericRuleOf(n.col, n.lengthUnit, 0);
         ss->FitColWidthToNumbers(n.col, format, rule ? rule->minimum : 0,
@@ -198,14 +209,13 @@ void frmMain::SetDesignedColumnWidths()
     }
     // A row of class 19 shows the system's air-handling-unit resistance in
     // brackets, as the system registration takes it.
-    const auto unit = KeitouTouroku::NumbersOf(KeitouTouroku::KuuchoukiTeikou);
-    QStringList bracketed;
-    for (const QString &text : spread::Spread::WidestNumberTexts(unit->format, unit->minimum, unit->maximum))
-        bracketed << QLatin1Char('(') + text + QLatin1Char(')');
-    ss->FitColWidthToTexts(Col::Teikou, bracketed);
-    for (const auto &[col, width] : m_draggedColWidths)
-        ss->setColWidth(col, width);
-    FitTextColumns();
+    if (col == Col::Teikou) {
+        const auto unit = KeitouTouroku::NumbersOf(KeitouTouroku::KuuchoukiTeikou);
+        QStringList bracketed;
+        for (const QString &text : spread::Spread::WidestNumberTexts(unit->format, unit->minimum, unit->maximum))
+            bracketed << QLatin1Char('(') + text + QLatin1Char(')');
+        ss->FitColWidthToTexts(Col::Teikou, bracketed);
+    }
 }
 
 void frmMain::FitTextColumns()

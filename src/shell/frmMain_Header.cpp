@@ -117,19 +117,21 @@ bool frmMain::Hyouji_TaniMidasi(bool FromMaster)
         {Col::Teikou, {QStringLiteral("抵抗"), pressure}},
         {Col::TeikouKei, {QStringLiteral("抵抗計"), pressure}},
     };
-    bool widened = false;
+    bool resized = false;
     for (const auto &[col, lines] : headings) {
         ss->SetText(col, 0, heading(lines[0], lines[1]));
         // A unit the designed width cannot hold ("[mmH2O]" in the
-        // installed font) widens its column rather than losing letters;
-        // a width the user dragged stays as it is.
+        // installed font) widens its column rather than losing letters, and
+        // the column is back at its designed width with a unit it holds; a
+        // width the user dragged stays as it is.
         if (m_draggedColWidths.count(col) != 0)
             continue;
         const int32_t width = ss->ColWidth(col);
+        SetDesignedColWidth(col);
         ss->FitColWidthToTexts(col, lines);
-        widened = widened || ss->ColWidth(col) != width;
+        resized = resized || ss->ColWidth(col) != width;
     }
-    if (widened)
+    if (resized)
         FitTextColumns();
     lblTeikouKeiTani->setText(pressureUnit == 0 ? QStringLiteral("Pa") : QStringLiteral("mmH2O"));
     return true;

@@ -4,6 +4,8 @@
 #include "PrintDialogFixture.h"
 #include "PrintQueue.h"
 
+#include "common/QtWarnings.h"
+
 #include "output/workbook/WorkbookPrinter.h"
 #include "platform/ui/ScriptGuard.h"
 
@@ -16,44 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 using namespace outputtest;
 
 namespace {
-
-// Collects the warnings Qt logs while it lives.
-class QtWarnings
-{
-public:
-    QtWarnings() { m_previous = qInstallMessageHandler(&QtWarnings::handle); }
-    ~QtWarnings() { qInstallMessageHandler(m_previous); }
-    static QStringList take()
-    {
-        const std::lock_guard lock(mutex());
-        return std::exchange(list(), {});
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
-    {
-        if (type == QtDebugMsg || type == QtInfoMsg)
-            return;
-        const std::lock_guard lock(mutex());
-        list() << message;
-    }
-    static QStringList &list()
-    {
-        static QStringList messages;
-        return messages;
-    }
-    static std::mutex &mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
 
 // Whether a page that came out of the queue shows the same page as one of
 // the program's own PDF: the same paper, and the ink in the same place. A

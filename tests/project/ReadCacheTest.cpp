@@ -2,6 +2,7 @@
 // another recordset of the same database, or a rollback, must show at once.
 #include "ProjectFixture.h"
 
+#include "common/FailingCommits.h"
 #include "platform/VbError.h"
 #include "platform/dao/Dao.h"
 
@@ -11,6 +12,7 @@
 
 namespace {
 
+using projecttest::errorOf;
 using projecttest::newProject;
 
 // Sets `field` of every record of `table` whose `match` field holds `value`
@@ -172,6 +174,27 @@ TEST(HeldRowWrites, areReadBackAsWrittenAndReachTheTableWhenStoredOrWhenRowsChan
     } catch (const VbError &) {
     }
     EXPECT_EQ(storedRemarks(*b), QStringLiteral("changed"));
+}
+
+TEST(HeldRowWrites, thatCannotBeStoredStopTheCloseOfTheProjectWithTheirError)
+{
+    // Without this, closing the project while row writes were held dropped
+    // them when they could not be stored: the project closed as if they
+    // were written, and nothing said otherwise.
+    ScopedFailingCommits disk;
+    auto b = newProject();
+    b->setBikou(1, 1, QStringLiteral("a"));
+    {
+        clsBukkenData::HeldRowWrites held(*b);
+        b->setBikou(1, 1, QStringLiteral("held"));
+        disk.setStatementsFailing(true);
+        EXPECT_NE(errorOf([&] { b->CloseDatabase(); }), 0);
+        disk.setStatementsFailing(false);
+        EXPECT_TRUE(b->IsOpen()) << "nothing was closed";
+    }
+    EXPECT_EQ(storedRemarks(*b), QStringLiteral("a"));
+    b->CloseDatabase();
+    EXPECT_FALSE(b->IsOpen());
 }
 
 TEST(HeldRowWrites, keepTheRowsOfManySystemsApartUntilStored)

@@ -5,6 +5,7 @@
 #include "ProjectFixture.h"
 
 #include "common/FailingCommits.h"
+#include "common/QtWarnings.h"
 #include "platform/dao/Database.h"
 
 #include <functional>
@@ -61,6 +62,25 @@ TEST(WriteGroup, AnErrorOfTheOperationIsRaisedWhenItsCommitFailsToo)
     EXPECT_EQ(errorOf([&] { b->InsertMeisai(1, 0); }), int32_t(VbErr::SubscriptOutOfRange));
     commits.setFailing(false);
     EXPECT_FALSE(b->Database()->InTransaction());
+}
+
+// Without this, a commit that failed on a disk that then stopped
+// answering left the project reading what it had before, with nothing in
+// the log: putting it back in step with what is stored failed unseen.
+TEST(WriteGroup, aRecoveryThatFailsAfterAFailedCommitIsLogged)
+{
+    ScopedFailingCommits disk;
+    auto b = openProject(copyOfTestMaster());
+    fillRows(*b, 1, {1, 2, 3});
+    QtWarnings warnings;
+    disk.setFailing(true, ScopedFailingCommits::After::NothingAnswers);
+    EXPECT_NE(errorOf([&] { b->InsertMeisai(1, 1); }), 0);
+    disk.setFailing(false);
+    disk.setStatementsFailing(false);
+    const QStringList logged = QtWarnings::take();
+    ASSERT_EQ(logged.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(logged[0].startsWith(QStringLiteral("after a commit that failed ("))) << logged[0].toStdString();
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("could not be read back as stored"))) << logged[0].toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "TestDatabases.h"
 #include "foundation/modPublic.h"
 
+#include "common/FailingCommits.h"
 #include "common/TestSupport.h"
 #include "platform/Cp932.h"
 #include "platform/VbDate.h"
@@ -364,6 +365,54 @@ TEST_F(LifeCycle, closingAModifiedDocumentAsksWhetherToSave)
     EXPECT_EQ(log.take(), (QStringList{QStringLiteral("KillTempFile"), QStringLiteral("CloseFile")}));
     EXPECT_EQ(testdb::fileBytes(docs + QStringLiteral("q.zel")), before);
     EXPECT_TRUE(workingDatabases().isEmpty());
+}
+
+// Without this, row writes a pass still held when the project was closed
+// were dropped when they could not be stored: the close went on as if they
+// were stored and nothing said so. The close stops with their error and
+// the document stays open, so that the user still has it; a close that
+// deletes the working database unsaved drops them with it.
+TEST_F(LifeCycle, aCloseStopsWhenTheRowWritesItHoldsCannotBeStored)
+{
+    ScopedFailingCommits disk;
+    makeProjectFile(QStringLiteral("h.zel"), QStringLiteral("旧"));
+    const QByteArray before = testdb::fileBytes(docs + QStringLiteral("h.zel"));
+    EventLog log;
+    auto doc = document(log);
+    ASSERT_FALSE(doc->FileOpen(QStringLiteral("h.zel"), true, QString()));
+    const QStringList working = workingDatabases();
+    doc->setBikou(1, 1, QStringLiteral("stored"));
+    log.take();
+
+    bool saved = false;
+    {
+        clsBukkenData::HeldRowWrites held(*doc);
+        doc->setBikou(1, 1, QStringLiteral("held"));
+        script.expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("h.zel は変更されています。保存しますか?")));
+        disk.setStatementsFailing(true);
+        EXPECT_NE(testsupport::errorOf([&] { doc->FileClose(true, true, false, QString(), saved); }), 0);
+        disk.setStatementsFailing(false);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(log.take(), QStringList());
+    EXPECT_TRUE(doc->IsOpen());
+    EXPECT_TRUE(doc->Changed());
+    EXPECT_EQ(doc->Bikou(1, 1), QStringLiteral("stored"));
+    EXPECT_EQ(workingDatabases(), working);
+    EXPECT_EQ(testdb::fileBytes(docs + QStringLiteral("h.zel")), before);
+
+    {
+        clsBukkenData::HeldRowWrites held(*doc);
+        doc->setBikou(1, 1, QStringLiteral("dropped"));
+        script.expect(ui::Answer::msgBox(ui::vbNo));
+        disk.setStatementsFailing(true);
+        EXPECT_FALSE(doc->FileClose(true, true, false, QString(), saved));
+        disk.setStatementsFailing(false);
+    }
+    EXPECT_EQ(log.take(), (QStringList{QStringLiteral("KillTempFile"), QStringLiteral("CloseFile")}));
+    EXPECT_FALSE(doc->IsOpen());
+    EXPECT_TRUE(workingDatabases().isEmpty());
+    EXPECT_EQ(testdb::fileBytes(docs + QStringLiteral("h.zel")), before);
 }
 
 // A save that cannot be written: the message, the document reopened as it

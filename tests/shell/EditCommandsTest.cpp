@@ -6,6 +6,7 @@
 #include "common/FailingCommits.h"
 
 #include "platform/dao/Database.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 
@@ -103,6 +104,37 @@ TEST_F(EditCommands, RowEditsThatCannotBeStoredLeaveTheGridShowingWhatIsStored)
             shown << cell(C::Fuuryou, M);
         EXPECT_EQ(shown.join(u' ').toStdString(), "100 200 300 400   ");
     }
+}
+
+// Without this, a recalculation whose results could not be stored, which
+// reports that and shows the stored results itself, left its request to
+// show what is stored behind: the recovery after a later error of any other
+// command then reloaded the whole project, and the user's place in the grid
+// went back to the first row.
+TEST_F(EditCommands, AFailedRecalculationLeavesNoReloadBehindForALaterError)
+{
+    ScopedFailingCommits commits;
+    const QString path = b->Database()->Name();
+    b->CloseDatabase();
+    b->OpenDatabase(path);
+    b->RebuildCaches();
+    b->setTeikou(1, 2, -5); // a stale result, for the recalculation to write
+
+    script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("すべての系統を再計算します。よろしいですか?")));
+    script->expect(ui::Answer::msgBox(ui::vbOK));
+    commits.setFailing(true);
+    form->mnuToolReCalc_Click();
+    commits.setFailing(false);
+    ASSERT_TRUE(script->shown().back().prompt.startsWith(QStringLiteral("再計算の結果の保存中にエラーが発生しました。")))
+        << script->shown().back().prompt.toStdString();
+
+    clickCell(C::Fuuryou, 3);
+    ASSERT_EQ(grid->ActiveRow(), 3);
+    script->expect(ui::Answer::msgBox(ui::vbOK));
+    ui::guarded([] { throw VbError(VbErr::InvalidProcedureCall); })();
+    EXPECT_EQ(script->shown().back().icon(), ui::vbCritical);
+    EXPECT_EQ(grid->ActiveRow(), 3);
+    EXPECT_EQ(grid->ActiveCol(), C::Fuuryou);
 }
 
 // Copied whole rows pasted over as many selected whole rows replace them in

@@ -176,4 +176,35 @@ TEST_F(MainWindowTest, aDraggedColumnWidthStaysAcrossAUnitChange)
     }
 }
 
+// A unit column widened for "[mmH2O]" (or "[mm]") is back at its designed
+// width once its unit is Pa (or m) again, and the remarks take back the
+// room: it stayed wide for the rest of the session.
+TEST_F(MainWindowTest, aUnitColumnWidenedForItsUnitNarrowsAgainWithTheShorterUnit)
+{
+    openProject();
+    form->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    const int32_t unitColumns[] = {C::Kancyou, C::Douatu, C::Teikou, C::TeikouKei};
+    const auto widths = [&] {
+        std::vector<int32_t> w;
+        for (const int32_t col : unitColumns)
+            w.push_back(grid->ColWidth(col));
+        return w;
+    };
+    showUnits(form, b, kUnits[0]);
+    const std::vector<int32_t> designed = widths();
+    showUnits(form, b, kUnits[1]);
+    const std::vector<int32_t> widened = widths();
+    ASSERT_NE(widened, designed) << "no unit column was widened: the test shows nothing";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        showUnits(form, b, kUnits[0]);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(widths(), designed);
+        EXPECT_EQ(remarksRight(grid), viewRight(grid));
+        showUnits(form, b, kUnits[1]);
+        EXPECT_EQ(widths(), widened);
+    }
+}
+
 } // namespace

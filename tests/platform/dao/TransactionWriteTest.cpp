@@ -3,6 +3,8 @@
 // and goes with a rollback; a record deleted meanwhile refuses the write.
 #include "DaoTestSupport.h"
 
+#include "common/FailingCommits.h"
+#include "common/QtWarnings.h"
 #include "platform/dao/DaoBulk.h"
 
 #include <functional>
@@ -160,6 +162,26 @@ TEST(TransactionWrites, aRecordDeletedThroughAnotherCursorRefusesTheNextWrite)
     db->CommitTrans();
     EXPECT_EQ(throughOtherCursor(*db), QStringLiteral("none"));
     EXPECT_EQ(openAt(*db, 3)->RecordCount(), 2);
+}
+
+TEST(TransactionWrites, writesARecordsetHeldBackAndCouldNotStoreAsItEndedAreLogged)
+{
+    // Without this, a recordset that ended inside a transaction (gone out
+    // of scope) and could not store the writes it held back dropped them
+    // without a word: the transaction went on and committed without them.
+    ScopedFailingCommits disk;
+    auto db = makeTable(daotest::newDatabasePath());
+    db->BeginTrans();
+    auto writer = openAt(*db, 2);
+    write(*writer, QStringLiteral("b"), QStringLiteral("lost"));
+    write(*writer, QStringLiteral("n"), 7);
+    QtWarnings warnings;
+    disk.setStatementsFailing(true);
+    writer.reset();
+    disk.setStatementsFailing(false);
+    const QStringList logged = QtWarnings::take();
+    ASSERT_EQ(logged.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("T, record 2: b=\"lost\", n=7"))) << logged[0].toStdString();
 }
 
 TEST(KeyedWrites, storeTheFieldsOfTheRecordWithThoseKeysWhereverTheCursorStands)

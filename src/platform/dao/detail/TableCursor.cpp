@@ -9,7 +9,9 @@
 #include "platform/dao/detail/Connection.h"
 #include "platform/dao/detail/Values.h"
 
+#include <QDebug>
 #include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 #include <exception>
@@ -189,9 +191,16 @@ public:
 
     ~TableCursor() override
     {
+        // A destructor cannot raise: writes held back that cannot be stored
+        // as the cursor goes are lost, and the log says which.
+        const QString held = m_holding && m_conn->pendingWriter == this ? heldWrites() : QString();
         try {
             detach();
+        } catch (const std::exception &e) {
+            qWarning().noquote() << "writes held back were lost as their recordset closed:" << held << "--"
+                                 << e.what();
         } catch (...) {
+            qWarning().noquote() << "writes held back were lost as their recordset closed:" << held;
         }
     }
 
@@ -1044,6 +1053,21 @@ private:
         for (int i : m_dirtyList)
             m_dirty[size_t(i)] = 0;
         m_dirtyList.clear();
+    }
+
+    // The writes held back: the table, the record and each field with its
+    // value.
+    QString heldWrites() const
+    {
+        QStringList fields;
+        for (int i : m_heldList) {
+            const QVariant &v = m_row[size_t(i)];
+            QString shown = v.isNull() ? QStringLiteral("Null") : v.toString();
+            if (v.typeId() == QMetaType::QString)
+                shown = QLatin1Char('"') + shown + QLatin1Char('"');
+            fields << m_fields[size_t(i)].Name + QLatin1Char('=') + shown;
+        }
+        return QStringLiteral("%1, record %2: %3").arg(m_name).arg(m_rowid).arg(fields.join(QStringLiteral(", ")));
     }
 
     void clearHeld()
