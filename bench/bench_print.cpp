@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -148,24 +149,53 @@ double milliseconds(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The CPU time this thread has used, in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+// What a piece of work took: the time the user waits and the CPU time of
+// the thread that does it (the program's main thread), which the other
+// programs on the machine do not stretch.
+struct Took
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+
+    template <class Work> void add(Work &&work)
+    {
+        const Clock::time_point start = Clock::now();
+        const double cpu = threadCpuMs();
+        work();
+        cpuMs += threadCpuMs() - cpu;
+        wallMs += milliseconds(Clock::now() - start);
+    }
+};
+
 // One timed "Excel出力..." of an open print dialog into destination, timing
 // paused on entry and on return: the peak memory while the output ran and
-// what the process held before go into the counters, and its time into
+// what the process held before go into the counters, and what it took into
 // `took` when given. False when the run wrote no workbook.
-bool timeExcelOutput(benchmark::State &state, frmInsatu &form, const QString &destination,
-                     Clock::duration *took = nullptr)
+bool timeExcelOutput(benchmark::State &state, frmInsatu &form, const QString &destination, Took *took = nullptr)
 {
     ui::script::install();
     ui::script::expect(ui::Answer::save(destination));
     ui::script::expect(ui::Answer::msgBox(ui::vbNo));
     const double before = memoryMB("VmRSS");
     resetPeakMemory();
-    const Clock::time_point clicked = Clock::now();
-    state.ResumeTiming();
-    form.cmdExcelOut->click();
-    state.PauseTiming();
-    if (took)
-        *took = Clock::now() - clicked;
+    Took spent;
+    spent.add([&] {
+        state.ResumeTiming();
+        form.cmdExcelOut->click();
+        state.PauseTiming();
+    });
+    if (took) {
+        took->wallMs += spent.wallMs;
+        took->cpuMs += spent.cpuMs;
+    }
     state.counters["peak_MB"] = std::max(state.counters["peak_MB"].value, memoryMB("VmHWM"));
     state.counters["before_MB"] = before;
     ui::script::uninstall();
@@ -423,14 +453,18 @@ struct DrawingFixture
 // (cover, calculation sheets, system diagrams, check lists) for all of its
 // systems: the time, the peak memory while it runs and the size of the
 // workbook it writes; after the loop the workbook holds every sheet and a
-// diagram of each system. Each iteration also outputs the same project with
-// only its first system chosen in the dialog's list (untimed): per_system_ms
-// is what each further system added, (all - one) / (systems - 1), which
-// stays the same from 10 to 100 systems when the output's time grows in
-// step with the systems. The process's memory after each output is kept:
-// first_output_MB is what the first output left held (caches it fills
-// once), growth_MB what the later outputs added to that, which stays near
-// zero when an output leaves nothing behind.
+// diagram of each system.
+// Each iteration also outputs the same project with only its first two
+// systems chosen in the dialog's list (untimed): what each further system
+// added is per_system_ms, (all - two) / (systems - 2), and per_system_cpu_ms
+// the same of the main thread's CPU time; both stay the same from 10 to 100
+// systems when the output grows in step with its systems. (The first two
+// diagrams of an output are painted on pixels of their own, the later ones
+// on theirs: two systems hold what an output spends once.)
+// The process's memory after each output is kept: first_output_MB is what
+// the first output left held (caches it fills once), growth_MB what the
+// later outputs added to that, which stays near zero when an output leaves
+// nothing behind.
 void BM_ExcelOutputDrawnSystems(benchmark::State &state)
 {
     static DrawingFixture f;
@@ -440,33 +474,29 @@ void BM_ExcelOutputDrawnSystems(benchmark::State &state)
         return;
     }
     const QString destination = f.out.filePath(QStringLiteral("出力.xlsx"));
-    const QString oneSystem = f.out.filePath(QStringLiteral("一系統.xlsx"));
+    const QString twoSystems = f.out.filePath(QStringLiteral("二系統.xlsx"));
     int64_t unwritten = 0;
-    Clock::duration all{}, one{};
+    Took all, two;
     const double start = memoryMB("VmRSS");
     std::vector<double> after;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(destination);
-        QFile::remove(oneSystem);
+        QFile::remove(twoSystems);
         auto form = std::make_unique<frmInsatu>();
         form->show();
         form->cmdPrintItemAllSelect_Click();
-        Clock::duration took{};
-        unwritten += timeExcelOutput(state, *form, destination, &took) ? 0 : 1;
-        all += took;
+        unwritten += timeExcelOutput(state, *form, destination, &all) ? 0 : 1;
         state.counters["workbook_MB"] = double(QFileInfo(destination).size()) / (1024.0 * 1024.0);
-        // The same dialog with only the first system chosen in its list.
-        form->ss系統リスト->SetSelection(-1, 1, -1, 1);
+        // The same dialog with only the first two systems chosen in its list.
+        form->ss系統リスト->SetSelection(-1, 1, -1, 2);
         form->UpdateButtons();
         ui::script::install();
-        ui::script::expect(ui::Answer::save(oneSystem));
+        ui::script::expect(ui::Answer::save(twoSystems));
         ui::script::expect(ui::Answer::msgBox(ui::vbNo));
-        const Clock::time_point clicked = Clock::now();
-        form->cmdExcelOut->click();
-        one += Clock::now() - clicked;
+        two.add([&] { form->cmdExcelOut->click(); });
         ui::script::uninstall();
-        unwritten += QFile::exists(oneSystem) ? 0 : 1;
+        unwritten += QFile::exists(twoSystems) ? 0 : 1;
         form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         after.push_back(memoryMB("VmRSS"));
@@ -476,8 +506,9 @@ void BM_ExcelOutputDrawnSystems(benchmark::State &state)
         state.counters["first_output_MB"] = after.front() - start;
         state.counters["growth_MB"] = after.back() - after.front();
         const double runs = double(after.size());
-        state.counters["one_system_ms"] = milliseconds(one) / runs;
-        state.counters["per_system_ms"] = milliseconds(all - one) / runs / double(systems - 1);
+        state.counters["two_systems_ms"] = two.wallMs / runs;
+        state.counters["per_system_ms"] = (all.wallMs - two.wallMs) / runs / double(systems - 2);
+        state.counters["per_system_cpu_ms"] = (all.cpuMs - two.cpuMs) / runs / double(systems - 2);
     }
     checkWorkbook(state, unwritten, destination, expectedSheets(true, true, systems), systems);
 }
