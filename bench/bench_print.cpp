@@ -1,13 +1,13 @@
 // Printing and workbook output on the user's path: the print dialog's
 // "Excel出力..." over 100 systems of 300 rows with the calculation sheets and
-// the input check lists, the same over a drawing project of 100 systems with
-// their system diagrams, and its "印刷プレビュー" on the table project's
-// output, from the click until the preview window shows its first page, and
-// then its paging. Each run clicks the dialog's button, answers its save
-// dialog and question, and goes through the whole output run; after its
-// loop each benchmark checks that the workbook holds every sheet, or that
-// the preview holds every sheet's pages and has painted them, and stops with
-// an error when not.
+// the input check lists, the same over drawing projects of 10 and of 100
+// systems with their system diagrams, and its "印刷プレビュー" on the table
+// project's output, from the click until the preview window shows its first
+// page, and then its paging. Each run clicks the dialog's button, answers
+// its save dialog and question, and goes through the whole output run;
+// after its loop each benchmark checks that the workbook holds every sheet,
+// or that the preview holds every sheet's pages and has painted them, and
+// stops with an error when not.
 #include "BenchDrawing.h"
 #include "BenchProject.h"
 #include "GuiBenchmarkMain.h"
@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -121,37 +122,80 @@ Fixture &fixture()
     return f;
 }
 
-// The sheets an output of 100 systems writes, in order: the cover when
-// asked for, the calculation sheets (five systems to a sheet, named after
-// the first and last of them), the system diagrams when asked for and the
-// input check list.
-QStringList expectedSheets(bool cover, bool diagrams)
+// The sheets an output of systems 1..systems writes, in order: the cover
+// when asked for, the calculation sheets (five systems to a sheet, named
+// after the first and last of them), the system diagrams when asked for and
+// the input check list.
+QStringList expectedSheets(bool cover, bool diagrams, int systems = 100)
 {
     QStringList names;
     if (cover)
         names << QStringLiteral("表紙");
-    for (int first = 1; first <= 100; first += 5)
-        names << QStringLiteral("抵抗計算書 %1-%2").arg(first).arg(first + 4);
+    for (int first = 1; first <= systems; first += 5) {
+        const int last = std::min(first + 4, systems);
+        names << (last == first ? QStringLiteral("抵抗計算書 %1").arg(first)
+                                : QStringLiteral("抵抗計算書 %1-%2").arg(first).arg(last));
+    }
     if (diagrams)
         names << QStringLiteral("系統図");
     names << QStringLiteral("入力チェックリスト");
     return names;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The CPU time this thread has used, in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+// What a piece of work took: the time the user waits and the CPU time of
+// the thread that does it (the program's main thread), which the other
+// programs on the machine do not stretch.
+struct Took
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+
+    template <class Work> void add(Work &&work)
+    {
+        const Clock::time_point start = Clock::now();
+        const double cpu = threadCpuMs();
+        work();
+        cpuMs += threadCpuMs() - cpu;
+        wallMs += milliseconds(Clock::now() - start);
+    }
+};
+
 // One timed "Excel出力..." of an open print dialog into destination, timing
 // paused on entry and on return: the peak memory while the output ran and
-// what the process held before go into the counters. False when the run
-// wrote no workbook.
-bool timeExcelOutput(benchmark::State &state, frmInsatu &form, const QString &destination)
+// what the process held before go into the counters, and what it took into
+// `took` when given. False when the run wrote no workbook.
+bool timeExcelOutput(benchmark::State &state, frmInsatu &form, const QString &destination, Took *took = nullptr)
 {
     ui::script::install();
     ui::script::expect(ui::Answer::save(destination));
     ui::script::expect(ui::Answer::msgBox(ui::vbNo));
     const double before = memoryMB("VmRSS");
     resetPeakMemory();
-    state.ResumeTiming();
-    form.cmdExcelOut->click();
-    state.PauseTiming();
+    Took spent;
+    spent.add([&] {
+        state.ResumeTiming();
+        form.cmdExcelOut->click();
+        state.PauseTiming();
+    });
+    if (took) {
+        took->wallMs += spent.wallMs;
+        took->cpuMs += spent.cpuMs;
+    }
     state.counters["peak_MB"] = std::max(state.counters["peak_MB"].value, memoryMB("VmHWM"));
     state.counters["before_MB"] = before;
     ui::script::uninstall();
@@ -160,8 +204,9 @@ bool timeExcelOutput(benchmark::State &state, frmInsatu &form, const QString &de
 
 // After the loop: every run wrote its workbook, and the last one holds the
 // expected sheets; the diagram sheet, when there is one, a picture for each
-// of the 100 systems.
-void checkWorkbook(benchmark::State &state, int64_t unwritten, const QString &destination, const QStringList &expected)
+// of the systems.
+void checkWorkbook(benchmark::State &state, int64_t unwritten, const QString &destination, const QStringList &expected,
+                   int systems = 100)
 {
     if (unwritten > 0) {
         state.SkipWithError("no workbook written");
@@ -176,7 +221,7 @@ void checkWorkbook(benchmark::State &state, int64_t unwritten, const QString &de
         return;
     }
     const int diagrams = book.sheetIndex(QStringLiteral("系統図"));
-    if (diagrams >= 0 && book.sheets[size_t(diagrams)].pictures.size() != 100)
+    if (diagrams >= 0 && book.sheets[size_t(diagrams)].pictures.size() != size_t(systems))
         state.SkipWithError("the diagram sheet does not hold a picture of each system");
 }
 
@@ -205,7 +250,6 @@ BENCHMARK(BM_ExcelOutput100Systems)->Unit(benchmark::kMillisecond)->UseRealTime(
 class PreviewWatch : public QObject
 {
 public:
-    using Clock = std::chrono::steady_clock;
     Clock::time_point opened, shown;
     std::function<void(PrintPreviewWindow &)> whenShown;
 
@@ -234,11 +278,6 @@ protected:
         return false;
     }
 };
-
-double milliseconds(PreviewWatch::Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
 
 // The sheets a preview's pages belong to, each once, in the order of the
 // pages, as the window names them above each page it turns to; it is left
@@ -292,11 +331,11 @@ void BM_PreviewWindowFirstPage100Systems(benchmark::State &state)
             firstPage = window.shownImage();
             sheets = sheetsOfPages(window);
         };
-        const auto clicked = PreviewWatch::Clock::now();
+        const auto clicked = Clock::now();
         form->cmdPreview->click();
-        if (watch.shown == PreviewWatch::Clock::time_point()) {
+        if (watch.shown == Clock::time_point()) {
             ++unshown;
-            state.SetIterationTime(milliseconds(PreviewWatch::Clock::now() - clicked) / 1000.0);
+            state.SetIterationTime(milliseconds(Clock::now() - clicked) / 1000.0);
             continue;
         }
         state.SetIterationTime(milliseconds(watch.shown - clicked) / 1000.0);
@@ -330,12 +369,12 @@ void BM_PreviewWindowPaging100Systems(benchmark::State &state)
         int turn = 0;
         for (auto _ : state) {
             const int target = int((int64_t(++turn) * 7919) % pages); // hops back and forth
-            const auto typed = PreviewWatch::Clock::now();
+            const auto typed = Clock::now();
             window.spnPage->setValue(target + 1);
             while ((window.currentPage() != target || window.shownImage().isNull())
-                   && PreviewWatch::Clock::now() - typed < std::chrono::seconds(5))
+                   && Clock::now() - typed < std::chrono::seconds(5))
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            state.SetIterationTime(milliseconds(PreviewWatch::Clock::now() - typed) / 1000.0);
+            state.SetIterationTime(milliseconds(Clock::now() - typed) / 1000.0);
             const bool painted = window.currentPage() == target && !window.shownImage().isNull();
             unpainted += painted ? 0 : 1;
         }
@@ -352,16 +391,17 @@ void BM_PreviewWindowPaging100Systems(benchmark::State &state)
 }
 BENCHMARK(BM_PreviewWindowPaging100Systems)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
-// A project of the drawing kind: 100 systems of ten rows, each with a
-// stored drawing of 200 objects on a landscape page. It becomes the
-// program's document when it is made, so its benchmark runs last.
+// A project of the drawing kind: systems of ten rows, each with a stored
+// drawing of 200 objects on a landscape page; grown to the number of
+// systems a benchmark asks for, as the table project is. It becomes the
+// program's document when it is made, so its benchmarks run last.
 struct DrawingFixture
 {
     OpenBenchProject project;
     QTemporaryDir out;
     // The editor draws the diagrams, loaded unseen; no main window is there.
     fitting::MainWindowLink noWindow;
-    bool ready = false;
+    int32_t systems = 0;
 
     DrawingFixture()
     {
@@ -378,9 +418,19 @@ struct DrawingFixture
             info->Close();
         }
         b.RebuildCaches();
+        modPublic::TempFolder = out.path() + QStringLiteral("/");
+        qputenv("TMPDIR", out.path().toUtf8());
+        frmInsatu::TemplateFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/template");
+    }
+
+    // Systems up to `count` (none taken away); true when the project holds
+    // exactly that many, each with its drawing.
+    bool fill(int32_t count)
+    {
+        clsBukkenData &b = *project.b;
         dao::Database &db = *b.Database();
         db.BeginTrans();
-        for (int32_t K = 1; K <= 100; ++K) {
+        for (int32_t K = systems + 1; K <= count; ++K) {
             b.EnsureKeitou(K);
             b.setKeitouMei(K, QStringLiteral("系統%1").arg(K));
             for (int32_t M = 1; M <= 10; ++M) {
@@ -394,40 +444,59 @@ struct DrawingFixture
         }
         db.CommitTrans();
         modCanvas::ResetCanvasState();
-        modPublic::TempFolder = out.path() + QStringLiteral("/");
-        qputenv("TMPDIR", out.path().toUtf8());
-        frmInsatu::TemplateFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/template");
-        ready = b.EditTypeID() == 1 && b.AisomeZuObjectSuu(100) > 0;
+        systems = std::max(systems, count);
+        return systems == count && b.EditTypeID() == 1 && b.AisomeZuObjectSuu(count) > 0;
     }
 };
 
-// "Excel出力..." of the drawing project with every item (cover, calculation
-// sheets, system diagrams, check lists) for all 100 systems: the time, the
-// peak memory while it runs and the size of the workbook it writes; after
-// the loop the workbook holds every sheet and a diagram of each system.
+// "Excel出力..." of a drawing project of range(0) systems with every item
+// (cover, calculation sheets, system diagrams, check lists) for all of its
+// systems: the time, the peak memory while it runs and the size of the
+// workbook it writes; after the loop the workbook holds every sheet and a
+// diagram of each system.
+// Each iteration also outputs the same project with only its first two
+// systems chosen in the dialog's list (untimed): what each further system
+// added is per_system_ms, (all - two) / (systems - 2), and per_system_cpu_ms
+// the same of the main thread's CPU time; both stay the same from 10 to 100
+// systems when the output grows in step with its systems. (The first two
+// diagrams of an output are painted on pixels of their own, the later ones
+// on theirs: two systems hold what an output spends once.)
 // The process's memory after each output is kept: first_output_MB is what
 // the first output left held (caches it fills once), growth_MB what the
 // later outputs added to that, which stays near zero when an output leaves
 // nothing behind.
-void BM_ExcelOutput100DrawnSystems(benchmark::State &state)
+void BM_ExcelOutputDrawnSystems(benchmark::State &state)
 {
     static DrawingFixture f;
-    if (!f.ready) {
+    const int32_t systems = int32_t(state.range(0));
+    if (!f.fill(systems)) {
         state.SkipWithError("the drawing project could not be made");
         return;
     }
     const QString destination = f.out.filePath(QStringLiteral("出力.xlsx"));
+    const QString twoSystems = f.out.filePath(QStringLiteral("二系統.xlsx"));
     int64_t unwritten = 0;
+    Took all, two;
     const double start = memoryMB("VmRSS");
     std::vector<double> after;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(destination);
+        QFile::remove(twoSystems);
         auto form = std::make_unique<frmInsatu>();
         form->show();
         form->cmdPrintItemAllSelect_Click();
-        unwritten += timeExcelOutput(state, *form, destination) ? 0 : 1;
+        unwritten += timeExcelOutput(state, *form, destination, &all) ? 0 : 1;
         state.counters["workbook_MB"] = double(QFileInfo(destination).size()) / (1024.0 * 1024.0);
+        // The same dialog with only the first two systems chosen in its list.
+        form->ss系統リスト->SetSelection(-1, 1, -1, 2);
+        form->UpdateButtons();
+        ui::script::install();
+        ui::script::expect(ui::Answer::save(twoSystems));
+        ui::script::expect(ui::Answer::msgBox(ui::vbNo));
+        two.add([&] { form->cmdExcelOut->click(); });
+        ui::script::uninstall();
+        unwritten += QFile::exists(twoSystems) ? 0 : 1;
         form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         after.push_back(memoryMB("VmRSS"));
@@ -436,10 +505,14 @@ void BM_ExcelOutput100DrawnSystems(benchmark::State &state)
     if (!after.empty()) {
         state.counters["first_output_MB"] = after.front() - start;
         state.counters["growth_MB"] = after.back() - after.front();
+        const double runs = double(after.size());
+        state.counters["two_systems_ms"] = two.wallMs / runs;
+        state.counters["per_system_ms"] = (all.wallMs - two.wallMs) / runs / double(systems - 2);
+        state.counters["per_system_cpu_ms"] = (all.cpuMs - two.cpuMs) / runs / double(systems - 2);
     }
-    checkWorkbook(state, unwritten, destination, expectedSheets(true, true));
+    checkWorkbook(state, unwritten, destination, expectedSheets(true, true, systems), systems);
 }
-BENCHMARK(BM_ExcelOutput100DrawnSystems)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExcelOutputDrawnSystems)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

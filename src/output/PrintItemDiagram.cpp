@@ -1,5 +1,6 @@
 #include "output/PrintItemDiagram.h"
 
+#include "drawing/editor/frmCanvasMain.h"
 #include "foundation/clsTemporaryFiles.h"
 #include "output/SystemDiagram.h"
 #include "output/clsPelmoExBook.h"
@@ -53,6 +54,8 @@ void clsPrintItem系統図::SetData()
             item.m_freePixels = QImage();
         }
     } release{*this};
+    // One editor, loaded unseen, draws every diagram of the run.
+    const frmCanvasMain::PrintSession editor;
     for (int32_t K : m_items->Systems()) {
         if (b.AisomeZuObjectSuu(K) < 1)
             continue;

@@ -3,8 +3,9 @@
 // entry (kind, object id, system). The attribute text is opaque here.
 //
 // The entries of one system lie scattered through the index (its key starts
-// with the kind), so reading, writing and deleting a system's records walk
-// the whole index once.
+// with the kind and the object id, the system comes last), so a system's
+// entries are found by seeking through the index from one (kind, id) to the
+// next rather than by reading every system's entries.
 #include "project/clsBukkenData.h"
 #include "project/clsBukkenData_p.h"
 
@@ -14,15 +15,23 @@ using namespace bukken_detail;
 
 std::vector<clsBukkenData::AisomeZuKey> clsBukkenData::aisomeZuEntries(int32_t K)
 {
+    // Each (kind, id) is visited once, at its first entry, the one of the
+    // lowest system: system K's entry of it is that one, or one exact seek
+    // away, and the next (kind, id) is one seek past all systems' entries of
+    // this one. Object ids start at 1 in each drawing, so the (kind, id)s in
+    // use are about as many as the largest drawing has records, however
+    // many systems the project holds.
     std::vector<AisomeZuKey> entries;
     dao::Recordset &rs = need(rsAisomeZuIndex);
     if (rs.RecordCount() == 0)
         return entries;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (toLong(rs.value(f->aiKeitouBangou)) != K)
-            continue;
-        entries.push_back(
-            {toLong(rs.value(f->aiSyurui)), toLong(rs.value(f->aiObjectID)), toLong(rs.value(f->aiRecNum))});
+    for (rs.MoveFirst(); !rs.Eof();) {
+        const QVariant syurui = rs.value(f->aiSyurui);
+        const QVariant id = rs.value(f->aiObjectID);
+        const int32_t system = toLong(rs.value(f->aiKeitouBangou));
+        if (system == K || (system < K && seekEqual(rs, {syurui, id, K})))
+            entries.push_back({toLong(syurui), toLong(id), toLong(rs.value(f->aiRecNum))});
+        rs.Seek(QStringLiteral(">"), {syurui, id});
     }
     return entries;
 }

@@ -1,7 +1,7 @@
 // A drawing-based project for the system diagram: the symbols of the build,
 // the renderer connected, three systems of two rows, and each system's
 // drawing made on request (two ducts meeting at a bend, and a free text when
-// one is given).
+// one is given, on a landscape or a portrait page).
 #pragma once
 
 #include "PrintProject.h"
@@ -32,11 +32,17 @@ protected:
         PrintProject::TearDown();
     }
     // Two ducts meeting at a bend, and a free text when one is given,
-    // stored as system K's drawing.
-    void draw(int32_t K, const QString &text = {})
+    // stored as system K's drawing, on a landscape page of the most lattice
+    // lines or on a portrait page of 60.
+    void draw(int32_t K, const QString &text = {}, bool portrait = false)
     {
         using namespace modCanvas;
         ResetCanvasState();
+        if (portrait) {
+            ScaleYLongMode = true;
+            SetGridLineCntLimits(true);
+            GridLineCnt = 60;
+        }
         SetPaperLayout();
         const auto x = [](int i) { return GetGridZahyou(QStringLiteral("X"), int16_t(i), true); };
         const auto y = [](int j) { return GetGridZahyou(QStringLiteral("Y"), int16_t(j), true); };

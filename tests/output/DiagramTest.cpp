@@ -74,6 +74,31 @@ TEST_F(Diagram, aDiagramPaintedOnThePixelsOfAnotherIsTheSameAsOnePaintedAlone)
     }
 }
 
+// One editor, loaded unseen, draws all the diagrams of a printout, one
+// system after the other: nothing of the drawing before (its text, its
+// portrait page and lattice) may stay in the next one's picture, and a page
+// of another shape gets its own picture size. Each picture the item places
+// is its system's picture painted alone, and the editor is gone after.
+TEST_F(Diagram, diagramsDrawnOneAfterAnotherAreEachAsPaintedAlone)
+{
+    draw(1, QStringLiteral("送風機室"));
+    draw(2, QStringLiteral("機械室"), true);
+    draw(3);
+    ItemRun run;
+    ASSERT_TRUE(run.run({PrintItemKind系統図}, {1, 2, 3}));
+    EXPECT_FALSE(frmCanvasMain::loaded());
+    clsPelmoExBookSheet *sheet = run.open.book->Sheets()->FindByName(kSheet);
+    ASSERT_EQ(sheet->Shapes()->Count(), 3);
+    const QSizeF frame = sheet->MarkerRectangleSize(11, 12);
+    for (int32_t K = 1; K <= 3; ++K) {
+        SCOPED_TRACE("system " + std::to_string(K));
+        const QImage placed = sheet->Shapes()->ItemByIndex(K)->Picture();
+        const QImage alone = SystemDiagram::Picture(K, b->Grid(), frame);
+        EXPECT_EQ(placed.size(), alone.size());
+        EXPECT_TRUE(placed.convertToFormat(QImage::Format_RGB32) == alone.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 // The diagram printed from a picture at one pixel per drawing unit came out
 // jagged (about 110 dots per inch). The picture the item places has at least
 // 300 pixels per inch of its printed width, and it is the same drawing: shrunk

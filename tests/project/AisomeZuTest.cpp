@@ -2,6 +2,9 @@
 // writes that change only what differs, counting, deleting and copying.
 #include "ProjectFixture.h"
 
+#include <algorithm>
+#include <utility>
+
 using namespace projecttest;
 
 namespace {
@@ -48,6 +51,59 @@ TEST(AisomeZu, RecordsComeBackInKindAndIdOrder)
     EXPECT_EQ(got[2].明細番号, 12);
     EXPECT_EQ(b->AisomeZuObjectSuu(2), 5);
     EXPECT_EQ(b->AisomeZuObjectSuu(4), 0);
+}
+
+// A system's records are found by seeking from one (kind, id) to the next
+// through an index ordered by kind, id and then system. The systems here,
+// numbered with gaps, share some (kind, id) and not others, so that the
+// system sought is the first, a middle or the last of a (kind, id), or
+// absent from it, and the last (kind, id) of the index is one system's
+// alone. Every system, drawn or not, reads back exactly its own
+// records; a walk that stopped early, stepped over a system's entry or took
+// another system's would not.
+TEST(AisomeZu, EachSystemReadsItsOwnRecordsAmongSystemsSharingKindsAndIds)
+{
+    auto b = newProject();
+    struct Drawing
+    {
+        int32_t K;
+        QVector<AisomeZuRecord> records;
+    };
+    const std::vector<Drawing> drawings = {
+        {1, {rec(0, 1, 0, "1s"), rec(5, 1, 1, "1a"), rec(5, 2, 2, "1b"), rec(100, 1, 0, "1r")}},
+        {2, {rec(5, 2, 3, "2b"), rec(5, 3, 4, "2c"), rec(7, 1, 0, "2x")}},
+        {7, {rec(0, 1, 0, "7s"), rec(5, 1, 5, "7a"), rec(5, 3, 6, "7c"), rec(100, 1, 0, "7r"), rec(100, 2, 0, "7q")}},
+        {50, {rec(5, 2, 7, "50b")}},
+        {100, {rec(0, 2, 0, "100s"), rec(5, 1, 8, "100a"), rec(5, 3, 9, "100c"), rec(100, 3, 0, "100p")}},
+    };
+    for (const Drawing &d : drawings)
+        b->WriteAisomeZu(d.K, d.records, int32_t(d.records.size()));
+
+    for (int32_t K = 1; K <= 100; ++K) {
+        SCOPED_TRACE("system " + std::to_string(K));
+        QStringList expected;
+        for (const Drawing &d : drawings)
+            if (d.K == K) {
+                QVector<AisomeZuRecord> sorted = d.records;
+                std::sort(sorted.begin(), sorted.end(), [](const AisomeZuRecord &x, const AisomeZuRecord &y) {
+                    return std::pair(x.種類, x.ObjectID) < std::pair(y.種類, y.ObjectID);
+                });
+                expected = keys(sorted, int32_t(sorted.size()));
+            }
+        QVector<AisomeZuRecord> got;
+        const int32_t count = b->ReadAisomeZu(K, got);
+        EXPECT_EQ(keys(got, count), expected);
+        EXPECT_EQ(b->AisomeZuObjectSuu(K), expected.size());
+    }
+
+    // Deleting a system in the middle of every shared (kind, id) leaves the
+    // others whole.
+    b->DeleteAisomeZu(7);
+    QVector<AisomeZuRecord> got;
+    EXPECT_EQ(b->ReadAisomeZu(7, got), 0);
+    EXPECT_EQ(b->AisomeZuObjectSuu(7), 0);
+    EXPECT_EQ(b->ReadAisomeZu(1, got), 4);
+    EXPECT_EQ(b->ReadAisomeZu(100, got), 4);
 }
 
 TEST(AisomeZu, ReadingASystemWithoutRecordsLeavesTheArrayAlone)

@@ -503,7 +503,7 @@ QImage frmCanvasMain::PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, 
         // Shared with the surface, which goes now: the picture keeps its
         // pixels without a copy.
         QImage image = picture.image();
-        if (ownLoad)
+        if (ownLoad && s_printSessions == 0)
             unload();
         return image;
     } catch (...) {
@@ -512,6 +512,12 @@ QImage frmCanvasMain::PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, 
         unload();
         throw;
     }
+}
+
+frmCanvasMain::PrintSession::~PrintSession()
+{
+    if (--s_printSessions == 0 && s_instance && !s_instance->NoInsatuFlag)
+        unload();
 }
 
 // ---------------------------------------------------------------- systems

@@ -68,7 +68,8 @@ public:
     // The system diagram of print mode: system K's drawing painted with or
     // without the lattice, the page fitted into `size` pixels (an empty
     // size: the page at one pixel per drawing unit). Loads the editor unseen
-    // when it is not loaded (and then unloads it again). An error while
+    // when it is not loaded (and then unloads it again, unless a
+    // PrintSession keeps it). An error while
     // loading or drawing unloads the editor and is passed on.
     // With a pixel ratio above 1 the picture has that many pixels for each
     // one of `size`, the same drawing in finer detail. `reuse`, a picture of
@@ -77,6 +78,20 @@ public:
     // allocates one picture, not one per diagram).
     static QImage PrintKeitouPicture(QWidget *owner, int16_t K, QSize size, bool grid, int pixelRatio = 1,
                                      QImage reuse = QImage());
+    // While one lives, the editor that PrintKeitouPicture loads unseen stays
+    // loaded for the pictures after it: a printout of many diagrams builds
+    // the window, its palette and its canvas once, not for each picture.
+    // An error still unloads it (the next picture loads it afresh). When
+    // the last one goes, an editor loaded unseen is unloaded; one open for
+    // editing is left as it is.
+    class PrintSession
+    {
+    public:
+        PrintSession() { ++s_printSessions; }
+        ~PrintSession();
+        PrintSession(const PrintSession &) = delete;
+        PrintSession &operator=(const PrintSession &) = delete;
+    };
 
     // ---- controls -------------------------------------------------------------
     QToolBar *ToolbarMain = nullptr;
@@ -236,6 +251,7 @@ private:
     void placeDialog(QWidget *dialog);
 
     static frmCanvasMain *s_instance;
+    inline static int s_printSessions = 0;
     QWidget *m_owner = nullptr;
     QWidget *m_canvasArea = nullptr;
     frmCanvasTool *m_palette = nullptr;
