@@ -262,8 +262,10 @@ QString Check_MaeMeisai(clsBukkenData &b, int32_t K, int32_t M, int32_t No)
 {
     if (M <= 1)
         return QString();
+    // The nearest row above on the air path: rows without a type (a row
+    // that holds only section marks) pass nothing on.
     int32_t P = M - 1;
-    while (P >= 1 && !b.MeisaiUmu(K, P))
+    while (P >= 1 && (!b.MeisaiUmu(K, P) || b.KyokubuTeikouBangou(K, P) == 0))
         --P;
     // Nothing above the row passes anything on.
     if (P < 1)
@@ -295,9 +297,14 @@ QString Check_Katachi(clsBukkenData &b, int32_t K, int32_t M, int32_t No)
     if (!isStandard(No))
         return QString();
     const int32_t c = b.Katachi_In(No);
-    if (c == -1 || M == 1 || !b.MeisaiUmu(K, M - 1))
+    // The part before: the row above, past the rows without a type that
+    // stand between (they are no part of the air path).
+    int32_t P = M - 1;
+    while (P >= 1 && b.MeisaiUmu(K, P) && b.KyokubuTeikouBangou(K, P) == 0)
+        --P;
+    if (c == -1 || P < 1 || !b.MeisaiUmu(K, P))
         return QString();
-    const int32_t prevType = b.KyokubuTeikouBangou(K, M - 1);
+    const int32_t prevType = b.KyokubuTeikouBangou(K, P);
     if (!isStandard(prevType))
         return QString();
     const int32_t p = b.Katachi_Out(prevType);
@@ -362,7 +369,12 @@ QString CheckMeisai(clsBukkenData &b, int32_t K, int32_t M)
 {
     if (!b.MeisaiUmu(K, M))
         return QString();
+    // A row without a type (one that holds only section marks, or a remark)
+    // is no part of the air path: there is nothing to check in it, and it
+    // passes nothing on to the rows below.
     const int32_t No = b.KyokubuTeikouBangou(K, M);
+    if (No == 0)
+        return QString();
     using Check = QString (*)(clsBukkenData &, int32_t, int32_t, int32_t);
     for (Check check : {Check_NyuuryokuChi, Check_Kankei, Check_Sunpou, Check_MaeMeisai, Check_Katachi,
                         Check_Fuusoku, Check_Kekka}) {

@@ -21,7 +21,8 @@ QString Check_NyuuryokuChi(clsBukkenData &b, int32_t K, int32_t M, int32_t No);
 QString Check_Kankei(clsBukkenData &b, int32_t K, int32_t M, int32_t No);
 // 3: the aspect ratio of each width and height pair.
 QString Check_Sunpou(clsBukkenData &b, int32_t K, int32_t M, int32_t No);
-// 4: air volume and sizes taken over from the nearest previous row.
+// 4: air volume and sizes taken over from the nearest previous row with a
+// type.
 QString Check_MaeMeisai(clsBukkenData &b, int32_t K, int32_t M, int32_t No);
 // 5: a round part joined to a rectangular one, or the reverse.
 QString Check_Katachi(clsBukkenData &b, int32_t K, int32_t M, int32_t No);
@@ -31,7 +32,8 @@ QString Check_Fuusoku(clsBukkenData &b, int32_t K, int32_t M, int32_t No);
 QString Check_Kekka(clsBukkenData &b, int32_t K, int32_t M, int32_t No);
 
 // Checks 1 to 7 in order on the row's stored type; the first text that is
-// not "" (the later checks are not run), "" for a missing row.
+// not "" (the later checks are not run), "" for a missing row and for a row
+// without a type, which is no part of the air path.
 QString CheckMeisai(clsBukkenData &b, int32_t K, int32_t M);
 
 // Whether a type is one of the boxes 60 to 63, which pass on no width and

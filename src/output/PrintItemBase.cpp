@@ -135,14 +135,14 @@ void PrintItemBase::pressureOrEmpty(clsPelmoExBookSheet &sheet, int32_t marker, 
 }
 
 void PrintItemBase::resistances(clsPelmoExBookSheet &sheet, const ResistanceMarkers &markers, int32_t K, int32_t M,
-                                int32_t line, bool lengthShown, bool emptyWithoutLength)
+                                int32_t line, bool lengthShown, bool emptyWithoutLength, bool computed)
 {
     clsBukkenData &b = project();
     if (lengthShown)
-        pressureOrEmpty(sheet, markers.TaniTeikou, line, b.TaniTeikou(K, M));
+        pressureOrEmpty(sheet, markers.TaniTeikou, line, computed ? b.TaniTeikou(K, M) : -1);
     else if (emptyWithoutLength)
         empty(sheet, markers.TaniTeikou, line);
-    pressureOrEmpty(sheet, markers.Teikou, line, b.Teikou(K, M));
+    pressureOrEmpty(sheet, markers.Teikou, line, computed ? b.Teikou(K, M) : -1);
     text(sheet, markers.Bikou, line, b.Bikou(K, M));
 }
 

@@ -78,13 +78,15 @@ protected:
     // A pressure in the project's unit; -1 (not computed) as an empty cell.
     void pressureOrEmpty(clsPelmoExBookSheet &sheet, int32_t marker, int32_t line, double pa) const;
     // A row's unit resistance (only beside a length that is shown; without
-    // one, emptied or left alone), its resistance and its remark.
+    // one, emptied or left alone), its resistance and its remark. Without
+    // `computed` (a row whose inputs were never entered) both resistances
+    // are blank.
     struct ResistanceMarkers
     {
         int32_t TaniTeikou, Teikou, Bikou;
     };
     void resistances(clsPelmoExBookSheet &sheet, const ResistanceMarkers &markers, int32_t K, int32_t M, int32_t line,
-                     bool lengthShown, bool emptyWithoutLength);
+                     bool lengthShown, bool emptyWithoutLength, bool computed);
 
     // A system's name with "[page/pages]" when it takes more than one page.
     static QString pagedName(const QString &name, int32_t page, int32_t pages);

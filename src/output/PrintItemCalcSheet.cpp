@@ -1,5 +1,6 @@
 #include "output/PrintItemCalcSheet.h"
 
+#include "calc/RowResults.h"
 #include "calc/modKeisan.h"
 #include "foundation/modPublic.h"
 #include "output/clsPelmoExBook.h"
@@ -137,7 +138,12 @@ void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K
     clsBukkenData &b = project();
     text(sheet, mMeisyou, Line, b.KyokubuTeikouMeisyou(K, M));
 
-    const int32_t Q = b.Fuuryou(K, M);
+    // The values the row holds for nothing print as not entered (-1), as the
+    // detail grid shows them: blank.
+    const RowResults::Shown shown = RowResults::Of(b, K, M);
+    const auto entered = [&](int32_t value) { return shown.entered ? value : -1; };
+
+    const int32_t Q = entered(b.Fuuryou(K, M));
     if (Q == -1) {
         empty(sheet, mFuuryou, Line);
     } else {
@@ -148,23 +154,21 @@ void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K
     }
 
     // Velocity and dynamic pressure stand only where the detail grid shows
-    // them, above 0: a row that could not be computed (-1) or stands still
-    // prints them blank, as on screen.
-    const double V = b.Fuusoku(K, M);
-    if (V > 0)
-        number(sheet, mFuusoku, Line, V);
+    // them: a row that could not be computed (-1) or stands still prints
+    // them blank, as on screen.
+    if (shown.velocity)
+        number(sheet, mFuusoku, Line, b.Fuusoku(K, M));
     else
         empty(sheet, mFuusoku, Line);
 
-    const double P = b.Douatu(K, M);
-    if (P > 0)
-        number(sheet, mDouatu, Line, pressure(P));
+    if (shown.dynamicPressure)
+        number(sheet, mDouatu, Line, pressure(b.Douatu(K, M)));
     else
         empty(sheet, mDouatu, Line);
 
     // Whether a size is a linked input item matters only for a size that is
     // not entered or zero, and is asked only then.
-    const int32_t D = b.DakutoSunpou_Cyokkei(K, M);
+    const int32_t D = entered(b.DakutoSunpou_Cyokkei(K, M));
     const auto linkedD = [&] { return modPublic::HasLinkedItem(K, M, QStringLiteral("D")); };
     if (D == -1) {
         if (linkedD())
@@ -177,20 +181,20 @@ void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K
             numberText(sheet, mCyokkei, Line, T);
     }
 
-    writeSize(sheet, K, M, Line);
+    writeSize(sheet, K, M, Line, shown.entered);
 
     const int32_t No = b.KyokubuTeikouBangou(K, M);
     QString symbol;
     bool kensetusyou = false;
     if (!b.KeisuuTableName(No, symbol, kensetusyou).isEmpty()) {
-        const double C = b.TeikouKeisuu(K, M);
+        const double C = shown.resistance ? b.TeikouKeisuu(K, M) : -1;
         if (C == -1)
             empty(sheet, mKeisuu, Line);
         else
             number(sheet, mKeisuu, Line, C);
     }
 
-    const int32_t L = b.Kancyou(K, M);
+    const int32_t L = entered(b.Kancyou(K, M));
     QString length;
     if (L != -1) {
         length = lengthText(K, M, L);
@@ -200,15 +204,15 @@ void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K
         length = QString(7, QLatin1Char(' '));
         empty(sheet, mKancyou, Line);
     }
-    resistances(sheet, {mTaniTeikou, mTeikou, mBikou}, K, M, Line, !length.isEmpty(), false);
+    resistances(sheet, {mTaniTeikou, mTeikou, mBikou}, K, M, Line, !length.isEmpty(), false, shown.resistance);
 }
 
-void clsPrintItem抵抗計算書::writeSize(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line)
+void clsPrintItem抵抗計算書::writeSize(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line, bool entered)
 {
     clsBukkenData &b = project();
     const int32_t No = b.KyokubuTeikouBangou(K, M);
-    int32_t W = b.DakutoSunpou_Haba(K, M);
-    int32_t H = b.DakutoSunpou_Takasa(K, M);
+    int32_t W = entered ? b.DakutoSunpou_Haba(K, M) : -1;
+    int32_t H = entered ? b.DakutoSunpou_Takasa(K, M) : -1;
     const auto input = [&](const QString &item) {
         int32_t j = -1, i = -1;
         modKeisan::Get_NyuuryokuKoumokuIchi(No, item, j, i);
@@ -245,9 +249,10 @@ void clsPrintItem抵抗計算書::writeSize(clsPelmoExBookSheet &sheet, int32_t 
             numberText(sheet, marker, Line, T);
         return T;
     };
+    // The sign stands between a width and a height: never beside a blank.
     const QString TW = side(W, QStringLiteral("W"), mHaba);
     const QString TH = side(H, QStringLiteral("H"), mTakasa);
-    if (!TW.isEmpty() && !TH.isEmpty())
+    if (!isBlank(TW) && !isBlank(TH))
         text(sheet, mTimes, Line, QStringLiteral("×"));
 }
 

@@ -30,5 +30,5 @@ public:
 
 private:
     void writeRow(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line);
-    void writeSize(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line);
+    void writeSize(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line, bool entered);
 };

@@ -1,5 +1,6 @@
 #include "output/PrintItemCheckList.h"
 
+#include "calc/RowResults.h"
 #include "foundation/modPublic.h"
 #include "output/clsPelmoExBook.h"
 #include "output/clsPrintItems.h"
@@ -29,6 +30,10 @@ QString spacer(int n)
 {
     return QLatin1Char('\n') + QString::number(n) + QLatin1Char('\v');
 }
+
+// The first size column (D) of each size group 1..3, and its "×" column.
+constexpr int32_t kSizeBase[] = {0, 18, 22, 26};
+constexpr int32_t kSizeTimes[] = {0, 21, 25, 29};
 
 QString trimBlanks(const QString &text)
 {
@@ -137,16 +142,22 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
         const int32_t No = b.KyokubuTeikouBangou(K, M);
         QString InputText;
         if (No >= 1 && No <= 200) {
+            int32_t sizes = 0;
             for (int32_t j = 0; j <= 3; ++j) {
                 for (int32_t i = 0; i <= 3; ++i) {
                     const QString Label = b.NyuuryokuKoumoku(No, j, i, K, M);
                     if (Label.isEmpty())
                         continue;
                     if (!has(Label, u"抵機;長管θ"))
-                        inputColumns(*sheet, K, M, j, i, Label, Line);
+                        sizes |= inputColumns(*sheet, K, M, j, i, Label, Line);
                     InputText += inputText(K, M, No, j, i, Label);
                 }
             }
+            // The sign stands between a width and a height, never beside a
+            // diameter or a blank.
+            for (int32_t group = 1; group <= 3; ++group)
+                if ((sizes >> (4 * group) & 6) == 6)
+                    text(*sheet, kSizeTimes[group], Line, QStringLiteral("×"));
         } else {
             const int32_t Q = b.Fuuryou(K, M);
             for (int32_t marker : {mFuuryouMinus, mFuuryouPlus}) {
@@ -163,8 +174,8 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
     });
 }
 
-void clsPrintItem入力チェック::inputColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t j, int32_t i,
-                                      const QString &label, int32_t Line)
+int32_t clsPrintItem入力チェック::inputColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t j, int32_t i,
+                                         const QString &label, int32_t Line)
 {
     const double Value = project().KyokubuTeikouNyuuryokuchi(K, M, j, i);
     const auto write = [&](int32_t marker) {
@@ -178,12 +189,12 @@ void clsPrintItem入力チェック::inputColumns(clsPelmoExBookSheet &sheet, in
     const QString symbol = modPublic::GetKigou(label);
     if (symbol == u"Q") {
         if (equals || backslash)
-            return;
+            return 0;
         if (plus)
             write(mFuuryouPlus);
         if (minus)
             write(mFuuryouMinus);
-        return;
+        return 0;
     }
     int32_t size = 0;
     if (symbol == u"D")
@@ -193,14 +204,12 @@ void clsPrintItem入力チェック::inputColumns(clsPelmoExBookSheet &sheet, in
     else if (symbol == u"H")
         size = 4;
     else
-        return;
+        return 0;
     const int32_t group = minus ? 1 : plus ? 2 : 3;
     if (group == 3 && backslash && !equals)
-        return;
-    static const int32_t base[] = {0, 18, 22, 26};
-    static const int32_t times[] = {0, 21, 25, 29};
-    write(base[group] + size);
-    text(sheet, times[group], Line, QStringLiteral("×"));
+        return 0;
+    write(kSizeBase[group] + size);
+    return Value == -1 ? 0 : size << (4 * group);
 }
 
 QString clsPrintItem入力チェック::inputText(int32_t K, int32_t M, int32_t No, int32_t j, int32_t i, const QString &label)
@@ -247,28 +256,29 @@ double clsPrintItem入力チェック::zettaiSodo(int32_t material)
 void clsPrintItem入力チェック::computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line)
 {
     clsBukkenData &b = project();
-    const double V = b.Fuusoku(K, M);
-    if (V > 0)
-        number(sheet, mFuusoku, Line, V);
+    // Only what the detail grid shows of the row's results: none of a row
+    // whose inputs were never entered, no velocity that is not a speed.
+    const RowResults::Shown shown = RowResults::Of(b, K, M);
+    if (shown.velocity)
+        number(sheet, mFuusoku, Line, b.Fuusoku(K, M));
     else
         empty(sheet, mFuusoku, Line);
     // Dynamic pressure and unit resistance stand in the pressure unit their
     // column headings name.
-    const double P = b.Douatu(K, M);
-    if (P > 0)
-        number(sheet, mDouatu, Line, pressure(P));
+    if (shown.dynamicPressure)
+        number(sheet, mDouatu, Line, pressure(b.Douatu(K, M)));
     else
         empty(sheet, mDouatu, Line);
 
     QString symbol;
     bool kensetusyou = false;
-    const double C = b.TeikouKeisuu(K, M);
+    const double C = shown.resistance ? b.TeikouKeisuu(K, M) : -1;
     if (!b.KeisuuTableName(b.KyokubuTeikouBangou(K, M), symbol, kensetusyou).isEmpty() && C != -1)
         number(sheet, mKeisuu, Line, C);
     else
         empty(sheet, mKeisuu, Line);
 
-    const int32_t L = b.Kancyou(K, M);
+    const int32_t L = shown.entered ? b.Kancyou(K, M) : -1;
     bool lengthShown = false;
     if (L == -1) {
         empty(sheet, mKancyou, Line);
@@ -277,7 +287,7 @@ void clsPrintItem入力チェック::computedColumns(clsPelmoExBookSheet &sheet,
         lengthShown = !T.isEmpty();
         numberText(sheet, mKancyou, Line, T);
     }
-    resistances(sheet, {mTaniTeikou, mTeikou, mBikou}, K, M, Line, lengthShown, true);
+    resistances(sheet, {mTaniTeikou, mTeikou, mBikou}, K, M, Line, lengthShown, true, shown.resistance);
 }
 
 QString clsPrintItem入力チェック::InputColumnText(const QString &items)

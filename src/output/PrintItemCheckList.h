@@ -30,8 +30,11 @@ public:
     static QString InputColumnText(const QString &items);
 
 private:
-    void inputColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t j, int32_t i, const QString &label,
-                      int32_t Line);
+    // Writes the air-volume or size column of an input item; gives the size
+    // (1 D, 2 W, 4 H) shifted by 4 × its group (1..3) when it wrote a number
+    // there, else 0.
+    int32_t inputColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t j, int32_t i,
+                         const QString &label, int32_t Line);
     QString inputText(int32_t K, int32_t M, int32_t No, int32_t j, int32_t i, const QString &label);
     void computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line);
     // A material's absolute roughness, read once per material for the run.

@@ -8,6 +8,7 @@
 // labels).
 #include "shell/frmMain.h"
 
+#include "calc/RowResults.h"
 #include "dialogs/KeitouTouroku.h"
 #include "foundation/modPublic.h"
 #include "grid/clsEditSpread.h"
@@ -343,32 +344,38 @@ void frmMain::BubunKoushin(int32_t K, int32_t M)
     if (T == 0)
         return;
 
-    ss->SetText(Col::Fuuryou, M, SizeText(b->Fuuryou(K, M)));
-    ss->SetText(Col::Cyokkei, M, SizeText(b->DakutoSunpou_Cyokkei(K, M)));
-    ss->SetText(Col::Haba, M, SizeText(b->DakutoSunpou_Haba(K, M)));
-    ss->SetText(Col::Takasa, M, SizeText(b->DakutoSunpou_Takasa(K, M)));
+    // What the row holds that stands for nothing (a row no one filled in,
+    // a velocity an earlier program computed from an empty ratio) is blank,
+    // as on paper: -1 shows as blank in every column below.
+    const RowResults::Shown shown = RowResults::Of(*b, K, M);
+    const auto entered = [&](int32_t value) { return shown.entered ? value : -1; };
+    ss->SetText(Col::Fuuryou, M, SizeText(entered(b->Fuuryou(K, M))));
+    ss->SetText(Col::Cyokkei, M, SizeText(entered(b->DakutoSunpou_Cyokkei(K, M))));
+    ss->SetText(Col::Haba, M, SizeText(entered(b->DakutoSunpou_Haba(K, M))));
+    ss->SetText(Col::Takasa, M, SizeText(entered(b->DakutoSunpou_Takasa(K, M))));
     const bool kancyouLocked = ss->data().cell(Col::Kancyou, M).lock;
-    ss->SetText(Col::Kancyou, M, KancyouText(b->Kancyou(K, M), kancyouLocked, lengthUnit));
-    ss->SetText(Col::Fuusoku, M, FuusokuText(b->Fuusoku(K, M)));
-    ss->SetText(Col::Douatu, M, DouatuText(b->Douatu(K, M), pressureUnit));
+    ss->SetText(Col::Kancyou, M, KancyouText(entered(b->Kancyou(K, M)), kancyouLocked, lengthUnit));
+    ss->SetText(Col::Fuusoku, M, FuusokuText(shown.velocity ? b->Fuusoku(K, M) : -1));
+    ss->SetText(Col::Douatu, M, DouatuText(shown.dynamicPressure ? b->Douatu(K, M) : -1, pressureUnit));
 
     QString kigou;
     bool kensetusyou = false;
     const bool hasTable = !b->KeisuuTableName(T, kigou, kensetusyou).isEmpty();
-    const double keisuu = b->TeikouKeisuu(K, M);
+    const double keisuu = shown.resistance ? b->TeikouKeisuu(K, M) : -1;
     if (hasTable && keisuu != -1) {
         cursorCell(ss, Col::Keisuu, M);
         ss->setForeColor(b->TeikouKeisuuEditFlag(K, M) ? EditedKeisuuColor : spread::SysColor::WindowText);
     }
     ss->SetText(Col::Keisuu, M, KeisuuText(hasTable, keisuu));
-    ss->SetText(Col::TaniTeikou, M, TaniTeikouText(b->TaniTeikou(K, M), kancyouLocked, pressureUnit));
+    ss->SetText(Col::TaniTeikou, M,
+                TaniTeikouText(shown.resistance ? b->TaniTeikou(K, M) : -1, kancyouLocked, pressureUnit));
 
     cursorCell(ss, Col::Teikou, M);
     if (b->Bunrui_ID2(T) == 19) {
         ss->SetText(Col::Teikou, M, KuuchoukiTeikouText(b->KuuchoukiTeikou(K), pressureUnit));
         ss->setTypeMaxEditLen(8);
     } else {
-        ss->SetText(Col::Teikou, M, TeikouText(b->Teikou(K, M), pressureUnit));
+        ss->SetText(Col::Teikou, M, TeikouText(shown.resistance ? b->Teikou(K, M) : -1, pressureUnit));
         ss->setTypeMaxEditLen(7);
     }
     ss->SetText(Col::Bikou, M, b->Bikou(K, M));

@@ -582,6 +582,44 @@ TEST_F(DataCheckWalk, NextCommitsTheCorrectedRowAndGoesOnToTheNextBadRow)
     EXPECT_EQ(main.grid.GetText(5, 1), b->KyokubuTeikouMeisyou(1, 1));
 }
 
+// A row that holds only section marks, between typed rows, is no part of
+// the air path. The walk stopped at it with the text
+//   風量が前方の明細から渡される値と違います。
+// (its air volume 0 against the 1000 of the row above), loaded it without a
+// type, so that 次を検査 stayed disabled, and no later row could ever be
+// checked; the row below it was compared with it too. Now the walk passes
+// over it, keeps its marks, and stops at the first row with a problem after
+// it, whose 次を検査 goes on to the end.
+TEST_F(DataCheckWalk, ARowWithoutATypeIsPassedOverAndKeepsItsMarks)
+{
+    for (int32_t M = 1; M <= 3; ++M)
+        store(duct(M, 1000, 500, 400));
+    b->EnsureMeisai(1, 4, QStringLiteral("C"), QStringLiteral("D"));
+    store(duct(5, 1000, 500, 400));
+    store(duct(6, 1000, 0, 400));
+    store(duct(7, 1000, 500, 400));
+
+    const std::vector<Shown> shown = walk({[&] {
+        EXPECT_TRUE(d->cmdClose->isEnabled());
+        d->txtNyuuryokuchi[1]->setText(QStringLiteral("500"));
+        d->cmdClose_Click();
+    }});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].row, 6);
+    EXPECT_EQ(shown[0].message, QStringLiteral("幅  Ｗが 0 になっています。"));
+    EXPECT_EQ(shown[0].closeCaption, QStringLiteral("次を検査"));
+    EXPECT_EQ(d->DataCheckMeisaiSuu, 1);
+    EXPECT_FALSE(d->DataCheckMode()) << "the walk reached its end";
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(b->KyokubuTeikouNyuuryokuchi(1, 6, 0, 1), 500);
+    EXPECT_EQ(main.bar.Value(), 7) << "every row, the one without a type too, is looked at";
+    ASSERT_TRUE(b->MeisaiUmu(1, 4));
+    EXPECT_EQ(b->KyokubuTeikouBangou(1, 4), 0);
+    EXPECT_EQ(b->KukanStart(1, 4), QStringLiteral("C"));
+    EXPECT_EQ(b->KukanEnd(1, 4), QStringLiteral("D"));
+    EXPECT_FALSE(main.redrawn.contains(QStringLiteral("1.4")));
+}
+
 // Catches a walk that goes on past row 300 or ends the mode there.
 TEST_F(DataCheckWalk, NextOnRow300CommitsItAndHidesWithTheModeStillOn)
 {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -405,6 +406,48 @@ TEST_F(MainWindowTest, ResistanceThatCannotBeComputedShowsBlank)
     ASSERT_EQ(b->Teikou(1, 1), -1);
     EXPECT_EQ(cell(C::Teikou, 1), QString());
     EXPECT_EQ(cell(C::Fuusoku, 1), QString());
+}
+
+// Rows as a file can hold them. Row 1, an outlet an earlier program computed
+// with its free-area ratio not entered: a velocity of -395.44 m/s and the
+// dynamic pressure of that velocity, 94,144.2 Pa, which showed as
+// "<<<<<<<". Row 2, a bend a drawing made that no one filled in: no input
+// entered and the zeros of a new row, which showed a coefficient and a
+// resistance of "0.00", a row calculated without loss. Opened, the grid shows
+// neither, shows what the outlet's user entered, and the rows stay as stored.
+TEST_F(MainWindowTest, StoredValuesThatStandForNothingShowBlankAndStayAsStored)
+{
+    openProject();
+    constexpr int32_t kUniversalOutlet = 87, kRectangularBend = 5;
+    b->EnsureMeisai(1, 1, QString(), QString());
+    b->setKyokubuTeikouBangou(1, 1, kUniversalOutlet);
+    const std::array<double, 16> outletInputs{1000, 300, 250, 0, 0, 0, 0, 0, -1, 0};
+    for (int item = 0; item < 16; ++item)
+        b->setKyokubuTeikouNyuuryokuchi(1, 1, item / 4, item % 4, outletInputs[size_t(item)]);
+    b->setFuuryou(1, 1, 1000);
+    b->setDakutoSunpou_Cyokkei(1, 1, -1);
+    b->setDakutoSunpou_Haba(1, 1, 300);
+    b->setDakutoSunpou_Takasa(1, 1, 250);
+    b->setFuusoku(1, 1, -395.44);
+    b->setDouatu(1, 1, 94144.2);
+    b->setTeikou(1, 1, -1);
+    b->EnsureMeisai(1, 2, QString(), QString());
+    b->setKyokubuTeikouBangou(1, 2, kRectangularBend);
+    for (int item = 0; item < 16; ++item)
+        b->setKyokubuTeikouNyuuryokuchi(1, 2, item / 4, item % 4, -1);
+    form->ZentaiKoushin();
+
+    EXPECT_EQ(cell(C::Fuuryou, 1), QStringLiteral("1,000"));
+    EXPECT_EQ(cell(C::Haba, 1), QStringLiteral("300"));
+    EXPECT_EQ(cell(C::Fuusoku, 1), QString());
+    EXPECT_EQ(cell(C::Douatu, 1), QString());
+    EXPECT_EQ(cell(C::Teikou, 1), QString());
+    for (int32_t col : {C::Fuuryou, C::Fuusoku, C::Haba, C::Takasa, C::Douatu, C::Keisuu, C::Teikou})
+        EXPECT_EQ(cell(col, 2), QString()) << col;
+    EXPECT_EQ(b->Fuusoku(1, 1), -395.44);
+    EXPECT_EQ(b->Douatu(1, 1), 94144.2);
+    EXPECT_EQ(b->TeikouKeisuu(1, 2), 0);
+    EXPECT_EQ(b->Teikou(1, 2), 0);
 }
 
 // Section marks typed into rows without a type are the user's input: they

@@ -5,7 +5,11 @@
 #include "drawing/edit/EditFixture.h"
 #include "shell/MainWindowFixture.h"
 
+#include "calc/RowCommit.h"
+#include "fitting/frmKyokubuTeikouSettei_DataCheck.h"
+
 #include <algorithm>
+#include <map>
 
 using namespace modCanvas;
 using namespace modEditObject;
@@ -98,4 +102,64 @@ TEST_F(RouteInTheMainWindow, TheRoutesRowsAreTheSystemsRowsTypedCalculatedAndSum
         total += sum;
     }
     EXPECT_NEAR(b->KeitouTeikouKei(1), total, 1e-9);
+}
+
+// A drawing whose unit and ducts were given their data and whose bend and
+// outlet were not: after the route search the bend's and the outlet's rows
+// hold no input and the zeros a new row is made with. The grid showed the
+// bend's coefficient and resistance as "0.00", a row calculated without
+// loss; every value of both rows is blank now, the ducts show theirs, and the
+// data check names both rows as not filled in.
+TEST_F(RouteInTheMainWindow, RowsOfObjectsNeverGivenTheirDataAreBlankAndNamedByTheDataCheck)
+{
+    using namespace edittest;
+    unit(20, 20);
+    duct(16, 24, 19, 21); // into the unit's left face
+    duct(21, 21, 24, 24); // out of its right face
+    bend(24, 24);
+    SetObjectMeisaiSyurui(Syurui::Magari, gMagari.UBound()); // as the duct tool types the bend it makes
+    duct(24, 24, 24, 28);
+    inlet(16, 24);
+    outlet(24, 28);
+
+    // The data edit of the unit and the ducts, committed as the fitting
+    // dialog commits them.
+    const auto give = [&](int32_t M, const std::map<int, QString> &texts) {
+        RowCommit::RowInput input = RowCommit::StoredInput(*b, 1, M);
+        ASSERT_TRUE(input.typeChosen);
+        for (const auto &[item, text] : texts)
+            input.cells[size_t(item)].text = text;
+        RowCommit::Commit(*b, 1, M, input);
+    };
+    give(gKuuchouki[1].MeisaiBangou, {{0, QStringLiteral("1000")}, {8, QStringLiteral("200")}});
+    for (int16_t d = 1; d <= gDuct.UBound(); ++d)
+        give(gDuct[d].MeisaiBangou, {{0, QStringLiteral("1000")}, {1, QStringLiteral("300")},
+                                     {2, QStringLiteral("200")}, {8, QStringLiteral("5")}});
+
+    SearchKeiro(1);
+    HaichiKukanKigouAuto();
+    CheckTogireDuct();
+    SetKukanMeisai(1);
+    form->ZentaiKoushin();
+
+    const int32_t bendRow = gMagari[1].MeisaiBangou;
+    const int32_t outletRow = gFukidashiguchi[1].MeisaiBangou;
+    for (int32_t M : {bendRow, outletRow}) {
+        SCOPED_TRACE(M);
+        ASSERT_GE(M, 1);
+        ASSERT_LE(M, 300) << "on the route";
+        EXPECT_NE(cell(C::Type, M), QString());
+        for (int32_t col : {C::Fuuryou, C::Fuusoku, C::Cyokkei, C::Haba, C::Takasa, C::Douatu, C::Keisuu,
+                            C::Kancyou, C::Teikou})
+            EXPECT_EQ(cell(col, M), QString()) << col;
+        EXPECT_TRUE(DataCheck::CheckMeisai(*b, 1, M).contains(QStringLiteral("が入力されていません。")))
+            << DataCheck::CheckMeisai(*b, 1, M).toStdString();
+    }
+    for (int16_t d = 1; d <= gDuct.UBound(); ++d) {
+        const int32_t M = gDuct[d].MeisaiBangou;
+        SCOPED_TRACE(M);
+        EXPECT_EQ(cell(C::Fuuryou, M), QStringLiteral("1,000"));
+        EXPECT_NE(cell(C::Fuusoku, M), QString());
+        EXPECT_NE(cell(C::Teikou, M), QString());
+    }
 }
