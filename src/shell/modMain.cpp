@@ -30,7 +30,10 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cerrno>
 #include <cstdlib>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -58,6 +61,34 @@ void receiveItems(QLocalSocket *socket)
     }
 }
 
+// Why `folder` may not hold this user's hand-over socket, or "" when it may:
+// it must be a folder (not a link to one) of this user's that nobody else
+// can enter, so that only this user can have put a socket in it. Owner and
+// mode are read rather than access tried, which answers the same for the
+// administrator, whom no access right stops.
+QString unsafeFolder(const QString &folder)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(QDir::cleanPath(folder)).constData(), &status) != 0)
+        return QStringLiteral("フォルダ %1 を開けません。%2").arg(folder, qt_error_string(errno));
+    if (!S_ISDIR(status.st_mode))
+        return QStringLiteral("%1 はフォルダではありません。").arg(folder);
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral("フォルダ %1 は別のユーザーのものです。").arg(folder);
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return QStringLiteral("フォルダ %1 は他のユーザーも使えるようになっています。").arg(folder);
+    return {};
+}
+
+// The process at the other end of a connected local socket runs as this
+// user.
+bool peerIsThisUser(qintptr descriptor)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
 } // namespace
 
 QString AppTitle()
@@ -70,21 +101,22 @@ QString HandOverServerName(const QString &topic)
     QString name;
     for (const QChar c : topic)
         name += (c.isLetterOrNumber() && c.unicode() < 0x80) ? c : QLatin1Char('_');
-    name += QLatin1Char('-') + QString::number(::getuid());
-    // A socket's address holds at most 107 bytes of path. The listening
-    // socket is made in a temporary folder of a few characters beside the
-    // name first and then moved to it, so both must fit. A temporary folder
-    // too long for that (a deep TMPDIR) gives way to /tmp, the system's own,
-    // which every user shares: the user id in the name keeps users apart, and
-    // the socket is open to its user alone.
+    // A socket's address holds at most 107 bytes of path.
     constexpr qsizetype kMaxPath = sizeof(sockaddr_un::sun_path) - 1;
-    constexpr qsizetype kTemporaryFolder = 16; // "/" + Qt's "-XXXXXX" and more, then "/s"
-    const auto fits = [&](const QString &folder) {
-        const qsizetype bytes = QFile::encodeName(folder).size();
-        return bytes + 1 + QFile::encodeName(name).size() <= kMaxPath && bytes + kTemporaryFolder <= kMaxPath;
-    };
-    const QString temp = QDir::cleanPath(QDir::tempPath());
-    return (fits(temp) ? temp : QStringLiteral("/tmp")) + QLatin1Char('/') + name;
+    const auto in = [&name](const QString &folder) { return QDir::cleanPath(folder) + QLatin1Char('/') + name; };
+    const auto fits = [](const QString &path) { return QFile::encodeName(path).size() <= kMaxPath; };
+    // The user's runtime folder, which the session made for the user alone;
+    // one that is not (a value left from another user, after su) is passed
+    // over, as the runtime folder's rules ask.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.startsWith(QLatin1Char('/')) && fits(in(runtime)) && unsafeFolder(runtime).isEmpty())
+        return in(runtime);
+    // Else a folder of the user's own in the temporary folder, or in /tmp
+    // when the temporary folder's path is too long for a socket's address.
+    // The hand-over makes it and checks that it is the user's alone.
+    const QString own = QStringLiteral("zel-%1").arg(::geteuid());
+    const QString temp = in(QDir::tempPath() + QLatin1Char('/') + own);
+    return fits(temp) ? temp : in(QStringLiteral("/tmp/") + own);
 }
 
 QString GetCommandLineFile(const QString &commandLine)
@@ -106,10 +138,19 @@ QString GetCommandLineFile(const QString &commandLine)
 
 bool HandOver(const QString &serverName, const QString &commandLine)
 {
+    // Only an instance of this user's ever receives the file: a socket in a
+    // folder that is not this user's alone, or a server of another user, is
+    // as if no instance ran.
+    if (!unsafeFolder(QFileInfo(serverName).path()).isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(1000))
         return false;
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
     // Failures from here on are ignored: the second start ends in any case.
     socket.write("lblDDEActive\t1\n");
     const QString path = GetCommandLineFile(commandLine);
@@ -125,11 +166,26 @@ bool HandOver(const QString &serverName, const QString &commandLine)
 
 QLocalServer *StartHandOverServer(const QString &serverName, QString *error)
 {
+    // The socket's folder keeps other users out: it is made for this user
+    // alone when missing, and one that exists must be so already. The socket
+    // itself then needs no access option (for which Qt would make it in a
+    // temporary folder beside the name, a longer path, and move it).
+    const QString folder = QFileInfo(serverName).path();
+    if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        if (error)
+            *error = QStringLiteral("フォルダ %1 を作成できません。%2").arg(folder, qt_error_string(errno));
+        return nullptr;
+    }
+    if (const QString unsafe = unsafeFolder(folder); !unsafe.isEmpty()) {
+        if (error)
+            *error = unsafe;
+        return nullptr;
+    }
     auto *server = new QLocalServer(qApp);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(serverName)) {
-        // Nobody answered on the name (the caller tried), so it is a socket
-        // left by a process that ended without closing it.
+        // No instance of this user's answered on the name (the caller
+        // tried), so it is a socket left by a process that ended without
+        // closing it.
         QLocalServer::removeServer(serverName);
         if (!server->listen(serverName)) {
             if (error)
@@ -142,6 +198,13 @@ QLocalServer *StartHandOverServer(const QString &serverName, QString *error)
     // takes an item is reported by the error guard.
     QObject::connect(server, &QLocalServer::newConnection, server, ui::guarded([server] {
                          while (QLocalSocket *socket = server->nextPendingConnection()) {
+                             // A process of another user is never heard,
+                             // whatever way it reached the socket.
+                             if (!peerIsThisUser(socket->socketDescriptor())) {
+                                 socket->abort();
+                                 socket->deleteLater();
+                                 continue;
+                             }
                              QObject::connect(socket, &QLocalSocket::readyRead, socket,
                                               ui::guarded([socket] { receiveItems(socket); }));
                              QObject::connect(socket, &QLocalSocket::disconnected, socket, ui::guarded([socket] {

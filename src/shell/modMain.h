@@ -3,10 +3,13 @@
 // master database refresh, the splash and the main window.
 //
 // The running instance listens on a local socket named after the program
-// title and "|frmMain". A second start connects, sends the activation item
-// and then, when its command line names an existing file, the file item,
-// each as one line "<item>\t<text>\n", and ends. The running instance sets
-// the main window's hidden item labels from them in the order received.
+// title and "|frmMain", in a folder that only its user can create sockets
+// in, and hears only processes of its own user. A second start connects,
+// sends the activation item and then, when its command line names an
+// existing file, the file item, each as one line "<item>\t<text>\n", and
+// ends; it hands nothing to a socket in a folder that is not its user's
+// alone, nor to a server of another user. The running instance sets the main
+// window's hidden item labels from them in the order received.
 #pragma once
 
 #include <QString>
@@ -24,8 +27,10 @@ namespace modMain {
 QString AppTitle();
 
 // The local socket's path for the hand-over topic (title "|frmMain"), made
-// safe for a socket name and kept apart per user: in the temporary folder,
-// or in /tmp when that folder's path is too long for a socket's address.
+// safe for a socket name, in a folder of the user's alone that fits a
+// socket's address: the user's runtime folder (XDG_RUNTIME_DIR) when it is
+// the user's alone, else the folder "zel-<user id>" in the temporary folder,
+// or in /tmp when the temporary folder's path is too long.
 QString HandOverServerName(const QString &topic);
 
 // The entry routine over the program's arguments (without the program
@@ -40,12 +45,15 @@ bool Main(const QStringList &arguments, const QString &programFolder, const QStr
 QString GetCommandLineFile(const QString &commandLine);
 
 // Second instance: sends the activation and, when the command line names an
-// existing file, its path to the instance listening under serverName.
-// False when no instance listens.
+// existing file, its path to the instance listening under serverName (a
+// full path). False when no instance of this user's listens there, or the
+// socket's folder is not this user's alone.
 bool HandOver(const QString &serverName, const QString &commandLine);
 
-// Running instance: listens under serverName and passes each received item
-// to the main window. Null when the name cannot be taken, with the reason in
+// Running instance: listens under serverName (a full path), making its
+// folder for this user alone when missing, and passes each item received
+// from a process of this user's to the main window. Null when the folder is
+// not this user's alone or the name cannot be taken, with the reason in
 // `error` when given. Main tells the user when it cannot start it.
 QLocalServer *StartHandOverServer(const QString &serverName, QString *error = nullptr);
 

@@ -1,7 +1,7 @@
 // A private, empty home for a test or benchmark process: HOME, the XDG
-// folders, TMPDIR and the print system's socket point into a temporary folder
-// that lives as long as the object, so a run never reads or writes a real
-// user's settings and runs cannot see each other's files.
+// folders, TMPDIR and the print system's socket point into temporary folders
+// that live as long as the object, so a run never reads or writes a real
+// user's settings and runs cannot see each other's files or sockets.
 #pragma once
 
 #include <QByteArray>
@@ -17,27 +17,34 @@ class PrivateHome
 public:
     // `prefix` names the folder in the system's temporary folder.
     explicit PrivateHome(const QString &prefix)
-        : m_dir(QDir::tempPath() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"))
+        : m_dir(QDir::tempPath() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX")),
+          // The runtime folder holds sockets, whose address takes at most
+          // 107 bytes of path: it lies in /tmp, however deep the temporary
+          // folder is. It is made for the user alone, as a session's is.
+          m_runtime(QStringLiteral("/tmp/") + prefix + QStringLiteral("-run-XXXXXX"))
     {
-        if (!m_dir.isValid())
+        if (!isValid())
             return;
         const QByteArray home = QFile::encodeName(m_dir.path());
         ::setenv("HOME", home.constData(), 1);
         ::setenv("XDG_CONFIG_HOME", (home + "/.config").constData(), 1);
         ::setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
         ::setenv("TMPDIR", (home + "/tmp").constData(), 1);
-        // The print system is asked at a socket in the folder, where no
+        const QByteArray runtime = QFile::encodeName(m_runtime.path());
+        ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+        // The print system is asked at a socket of the run's own, where no
         // scheduler listens unless a test starts one: a run never sees (or
         // prints on) the machine's printers.
-        ::setenv("CUPS_SERVER", (home + "/cups.sock").constData(), 1);
+        ::setenv("CUPS_SERVER", (runtime + "/cups.sock").constData(), 1);
         QDir(m_dir.path()).mkpath(QStringLiteral(".config"));
         QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
     }
 
-    bool isValid() const { return m_dir.isValid(); }
-    // Leaves the folder in place after the run, to look at what it wrote.
+    bool isValid() const { return m_dir.isValid() && m_runtime.isValid(); }
+    // Leaves the home in place after the run, to look at what it wrote.
     void keep() { m_dir.setAutoRemove(false); }
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_runtime;
 };

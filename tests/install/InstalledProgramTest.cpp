@@ -157,8 +157,9 @@ TEST_F(InstalledProgram, StartsFromItsFolderAndOpensTheProjectOnItsCommandLine)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    // Its hand-over socket lies here too: no other running copy answers it.
     environment.insert(QStringLiteral("TMPDIR"), home.path());
+    // Its hand-over socket lies in the run's own runtime folder (the test
+    // process's): no other running copy answers it.
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
@@ -230,8 +231,7 @@ TEST_F(InstalledProgram, PrintsTheTypicalRequestToPdfWithWhatIsInstalled)
 {
     const QString installed = installedFolder();
     // The temporary folder, the installation hive and the template folder
-    // are put back however the test ends: a longer temporary folder left
-    // behind makes the next test's socket path too long.
+    // are put back however the test ends.
     const QByteArray temp = testsupport::makeTempFolder(QStringLiteral("temp")).toUtf8();
     const ScopedEnv tmpdir("TMPDIR", &temp);
     struct Restore
@@ -248,7 +248,9 @@ TEST_F(InstalledProgram, PrintsTheTypicalRequestToPdfWithWhatIsInstalled)
 
     ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
     script.expect(ui::Answer::save(pdf));
-    ASSERT_TRUE(modMain::Main({project}, installed, QStringLiteral("zel-install-test-%1").arg(::getpid())));
+    // A hand-over channel of the test's own, named as the program names its.
+    ASSERT_TRUE(modMain::Main({project}, installed,
+                              modMain::HandOverServerName(QStringLiteral("install test|%1").arg(::getpid()))));
     frmMain *window = frmMain::instance();
     ASSERT_NE(window->BukkenData(), nullptr);
     EXPECT_EQ(window->BukkenData()->KeitouSuu(), 6);

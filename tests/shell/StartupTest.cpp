@@ -21,14 +21,129 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using ui::Answer;
+
+// A process of another user (nobody, 65534), which the administrator starts
+// with setpriv: a small Python program that listens on a socket path and
+// keeps what it receives, or connects to one and sends a text. The tests of
+// the hand-over's safety play the other user of the machine with it.
+class OtherUser
+{
+public:
+    // Empty when this machine can start it; else what it lacks.
+    static QString unavailable()
+    {
+        if (::geteuid() != 0)
+            return QStringLiteral("another user's process needs root to start");
+        if (setpriv().isEmpty() || python().isEmpty())
+            return QStringLiteral("setpriv or python3 is not installed");
+        return {};
+    }
+
+    // A folder open to the other user, as /tmp is (and short enough for a
+    // socket's address, whatever the test's temporary folder).
+    static std::unique_ptr<QTemporaryDir> sharedFolder()
+    {
+        auto folder = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/zel-shared-XXXXXX"));
+        if (folder->isValid())
+            ::chmod(QFile::encodeName(folder->path()).constData(), 01777);
+        return folder;
+    }
+
+    // Listens on `path`, making its folder when missing, until stop().
+    bool listen(const QString &path)
+    {
+        m_listening = path;
+        start(QStringLiteral("import os, socket, sys\n"
+                             "path = sys.argv[1]\n"
+                             "os.makedirs(os.path.dirname(path), exist_ok=True)\n"
+                             "server = socket.socket(socket.AF_UNIX)\n"
+                             "server.bind(path)\n"
+                             "server.listen(5)\n"
+                             "print('listening', flush=True)\n"
+                             "while True:\n"
+                             "    peer, _ = server.accept()\n"
+                             "    received = b''\n"
+                             "    while chunk := peer.recv(4096):\n"
+                             "        received += chunk\n"
+                             "    if not received:\n"
+                             "        break\n"
+                             "    sys.stdout.write(received.decode())\n"
+                             "    sys.stdout.flush()\n"),
+              {path});
+        return m_process.waitForReadyRead(30000) && m_process.readLine() == "listening\n";
+    }
+
+    // Stops the listener (an empty connection ends it, after every
+    // connection made before) and returns what it received.
+    QString stop()
+    {
+        QLocalSocket socket;
+        socket.connectToServer(m_listening);
+        socket.waitForConnected(5000);
+        socket.disconnectFromServer();
+        if (!m_process.waitForFinished(30000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+        return QString::fromUtf8(m_process.readAll());
+    }
+
+    // Connects to `path` and sends `text`; true when it got a connection.
+    bool send(const QString &path, const QString &text)
+    {
+        start(QStringLiteral("import socket, sys\n"
+                             "peer = socket.socket(socket.AF_UNIX)\n"
+                             "peer.connect(sys.argv[1])\n"
+                             "print('connected', flush=True)\n"
+                             "peer.sendall(sys.argv[2].encode())\n"),
+              {path, text});
+        m_process.waitForFinished(30000);
+        return m_process.readAll().startsWith("connected\n");
+    }
+
+    ~OtherUser()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    static QString setpriv() { return QStandardPaths::findExecutable(QStringLiteral("setpriv")); }
+    // The system's Python, which the other user can run.
+    static QString python()
+    {
+        return QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    }
+
+    void start(const QString &script, const QStringList &arguments)
+    {
+        m_process.start(setpriv(), QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                               QStringLiteral("--clear-groups"), python(), QStringLiteral("-I"),
+                                               QStringLiteral("-c"), script} +
+                                       arguments);
+        m_process.waitForStarted(10000);
+    }
+
+    QProcess m_process;
+    QString m_listening;
+};
 
 class Startup : public ShellFixture
 {
@@ -117,25 +232,36 @@ TEST_F(Startup, ASecondStartHandsItsFileToTheRunningWindow)
 // A socket's address holds 107 bytes of path: without this, a deep TMPDIR
 // left the running instance without its hand-over channel, and a second
 // start opened the file itself, met the lock and asked about leftover files.
+// The channel lies in the user's runtime folder, else in a folder of the
+// user's own in the temporary folder, or in /tmp when that is too deep or
+// not named.
 TEST_F(Startup, ASecondStartHandsOverWhateverTheLengthOfTheTemporaryFolder)
 {
     const QString other = makeSavedProject(QStringLiteral("other.zel"), 400);
     const QString project = makeSavedProject(QStringLiteral("deep.zel"), 500);
     frmMain *w = frmMain::instance();
-    const QString deep = testsupport::makeTempFolder(QStringLiteral("t")) + QString(120, QLatin1Char('d'));
-    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString base = testsupport::makeTempFolder(QStringLiteral("t"));
+    const QByteArray deep = QFile::encodeName(base + QString(std::max(qsizetype(120), 170 - base.size()), QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(deep)));
+    ASSERT_GE(deep.size(), 170);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray temp = QFile::encodeName(QDir::tempPath());
     const struct
     {
         const char *name;
-        QString folder;
+        const QByteArray *runtime;
+        const QByteArray *temp;
     } cases[] = {
-        {"the test's temporary folder", QDir::tempPath()},
-        {"a folder deeper than a socket address", deep},
+        {"the user's runtime folder", &runtime, &temp},
+        {"a runtime folder deeper than a socket address, and a deep temporary folder", &deep, &deep},
+        {"the test's temporary folder", nullptr, &temp},
+        {"a temporary folder deeper than a socket address", nullptr, &deep},
+        {"no temporary folder named", nullptr, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray folder = QFile::encodeName(c.folder);
-        const ScopedEnv env("TMPDIR", &folder);
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", c.runtime);
+        const ScopedEnv tempEnv("TMPDIR", c.temp);
         w->OpenFileByPath(other, true);
         ASSERT_EQ(w->windowTitle(), QStringLiteral("other.zel - ZEL"));
         EXPECT_LE(QFile::encodeName(channel()).size(), 107);
@@ -148,12 +274,129 @@ TEST_F(Startup, ASecondStartHandsOverWhateverTheLengthOfTheTemporaryFolder)
     }
 }
 
+// Without this, another user of the machine who took the hand-over's name
+// first (it was a fixed path in /tmp) received the path of the file the user
+// opened, and the program ended at once without a window or a word. A name
+// another user holds is never handed anything: the program starts as the
+// first instance, and says so when a later start cannot reach it either.
+TEST_F(Startup, ANameAnotherUserTookFirstIsNeverHandedTheFile)
+{
+    if (const QString lacking = OtherUser::unavailable(); !lacking.isEmpty())
+        GTEST_SKIP() << lacking.toStdString();
+    const QString project = makeSavedProject(QStringLiteral("own.zel"), 300);
+    const QString later = makeSavedProject(QStringLiteral("later.zel"), 400);
+    const struct
+    {
+        const char *name;
+        bool runtimeOfTheOther; // XDG_RUNTIME_DIR names a folder of the other user's
+        bool said;              // the program says that it cannot take the hand-over
+    } cases[] = {
+        {"the other user made the program's folder in the temporary folder", false, true},
+        {"the runtime folder named is the other user's", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shared = OtherUser::sharedFolder();
+        ASSERT_TRUE(shared->isValid());
+        const QByteArray temp = QFile::encodeName(shared->path());
+        const QByteArray othersRuntime = temp + "/run";
+        const ScopedEnv tempEnv("TMPDIR", &temp);
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", c.runtimeOfTheOther ? &othersRuntime : nullptr);
+        // The other user listens on the name the program would take, in a
+        // folder the other user made for it.
+        const QString name = channel();
+        const QString squatted = c.runtimeOfTheOther
+            ? QFile::decodeName(othersRuntime) + QLatin1Char('/') + QFileInfo(name).fileName()
+            : name;
+        OtherUser other;
+        ASSERT_TRUE(other.listen(squatted));
+        frmMain::unload();
+        const size_t shownBefore = script->shown().size();
+        if (c.said)
+            script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("ファイルを渡す仕組みを開始できませんでした")));
+
+        ASSERT_TRUE(modMain::Main({project}, programFolder, channel())) << "the program ended without a window";
+        EXPECT_EQ(frmMain::instance()->windowTitle(), QStringLiteral("own.zel - ZEL"));
+        ASSERT_EQ(script->shown().size(), shownBefore + (c.said ? 1 : 0));
+        if (c.said) {
+            EXPECT_TRUE(script->shown().back().prompt.contains(QFileInfo(name).path()))
+                << script->shown().back().prompt.toStdString();
+        } else {
+            // A later start hands its file over in the user's own folder.
+            EXPECT_NE(QFileInfo(channel()).path(), QFile::decodeName(othersRuntime));
+            EXPECT_FALSE(modMain::Main({later}, programFolder, channel()));
+            QTRY_COMPARE(frmMain::instance()->windowTitle(), QStringLiteral("later.zel - ZEL"));
+        }
+        EXPECT_EQ(other.stop(), QString()) << "the other user received what was handed over";
+    }
+}
+
+// Without this, a process of another user at the other end of the socket was
+// handed the file (a server that the administrator linked into the user's
+// folder), or was heard and opened a file of its choice in the user's window
+// (a client that reached the socket by another path). Each end checks that
+// the other runs as the same user.
+TEST_F(Startup, AProcessOfAnotherUserAtEitherEndIsNeitherHandedNorHeard)
+{
+    if (const QString lacking = OtherUser::unavailable(); !lacking.isEmpty())
+        GTEST_SKIP() << lacking.toStdString();
+    const QString project = makeSavedProject(QStringLiteral("own.zel"), 300);
+    const QString foreign = makeSavedProject(QStringLiteral("foreign.zel"), 500);
+    const QString later = makeSavedProject(QStringLiteral("later.zel"), 400);
+    const auto shared = OtherUser::sharedFolder();
+    ASSERT_TRUE(shared->isValid());
+    const QByteArray sharedSocket = QFile::encodeName(shared->filePath(QStringLiteral("s")));
+    const QByteArray name = QFile::encodeName(channel());
+    ASSERT_TRUE(QFileInfo(QFile::decodeName(name)).dir().exists());
+
+    // A server of the other user's, linked into the user's folder under the
+    // program's name: the start neither hands it anything nor gives way to it.
+    {
+        OtherUser server;
+        ASSERT_TRUE(server.listen(QFile::decodeName(sharedSocket)));
+        ASSERT_EQ(::link(sharedSocket.constData(), name.constData()), 0);
+        frmMain::unload();
+        ASSERT_TRUE(modMain::Main({project}, programFolder, QFile::decodeName(name)));
+        EXPECT_EQ(frmMain::instance()->windowTitle(), QStringLiteral("own.zel - ZEL"));
+        EXPECT_EQ(server.stop(), QString()) << "the other user's server was handed the file";
+        ASSERT_EQ(::unlink(sharedSocket.constData()), 0);
+    }
+
+    // A client of the other user's that reaches the program's socket by a
+    // link open to it is not heard; the user's own start still is.
+    QStringList opened;
+    using Load = bool(const QString &, const QString &, const QString &, const QString &, ui::Progress *);
+    const zel::ScopedHook<Load> watch(DocumentServices::LoadProjectFile,
+                                      [&](const QString &container, const QString &master, const QString &work,
+                                          const QString &version, ui::Progress *bar) {
+                                          opened << container;
+                                          return watch.previous()(container, master, work, version, bar);
+                                      });
+    ASSERT_EQ(::link(name.constData(), sharedSocket.constData()), 0);
+    ASSERT_EQ(::chmod(sharedSocket.constData(), 0777), 0);
+    OtherUser client;
+    ASSERT_TRUE(client.send(QFile::decodeName(sharedSocket),
+                            QStringLiteral("lblDDEActive\t1\nlblDDEFileName\t") + foreign + QLatin1Char('\n')));
+    EXPECT_FALSE(modMain::Main({later}, programFolder, QFile::decodeName(name)));
+    QTRY_COMPARE(frmMain::instance()->windowTitle(), QStringLiteral("later.zel - ZEL"));
+    // The other user's connection came first; once every connection is
+    // handled and gone, what it sent has been heard or dropped.
+    const auto connections = [] {
+        qsizetype count = 0;
+        for (const QLocalServer *server : qApp->findChildren<QLocalServer *>(Qt::FindDirectChildrenOnly))
+            count += server->findChildren<QLocalSocket *>().size();
+        return count;
+    };
+    QTRY_COMPARE(connections(), 0);
+    EXPECT_FALSE(opened.contains(foreign)) << opened.join(QLatin1Char('|')).toStdString();
+}
+
 // Without this, a running instance that could not open its hand-over
 // channel said nothing, and every later start behaved as if none ran.
 TEST_F(Startup, AHandOverChannelThatCannotBeOpenedIsSaid)
 {
     frmMain::unload();
-    const QString channel = docs + QStringLiteral("missing/zel");
+    const QString channel = docs + QStringLiteral("missing/missing/zel");
     script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("ファイルを渡す仕組みを開始できませんでした")));
     ASSERT_TRUE(modMain::Main({}, programFolder, channel));
     EXPECT_TRUE(frmMain::isLoaded());
