@@ -134,8 +134,15 @@ void PrintItemBase::pressureOrEmpty(clsPelmoExBookSheet &sheet, int32_t marker, 
         number(sheet, marker, line, pressure(pa));
 }
 
+int32_t PrintItemBase::remarkLines(clsPelmoExBookSheet &sheet, int32_t marker, int32_t K, int32_t M, int32_t FirstRow,
+                                   int32_t LastRow) const
+{
+    return sheet.MarkerTextRows(marker, project().Bikou(K, M), LastRow - FirstRow + 1);
+}
+
 void PrintItemBase::resistances(clsPelmoExBookSheet &sheet, const ResistanceMarkers &markers, int32_t K, int32_t M,
-                                int32_t line, bool lengthShown, bool emptyWithoutLength, bool computed)
+                                int32_t line, int32_t remarkLines, bool lengthShown, bool emptyWithoutLength,
+                                bool computed)
 {
     clsBukkenData &b = project();
     if (lengthShown)
@@ -143,6 +150,7 @@ void PrintItemBase::resistances(clsPelmoExBookSheet &sheet, const ResistanceMark
     else if (emptyWithoutLength)
         empty(sheet, markers.TaniTeikou, line);
     pressureOrEmpty(sheet, markers.Teikou, line, computed ? b.Teikou(K, M) : -1);
+    sheet.MergeMarkerRows(markers.Bikou, line, remarkLines);
     text(sheet, markers.Bikou, line, b.Bikou(K, M));
 }
 

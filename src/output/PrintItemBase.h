@@ -77,16 +77,22 @@ protected:
     QString lengthText(int32_t K, int32_t M, int32_t L) const;
     // A pressure in the project's unit; -1 (not computed) as an empty cell.
     void pressureOrEmpty(clsPelmoExBookSheet &sheet, int32_t marker, int32_t line, double pa) const;
+    // The lines a row takes for its remark at the marker: more than one when
+    // the remark is too long for its row and prints over the lines below
+    // (never more than the page's lines). A page counts them, so that no
+    // page grows past its paper and each begins with its header.
+    int32_t remarkLines(clsPelmoExBookSheet &sheet, int32_t marker, int32_t K, int32_t M, int32_t FirstRow,
+                        int32_t LastRow) const;
     // A row's unit resistance (only beside a length that is shown; without
-    // one, emptied or left alone), its resistance and its remark. Without
-    // `computed` (a row whose inputs were never entered) both resistances
-    // are blank.
+    // one, emptied or left alone), its resistance and its remark, over the
+    // remark's lines. Without `computed` (a row whose inputs were never
+    // entered) both resistances are blank.
     struct ResistanceMarkers
     {
         int32_t TaniTeikou, Teikou, Bikou;
     };
     void resistances(clsPelmoExBookSheet &sheet, const ResistanceMarkers &markers, int32_t K, int32_t M, int32_t line,
-                     bool lengthShown, bool emptyWithoutLength, bool computed);
+                     int32_t remarkLines, bool lengthShown, bool emptyWithoutLength, bool computed);
 
     // A system's name with "[page/pages]" when it takes more than one page.
     static QString pagedName(const QString &name, int32_t page, int32_t pages);

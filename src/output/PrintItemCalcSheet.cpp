@@ -104,11 +104,17 @@ void clsPrintItem抵抗計算書::SetData_Meisai(clsPelmoExBookSheet *sheet, int
                                        int32_t LastRow, int32_t &Page, int32_t &Pages, bool Output)
 {
     clsBukkenData &b = project();
+    // Measured on the template's sheet in both walks, so that both break
+    // the pages alike.
+    clsPelmoExBookSheet &model = this->sheet(TemplateName);
+    int32_t Lines = 1;
+    // The row and the lines its remark takes stand on one page.
     const auto pageTest = [&] {
-        if (FirstRow + Line > LastRow)
+        if (FirstRow + Line + Lines - 1 > LastRow)
             nextPage(sheet, Line, Page, Pages, Output, [&] { SetData_Header(*sheet, K, Page, Pages, true); });
     };
     forEachRow(K, [&](const SectionRow &row) {
+        Lines = remarkLines(model, mBikou, K, row.M, FirstRow, LastRow);
         if (row.NewSection) {
             // A blank line between sections.
             if (row.AfterMarkedSection)
@@ -121,7 +127,7 @@ void clsPrintItem抵抗計算書::SetData_Meisai(clsPelmoExBookSheet *sheet, int
         }
         // Counting pages needs nothing of the row but its place.
         if (Output) {
-            writeRow(*sheet, K, row.M, Line);
+            writeRow(*sheet, K, row.M, Line, Lines);
             // A section's subtotal stands on its first row.
             if (row.First || row.NewSection) {
                 const double kei = b.TeikouKei(K, row.M);
@@ -129,11 +135,11 @@ void clsPrintItem抵抗計算書::SetData_Meisai(clsPelmoExBookSheet *sheet, int
                 KukanTeikouGoukei += kei;
             }
         }
-        ++Line;
+        Line += Lines;
     });
 }
 
-void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line)
+void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line, int32_t Lines)
 {
     clsBukkenData &b = project();
     text(sheet, mMeisyou, Line, b.KyokubuTeikouMeisyou(K, M));
@@ -204,7 +210,7 @@ void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K
         length = QString(7, QLatin1Char(' '));
         empty(sheet, mKancyou, Line);
     }
-    resistances(sheet, {mTaniTeikou, mTeikou, mBikou}, K, M, Line, !length.isEmpty(), false, shown.resistance);
+    resistances(sheet, {mTaniTeikou, mTeikou, mBikou}, K, M, Line, Lines, !length.isEmpty(), false, shown.resistance);
 }
 
 void clsPrintItem抵抗計算書::writeSize(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line, bool entered)

@@ -29,6 +29,7 @@ public:
     static inline const QString TemplateName = QStringLiteral("抵抗計算書 (様式30)");
 
 private:
-    void writeRow(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line);
+    // `Lines`: the lines the row's remark takes.
+    void writeRow(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line, int32_t Lines);
     void writeSize(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line, bool entered);
 };

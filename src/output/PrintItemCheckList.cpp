@@ -101,20 +101,24 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
                                         int32_t LastRow, int32_t &Page, int32_t &Pages, bool Output)
 {
     clsBukkenData &b = project();
+    // Measured on the sheet in both walks, so that both break the pages alike.
+    clsPelmoExBookSheet &list = this->sheet(QStringLiteral("入力チェックリスト"));
     int32_t PrevMaterial = 0;
     const auto pageBreak = [&] {
         nextPage(sheet, Line, Page, Pages, Output, [&] { SetData_Header(*sheet, K, Page, Pages, true); });
     };
     forEachRow(K, [&](const SectionRow &row) {
         const int32_t M = row.M;
+        // The row and the lines its remark takes stand on one page.
+        const int32_t Lines = remarkLines(list, mBikou, K, M, FirstRow, LastRow);
         if (row.NewSection) {
-            if (FirstRow + Line + 1 > LastRow)
+            if (FirstRow + Line + Lines > LastRow)
                 pageBreak();
             else if (Line > 0)
                 ++Line;
             SetData_Kukan(sheet, K, M, Line, Pages, Output);
             PrevMaterial = 0;
-        } else if (FirstRow + Line > LastRow) {
+        } else if (FirstRow + Line + Lines - 1 > LastRow) {
             // Also for the system's last row: a row below the last detail
             // line would stand outside the page block.
             pageBreak();
@@ -122,7 +126,7 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
         }
         // Counting pages needs nothing of the row but its place.
         if (!Output) {
-            ++Line;
+            Line += Lines;
             return;
         }
         text(*sheet, mMeisyou, Line, b.KyokubuTeikouMeisyou(K, M));
@@ -167,10 +171,10 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
                     number(*sheet, marker, Line, Q);
             }
         }
-        computedColumns(*sheet, K, M, Line);
+        computedColumns(*sheet, K, M, Line, Lines);
         if (!InputText.isEmpty())
             text(*sheet, mInput, Line, InputColumnText(InputText));
-        ++Line;
+        Line += Lines;
     });
 }
 
@@ -253,7 +257,8 @@ double clsPrintItem入力チェック::zettaiSodo(int32_t material)
     return found->second;
 }
 
-void clsPrintItem入力チェック::computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line)
+void clsPrintItem入力チェック::computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line,
+                                         int32_t Lines)
 {
     clsBukkenData &b = project();
     // Only what the detail grid shows of the row's results: none of a row
@@ -287,7 +292,7 @@ void clsPrintItem入力チェック::computedColumns(clsPelmoExBookSheet &sheet,
         lengthShown = !T.isEmpty();
         numberText(sheet, mKancyou, Line, T);
     }
-    resistances(sheet, {mTaniTeikou, mTeikou, mBikou}, K, M, Line, lengthShown, true, shown.resistance);
+    resistances(sheet, {mTaniTeikou, mTeikou, mBikou}, K, M, Line, Lines, lengthShown, true, shown.resistance);
 }
 
 QString clsPrintItem入力チェック::InputColumnText(const QString &items)

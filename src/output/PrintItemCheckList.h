@@ -36,7 +36,8 @@ private:
     int32_t inputColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t j, int32_t i,
                          const QString &label, int32_t Line);
     QString inputText(int32_t K, int32_t M, int32_t No, int32_t j, int32_t i, const QString &label);
-    void computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line);
+    // `Lines`: the lines the row's remark takes.
+    void computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line, int32_t Lines);
     // A material's absolute roughness, read once per material for the run.
     double zettaiSodo(int32_t material);
 

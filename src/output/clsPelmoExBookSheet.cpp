@@ -2,6 +2,7 @@
 
 #include "output/clsPelmoExBook.h"
 #include "output/clsPelmoExBookSheets.h"
+#include "output/workbook/SheetLayout.h"
 #include "output/workbook/XlsCreator.h"
 #include "platform/Vb.h"
 
@@ -197,6 +198,28 @@ void clsPelmoExBookSheet::SetMarkerValue(int32_t number, int32_t rowOffset, int3
     creator().Cell(col + colOffset, row + rowOffset + m_pageRowOffset).setValueV(value);
     if (m_pageCount == 1)
         m_writtenCells.insert({row + rowOffset + 1, col + colOffset + 1});
+}
+
+int32_t clsPelmoExBookSheet::MarkerTextRows(int32_t number, const QString &text, int32_t maxRows)
+{
+    if (text.isEmpty())
+        return 1;
+    makeCurrent();
+    int col = 0, row = 0;
+    if (!markerPlace(number, col, row))
+        return 1;
+    XlsCreator &c = creator();
+    return xlsx::rowsToHold(c.book(), c.sheet(Index() - 1), row, col, text, maxRows);
+}
+
+void clsPelmoExBookSheet::MergeMarkerRows(int32_t number, int32_t rowOffset, int32_t rows)
+{
+    makeCurrent();
+    int col = 0, row = 0;
+    if (rows < 2 || !markerPlace(number, col, row))
+        return;
+    const int32_t first = row + rowOffset + m_pageRowOffset;
+    creator().CellRange(col, first, col, first + rows - 1).Merge();
 }
 
 double clsPelmoExBookSheet::FifteenDigits(double value)

@@ -58,6 +58,14 @@ public:
     // The number the text starts with ("12.5", "1,234" → 1, "abc" → 0); an
     // empty text is written as the empty text.
     void SetMarkerNumberText(int32_t number, int32_t rowOffset, int32_t colOffset, const QString &text);
+    // The lines, from the marker's row down, that a text written at the
+    // marker takes to print whole at the marker's type size: 1 when it fits
+    // the marker's row, when the marker's cell does not wrap or when the
+    // sheet has no such marker; at most `maxRows`.
+    int32_t MarkerTextRows(int32_t number, const QString &text, int32_t maxRows);
+    // Merges the marker's cell at the row offset on the current page with
+    // the cells below it, `rows` in all, so that its text prints over them.
+    void MergeMarkerRows(int32_t number, int32_t rowOffset, int32_t rows);
     void SetMarkerUnderline(int32_t number, int32_t rowOffset, int32_t colOffset, int32_t style);
     // The marker's page-1 row and column; the writer's error when missing.
     int32_t MarkerRow(int32_t number);

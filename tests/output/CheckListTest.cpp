@@ -116,6 +116,38 @@ TEST_F(CheckList, theLastRowOfASystemStaysInsideAPageBlock)
     EXPECT_EQ(sheet.page.rowBreaks, (std::set<int>{page, 2 * page}));
 }
 
+// A remark too long for its row prints over the lines below it, and the
+// page counts those lines: the rows that no longer fit begin the next page
+// under its header. Without this the remark's row grew past the paper, and
+// the page's last rows printed on a sheet of paper without a header.
+TEST_F(CheckList, aRemarkLongerThanItsRowTakesTheLinesBelowItOnItsPage)
+{
+    clsPelmoExBookSheet *block = run.open.book->Sheets()->FindByName(kSheet);
+    const int32_t lines = block->MarkerRow(90) - block->MarkerRow(11) + 1;
+    const int32_t remarkRow = block->MarkerRow(37) - 1, remarkCol = block->MarkerCol(37) - 1;
+    std::vector<Row> list = rows(lines);
+    list[1].bikou = QString(60, u'既');
+    makeSystem(1, QStringLiteral("系統A"), list);
+    ASSERT_TRUE(print({1}));
+    const int32_t page = run.pageRows(kSheet);
+    const xlsx::Sheet &sheet = run.open.creator.book().sheets[0];
+    int32_t taken = 1;
+    for (const xlsx::Range &m : sheet.merges)
+        if (m.row1 == remarkRow + 1 && m.col1 == remarkCol && m.col2 == remarkCol)
+            taken = m.row2 - m.row1 + 1;
+    ASSERT_GT(taken, 1) << "the remark's cell reaches over the lines below it";
+    EXPECT_EQ(at(37, 1).toString(), list[1].bikou);
+    EXPECT_EQ(at(12, 1 + taken).toString(), QStringLiteral("行3"));
+    // The first page holds as many rows as its lines leave room for, the
+    // last of them on its last line.
+    const int32_t onFirst = lines - (taken - 1);
+    EXPECT_EQ(at(12, lines - 1).toString(), QStringLiteral("行%1").arg(onFirst));
+    EXPECT_EQ(at(200, 0).toString(), QStringLiteral("系統A [1/2]"));
+    EXPECT_EQ(at(200, page).toString(), QStringLiteral("系統A [2/2]"));
+    EXPECT_EQ(at(12, page).toString(), QStringLiteral("行%1").arg(onFirst + 1));
+    EXPECT_EQ(sheet.page.rowBreaks, (std::set<int>{page}));
+}
+
 // The pressure columns are written in the unit their headings name.
 TEST_F(CheckList, pressureColumnsMatchTheirUnitLabels)
 {

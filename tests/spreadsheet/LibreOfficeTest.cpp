@@ -494,9 +494,12 @@ std::string showsAtLeastOurs(const QStringList &ours, QStringList theirs)
 // our paper (the damper's 999,999 printed ")9,999", 527355630.42 printed
 // "355630.4") while our PDF's text held it whole, LibreOffice shrank the
 // check list's numbers to 5.5 points, and a remark of 28 characters lost
-// its first or last lines. Each number now prints whole at six points or
-// more, or as a plain overflow mark, the same in both programs and in our
-// PDF's text; each remark prints whole inside its row.
+// its first or last lines; the longest remark, once its row grew to hold
+// it, pushed the rest of its page onto a sheet of paper without a header.
+// Each number now prints whole at six points or more, or as a plain
+// overflow mark, the same in both programs and in our PDF's text; each
+// remark prints whole inside its row or over the lines below it, and every
+// page begins with its header.
 TEST_F(WidestValues, printWholeOrAsAnOverflowMarkAndRemarksPrintWhole)
 {
     // The longest remark: 255 bytes of code page 932.
@@ -626,9 +629,30 @@ TEST_F(WidestValues, printWholeOrAsAnOverflowMarkAndRemarksPrintWhole)
             << "our page " << i + 1;
     }
 
+    // Every page of both sheets carries its header, in our PDF and in
+    // theirs: the sheet's title and the system's name with the page's number
+    // (a remark that grew its row past the paper pushed the rest of its page
+    // onto a sheet of paper without them).
+    const std::vector<PdfPage> theirPages = readPdf(theirPdf);
+    ASSERT_EQ(theirPages.size(), ours.size());
+    for (const auto &[sheet, firstPage, pageCount] : sheets) {
+        const QString title =
+            sheet->name == u"入力チェックリスト" ? sheet->name : QStringLiteral("ダクト抵抗計算書");
+        for (int p = 0; p < pageCount; ++p) {
+            const QString name = pageCount > 1 ? QStringLiteral("系統1 [%1/%2]").arg(p + 1).arg(pageCount)
+                                               : QStringLiteral("系統1");
+            const size_t page = size_t(firstPage + p);
+            for (const auto &[program, text] : {std::pair{"ours", ours[page].text}, {"theirs", theirPages[page].text}})
+                for (const QString &word : {title, QStringLiteral("系統名"), name})
+                    EXPECT_TRUE(holds(comparable(text), comparable(word)))
+                        << program << " page " << page + 1 << " lacks " << word.toStdString() << ":\n"
+                        << text.toStdString();
+        }
+    }
+
     // LibreOffice's pages show our numbers whole (and may show whole some
     // that we mark), no word under six points, and each remark whole inside
-    // its row.
+    // its row and the rows it prints over.
     const std::vector<std::vector<PdfWord>> theirs = readWords(theirPdf);
     ASSERT_EQ(theirs.size(), ours.size());
     for (const auto &[sheet, firstPage, pageCount] : sheets) {
@@ -651,24 +675,27 @@ TEST_F(WidestValues, printWholeOrAsAnOverflowMarkAndRemarksPrintWhole)
         ASSERT_EQ(remarkOf.size(), 2u);
         const double nameType = book.format(nameCell->format).fontSize;
         const xlsx::SheetLayout layout(book, *sheet);
-        // A page that a grown row pushed the rest of a page block onto may
-        // hold too few names to be measured: it is as large as the others.
-        std::vector<std::optional<RowFit>> fits;
-        double boxPerPoint = 0;
+        std::vector<RowFit> fits;
         for (int p = 0; p < pageCount; ++p) {
             const xlsx::Range &range = layout.pages()[size_t(p)];
             std::map<int, QString> pageNames;
             for (const auto &[row, name] : names)
                 if (range.row1 <= row && row <= range.row2)
                     pageNames[row] = name;
-            fits.push_back(fitRows(theirs[size_t(firstPage + p)], *sheet, range, pageNames, nameType));
-            if (fits.back())
-                boxPerPoint = fits.back()->boxPerPoint;
+            const std::optional<RowFit> fit = fitRows(theirs[size_t(firstPage + p)], *sheet, range, pageNames, nameType);
+            ASSERT_TRUE(fit) << "page " << firstPage + p + 1;
+            // A remark longer than its row prints over the rows merged with it.
+            fits.push_back(*fit);
+            for (const xlsx::Range &m : sheet->merges)
+                if (m.col1 == remarkColumn && remarkOf.count(m.row1) && fit->bands.count(m.row2)) {
+                    fits.back().bands[m.row1].second = fit->bands.at(m.row2).second;
+                    for (int row = m.row1 + 1; row <= m.row2; ++row)
+                        fits.back().bands.erase(row);
+                }
         }
-        ASSERT_GT(boxPerPoint, 0);
+        const double boxPerPoint = fits.front().boxPerPoint;
         std::map<int, std::vector<PdfWord>> remarkWords;
         QStringList outside, theirSmall;
-        double centre = -1;
         for (int p = 0; p < pageCount; ++p) {
             const size_t page = size_t(firstPage + p);
             SCOPED_TRACE("page " + std::to_string(page + 1));
@@ -680,16 +707,14 @@ TEST_F(WidestValues, printWholeOrAsAnOverflowMarkAndRemarksPrintWhole)
             }
             EXPECT_EQ(showsAtLeastOurs(numbersAndMarks(paintedWords[page]), numbersAndMarks(theirWords)), "");
             // The remarks' column reaches from its heading's centre by half
-            // its width either way (and the padding); a page pushed on by a
-            // grown row has no heading, and the column stays where it was.
+            // its width either way (and the padding).
+            double centre = -1;
             for (const PdfWord &word : theirs[page])
                 if (word.text == QStringLiteral("備考"))
                     centre = word.box.center().x();
-            if (!fits[size_t(p)])
-                continue;
             ASSERT_GE(centre, 0);
-            const double half = sheet->columnPoints(remarkColumn) * fits[size_t(p)]->scale / 2;
-            collectRowWords(theirs[page], *fits[size_t(p)], centre - half - 3, centre + half + 3, remarkOf, remarkWords,
+            const double half = sheet->columnPoints(remarkColumn) * fits[size_t(p)].scale / 2;
+            collectRowWords(theirs[page], fits[size_t(p)], centre - half - 3, centre + half + 3, remarkOf, remarkWords,
                             outside);
         }
         EXPECT_EQ(theirSmall, QStringList());

@@ -129,6 +129,22 @@ bool textFits(const QFontMetricsF &metrics, double em, const QRectF &textRect, i
     return metrics.horizontalAdvance(text) <= textRect.width() + 1e-6;
 }
 
+// The height a wrapped text needs laid out in the rectangle: its lines, and
+// the room a program that breaks its lines a little later than we do needs.
+double heldHeight(const QFontMetricsF &metrics, const QRectF &textRect, int flags, const QString &text)
+{
+    return metrics.boundingRect(textRect, flags, text).height() + kGrownRowMargin;
+}
+
+// A device of 72 dots an inch: texts measured on it are measured in points.
+QImage pointsDevice()
+{
+    QImage points(1, 1, QImage::Format_ARGB32);
+    points.setDotsPerMeterX(qRound(72 / 0.0254));
+    points.setDotsPerMeterY(qRound(72 / 0.0254));
+    return points;
+}
+
 // The largest whole type size from the format's down to `smallest` at which
 // the text fits the cell; 0 when none does.
 double fittingSize(const CellFormat &format, const QPaintDevice *device, const QString &text, const QRectF &cell,
@@ -332,10 +348,7 @@ void fitTexts(Workbook &book, Sheet &sheet)
     if (layout.pageCount() == 0)
         return;
     const double smallest = std::ceil(kSmallestPrintedPoints / (layout.scale() * kOtherProgramsScale) - 1e-9);
-    // Measured in points: a device of 72 dots an inch.
-    QImage points(1, 1, QImage::Format_ARGB32);
-    points.setDotsPerMeterX(qRound(72 / 0.0254));
-    points.setDotsPerMeterY(qRound(72 / 0.0254));
+    QImage points = pointsDevice();
     // Merged cells lay out their text over the whole merge, from its first cell.
     std::map<std::pair<int, int>, const Range *> merged;
     for (const Range &m : sheet.merges)
@@ -396,12 +409,33 @@ void fitTexts(Workbook &book, Sheet &sheet)
                 // Even the smallest type does not hold the text: its (last)
                 // row grows to hold its lines whole.
                 const QFontMetricsF metrics(cellFont(fitted, &points, fitted.fontSize), &points);
-                const double needed = metrics.boundingRect(textRectOf(rect, flags), flags, text).height();
-                sheet.setRowHeight(at.row2, sheet.rowHeight(at.row2) + std::ceil(needed - rect.height()) + kGrownRowMargin);
+                const double needed = heldHeight(metrics, textRectOf(rect, flags), flags, text);
+                sheet.setRowHeight(at.row2, sheet.rowHeight(at.row2) + std::ceil(needed - rect.height()));
             }
             cell.format = book.formatIndex(fitted);
         }
     }
+}
+
+int rowsToHold(const Workbook &book, const Sheet &sheet, int row, int col, const QString &text, int maxRows)
+{
+    const Cell *cell = sheet.cell(row, col);
+    if (!cell || text.isEmpty())
+        return 1;
+    const CellFormat &f = book.format(cell->format);
+    if (!f.wrap)
+        return 1;
+    QImage points = pointsDevice();
+    const QFontMetricsF metrics(cellFont(f, &points, f.fontSize), &points);
+    const int flags = textFlags(f, false);
+    QRectF rect(0, 0, sheet.columnPoints(col), sheet.rowHeight(row));
+    if (textFits(metrics, f.fontSize, textRectOf(rect, flags), flags, text))
+        return 1;
+    const double needed = heldHeight(metrics, textRectOf(rect, flags), flags, text);
+    int rows = 1;
+    for (; rows < maxRows && rect.height() < needed; ++rows)
+        rect.setHeight(rect.height() + sheet.rowHeight(row + rows));
+    return rows;
 }
 
 QPageLayout SheetLayout::pageLayout() const

@@ -77,4 +77,11 @@ void pinPages(const Workbook &book, Sheet &sheet);
 // to hold it.
 void fitTexts(Workbook &book, Sheet &sheet);
 
+// The rows from `row` down that a text written into the cell at `row`, `col`
+// takes to print whole at the cell's own type size: 1 when it fits its row
+// (or the cell does not wrap), else as many as hold its wrapped lines with
+// the room that fitTexts gives a grown row, at most `maxRows`. The cell's
+// text laid out over a merge of that many rows keeps every row's height.
+int rowsToHold(const Workbook &book, const Sheet &sheet, int row, int col, const QString &text, int maxRows);
+
 } // namespace xlsx

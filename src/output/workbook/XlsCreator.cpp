@@ -119,6 +119,12 @@ void XlsRange::setRowHeight2(double points)
     sheet().setRowHeight(m_range.row1, points);
 }
 
+void XlsRange::Merge()
+{
+    if (m_range.row1 != m_range.row2 || m_range.col1 != m_range.col2)
+        sheet().merges.push_back(m_range);
+}
+
 void XlsRange::setBreak(bool on)
 {
     if (m_range.row1 == 0)

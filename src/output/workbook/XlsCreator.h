@@ -61,6 +61,9 @@ public:
     void setRowHeight2(double points);
     // A manual page break in front of the first cell's row.
     void setBreak(bool on);
+    // Merges the range's cells into one: the first cell's value and format
+    // show over the whole range.
+    void Merge();
     // Copy remembers the range; Paste puts the last copied range, values,
     // formats and merges, with this cell as its top left cell.
     void Copy();
