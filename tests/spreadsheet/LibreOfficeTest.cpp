@@ -25,8 +25,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 using namespace outputtest;
 
@@ -68,6 +70,37 @@ QString convertedPdf(const QString &out, const QString &workbook)
          QStringLiteral("pdf"), QStringLiteral("--outdir"), out + QStringLiteral("converted"), workbook},
         600);
     return out + QStringLiteral("converted/") + QFileInfo(workbook).completeBaseName() + QStringLiteral(".pdf");
+}
+
+// Prints every item of the print dialog through its Excel出力＋印刷 button:
+// the workbook `name`.xlsx and our PDF into `out`, then LibreOffice's PDF of
+// that workbook. `prepare` sets the dialog up before the click; a dialog or
+// message other than those expected goes to `onUnexpected`.
+struct PrintedOutput
+{
+    QString workbook, ourPdf, theirPdf;
+};
+PrintedOutput printAndConvert(const QString &out, const QString &name, ui::script::FailureHandler onUnexpected,
+                              const std::function<void(frmInsatu &)> &prepare = {})
+{
+    PrintedOutput printed{out + name + QStringLiteral(".xlsx"), out + QStringLiteral("ours.pdf"), {}};
+    {
+        frmInsatu form;
+        form.cmdPrintItemAllSelect_Click();
+        if (prepare)
+            prepare(form);
+        ui::ScriptGuard script(std::move(onUnexpected));
+        script.expect(ui::Answer::save(printed.workbook));
+        // The one printer of a machine without a print queue.
+        script.expect(ui::Answer::save(printed.ourPdf, QStringLiteral("印刷結果を名前を付けて保存")));
+        script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("出力したExcelファイルを表示しますか?")));
+        form.cmdPrintAndExcelOut->click();
+    }
+    EXPECT_TRUE(QFile::exists(printed.workbook));
+    EXPECT_TRUE(QFile::exists(printed.ourPdf));
+    if (QFile::exists(printed.workbook))
+        printed.theirPdf = convertedPdf(out, printed.workbook);
+    return printed;
 }
 
 // Every page's paper size (pdfinfo) and text (pdftotext, pages apart).
@@ -165,26 +198,13 @@ TEST_F(SpreadsheetProgram, breaksTheSavedWorkbookIntoThePagesWePrint)
         draw(K);
     }
     const QString out = testsupport::makeTempFolder(QStringLiteral("spreadsheet"));
-    const QString ourPdf = out + QStringLiteral("ours.pdf");
-    const QString workbook = out + QStringLiteral("typical.xlsx");
-    {
-        frmInsatu form;
-        form.cmdPrintItemAllSelect_Click();
+    const auto [workbook, ourPdf, theirPdf] = printAndConvert(out, QStringLiteral("typical"), failOnUnexpected(), [](frmInsatu &form) {
         ASSERT_TRUE(form.chkPrintItem[2]->isChecked());
         // The project's name in every page header but the cover's.
         form.txt件名->setText(QStringLiteral("ビルA 空調設備"));
         form.chkBukkenNameOutput->setChecked(true);
-        ui::ScriptGuard script(failOnUnexpected());
-        script.expect(ui::Answer::save(workbook));
-        // The one printer of a machine without a print queue.
-        script.expect(ui::Answer::save(ourPdf, QStringLiteral("印刷結果を名前を付けて保存")));
-        script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("出力したExcelファイルを表示しますか?")));
-        form.cmdPrintAndExcelOut->click();
-    }
-    ASSERT_TRUE(QFile::exists(workbook));
-    ASSERT_TRUE(QFile::exists(ourPdf));
-
-    const QString theirPdf = convertedPdf(out, workbook);
+    });
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(QFile::exists(theirPdf));
 
     const std::vector<PdfPage> ours = readPdf(ourPdf);
@@ -552,20 +572,8 @@ TEST_F(WidestValues, printWholeOrAsAnOverflowMarkAndRemarksPrintWhole)
     b->setKuuchoukiTeikou(1, 9999.99);
 
     const QString out = testsupport::makeTempFolder(QStringLiteral("spreadsheet"));
-    const QString ourPdf = out + QStringLiteral("ours.pdf");
-    const QString workbook = out + QStringLiteral("widest.xlsx");
-    {
-        frmInsatu form;
-        form.cmdPrintItemAllSelect_Click();
-        ui::ScriptGuard script(failOnUnexpected());
-        script.expect(ui::Answer::save(workbook));
-        script.expect(ui::Answer::save(ourPdf, QStringLiteral("印刷結果を名前を付けて保存")));
-        script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("出力したExcelファイルを表示しますか?")));
-        form.cmdPrintAndExcelOut->click();
-    }
-    ASSERT_TRUE(QFile::exists(workbook));
-    ASSERT_TRUE(QFile::exists(ourPdf));
-    const QString theirPdf = convertedPdf(out, workbook);
+    const auto [workbook, ourPdf, theirPdf] = printAndConvert(out, QStringLiteral("widest"), failOnUnexpected());
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(QFile::exists(theirPdf));
     if (const QString shots = qEnvironmentVariable("ZEL_SCREENSHOTS"); !shots.isEmpty()) {
         QFile::copy(workbook, shots + QStringLiteral("/widest.xlsx"));
