@@ -242,8 +242,11 @@ void EditText(int16_t ObjectID)
     if (!entry)
         return;
     QString text = entry->trimmed();
+    // A double-byte character halved by the cut leaves a blank at the end;
+    // it is dropped as the blanks the user typed are, so that the text the
+    // editor shows next time, accepted as it is, is no change.
     if (modPublic::AnsiLenB(text) > TextMaxBytes)
-        text = modPublic::CutStringB(text, TextMaxBytes);
+        text = modPublic::CutStringB(text, TextMaxBytes).trimmed();
     highlight.changed = gText[index].Text != text;
     gText[index].Text = text;
 }

@@ -30,6 +30,16 @@ bool inBox(const Obj &o, float X, float Y)
     return o.Left <= X && X <= o.Right && o.Top <= Y && Y <= o.Bottom;
 }
 
+// The first object whose box holds the pointer (`inside`), 0 for none.
+template <class Array, class Inside>
+int16_t boxUnder(const Array &array, Inside inside)
+{
+    for (int32_t i = 1; i <= array.UBound(); ++i)
+        if (inside(array[i]))
+            return int16_t(i);
+    return 0;
+}
+
 // The hover of the tools that move a text box: `index` becomes the first
 // object whose box holds the pointer (0: none), shown with the four-way
 // pointer and `text`, or the default pointer and no text. It acts on moves
@@ -43,12 +53,7 @@ bool hoverBox(frmCanvasMain &editor, int16_t &index, const Array &array, int16_t
         index = 0;
     if (Phase != canvastool::Move || editor.DragFlg)
         return false;
-    index = 0;
-    for (int32_t i = 1; i <= array.UBound(); ++i)
-        if (inside(array[i])) {
-            index = i;
-            break;
-        }
+    index = boxUnder(array, inside);
     editor.setMousePointer(index ? 5 : 0);
     editor.StatusText(index ? text : QString());
     return true;
@@ -157,10 +162,10 @@ void SunpouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
     PreviewRect &frame = canvas.shpTemp;
     auto clampX = [](float x) { return std::clamp(x, 5.0f, PaperWidth - 5); };
     auto clampY = [](float y) { return std::clamp(y, 0.0f, PaperHeight); };
-    if (hoverBox(
-            m_editor, SunpouIndex, gSunpou, Phase,
-            [&](const ObjSunpou &s) { return s.TextLeft <= X && X <= s.TextRight && s.TextTop <= Y && Y <= s.TextBottom; },
-            QStringLiteral("文字列を移動します...")))
+    auto onText = [&](const ObjSunpou &s) {
+        return s.TextLeft <= X && X <= s.TextRight && s.TextTop <= Y && Y <= s.TextBottom;
+    };
+    if (hoverBox(m_editor, SunpouIndex, gSunpou, Phase, onText, QStringLiteral("文字列を移動します...")))
         return;
     if (Phase == canvastool::Press) {
         if (Button == canvastool::Right) {
@@ -170,6 +175,10 @@ void SunpouTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         }
         if (Button != canvastool::Left)
             return;
+        // The label is the one whose text lies under the pointer now: the
+        // last hover's may belong to the drawing shown before a system
+        // switch made while the pointer rested.
+        SunpouIndex = boxUnder(gSunpou, onText);
         m_editor.DragFlg = true;
         m_grabbed = SunpouIndex != 0;
         if (!m_grabbed) {

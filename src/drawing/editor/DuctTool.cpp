@@ -85,10 +85,11 @@ void DuctTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         }
         if (Button != canvastool::Left)
             return;
-        if (KousaIndex > gKousa.UBound())
-            KousaIndex = 0;
-        if (BunkiIndex > gBunki.UBound())
-            BunkiIndex = 0;
+        // What lies under the pointer is found again at the press: the
+        // crossing or branch point of the last hover may be gone since, or
+        // belong to the drawing shown before a system switch made while the
+        // pointer rested.
+        hover(X, Y);
         if (KousaIndex != 0) {
             ObjKousa &k = gKousa[KousaIndex];
             k.Selected = true;

@@ -48,6 +48,12 @@ void MoveAllTool::Mouse(int16_t Button, float X, float Y, int16_t Phase)
         if (r.ExistFlg) {
             int gx = GetGridNo(X_, X, true);
             int gy = GetGridNo(Y_, Y, true);
+            // The moves snap this point with the offset taken from the row
+            // the press snaps to. The press snaps with the offset of the row
+            // below, which the moves then snap to as well whenever the
+            // drawing lies inside the grid: a move within the lattice cell
+            // of the press leaves the drawing where it is.
+            MoveGridOffset.Y = int16_t(r.MinGridY - (gy + 1));
             snap(gx, gy);
             MoveGridOffset = {int16_t(r.MinGridX - gx), int16_t(r.MinGridY - gy)};
             MoveGridMin = {r.MinGridX, r.MinGridY};

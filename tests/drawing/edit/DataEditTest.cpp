@@ -149,11 +149,16 @@ TEST_F(EditTest, AFreeTextIsStoredTrimmedAndCutTo40Bytes)
         QString end;
     };
     const QString fortyOne = QStringLiteral("あいうえおかきくけこさしすせそたちつてとa");
+    // The cut halves the last character; the blank it leaves is not kept,
+    // so that the text shown next time and accepted as it is is no change.
+    const QString halved = QStringLiteral("a") + QString(20, QChar(u'あ'));
     const Case cases[] = {
         {std::nullopt, QStringLiteral("  給気  "), QStringLiteral("EndHighlight restore")},
         {QStringLiteral(" 給気 "), QStringLiteral("給気"), QStringLiteral("EndHighlight redraw")},
         {QStringLiteral("給気"), QStringLiteral("給気"), QStringLiteral("EndHighlight restore")},
         {fortyOne, fortyOne.left(20), QStringLiteral("EndHighlight redraw")},
+        {halved, halved.left(20), QStringLiteral("EndHighlight redraw")},
+        {halved.left(20), halved.left(20), QStringLiteral("EndHighlight restore")},
         {QString(), QString(), QStringLiteral("EndHighlight redraw")},
     };
     for (const Case &c : cases) {

@@ -239,6 +239,49 @@ TEST_F(Annotations, MoveAllShiftsTheDrawingByLatticeStepsInsideTheGrid)
     EXPECT_EQ(b.Y, 0);
 }
 
+// Before: a press between lattice rows was snapped by the offset of the
+// previous drag (none before the first) and the moves by the offset of this
+// press, which could turn the other way, so that a press, a one-pixel move
+// and a release shifted the whole drawing by two rows.
+TEST_F(Annotations, MoveAllLeavesTheDrawingWhereItIsForAMoveWithinTheLatticeCell)
+{
+    open();
+    edittest::duct(11, 15, 11, 19);
+    edittest::inlet(11, 19);
+    ASSERT_EQ(gSuikomiguchi.UBound(), 1);
+    form->Palette()->RefreshToolButton();
+    tool(24);
+    ASSERT_TRUE(ObjectRange.ExistFlg);
+    const int16_t lastRow = ObjectRange.GridLineCntY;
+    // A column whose parity differs from the row's.
+    auto between = [](int16_t row) { return GridPoint{int16_t(20 + (row % 2 == 0)), row}; };
+    struct Case
+    {
+        const char *name;
+        GridPoint press;
+    };
+    // In this order: each press follows the drags before it, whose offset
+    // the snap of the press used.
+    const Case cases[] = {
+        {"the tool's first press, low on the page", between(int16_t(lastRow - 1))},
+        {"on a lattice point above the drawing", {11, 1}},
+        {"after a press above the drawing", between(int16_t(lastRow - 9))},
+        {"high on the page", between(20)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ducts = gDuct;
+        const GridPoint inlet{gSuikomiguchi[1].GridX, gSuikomiguchi[1].GridY};
+        const QPoint p = lattice(c.press.X, c.press.Y);
+        move(p);
+        press(p);
+        move(p + QPoint(1, 1));
+        release(p + QPoint(1, 1));
+        EXPECT_EQ((GridPoint{gSuikomiguchi[1].GridX, gSuikomiguchi[1].GridY}), inlet);
+        EXPECT_TRUE(gDuct == ducts);
+    }
+}
+
 TEST_F(Annotations, ASectionMarkTextMovesWithinThePageAndEscapeLeavesIt)
 {
     open();

@@ -121,6 +121,90 @@ TEST_F(Tools, LosingTheFocusEndsTheGestureCleanly)
     EXPECT_TRUE(script->shown().empty());
 }
 
+// Before: the duct tool and the label tool pressed on what the last hover had
+// found. After a system switch with the pointer at rest that was an object of
+// the drawing now shown, somewhere else: a press swapped its crossing, asked
+// to switch its branch point or dragged its label, none of them under the
+// pointer.
+TEST_F(Tools, APressActsOnWhatLiesUnderThePointerNotOnWhatTheLastHoverFound)
+{
+    open();
+    // The same drawing in both systems, 30 columns apart: a crossing at
+    // (c, 20), a branch point at (c, 26) and a duct's label whose text stands
+    // at (c + 10, 36).
+    auto draw = [&](int16_t c) {
+        modEditObject::HaichiDuct(gx(c), gy(10), gx(c), gy(30));
+        modEditObject::HaichiDuct(gx(int16_t(c - 10)), gy(10), gx(int16_t(c + 10)), gy(30));
+        modEditObject::HaichiDuct(gx(c), gy(26), gx(int16_t(c + 4)), gy(30));
+        tool(22);
+        drag(at(gx(c) + 2, gy(14)), lattice(int16_t(c + 10), 36));
+        ASSERT_EQ(gKousa.UBound(), 1);
+        ASSERT_EQ(gBunki.UBound(), 1);
+        ASSERT_EQ(gSunpou.UBound(), 1);
+    };
+    draw(20);
+    const ObjSunpou &label = gSunpou[1];
+    const QPoint onLabel = at((label.TextLeft + label.TextRight) / 2, (label.TextTop + label.TextBottom) / 2);
+    form->cmdKeitouArrowNext_Click();
+    ASSERT_EQ(form->CurrentKeitou(), 2);
+    draw(50);
+    struct Case
+    {
+        const char *name;
+        int16_t tool;
+        QPoint at;   // on the object in system 1, on nothing in system 2
+        int pointer; // what the hover shows there in system 1
+    };
+    const Case cases[] = {
+        {"a crossing under the duct tool", 6, lattice(20, 20), 10},
+        {"a branch point under the duct tool", 6, lattice(20, 26), 10},
+        {"a label's text under the label tool", 22, onLabel, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->cmdKeitouArrowPrevious_Click();
+        tool(c.tool);
+        move(c.at);
+        ASSERT_EQ(form->MousePointer(), c.pointer);
+        form->cmdKeitouArrowNext_Click();
+        ASSERT_EQ(form->CurrentKeitou(), 2);
+        tool(c.tool);
+        const CanvasState before = State;
+        const qsizetype asked = script->shown().size();
+        press(c.at);
+        move(c.at + QPoint(3, 0));
+        release(c.at + QPoint(3, 0));
+        EXPECT_TRUE(State == before) << "system 2's drawing is left as it was";
+        EXPECT_EQ(script->shown().size(), asked) << "nothing is asked";
+        EXPECT_FALSE(form->DragFlg);
+    }
+
+    // Pressed where they are, with no hover since the switch, the crossing
+    // swaps, the branch point switches and the label's text is dragged.
+    tool(6);
+    const std::array<int16_t, 2> directions = gKousa[1].LineDirection;
+    ASSERT_NE(directions[0], directions[1]);
+    press(lattice(50, 20));
+    release(lattice(50, 20));
+    EXPECT_EQ(gKousa[1].LineDirection[0], directions[1]);
+    EXPECT_EQ(gKousa[1].LineDirection[1], directions[0]);
+    const int16_t kind = gBunki[1].BunkiSyurui;
+    ASSERT_LT(kind, 2);
+    script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("分岐を合流に切り替えますか?")));
+    press(lattice(50, 26));
+    release(lattice(50, 26));
+    EXPECT_EQ(gBunki[1].BunkiSyurui, kind + 2);
+    tool(22);
+    const ObjSunpou &moved = gSunpou[1];
+    const float x2 = moved.X2;
+    const QPoint onMoved = at((moved.TextLeft + moved.TextRight) / 2, (moved.TextTop + moved.TextBottom) / 2);
+    press(onMoved);
+    move(onMoved + at(28, 0) - at(0, 0));
+    release(onMoved + at(28, 0) - at(0, 0));
+    EXPECT_NEAR(gSunpou[1].X2, x2 + 28, 1);
+    EXPECT_EQ(gSunpou.UBound(), 1);
+}
+
 TEST_F(Tools, TheInletToolPlacesOnADuctEndAndHandsOverToTheDuctTool)
 {
     open();
