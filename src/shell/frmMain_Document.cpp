@@ -9,6 +9,7 @@
 #include "grid/clsEditSpread.h"
 #include "grid/KeitouMeisaiRules.h"
 #include "grid/modPublic_Controls.h"
+#include "platform/VbError.h"
 #include "platform/dao/Database.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadColor.h"
@@ -118,13 +119,39 @@ bool frmMain::keepDocumentForDialog()
     // Closed with the save question and reopened at once on the same
     // working database, so the project stays shown behind the next dialog.
     const QString workName = workingDatabaseName(*m_bukkenData);
+    const auto reopen = [&] {
+        if (!m_bukkenData->IsOpen())
+            m_bukkenData->FileOpen(m_bukkenData->HyoujiFileName(false), true, workName);
+    };
     bool saved = false;
-    const bool refused = m_bukkenData->FileClose(true, false, false, QString(), saved);
-    if (!m_bukkenData->IsOpen())
-        m_bukkenData->FileOpen(m_bukkenData->HyoujiFileName(false), true, workName);
+    bool refused = false;
+    try {
+        refused = m_bukkenData->FileClose(true, false, false, QString(), saved);
+    } catch (const VbError &) {
+        // A close without saving whose database did not close whole: what
+        // it held is still in the working database, and the command stops
+        // with the error, the project shown as before.
+        reopen();
+        showIfDocumentLost();
+        throw;
+    }
+    if (refused) {
+        showIfDocumentLost();
+        return true;
+    }
+    reopen();
     if (saved)
         RefreshCaption();
-    return refused;
+    return false;
+}
+
+void frmMain::showIfDocumentLost()
+{
+    // A save that failed leaves the project open again on its working
+    // database; when not even that could be opened, no project is open and
+    // the window shows none.
+    if (!m_bukkenData->IsOpen())
+        resetAfterFailedOpen();
 }
 
 void frmMain::mnuFileNew_Click()
@@ -218,6 +245,8 @@ void frmMain::mnuFileSave_Click()
     if (!m_bukkenData->FileClose(true, false, true, QString(), saved)) {
         m_bukkenData->FileOpen(m_bukkenData->HyoujiFileName(false), true, workName);
         RefreshCaption();
+    } else {
+        showIfDocumentLost();
     }
     modUtilityForm::SetBusyPointer(false);
 }
@@ -245,6 +274,8 @@ void frmMain::mnuFileSaveAs_Click()
             if (!m_bukkenData->FileClose(true, false, true, path, saved)) {
                 m_bukkenData->FileOpen(QFileInfo(path).fileName(), true, workName);
                 RefreshCaption();
+            } else {
+                showIfDocumentLost();
             }
             modUtilityForm::SetBusyPointer(false);
         }
@@ -435,6 +466,8 @@ void frmMain::OpenProjectFile(const QString &Folder, const QString &FileName, bo
         // A project just saved is in the recent files before the next load.
         if (saved)
             settings->Commit();
+        if (closeRefused)
+            showIfDocumentLost();
     }
     if (!closeRefused) {
         const QString previousFolder = modPublic::DocumentFolder;

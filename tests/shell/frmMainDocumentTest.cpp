@@ -2,6 +2,7 @@
 // recent files, the save question on close, the master guard, failed opens.
 #include "ShellFixture.h"
 
+#include "common/FailingCommits.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadData.h"
 #include "platform/ui/MsgBox.h"
@@ -254,6 +255,43 @@ TEST_F(DocumentCommands, FileNewStopsWhenTheProjectCannotBeCreated)
     EXPECT_FALSE(gBukkenData->IsOpen());
     EXPECT_FALSE(frmMain::isLoaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Without this, quitting with 保存 on a working folder whose disk no longer
+// answered told first that the file could not be written (true), then that
+// '無題' was not a ZEL file (false), and left the window showing a project
+// that was no longer open. The user learns that the working copy could not
+// be opened again and where the unsaved work is kept; the window shows no
+// project, and the working copy stays recorded for the next start.
+TEST_F(DocumentCommands, QuittingWithSaveOnADiskThatNoLongerAnswersSaysWhereTheWorkIsKept)
+{
+    ScopedFailingCommits disk;
+    frmMain *w = window();
+    answerNewProjectDialog();
+    w->mnuFileNew_Click();
+    gBukkenData->setKeitouMei(1, QStringLiteral("系統A"));
+    const QString working = ini().DocumentTempFileName();
+    ASSERT_TRUE(QFile::exists(working));
+
+    script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("無題 は変更されています。保存しますか?")));
+    script->expect(Answer::save(docs + QStringLiteral("a.zel")));
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("a.zel に書き込めません。")));
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("作業中のデータを開き直せませんでした。")));
+    disk.setStatementsFailing(true, modPublic::TempFolder);
+    EXPECT_FALSE(w->close());
+    disk.setStatementsFailing(false);
+    ASSERT_TRUE(frmMain::isLoaded());
+    EXPECT_TRUE(script->shown().back().prompt.contains(working))
+        << script->shown().back().prompt.toStdString();
+    EXPECT_FALSE(gBukkenData->IsOpen());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ZEL"));
+    EXPECT_FALSE(w->ssKeitouMeisai->isEnabled());
+    EXPECT_FALSE(QFile::exists(docs + QStringLiteral("a.zel")));
+    EXPECT_EQ(ini().DocumentTempFileName(), working);
+    EXPECT_TRUE(QFile::exists(working));
+    // Nothing is open now: the next quit goes through and keeps the copy.
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(QFile::exists(working));
 }
 
 // Without this, the options chosen in the new-project dialog are lost, or a
