@@ -43,8 +43,10 @@ void WriteGroup::Commit()
     } catch (const VbError &failed) {
         // The commit's error is the one raised. Putting the project back in
         // step with what is stored can fail on the same disk; its own error
-        // would only hide the first, and is logged: the project may then
-        // read what is not stored until it is opened again.
+        // would only hide the first. The project may then read what is not
+        // stored until it is opened again, and whoever reports the commit's
+        // error says so too.
+        bool readBack = true;
         try {
             if (db->InTransaction())
                 db->Rollback();
@@ -53,8 +55,17 @@ void WriteGroup::Commit()
             qWarning().nospace().noquote() << "after a commit that failed (" << failed.what()
                                            << "), the project could not be read back as stored: "
                                            << recovery.what();
+            readBack = false;
         }
         Q_EMIT m_project.WritesUndone();
-        throw;
+        if (readBack)
+            throw;
+        throw VbError(
+            failed.number(),
+            failed.description() +
+                QStringLiteral("\n\nこの操作による変更は保存されず、この操作の前の内容が保存されています。"
+                               "保存されている内容を読み直すこともできなかったため、画面の表示は"
+                               "保存されている内容と異なる可能性があります。上書き保存してから"
+                               "ファイルを開き直し、内容を確認してください。"));
     }
 }

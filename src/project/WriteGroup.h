@@ -19,7 +19,8 @@ class Database;
 // and nothing claims success. The group's writes are then not stored: the
 // transaction is rolled back, the project's caches are read again from what
 // is stored, and later writes are committed one by one again instead of
-// waiting in a transaction that never ends.
+// waiting in a transaction that never ends. When the caches cannot be read
+// again either, the error raised says that what is shown may not be stored.
 class WriteGroup
 {
 public:

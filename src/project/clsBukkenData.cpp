@@ -5,9 +5,13 @@
 #include "project/clsBukkenData.h"
 
 #include "platform/Cp932.h"
+#include "platform/dao/LostWrites.h"
 #include "project/clsBukkenData_p.h"
 
 #include <QDebug>
+
+#include <bit>
+#include <exception>
 
 using namespace bukken_detail;
 
@@ -53,15 +57,37 @@ clsBukkenData::~clsBukkenData()
             qWarning().noquote() << "a project dropped without being closed did not close:" << e.what();
         }
     }
-    // Nobody is left to tell of row writes that cannot be stored now: the
-    // log says which were held.
-    const QString held = heldRowsText();
+    // Row writes a pass still holds are stored as the database closes.
+    // Nobody is left to tell: writes that cannot be stored are lost and the
+    // log names them; a database that closes but not whole is logged.
+    std::vector<std::pair<int32_t, uint64_t>> held;
+    for (uint32_t slot = 0; slot < m_caches->held.used; ++slot) {
+        const HeldRow &row = m_caches->held.rows[slot];
+        if (row.written != 0)
+            held.emplace_back(row.rec, row.written);
+    }
     try {
         CloseDatabase();
     } catch (const std::exception &e) {
-        qWarning().noquote() << "a project dropped without being closed could not store all its held row writes:"
-                             << held << "--" << e.what();
-        CloseDatabase();
+        if (!IsOpen()) {
+            qWarning().noquote() << "a project dropped without being closed did not close whole:" << e.what();
+            return;
+        }
+        // The held rows were not stored, and nothing was closed.
+        std::vector<dao::LostRecord> lost;
+        for (const auto &[rec, written] : held) {
+            dao::LostRecord &record = lost.emplace_back(dao::LostRecord{rec, {}});
+            for (uint64_t bits = written; bits != 0; bits &= bits - 1)
+                record.fields << rsMeisai->Fields()[size_t(std::countr_zero(bits))].Name;
+        }
+        dao::LogLostWrites(QStringLiteral("a project was dropped without being closed"),
+                           QStringLiteral("明細"), lost, e);
+        try {
+            CloseDatabase();
+        } catch (const std::exception &again) {
+            qWarning().noquote() << "a project dropped without being closed did not close whole:"
+                                 << again.what();
+        }
     }
 }
 
@@ -236,10 +262,14 @@ void clsBukkenData::CloseDatabase()
                      &rsBunrui2, &rsBuzaiHyoujiSettei, &rsDakutoZaishitu, &rsKyokubuTeikou, &rsKiki, &rsOndo,
                      &rsAisomeZu, &rsAisomeZuIndex, &rsInsatu})
         rs->reset();
+    // The database closes even when its disk refuses to take it whole; the
+    // error then goes to the caller, for whom the project is closed.
+    std::exception_ptr failed;
     if (mDB) {
         try {
             mDB->Close();
         } catch (...) {
+            failed = std::current_exception();
         }
         mDB.reset();
     }
@@ -253,6 +283,8 @@ void clsBukkenData::CloseDatabase()
     m_curMeisaiRecNum = 0;
     m_aisomeZuDataSize = 0;
     *m_caches = Caches();
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 // ---- shared access helpers ------------------------------------------------------

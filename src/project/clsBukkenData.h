@@ -102,6 +102,12 @@ public:
 
     // (document life cycle)
     bool ConfirmSave();
+    // True = cancelled, or the save failed: the document is then open again
+    // on its working database, or, when even that cannot be opened, closed
+    // with the working database kept (the user is told where). Row writes
+    // still held that cannot be stored raise their error with the document
+    // open; a close without saving whose database does not close whole
+    // raises that error with the document closed.
     bool FileClose(bool Save, bool KillTemp, bool NoAsk, const QString &NewFullPath, bool &Saved);
 
     int32_t DakutoZaishituSuu();
@@ -409,6 +415,9 @@ public:
     // Errors of the database layer reach the caller; nothing stays open then.
     void OpenDatabase(const QString &Path, bool ReadOnlyOpen = false);
     // Closes the fifteen tables and the database; the caches and maps empty.
+    // Row writes still held are stored first: when they cannot be, their
+    // error is raised and nothing is closed. A database whose disk refuses
+    // to take it whole at its close raises that error once all is closed.
     void CloseDatabase();
 
 Q_SIGNALS:
@@ -429,6 +438,13 @@ Q_SIGNALS:
     void WritesUndone();
 
 private:
+    // FileOpen; with `failure`, a file that cannot be opened as a project
+    // is not reported as not ours: the reason is left there (may be empty).
+    bool openDocument(const QString &FileName, bool UseTemp, const QString &TempFileName, QString *failure);
+    // Closes the database, if open, on the failure path of an open or a new
+    // project; deletedNext: its files go next, so nothing is folded back.
+    void closeAfterFailure(bool deletedNext);
+
     // Shared access helpers (clsBukkenData.cpp).
     dao::Recordset &requireFirst(dao::Recordset &rs);
     bool writeValue(dao::Recordset &rs, int field, const QVariant &value);
@@ -470,9 +486,6 @@ private:
     HeldRow *heldRow(int32_t rec);
     HeldRow &newHeldRow(int32_t rec, int width);
     void storeHeldRows();
-    // The row writes held and not yet stored, for the log: each record with
-    // the fields written; empty when there are none.
-    QString heldRowsText() const;
     void setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value);
     bool writeMeisai(int32_t K, int32_t M, int field, const QVariant &value);
     // The same for a number: while rows are held, a number of the field's

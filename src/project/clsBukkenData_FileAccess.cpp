@@ -20,11 +20,13 @@
 #include "project/clsBukkenData_p.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -86,6 +88,20 @@ void notOurFile(const QString &documentName)
     ui::MsgBox(QStringLiteral("'") + documentName + QStringLiteral("' にアクセスできません。\n\n") +
                    programTitle() + QStringLiteral("のファイルではありません。"),
                ui::vbOKOnly | ui::vbExclamation);
+}
+
+// The working database could not be opened again after a failed save: what
+// happened, where the unsaved work is, and how to get it back.
+void workingCopyKept(const QString &workPath, const QString &reason)
+{
+    QString text = QStringLiteral("作業中のデータを開き直せませんでした。");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n(") + reason + QStringLiteral(")");
+    text += QStringLiteral("\n\n保存していない変更は、次のテンポラリファイルに残っています。\n") + workPath +
+            QStringLiteral("\n\nほかのファイルを開いたり新規作成したりせずに") + programTitle() +
+            QStringLiteral(
+                "を終了してください。次回の起動時に、このテンポラリファイルを使用するかどうかを確認します。");
+    ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation);
 }
 
 // Runs one step of an expansion; a run-time error asks Retry or Cancel.
@@ -217,8 +233,7 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
         }
         return false;
     } catch (const VbError &) {
-        if (IsOpen())
-            CloseDatabase();
+        closeAfterFailure(createdHere);
         if (createdHere && !workName.isEmpty() &&
             QFileInfo::exists(modPublic::TempFolder + workName)) {
             dao::Database::DeleteFiles(modPublic::TempFolder + workName);
@@ -231,7 +246,33 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
     }
 }
 
+void clsBukkenData::closeAfterFailure(bool deletedNext)
+{
+    if (!IsOpen())
+        return;
+    // A database deleted next is not folded back into its file first.
+    if (deletedNext) {
+        m_hand = {};
+        m_caches->held.clear();
+        mDB->Abandon();
+    }
+    try {
+        CloseDatabase();
+    } catch (const VbError &e) {
+        // The failure that stopped the operation is the one reported; the
+        // database is closed all the same, and a log it leaves is applied
+        // by its next open.
+        qWarning().noquote() << "a database closed after a failure did not close whole:" << e.what();
+    }
+}
+
 bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QString &TempFileName)
+{
+    return openDocument(FileName, UseTemp, TempFileName, nullptr);
+}
+
+bool clsBukkenData::openDocument(const QString &FileName, bool UseTemp, const QString &TempFileName,
+                                 QString *failure)
 {
     const bool master = FileName.isEmpty() && TempFileName.isEmpty();
     const QString documentName = master ? MasterName : FileName;
@@ -247,8 +288,7 @@ bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QStrin
     auto fail = [&]() {
         if (UseTemp) {
             mChanged = false;
-            if (IsOpen())
-                CloseDatabase();
+            closeAfterFailure(madeWorkingDatabase);
             // Only a working database this open made is deleted: one handed
             // in (a reopen after a save, a take-over after a crash) may hold
             // the only copy of the user's work.
@@ -263,6 +303,15 @@ bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QStrin
         mTempFileName.clear();
         Q_EMIT OpenError();
         return true;
+    };
+    // A file that cannot be read as a project is not ours, unless the
+    // caller reports the failure itself.
+    auto refuse = [&](const QString &reason) {
+        if (failure)
+            *failure = reason;
+        else
+            notOurFile(documentName);
+        return fail();
     };
 
     try {
@@ -293,10 +342,8 @@ bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QStrin
             QString appName, version, name;
             bool readOnly = false;
             if (!DocumentServices::ReadHeader(filePath, appName, version, name, readOnly) ||
-                appName != QStringLiteral("ZEL")) {
-                notOurFile(documentName);
-                return fail();
-            }
+                appName != QStringLiteral("ZEL"))
+                return refuse(QString());
             mReadOnly = readOnly;
             if (!DocumentServices::CheckVersion(version, filePath, false))
                 return fail();
@@ -321,22 +368,17 @@ bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QStrin
         const bool readOnly = mReadOnly;
         try {
             OpenDatabase(dbPath, win32::IsReadOnly(dbPath));
-        } catch (const VbError &) {
-            notOurFile(documentName);
-            return fail();
+        } catch (const VbError &e) {
+            return refuse(e.description());
         }
         mReadOnly = readOnly;
 
         dao::Recordset &info = need(rsInformation);
-        if (info.RecordCount() == 0) {
-            notOurFile(documentName);
-            return fail();
-        }
+        if (info.RecordCount() == 0)
+            return refuse(QString());
         info.MoveFirst();
-        if (toText(info.value(f->AppName)) != QStringLiteral("ZEL")) {
-            notOurFile(documentName);
-            return fail();
-        }
+        if (toText(info.value(f->AppName)) != QStringLiteral("ZEL"))
+            return refuse(QString());
 
         if (!master) {
             setVersion(CurrentVersion);
@@ -359,7 +401,9 @@ bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QStrin
                 Q_EMIT AfterOpen(filePath);
         }
         return false;
-    } catch (const VbError &) {
+    } catch (const VbError &e) {
+        if (failure)
+            *failure = e.description();
         return fail();
     }
 }
@@ -428,49 +472,72 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
         m_caches->held.clear();
         mDB->Abandon();
     }
-    CloseDatabase();
+    // Row writes still held that cannot be stored stop the close with their
+    // error, the project still open. A database that closes but not whole
+    // (its disk refused it) is not written into the project file: what it
+    // holds may not be what the disk holds.
+    std::optional<VbError> closeFailed;
+    try {
+        CloseDatabase();
+    } catch (const VbError &e) {
+        if (IsOpen())
+            throw;
+        closeFailed = e;
+    }
     if (mLockFileNo > 0) {
         ::close(mLockFileNo);
         mLockFileNo = 0;
     }
 
     if (!mTempFileName.isEmpty()) {
-        const QString workPath = modPublic::TempFolder + mTempFileName;
+        const QString workName = mTempFileName;
+        const QString workPath = modPublic::TempFolder + workName;
         if (write) {
-            Q_EMIT BeforeUpdate(name);
             bool ok = false;
             QString description;
-            try {
-                ok = DocumentServices::SaveContainer(workPath, folder + name, DocumentServices::ProgressBar);
-            } catch (const VbError &e) {
-                description = e.description();
-            }
-            if (ok) {
-                modPublic::DocumentFolder = folder;
-                mFileName = name;
-                mHasPath = true;
-                // The file was just written, so it can be written: a
-                // read-only document saved under a new name becomes an
-                // ordinary one, and the reopen that follows takes the lock.
-                mReadOnly = false;
-                Q_EMIT AfterUpdate(modPublic::DocumentFolder + mFileName);
-                mFileDate = QDateTime();
-                Saved = true;
-                mChanged = false;
+            if (closeFailed) {
+                description = closeFailed->description();
             } else {
+                Q_EMIT BeforeUpdate(name);
+                try {
+                    ok = DocumentServices::SaveContainer(workPath, folder + name,
+                                                         DocumentServices::ProgressBar);
+                } catch (const VbError &e) {
+                    description = e.description();
+                }
+            }
+            if (!ok) {
                 QString text = name + QStringLiteral(" に書き込めません。");
                 if (!description.isEmpty())
                     text += QStringLiteral("\n(") + description + QStringLiteral(")");
                 ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation);
                 // The document goes on as it was, on its working database.
-                FileOpen(mIsMaster ? QString() : mFileName, true, mTempFileName);
-                mFileDate = fileDate;
-                mHasPath = hasPath;
-                mChanged = changed;
-                mReadOnly = readOnly;
+                QString reopenFailure;
+                if (openDocument(mIsMaster ? QString() : mFileName, true, workName, &reopenFailure)) {
+                    // Nothing is open now. The working database stays, and
+                    // stays recorded for the next start's recovery question,
+                    // until another project takes its place.
+                    workingCopyKept(workPath, reopenFailure);
+                } else {
+                    mFileDate = fileDate;
+                    mHasPath = hasPath;
+                    mChanged = changed;
+                    mReadOnly = readOnly;
+                }
                 Q_EMIT UpdateError();
                 return true;
             }
+            modPublic::DocumentFolder = folder;
+            mFileName = name;
+            mHasPath = true;
+            // The file was just written, so it can be written: a read-only
+            // document saved under a new name becomes an ordinary one, and
+            // the reopen that follows takes the lock.
+            mReadOnly = false;
+            Q_EMIT AfterUpdate(modPublic::DocumentFolder + mFileName);
+            mFileDate = QDateTime();
+            Saved = true;
+            mChanged = false;
         }
         if (KillTemp) {
             dao::Database::DeleteFiles(workPath);
@@ -479,6 +546,8 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
             mTempFileName.clear();
         }
     }
+    if (closeFailed)
+        throw *closeFailed;
     Q_EMIT CloseFile();
     return false;
 }

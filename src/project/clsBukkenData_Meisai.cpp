@@ -142,23 +142,6 @@ void clsBukkenData::storeHeldRows()
     }
 }
 
-QString clsBukkenData::heldRowsText() const
-{
-    const Caches::HeldRows &held = m_caches->held;
-    QStringList rows;
-    for (uint32_t slot = 0; slot < held.used; ++slot) {
-        const HeldRow &row = held.rows[slot];
-        QStringList fields;
-        for (uint64_t bits = row.written; bits != 0; bits &= bits - 1) {
-            const int field = std::countr_zero(bits);
-            fields << (rsMeisai ? rsMeisai->Fields()[size_t(field)].Name : QString::number(field));
-        }
-        if (!fields.isEmpty())
-            rows << QStringLiteral("明細 record %1: %2").arg(row.rec).arg(fields.join(QStringLiteral(", ")));
-    }
-    return rows.join(QStringLiteral("; "));
-}
-
 clsBukkenData::HeldRowWrites::~HeldRowWrites() noexcept(false)
 {
     m_b.m_holdRows = false;

@@ -771,8 +771,10 @@ bool frmMain::Form_QueryUnload()
         bool saved = false;
         const bool refused = m_bukkenData->FileClose(true, true, false, QString(), saved);
         modUtilityForm::SetBusyPointer(false);
-        if (refused)
+        if (refused) {
+            showIfDocumentLost();
             return true;
+        }
     }
     return false;
 }

@@ -389,6 +389,10 @@ private:
 
     // Reset of the window after a failed open.
     void resetAfterFailedOpen();
+    // After a close that was refused: the reset when the document is no
+    // longer open (a failed save whose working database could not be
+    // opened again either).
+    void showIfDocumentLost();
     // The system total box as wide as its text, never narrower than designed.
     void FitTeikouKeiBox();
     int m_teikouKeiDesignWidth = 0;

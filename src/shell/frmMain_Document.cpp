@@ -9,6 +9,7 @@
 #include "grid/clsEditSpread.h"
 #include "grid/KeitouMeisaiRules.h"
 #include "grid/modPublic_Controls.h"
+#include "platform/VbError.h"
 #include "platform/dao/Database.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadColor.h"
@@ -118,14 +119,82 @@ bool frmMain::keepDocumentForDialog()
     // Closed with the save question and reopened at once on the same
     // working database, so the project stays shown behind the next dialog.
     const QString workName = workingDatabaseName(*m_bukkenData);
+    const auto reopen = [&] {
+        if (!m_bukkenData->IsOpen())
+            m_bukkenData->FileOpen(m_bukkenData->HyoujiFileName(false), true, workName);
+    };
     bool saved = false;
-    const bool refused = m_bukkenData->FileClose(true, false, false, QString(), saved);
-    if (!m_bukkenData->IsOpen())
-        m_bukkenData->FileOpen(m_bukkenData->HyoujiFileName(false), true, workName);
+    bool refused = false;
+    try {
+        refused = m_bukkenData->FileClose(true, false, false, QString(), saved);
+    } catch (const VbError &) {
+        // A close without saving whose database did not close whole: what
+        // it held is still in the working database, and the command stops
+        // with the error, the project shown as before.
+        reopen();
+        showIfDocumentLost();
+        throw;
+    }
+    if (refused) {
+        showIfDocumentLost();
+        return true;
+    }
+    reopen();
     if (saved)
         RefreshCaption();
-    return refused;
+    return false;
 }
+
+void frmMain::showIfDocumentLost()
+{
+    // A save that failed leaves the project open again on its working
+    // database; when not even that could be opened, no project is open and
+    // the window shows none.
+    if (!m_bukkenData->IsOpen())
+        resetAfterFailedOpen();
+}
+
+namespace {
+
+// Writes one print default of the settings file into a new project. A
+// default the project cannot hold (a hand-edited or foreign settings file
+// may carry a date part longer than its field) is left out: the field
+// keeps the master database's value.
+template <typename Write> void takePrintDefault(Write &&write)
+{
+    try {
+        write();
+    } catch (const VbError &error) {
+        if (error.number() != VbErr::DbFieldTooSmall)
+            throw;
+    }
+}
+
+// The new-project dialog's options and the print defaults of the settings
+// file into a new project.
+void takeNewProjectSettings(clsBukkenData &document, const frmファイルのプロパティ &dialog)
+{
+    const auto selected = &frmファイルのプロパティ::selected;
+    document.setFuusokuSansyutuHouhouBangou(selected(dialog.optFuusokuSansyutuHouhou));
+    document.setKancyouTaniBangou(selected(dialog.optKancyouTani));
+    document.setAturyokuTaniBangou(selected(dialog.optAturyokuTani));
+    document.setSyukusyouCalcFuusokuKubun(selected(dialog.optSyukusyouFuusoku));
+
+    const clsINIFile ini;
+    takePrintDefault([&] { document.setPaperSizeID(ini.PaperSizeID()); });
+    takePrintDefault([&] { document.setOrientationID(ini.OrientationID()); });
+    for (int16_t i = 1; i <= 4; ++i)
+        takePrintDefault([&] { document.setMargin(i, ini.Margin(i)); });
+    takePrintDefault([&] { document.setDateClassID(ini.DateClassID()); });
+    for (int16_t i = 1; i <= 3; ++i)
+        takePrintDefault([&] { document.setInsatuDate(i, ini.PrintDate(i)); });
+    takePrintDefault([&] { document.setFontName(ini.PrintFontName()); });
+    takePrintDefault([&] { document.setGrid(ini.PrintGrid()); });
+    takePrintDefault([&] { document.setPrintPage(ini.PrintPage()); });
+    document.setChanged(!document.BukkenName().isEmpty());
+}
+
+} // namespace
 
 void frmMain::mnuFileNew_Click()
 {
@@ -141,7 +210,6 @@ void frmMain::mnuFileNew_Click()
     dialog.exec();
     if (!dialog.ReturnValue())
         return;
-    const auto selected = &frmファイルのプロパティ::selected;
 
     modUtilityForm::SetBusyPointer(true);
     if (m_bukkenData->IsOpen()) {
@@ -156,24 +224,21 @@ void frmMain::mnuFileNew_Click()
         modUtilityForm::SetBusyPointer(false);
         return;
     }
-    clsBukkenData &document = *m_bukkenData;
-    document.setFuusokuSansyutuHouhouBangou(selected(dialog.optFuusokuSansyutuHouhou));
-    document.setKancyouTaniBangou(selected(dialog.optKancyouTani));
-    document.setAturyokuTaniBangou(selected(dialog.optAturyokuTani));
-    document.setSyukusyouCalcFuusokuKubun(selected(dialog.optSyukusyouFuusoku));
-
-    const clsINIFile ini;
-    document.setPaperSizeID(ini.PaperSizeID());
-    document.setOrientationID(ini.OrientationID());
-    for (int16_t i = 1; i <= 4; ++i)
-        document.setMargin(i, ini.Margin(i));
-    document.setDateClassID(ini.DateClassID());
-    for (int16_t i = 1; i <= 3; ++i)
-        document.setInsatuDate(i, ini.PrintDate(i));
-    document.setFontName(ini.PrintFontName());
-    document.setGrid(ini.PrintGrid());
-    document.setPrintPage(ini.PrintPage());
-    document.setChanged(!document.BukkenName().isEmpty());
+    try {
+        takeNewProjectSettings(*m_bukkenData, dialog);
+    } catch (const VbError &error) {
+        // No half-made project stays open behind the window: it goes with
+        // its working database, and the window shows no project, as after
+        // a new project that could not be created at all.
+        bool saved = false;
+        m_bukkenData->FileClose(false, true, false, QString(), saved);
+        resetAfterFailedOpen();
+        modUtilityForm::SetBusyPointer(false);
+        ui::MsgBox(QStringLiteral("新しい物件を作成できませんでした。\r\n(") + error.description() +
+                       QStringLiteral(")\r\n\r\n作成途中の物件は削除しました。"),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
 
     RefreshAfterOpen(1);
     modUtilityForm::SetBusyPointer(false);
@@ -218,6 +283,8 @@ void frmMain::mnuFileSave_Click()
     if (!m_bukkenData->FileClose(true, false, true, QString(), saved)) {
         m_bukkenData->FileOpen(m_bukkenData->HyoujiFileName(false), true, workName);
         RefreshCaption();
+    } else {
+        showIfDocumentLost();
     }
     modUtilityForm::SetBusyPointer(false);
 }
@@ -245,6 +312,8 @@ void frmMain::mnuFileSaveAs_Click()
             if (!m_bukkenData->FileClose(true, false, true, path, saved)) {
                 m_bukkenData->FileOpen(QFileInfo(path).fileName(), true, workName);
                 RefreshCaption();
+            } else {
+                showIfDocumentLost();
             }
             modUtilityForm::SetBusyPointer(false);
         }
@@ -435,6 +504,8 @@ void frmMain::OpenProjectFile(const QString &Folder, const QString &FileName, bo
         // A project just saved is in the recent files before the next load.
         if (saved)
             settings->Commit();
+        if (closeRefused)
+            showIfDocumentLost();
     }
     if (!closeRefused) {
         const QString previousFolder = modPublic::DocumentFolder;

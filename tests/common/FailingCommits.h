@@ -3,11 +3,16 @@
 // object lives and rolls their transaction back. While `statementsFailing`
 // is set, every statement of those databases stops with an error instead,
 // reads as well as writes, as on a disk that no longer answers; a refused
-// commit can also leave them so (After::NothingAnswers). Nothing of the
+// commit can also leave them so (After::NothingAnswers). Statements can
+// also stop only for the databases in one folder, as on the one disk of
+// that folder that no longer answers while the others do. Nothing of the
 // program is changed for it: the engine calls hooks on each of its
 // connections. When the object ends, commits and statements succeed again
 // and no later connection gets the hooks.
 #pragma once
+
+#include <QByteArray>
+#include <QString>
 
 #include <sqlite3.h>
 
@@ -22,6 +27,7 @@ public:
     {
         failing() = false;
         statementsFailing() = false;
+        failingFolder().clear();
         sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&install));
     }
     ScopedFailingCommits(const ScopedFailingCommits &) = delete;
@@ -32,7 +38,13 @@ public:
         failing() = on;
         stopAfterRefusal() = after == After::NothingAnswers;
     }
-    void setStatementsFailing(bool on) { statementsFailing() = on; }
+    // `folder` (ending with "/"): only the databases whose file lies in it
+    // stop; empty: all of them.
+    void setStatementsFailing(bool on, const QString &folder = QString())
+    {
+        statementsFailing() = on;
+        failingFolder() = folder.toUtf8();
+    }
 
 private:
     static bool &failing()
@@ -58,11 +70,24 @@ private:
             statementsFailing() = true;
         return 1;
     }
-    static int interrupt(void *) { return statementsFailing() ? 1 : 0; }
+    static QByteArray &failingFolder()
+    {
+        static QByteArray value;
+        return value;
+    }
+    static int interrupt(void *db)
+    {
+        if (!statementsFailing())
+            return 0;
+        if (failingFolder().isEmpty())
+            return 1;
+        const char *file = sqlite3_db_filename(static_cast<sqlite3 *>(db), "main");
+        return file && QByteArray(file).startsWith(failingFolder()) ? 1 : 0;
+    }
     static int install(sqlite3 *db, const char **, const sqlite3_api_routines *)
     {
         sqlite3_commit_hook(db, &refuse, nullptr);
-        sqlite3_progress_handler(db, 1, &interrupt, nullptr);
+        sqlite3_progress_handler(db, 1, &interrupt, db);
         return SQLITE_OK;
     }
 };

@@ -4,6 +4,8 @@
 // instance opened on the master.
 #include "ProjectFixture.h"
 
+#include "common/FailingCommits.h"
+#include "common/QtWarnings.h"
 #include "platform/dao/Dao.h"
 
 #include <QFile>
@@ -181,6 +183,34 @@ TEST(BukkenDataFrame, WithoutADatabaseOnlyTheUnitsAndTheInputTypeCanBeRead)
     EXPECT_EQ(b.EditTypeID(), 0);
     EXPECT_EQ(errorOf([&] { b.AsupekutoHi(); }), VbErr::ObjectNotSet);
     EXPECT_EQ(errorOf([&] { b.setBikou(1, 1, QStringLiteral("x")); }), VbErr::ObjectNotSet);
+}
+
+// Without this, a project whose database closed but not whole (its disk
+// stopped answering) closed as if all were well: the closer went on, and a
+// project dropped so left nothing in the log. The closer gets the error with
+// the project closed; a dropped project logs it, and claims no lost writes,
+// since it held none.
+TEST(BukkenDataFrame, ADatabaseThatDoesNotCloseWholeIsReported)
+{
+    ScopedFailingCommits disk;
+    auto closed = newProject();
+    closed->setBikou(1, 1, QStringLiteral("a"));
+    disk.setStatementsFailing(true);
+    EXPECT_EQ(errorOf([&] { closed->CloseDatabase(); }), VbErr::DeviceIOError);
+    disk.setStatementsFailing(false);
+    EXPECT_FALSE(closed->IsOpen());
+
+    auto dropped = newProject();
+    dropped->setBikou(1, 1, QStringLiteral("a"));
+    QtWarnings warnings;
+    disk.setStatementsFailing(true);
+    dropped.reset();
+    disk.setStatementsFailing(false);
+    const QStringList logged = QtWarnings::take();
+    ASSERT_EQ(logged.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(
+        logged[0].startsWith(QStringLiteral("a project dropped without being closed did not close whole:")))
+        << logged[0].toStdString();
 }
 
 // The single-record tables never create their record.

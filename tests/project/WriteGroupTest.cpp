@@ -9,6 +9,7 @@
 #include "platform/dao/Database.h"
 
 #include <functional>
+#include <optional>
 
 using namespace projecttest;
 
@@ -65,18 +66,30 @@ TEST(WriteGroup, AnErrorOfTheOperationIsRaisedWhenItsCommitFailsToo)
 }
 
 // Without this, a commit that failed on a disk that then stopped
-// answering left the project reading what it had before, with nothing in
-// the log: putting it back in step with what is stored failed unseen.
-TEST(WriteGroup, aRecoveryThatFailsAfterAFailedCommitIsLogged)
+// answering left the project reading what it had before with only the log
+// saying so: putting it back in step with what is stored failed, and the
+// user, told of the commit's error alone, took the screen for the file.
+TEST(WriteGroup, aRecoveryThatFailsAfterAFailedCommitIsToldWithTheCommitsErrorAndLogged)
 {
     ScopedFailingCommits disk;
     auto b = openProject(copyOfTestMaster());
     fillRows(*b, 1, {1, 2, 3});
     QtWarnings warnings;
     disk.setFailing(true, ScopedFailingCommits::After::NothingAnswers);
-    EXPECT_NE(errorOf([&] { b->InsertMeisai(1, 1); }), 0);
+    std::optional<VbError> raised;
+    try {
+        b->InsertMeisai(1, 1);
+    } catch (const VbError &e) {
+        raised = e;
+    }
     disk.setFailing(false);
     disk.setStatementsFailing(false);
+    ASSERT_TRUE(raised.has_value());
+    const QString commitsOwn = VbError::standardDescription(raised->number());
+    EXPECT_TRUE(raised->description().startsWith(commitsOwn)) << raised->description().toStdString();
+    EXPECT_TRUE(raised->description().contains(
+        QStringLiteral("画面の表示は保存されている内容と異なる可能性があります。")))
+        << raised->description().toStdString();
     const QStringList logged = QtWarnings::take();
     ASSERT_EQ(logged.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(logged[0].startsWith(QStringLiteral("after a commit that failed ("))) << logged[0].toStdString();

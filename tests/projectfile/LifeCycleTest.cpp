@@ -438,6 +438,51 @@ TEST_F(LifeCycle, aFailedSaveKeepsTheDocumentOpenAndModified)
     EXPECT_EQ(modPublic::DocumentFolder, docs);
 }
 
+// Without this, a save whose working database did not close whole (the
+// disk stopped answering as it closed) went on without a word and wrote the
+// project file from it; and when the working database could then not be
+// opened again, the user read that the file was not a ZEL file. The save
+// stops with the close's error and leaves the file as it was; the user
+// learns where the unsaved work is kept, and it is there to be taken over.
+TEST_F(LifeCycle, aSaveStopsWhenTheWorkingDatabaseDoesNotCloseWhole)
+{
+    ScopedFailingCommits disk;
+    makeProjectFile(QStringLiteral("s.zel"), QStringLiteral("旧"));
+    const QByteArray before = testdb::fileBytes(docs + QStringLiteral("s.zel"));
+    EventLog log;
+    auto doc = document(log);
+    ASSERT_FALSE(doc->FileOpen(QStringLiteral("s.zel"), true, QString()));
+    doc->setKeitouMei(1, QStringLiteral("新"));
+    const QString workName = QFileInfo(doc->Database()->Name()).fileName();
+    const QString workPath = modPublic::TempFolder + workName;
+    log.take();
+    // Should the file be written all the same, the disk answers again by then.
+    QObject::connect(doc.get(), &clsBukkenData::BeforeUpdate, [&] { disk.setStatementsFailing(false); });
+
+    script.expect(ui::Answer::msgBox(
+        ui::vbOK, QStringLiteral("s.zel に書き込めません。\n(デバイス I/O エラーです。)")));
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("作業中のデータを開き直せませんでした。")));
+    bool saved = false;
+    disk.setStatementsFailing(true);
+    EXPECT_TRUE(doc->FileClose(true, false, true, QString(), saved));
+    disk.setStatementsFailing(false);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(log.take(), (QStringList{QStringLiteral("OpenError"), QStringLiteral("UpdateError")}));
+    EXPECT_EQ(testdb::fileBytes(docs + QStringLiteral("s.zel")), before);
+    EXPECT_FALSE(doc->IsOpen());
+    const QString told = script.shown().back().prompt;
+    EXPECT_TRUE(told.contains(
+        QStringLiteral("保存していない変更は、次のテンポラリファイルに残っています。\n") + workPath))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(
+        QStringLiteral("次回の起動時に、このテンポラリファイルを使用するかどうかを確認します。")))
+        << told.toStdString();
+
+    auto recovered = document(log);
+    ASSERT_FALSE(recovered->FileNew(QString(), QString(), QString(), 0, workName));
+    EXPECT_EQ(recovered->KeitouMei(1), QStringLiteral("新"));
+}
+
 // An older file asks before its conversion; No ends the open and leaves no
 // working database.
 TEST_F(LifeCycle, anOlderFileAsksBeforeItIsConverted)

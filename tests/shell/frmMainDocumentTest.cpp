@@ -2,6 +2,7 @@
 // recent files, the save question on close, the master guard, failed opens.
 #include "ShellFixture.h"
 
+#include "common/FailingCommits.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadData.h"
 #include "platform/ui/MsgBox.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -254,6 +256,129 @@ TEST_F(DocumentCommands, FileNewStopsWhenTheProjectCannotBeCreated)
     EXPECT_FALSE(gBukkenData->IsOpen());
     EXPECT_FALSE(frmMain::isLoaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Without this, a print default in the settings file longer than its field
+// (a hand-edited or foreign settings file: [Insatu] with Date2=123) made
+// every File > New fail with error 3163, and left a hidden untitled working
+// database open behind a window that showed no project. Such a default is
+// left out, its field keeping the master's value; the others are taken.
+TEST_F(DocumentCommands, FileNewLeavesOutAPrintDefaultTheProjectCannotHold)
+{
+    const struct
+    {
+        const char *name;
+        QString key;
+        QString value;
+    } cases[] = {
+        {"a month of three digits", QStringLiteral("Date2"), QStringLiteral("123")},
+        {"a year of five digits", QStringLiteral("Date1"), QStringLiteral("20245")},
+        {"a day of three digits", QStringLiteral("Date3"), QStringLiteral("031")},
+    };
+    // The text defaults, each with a value that fits its field.
+    const struct
+    {
+        QString key;
+        QString value;
+        std::function<void(const clsINIFile &, const QString &)> write;
+        std::function<QString(clsBukkenData &)> read;
+    } texts[] = {
+        {QStringLiteral("Date1"), QStringLiteral("2024"),
+         [](const clsINIFile &f, const QString &v) { f.setPrintDate(1, v); },
+         [](clsBukkenData &b) { return b.InsatuDate(1); }},
+        {QStringLiteral("Date2"), QStringLiteral("5"),
+         [](const clsINIFile &f, const QString &v) { f.setPrintDate(2, v); },
+         [](clsBukkenData &b) { return b.InsatuDate(2); }},
+        {QStringLiteral("Date3"), QStringLiteral("6"),
+         [](const clsINIFile &f, const QString &v) { f.setPrintDate(3, v); },
+         [](clsBukkenData &b) { return b.InsatuDate(3); }},
+        {QStringLiteral("FontName"), QStringLiteral("Noto Sans"),
+         [](const clsINIFile &f, const QString &v) { f.setPrintFontName(v); },
+         [](clsBukkenData &b) { return b.FontName(); }},
+    };
+    frmMain *w = window();
+    clsBukkenData master;
+    ASSERT_FALSE(master.FileOpen(QString(), false, QString()));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const clsINIFile file;
+        file.setDateClassID(1);
+        file.setMargin(1, 30);
+        for (const auto &t : texts)
+            t.write(file, t.key == c.key ? c.value : t.value);
+        answerNewProjectDialog();
+        w->mnuFileNew_Click();
+        ASSERT_TRUE(gBukkenData->IsOpen());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("無題 - ZEL"));
+        for (const auto &t : texts)
+            EXPECT_EQ(t.read(*gBukkenData), t.key == c.key ? t.read(master) : t.value) << t.key.toStdString();
+        EXPECT_EQ(gBukkenData->DateClassID(), 1);
+        EXPECT_EQ(gBukkenData->Margin(1), 30);
+    }
+}
+
+// Without this, an error while the new project took the dialog's options
+// and the print defaults escaped File > New and left the half-made project
+// open behind a window that showed none. It goes with its working database,
+// the user is told, and the window shows no project.
+TEST_F(DocumentCommands, AFileNewThatFailsHalfWayLeavesNoProject)
+{
+    frmMain *w = window();
+    // The master's top margin is another: the new project must store it.
+    ini().setMargin(1, 30);
+    // Once the new project's working database is made and closed, before it
+    // is opened again, it turns read-only (as another program can make it):
+    // nothing more can be written into it.
+    QObject scope;
+    QObject::connect(gBukkenData, &clsBukkenData::CloseFile, &scope, [this] {
+        win32::SetFileAttributes(ini().DocumentTempFileName(), win32::FILE_ATTRIBUTE_READONLY);
+    });
+    answerNewProjectDialog();
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("新しい物件を作成できませんでした。")));
+    w->mnuFileNew_Click();
+    EXPECT_FALSE(gBukkenData->IsOpen());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ZEL"));
+    EXPECT_FALSE(w->ssKeitouMeisai->isEnabled());
+    EXPECT_EQ(ini().DocumentTempFileName(), QString());
+    EXPECT_EQ(QDir(modPublic::TempFolder).entryList({QStringLiteral("ZEL*.tmp")}, QDir::Files),
+              QStringList());
+}
+
+// Without this, quitting with 保存 on a working folder whose disk no longer
+// answered told first that the file could not be written (true), then that
+// '無題' was not a ZEL file (false), and left the window showing a project
+// that was no longer open. The user learns that the working copy could not
+// be opened again and where the unsaved work is kept; the window shows no
+// project, and the working copy stays recorded for the next start.
+TEST_F(DocumentCommands, QuittingWithSaveOnADiskThatNoLongerAnswersSaysWhereTheWorkIsKept)
+{
+    ScopedFailingCommits disk;
+    frmMain *w = window();
+    answerNewProjectDialog();
+    w->mnuFileNew_Click();
+    gBukkenData->setKeitouMei(1, QStringLiteral("系統A"));
+    const QString working = ini().DocumentTempFileName();
+    ASSERT_TRUE(QFile::exists(working));
+
+    script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("無題 は変更されています。保存しますか?")));
+    script->expect(Answer::save(docs + QStringLiteral("a.zel")));
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("a.zel に書き込めません。")));
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("作業中のデータを開き直せませんでした。")));
+    disk.setStatementsFailing(true, modPublic::TempFolder);
+    EXPECT_FALSE(w->close());
+    disk.setStatementsFailing(false);
+    ASSERT_TRUE(frmMain::isLoaded());
+    EXPECT_TRUE(script->shown().back().prompt.contains(working))
+        << script->shown().back().prompt.toStdString();
+    EXPECT_FALSE(gBukkenData->IsOpen());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ZEL"));
+    EXPECT_FALSE(w->ssKeitouMeisai->isEnabled());
+    EXPECT_FALSE(QFile::exists(docs + QStringLiteral("a.zel")));
+    EXPECT_EQ(ini().DocumentTempFileName(), working);
+    EXPECT_TRUE(QFile::exists(working));
+    // Nothing is open now: the next quit goes through and keeps the copy.
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(QFile::exists(working));
 }
 
 // Without this, the options chosen in the new-project dialog are lost, or a

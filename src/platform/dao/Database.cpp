@@ -504,10 +504,10 @@ void Connection::forgetCachedRows()
         r->forgetCachedRow();
 }
 
-void Connection::close()
+int Connection::close()
 {
     if (!db)
-        return;
+        return SQLITE_OK;
     // Writes still held back belong to the transaction rolled back below.
     pendingWriter = nullptr;
     while (!open.empty())
@@ -517,6 +517,7 @@ void Connection::close()
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transDepth = 0;
     }
+    int folded = SQLITE_OK;
     if (abandoned) {
         // Its files are deleted next: the log is left as it is.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -524,14 +525,19 @@ void Connection::close()
         // The header marks the file for a log: closing folds the (empty) log
         // in and removes it, and the next open for writing finds the mode it
         // asks for and need not rewrite the header and wait for the disk.
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        folded = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     } else if (!readOnly) {
         // Back to a single file: checkpoint the log into the database and remove it.
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        folded = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(db);
     db = nullptr;
     tables.clear();
+    // Another reader of the file keeps the log in use: it stays for the
+    // next opener, as after a crash, and nothing is lost.
+    if (folded == SQLITE_BUSY || folded == SQLITE_LOCKED)
+        return SQLITE_OK;
+    return folded;
 }
 
 } // namespace detail
@@ -697,7 +703,9 @@ void Database::Close()
     const bool writeOut = m_conn->scratch && !m_conn->abandoned && m_conn->isOpen();
     // A scratch database is made to be opened for writing next.
     m_conn->closeInLog = writeOut;
-    m_conn->close();
+    const int folded = m_conn->close();
+    if (folded != SQLITE_OK)
+        throw VbError(folded == SQLITE_FULL ? VbErr::DiskFull : VbErr::DeviceIOError);
     if (writeOut) {
         // Everything the engine wrote is on the disk before anything may
         // rely on the file.

@@ -79,6 +79,11 @@ public:
     // Closes every recordset opened on this database, rolls back an open
     // transaction, and leaves one file on disk (no -wal / -shm files). The
     // destructor closes too, but writes no scratch database out.
+    // When the disk refuses to take the file whole (its log cannot be
+    // folded back into it, or a scratch database cannot be written out)
+    // Close raises error 57 (61 for a full disk) once the database is
+    // closed all the same; a log that was not folded back stays beside the
+    // file and the next open applies it.
     void Close();
     // For a database whose files are deleted (DeleteFiles) once it is
     // closed: the close then neither folds the log back into the file nor

@@ -3,6 +3,8 @@
 // quoting, the files left after a close, and the one SQL selection.
 #include "DaoTestSupport.h"
 
+#include "common/FailingCommits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -259,6 +261,24 @@ TEST(DatabaseLocks, anAbandonedDatabaseLeavesItsLogForDeleteFiles)
     EXPECT_TRUE(Database::HasCompanions(path));
     EXPECT_TRUE(Database::DeleteFiles(path));
     EXPECT_TRUE(QFileInfo(path).dir().entryList(QDir::Files).isEmpty());
+}
+
+// Without this, a close whose log could not be folded back into the file
+// (a disk that stopped answering) passed as a good one, and the file was
+// then taken as whole. The close says so, and nothing committed is lost:
+// the next open finds it.
+TEST(DatabaseLocks, aCloseThatCannotFoldItsLogBackRaisesAndLosesNothing)
+{
+    ScopedFailingCommits disk;
+    const QString path = daotest::newDatabasePath();
+    Database::Create(path)->Close();
+    auto db = Database::Open(path, true, false);
+    db->CreateTable(sampleDefinitions()[0]);
+    disk.setStatementsFailing(true);
+    EXPECT_EQ(errorOf([&] { db->Close(); }), VbErr::DeviceIOError);
+    disk.setStatementsFailing(false);
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_TRUE(Database::Open(path, true, false)->TableExists(sampleDefinitions()[0].Name));
 }
 
 // Exclusive and read-only together keep writers out and let readers in;

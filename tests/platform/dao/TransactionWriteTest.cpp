@@ -164,24 +164,44 @@ TEST(TransactionWrites, aRecordDeletedThroughAnotherCursorRefusesTheNextWrite)
     EXPECT_EQ(openAt(*db, 3)->RecordCount(), 2);
 }
 
-TEST(TransactionWrites, writesARecordsetHeldBackAndCouldNotStoreAsItEndedAreLogged)
+TEST(TransactionWrites, writesARecordsetHeldBackAndCouldNotStoreAsItEndedAreLoggedByName)
 {
     // Without this, a recordset that ended inside a transaction (gone out
     // of scope) and could not store the writes it held back dropped them
     // without a word: the transaction went on and committed without them.
+    // The log names the table, the record and the fields, a bounded number
+    // of them, and never the values: they are the user's project (remarks,
+    // drawing data), of any length.
     ScopedFailingCommits disk;
-    auto db = makeTable(daotest::newDatabasePath());
+    auto db = Database::Create(daotest::newDatabasePath());
+    TableDef t;
+    t.Name = QStringLiteral("W");
+    t.Fields = {field(QStringLiteral("k"), dbLong)};
+    for (int i = 1; i <= 15; ++i)
+        t.Fields.push_back(field(QStringLiteral("f%1").arg(i), dbMemo));
+    t.Indexes = {index(QStringLiteral("K"), {{QStringLiteral("k"), false}})};
+    db->CreateTable(t);
+    auto writer = db->OpenTable(QStringLiteral("W"));
+    writer->AddNew();
+    writer->setValue(QStringLiteral("k"), 1);
+    writer->Update();
     db->BeginTrans();
-    auto writer = openAt(*db, 2);
-    write(*writer, QStringLiteral("b"), QStringLiteral("lost"));
-    write(*writer, QStringLiteral("n"), 7);
+    writer->setIndex(QStringLiteral("K"));
+    writer->Seek(QStringLiteral("="), {1});
+    const QString remark = QStringLiteral("秘密の備考").repeated(2000);
+    for (int i = 1; i <= 15; ++i)
+        write(*writer, QStringLiteral("f%1").arg(i), remark);
     QtWarnings warnings;
     disk.setStatementsFailing(true);
     writer.reset();
     disk.setStatementsFailing(false);
     const QStringList logged = QtWarnings::take();
     ASSERT_EQ(logged.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(logged[0].contains(QStringLiteral("T, record 2: b=\"lost\", n=7"))) << logged[0].toStdString();
+    EXPECT_TRUE(logged[0].contains(QStringLiteral(
+        "W, record 1: f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12 and 3 more fields -- ")))
+        << logged[0].toStdString();
+    EXPECT_FALSE(logged[0].contains(QStringLiteral("秘密"))) << "no value is logged";
+    EXPECT_LT(logged[0].size(), 300);
 }
 
 TEST(KeyedWrites, storeTheFieldsOfTheRecordWithThoseKeysWhereverTheCursorStands)

@@ -133,7 +133,9 @@ struct Connection
     std::shared_ptr<TableEntry> find(const QString &name) const;
     void loadCatalog();
     void saveEntry(const TableEntry &entry);
-    void close();
+    // Closes the handle; the engine's result of folding the log back into
+    // the file (SQLITE_OK when there was nothing to fold or it was done).
+    int close();
     // After a rollback the rows a recordset remembers may be gone.
     void forgetCachedRows();
 };

@@ -6,10 +6,10 @@
 // Index order is the key columns in declared order and direction, then the
 // rowid ascending (how SQLite orders equal keys inside an index).
 #include "platform/VbError.h"
+#include "platform/dao/LostWrites.h"
 #include "platform/dao/detail/Connection.h"
 #include "platform/dao/detail/Values.h"
 
-#include <QDebug>
 #include <QHash>
 #include <QStringList>
 
@@ -191,16 +191,22 @@ public:
 
     ~TableCursor() override
     {
-        // A destructor cannot raise: writes held back that cannot be stored
-        // as the cursor goes are lost, and the log says which.
-        const QString held = m_holding && m_conn->pendingWriter == this ? heldWrites() : QString();
+        // Writes held back are stored as the cursor goes; only then can the
+        // close fail. A destructor cannot raise: writes that cannot be
+        // stored are lost, and the log says which fields of which record.
+        if (!(m_holding && m_conn->pendingWriter == this)) {
+            detach();
+            return;
+        }
+        const std::vector<int> held = m_heldList;
+        const int64_t record = m_rowid;
         try {
             detach();
         } catch (const std::exception &e) {
-            qWarning().noquote() << "writes held back were lost as their recordset closed:" << held << "--"
-                                 << e.what();
-        } catch (...) {
-            qWarning().noquote() << "writes held back were lost as their recordset closed:" << held;
+            LostRecord lost{record, {}};
+            for (int i : held)
+                lost.fields << m_fields[size_t(i)].Name;
+            LogLostWrites(QStringLiteral("their recordset closed"), m_name, {&lost, 1}, e);
         }
     }
 
@@ -1053,21 +1059,6 @@ private:
         for (int i : m_dirtyList)
             m_dirty[size_t(i)] = 0;
         m_dirtyList.clear();
-    }
-
-    // The writes held back: the table, the record and each field with its
-    // value.
-    QString heldWrites() const
-    {
-        QStringList fields;
-        for (int i : m_heldList) {
-            const QVariant &v = m_row[size_t(i)];
-            QString shown = v.isNull() ? QStringLiteral("Null") : v.toString();
-            if (v.typeId() == QMetaType::QString)
-                shown = QLatin1Char('"') + shown + QLatin1Char('"');
-            fields << m_fields[size_t(i)].Name + QLatin1Char('=') + shown;
-        }
-        return QStringLiteral("%1, record %2: %3").arg(m_name).arg(m_rowid).arg(fields.join(QStringLiteral(", ")));
     }
 
     void clearHeld()
