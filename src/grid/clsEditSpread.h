@@ -103,6 +103,7 @@ public:
     int16_t IndicatorBorderTypeRow = spread::Border::Top | spread::Border::Bottom;
     spread::OleColor IndicatorBorderColor = spread::SysColor::ButtonHighlight;
 
+
     // Whether the clipboard still holds the text of this object's last copy.
     bool EqualBuffer() const;
     // Removes the header border(s) of the indicator.
@@ -218,7 +219,9 @@ Q_SIGNALS:
 private:
     void DrawIndicator(int32_t Col, int32_t Row);
     static QString BarToLineBreak(const QString &Text);
-    void LoadBufferFromClipboardText();
+    // Rebuilds the buffer from the clipboard's text, holding the cells of
+    // its first heldLines lines and heldPositions positions only.
+    void LoadBufferFromClipboardText(int32_t heldLines, int32_t heldPositions);
 
     bool requireSpread() const;
     void readCell(BufferCell &cell) const;

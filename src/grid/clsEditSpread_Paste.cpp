@@ -73,19 +73,21 @@ bool clsEditSpread::Paste()
                 return false;
         }
     } else {
+        const int32_t selCol = grid.SelBlockCol();
+        const int32_t selCol2 = grid.SelBlockCol2();
+        const int32_t selRow = grid.SelBlockRow();
+        const int32_t selRow2 = grid.SelBlockRow2();
         // Text from the clipboard replaces the buffer first, so that the
-        // shape test below sees the shape of what will be pasted.
+        // shape test below sees the shape of what will be pasted. Of its
+        // cells only those that land inside the grid are kept.
         if (PasteTextOnly && AllowDifferDestPos) {
             if (!clipboardHasText()) {
                 warn(kNotTextMessage);
                 return false;
             }
-            LoadBufferFromClipboardText();
+            LoadBufferFromClipboardText(maxLine - (selRow < 0 ? 1 : selRow) + 1,
+                                        maxPosition - (selCol < 0 ? 1 : selCol) + 1);
         }
-        const int32_t selCol = grid.SelBlockCol();
-        const int32_t selCol2 = grid.SelBlockCol2();
-        const int32_t selRow = grid.SelBlockRow();
-        const int32_t selRow2 = grid.SelBlockRow2();
         if (!AllowDifferDestPos && selCol != m_bufSelCol) {
             warn(kPositionMessage);
             return false;
@@ -111,7 +113,8 @@ bool clsEditSpread::Paste()
     int32_t i = 0;
     for (; i < Count; ++i) {
         const int32_t line = firstLine + i;
-        if (line > maxLine)
+        // A buffer of clipboard text holds no line beyond the grid's end.
+        if (line > maxLine || i >= static_cast<int32_t>(m_cellBuffer.size()))
             break;
         if (m_bufType != 0) {
             HideIndicator();

@@ -158,6 +158,8 @@ TEST_F(EditSpreadPaste, ClipboardTextFillsABlockAndEmptiesCellsThatAShortLineMis
     } cases[] = {
         {"lines ended by CR LF", QStringLiteral("a\tb\r\nc\r\n")},
         {"lines ended by LF alone", QStringLiteral("a\tb\nc\n")},
+        // Without it "b\rc" went into one cell, its second line hidden.
+        {"lines ended by CR alone", QStringLiteral("a\tb\rc\r")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +204,36 @@ TEST_F(EditSpreadPaste, PastedTextsThatTheFileCannotHoldAreChangedAndListed)
     EXPECT_EQ(rowText(3), QStringLiteral("A3|系統|x|D3"));
     EXPECT_EQ(rowText(4), QStringLiteral("A4|1|漢字|D4"));
     EXPECT_TRUE(events.contains(QStringLiteral("AfterPasteCell(3,4)"))) << "the owner commits the changed text";
+}
+
+// Clipboard text far larger than the grid: the buffer holds only the cells
+// that land inside the grid, so that the paste costs no more than the grid
+// does, while the shape and the end-of-grid message stay those of the whole
+// text. Without it one line of 200 fields and 200 lines made a buffer of
+// 200 x 200 cells (3,000 x 3,000 took 7 s and 1.6 GB, larger ones ran out
+// of memory).
+TEST_F(EditSpreadPaste, ClipboardTextIsHeldOnlyAsFarAsTheGridReaches)
+{
+    QStringList lines;
+    QStringList wide;
+    for (int32_t f = 1; f <= 200; ++f)
+        wide << QStringLiteral("w%1").arg(f);
+    lines << wide.join(QLatin1Char('\t'));
+    for (int32_t t = 2; t <= 200; ++t)
+        lines << QStringLiteral("r%1").arg(t);
+    QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
+    clickCell(3, 7);
+    expectBox(kCannotAdd);
+    EXPECT_TRUE(ownerPaste());
+    EXPECT_EQ(rowText(7), QStringLiteral("||w1|w2"));
+    EXPECT_EQ(rowText(8), QStringLiteral("||r2|"));
+    EXPECT_EQ(es.Count, 200);
+    EXPECT_EQ(es.Count2, 200);
+    // Rows 7 and 8, columns 3 and 4 of the grid.
+    EXPECT_EQ(es.GetText(1, 1), QString());
+    EXPECT_EQ(es.GetText(1, 0), QStringLiteral("w2"));
+    EXPECT_EQ(es.GetText(2, 0), QString()) << "column 5 lies beyond the grid";
+    EXPECT_EQ(es.GetText(0, 2), QString()) << "row 9 lies beyond the grid";
 }
 
 // Locked cells keep their text on a text paste; the owner hears the
