@@ -280,6 +280,13 @@ void frmオプション::setupGrid(spread::Spread *grid, clsEditSpread *&editObj
                 if (CellKeyRule(table, grid->ActiveCol(), rule))
                     modPublic::GridNumKeyPress(grid, KeyAscii, rule.format, rule.minimum, rule.maximum, true);
             }));
+    // A pasted value is read through the same key rule.
+    editObject->NumberCell = [table](int32_t Col, int32_t) -> std::optional<clsEditSpread::NumberEntry> {
+        KeyRule rule;
+        if (!CellKeyRule(table, Col, rule))
+            return std::nullopt;
+        return clsEditSpread::NumberEntry{rule.format, rule.minimum, rule.maximum};
+    };
 
     // The framework's events; they act on the grid of the visible tab.
     connect(editObject, &clsEditSpread::AfterDelete, this, [this, editObject, zaishitu](int32_t Index) {
