@@ -183,8 +183,9 @@ bool clsEditSpread::Paste()
                         modPublic::NumKeyText(text, number->format, number->minimum, number->maximum);
                     if (!typed || (room > 0 && typed->size() > room)) {
                         refusedNumbers << kRefusedCell.arg(row).arg(col).arg(
-                            text.size() > kRefusedTextShown ? text.left(kRefusedTextShown) + QStringLiteral("…")
-                                                            : text);
+                            text.size() > kRefusedTextShown
+                                ? text.left(kRefusedTextShown) + QStringLiteral("…")
+                                : text);
                         continue;
                     }
                     text = *typed;

@@ -615,8 +615,8 @@ void frmMain::Form_Load()
     // there, through the column's key filter.
     clsesKeitouMeisai->NumberCell = [](int32_t Col, int32_t) -> std::optional<clsEditSpread::NumberEntry> {
         clsBukkenData *b = gBukkenData;
-        const auto rule = frmMainGrid::NumericRuleOf(Col, b ? b->KancyouTaniBangou() : 0,
-                                                     b ? b->AturyokuTaniBangou() : 0);
+        const auto rule =
+            frmMainGrid::NumericRuleOf(Col, b ? b->KancyouTaniBangou() : 0, b ? b->AturyokuTaniBangou() : 0);
         if (!rule)
             return std::nullopt;
         return clsEditSpread::NumberEntry{rule->format, rule->keyMinimum, rule->keyMaximum};

@@ -528,7 +528,8 @@ TEST_F(ChamberDialog, TheCloseBoxChecksTheBoxStillBeingTypedIn)
     ASSERT_EQ(w1->text(), QStringLiteral("1234567"));
 
     ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
-    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("入力値が範囲外です。0～999999の範囲で入力してください。")));
+    script.expect(ui::Answer::msgBox(
+        ui::vbOK, QStringLiteral("入力値が範囲外です。0～999999の範囲で入力してください。")));
     f->close();
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->ReturnValue);

@@ -234,19 +234,28 @@ TEST_F(EditSpreadPaste, NumberCellsTakeAPastedNumberAsTypedOrNothing)
         QString row2;
         QString refused; // the list of the message, "" for none
     } cases[] = {
-        {"full-width digits", QStringLiteral("ＡＢ\t３５００\t－１．５\tx"), QStringLiteral("ＡＢ|3500|-1.5|x"), {}},
-        {"five full-width digits are ten bytes", QStringLiteral("\t１２０００\t１２．３４"),
-         QStringLiteral("|12000|12.34|D2"), {}},
-        {"digit grouping and blanks around", QStringLiteral("\t 3,500 \t　１，２３４．５　"),
-         QStringLiteral("|3500|1234.5|D2"), {}},
+        {"full-width digits",
+         QStringLiteral("ＡＢ\t３５００\t－１．５\tx"),
+         QStringLiteral("ＡＢ|3500|-1.5|x"),
+         {}},
+        {"five full-width digits are ten bytes",
+         QStringLiteral("\t１２０００\t１２．３４"),
+         QStringLiteral("|12000|12.34|D2"),
+         {}},
+        {"digit grouping and blanks around",
+         QStringLiteral("\t 3,500 \t　１，２３４．５　"),
+         QStringLiteral("|3500|1234.5|D2"),
+         {}},
         {"too many digits for the cell", QStringLiteral("\t12345678\t1"), QStringLiteral("|B2|1|D2"),
          QStringLiteral("2 行 2 列: 「12345678」")},
         {"no number", QStringLiteral("\tabc\t1.2.3"), QStringLiteral("|B2|C2|D2"),
          QStringLiteral("2 行 2 列: 「abc」\n2 行 3 列: 「1.2.3」")},
         {"a sign or a point the cell has no room for, and an emptied cell", QStringLiteral("\t-5\t\n\t12.5"),
          QStringLiteral("|B2||D2"), QStringLiteral("2 行 2 列: 「-5」\n3 行 2 列: 「12.5」")},
-        {"a number out of range is the commit's to refuse", QStringLiteral("\t1000000"),
-         QStringLiteral("|1000000|C2|D2"), {}},
+        {"a number out of range is the commit's to refuse",
+         QStringLiteral("\t1000000"),
+         QStringLiteral("|1000000|C2|D2"),
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,9 +264,10 @@ TEST_F(EditSpreadPaste, NumberCellsTakeAPastedNumberAsTypedOrNothing)
         QGuiApplication::clipboard()->setText(c.pasted);
         clickCell(1, 2);
         if (!c.refused.isEmpty())
-            expectBox(QStringLiteral("貼り付けた次の値は、セルに入る数値として読めないため（数字以外の文字、"
-                                     "使えない符号や小数点、桁数の超過）、貼り付けませんでした。これらのセルは元の"
-                                     "ままです。値を確かめてから、もう一度貼り付けてください。\n\n") +
+            expectBox(QStringLiteral(
+                          "貼り付けた次の値は、セルに入る数値として読めないため（数字以外の文字、"
+                          "使えない符号や小数点、桁数の超過）、貼り付けませんでした。\nこれらのセルは元の"
+                          "ままです。値を確かめてから、もう一度貼り付けてください。\n\n") +
                       c.refused);
         EXPECT_TRUE(ownerPaste());
         EXPECT_EQ(rowText(2), c.row2);

@@ -106,8 +106,11 @@ TEST(RowPositions, DeletingOutsideTheRowsIsRefused)
         const char *name;
         int32_t from, to;
     } cases[] = {
-        {"whole columns or sheet", -1, -1}, {"from row 0", 0, 2},       {"reversed run", 3, 2},
-        {"past row 300", 299, 301},         {"a run of parked rows", 301, 302},
+        {"whole columns or sheet", -1, -1},
+        {"from row 0", 0, 2},
+        {"reversed run", 3, 2},
+        {"past row 300", 299, 301},
+        {"a run of parked rows", 301, 302},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

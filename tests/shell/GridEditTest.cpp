@@ -155,8 +155,8 @@ TEST_F(MainWindowTest, PastedNumbersAreReadAsTypedOrRefusedWithAMessage)
         QGuiApplication::clipboard()->setText(c.pasted);
         clickCell(c.col, 1);
         if (c.stored < 0)
-            script->expect(ui::Answer::msgBox(
-                ui::vbOK, QStringLiteral("1 行 %1 列: 「%2」").arg(c.col).arg(c.pasted)));
+            script->expect(
+                ui::Answer::msgBox(ui::vbOK, QStringLiteral("1 行 %1 列: 「%2」").arg(c.col).arg(c.pasted)));
         form->mnuEditPaste_Click();
         EXPECT_EQ(beeps(), beepsBefore);
         if (c.stored < 0) {
