@@ -6,6 +6,8 @@
 #include "grid/clsEditSpread.h"
 
 #include "platform/spread/Spread.h"
+#include "platform/ui/AnswerScript.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -113,6 +115,32 @@ void BM_ClearWholeBlockGridOnly(benchmark::State &state)
         state.SkipWithError("the block was not cleared");
 }
 BENCHMARK(BM_ClearWholeBlockGridOnly)->Unit(benchmark::kMillisecond);
+
+// Paste of clipboard text far larger than the grid onto its first cell: one
+// line of 3,000 fields and 2,999 short lines (15 KB). Only the cells that
+// land in the 300 x 18 grid are held and written; the end-of-grid message is
+// answered by a script.
+void BM_PasteClipboardTextLargerThanTheGridGridOnly(benchmark::State &state)
+{
+    Sheet sheet;
+    QStringList fields;
+    for (int32_t f = 0; f < 3000; ++f)
+        fields << QString::number(f % 10);
+    QStringList lines{fields.join(QLatin1Char('\t'))};
+    for (int32_t t = 1; t < 3000; ++t)
+        lines << QStringLiteral("1");
+    QApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
+    ui::script::install();
+    for (auto _ : state) {
+        ui::script::expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("これ以上追加できません。")));
+        sheet.grid.SetSelection(1, 1, 1, 1);
+        sheet.es.Paste();
+    }
+    if (sheet.grid.GetText(18, 1) != QStringLiteral("7") || sheet.grid.GetText(1, 300) != QStringLiteral("1"))
+        state.SkipWithError("the text was not pasted");
+    ui::script::uninstall();
+}
+BENCHMARK(BM_PasteClipboardTextLargerThanTheGridGridOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

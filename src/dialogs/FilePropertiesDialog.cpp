@@ -8,6 +8,7 @@
 #include "foundation/clsINIFile.h"
 #include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
+#include "platform/VbFormat.h"
 #include "platform/ui/TextEntry.h"
 #include "project/clsBukkenData.h"
 
@@ -193,7 +194,9 @@ void frmファイルのプロパティ::Hyouji_Settei()
     setCode(optAturyokuTani, m_aturyokuTani);
     setCode(optKancyouTani, m_kancyouTani);
     setCode(optSyukusyouFuusoku, m_syukusyouFuusoku);
-    lblCreateDate->setText(b.CreateDate());
+    // The date as the project stores it may lack leading zeros ("2024/1/5"
+    // from another writer); it is shown in the one form of the dialog.
+    lblCreateDate->setText(vb::Format(b.CreateDate(), QStringLiteral("yyyy/mm/dd")));
     lblFileVersion->setText(b.Version());
 }
 

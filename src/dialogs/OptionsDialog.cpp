@@ -280,6 +280,13 @@ void frmオプション::setupGrid(spread::Spread *grid, clsEditSpread *&editObj
                 if (CellKeyRule(table, grid->ActiveCol(), rule))
                     modPublic::GridNumKeyPress(grid, KeyAscii, rule.format, rule.minimum, rule.maximum, true);
             }));
+    // A pasted value is read through the same key rule.
+    editObject->NumberCell = [table](int32_t Col, int32_t) -> std::optional<clsEditSpread::NumberEntry> {
+        KeyRule rule;
+        if (!CellKeyRule(table, Col, rule))
+            return std::nullopt;
+        return clsEditSpread::NumberEntry{rule.format, rule.minimum, rule.maximum};
+    };
 
     // The framework's events; they act on the grid of the visible tab.
     connect(editObject, &clsEditSpread::AfterDelete, this, [this, editObject, zaishitu](int32_t Index) {
@@ -364,7 +371,7 @@ void frmオプション::showTables(const SekkeiJouken::Tables &t)
 
 // ------------------------------------------------------------------ tabs
 
-void frmオプション::showTab(int index)
+void frmオプション::showTab(int index, bool keepFocusInPage)
 {
     if (index == m_shownTab || index < 0)
         return;
@@ -376,8 +383,13 @@ void frmオプション::showTab(int index)
     modHelp::SetHelpContextID(this, kTabHelp[index]);
     clses設計条件 = index == 1 ? clsesDakutoZaishitu : index == 2 ? clsesKuukiNoMitudoDounendo : nullptr;
     // A tab chosen with the arrow keys on the focused strip keeps the focus
-    // there; otherwise the page's first control takes it.
-    if (isVisible() && !tab設計条件->hasFocus()) {
+    // there; otherwise the page's first control takes it. A window that comes
+    // back to the front leaves the focus where the user left it in the page.
+    // The dialog's own focus child: while the window is in the background
+    // the application has no focus widget.
+    QWidget *focus = focusWidget();
+    const bool focusInPage = focus && pages->currentWidget()->isAncestorOf(focus);
+    if (isVisible() && !tab設計条件->hasFocus() && !(keepFocusInPage && focusInPage)) {
         QWidget *firstControl = index == 0   ? static_cast<QWidget *>(txtAsupekutoHi)
                                 : index == 1 ? static_cast<QWidget *>(ssDakutoZaishitu)
                                              : static_cast<QWidget *>(ssKuukiNoMitudoDounendo);
@@ -395,6 +407,20 @@ void frmオプション::showEvent(QShowEvent *event)
         m_shownTab = -1;
         showTab(index);
     })();
+}
+
+bool frmオプション::event(QEvent *event)
+{
+    // Each activation shows the visible tab anew: its grid's editing object
+    // is chosen again and the commands are refreshed, so that text another
+    // program put on the clipboard meanwhile can be pasted at once.
+    if (event->type() == QEvent::WindowActivate) {
+        ui::guarded([this] {
+            m_shownTab = -1;
+            showTab(tab設計条件->currentIndex(), true);
+        })();
+    }
+    return QDialog::event(event);
 }
 
 void frmオプション::SetMenuEnabled()

@@ -83,11 +83,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void createControls();
     void setupGrid(spread::Spread *grid, clsEditSpread *&edit, SekkeiJouken::Table table);
-    void showTab(int index);
+    // Shows the page of tab index unless it is the shown one; with
+    // keepFocusInPage a focus already inside the page stays where it is.
+    void showTab(int index, bool keepFocusInPage = false);
     void runCommand(int command);
     bool isZaishitu() const;
     SekkeiJouken::Table currentTable() const;

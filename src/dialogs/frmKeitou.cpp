@@ -120,6 +120,14 @@ frmKeitou::frmKeitou(QWidget *owner) : QDialog(owner)
                     modPublic::GridNumKeyPress(ssKeitou, KeyAscii, QStringLiteral("-#0.0"), -99.9, 99.9,
                                                true);
             }));
+    // A value pasted into the temperature or the resistance is read as a
+    // number of the column's format and range.
+    clsesKeitou->NumberCell = [](int32_t Col, int32_t) -> std::optional<clsEditSpread::NumberEntry> {
+        const auto numbers = Col == TeikouKei ? std::nullopt : NumbersOf(Col);
+        if (!numbers)
+            return std::nullopt;
+        return clsEditSpread::NumberEntry{numbers->format, numbers->minimum, numbers->maximum};
+    };
     connect(clsesKeitou, &clsEditSpread::BeforeDeleteCell, this, [this](int32_t Col, int32_t Row, bool &) {
         if (clsesKeitou->SelType() == 0)
             mHenkouMaeText = ssKeitou->GetText(Col, Row);

@@ -244,8 +244,7 @@ void frmCanvasChamberDataEdit::closeEvent(QCloseEvent *event)
         // The close box never unloads the dialog: it acts as 閉じる when that is
         // enabled and does nothing otherwise.
         event->ignore();
-        if (cmdClose->isEnabled())
-            clickClose();
+        clickClose();
     })();
 }
 
@@ -419,8 +418,23 @@ void frmCanvasChamberDataEdit::cmdClose_Click()
     done(QDialog::Accepted);
 }
 
+bool frmCanvasChamberDataEdit::checkTypedBox()
+{
+    QWidget *focus = focusWidget();
+    for (int16_t i = 0; i < 16; ++i)
+        if (focus == txtNyuuryokuchi[size_t(i)])
+            return txtNyuuryokuchi_LostFocus(i);
+    return true;
+}
+
 void frmCanvasChamberDataEdit::clickClose()
 {
+    // The box still being typed in is checked as though it were left: the
+    // close box and Alt+F4 close without taking the focus from it, and what
+    // was typed there would be stored unchecked. A refused value stops the
+    // closing with its message, its box showing the previous text again.
+    if (!checkTypedBox() || !cmdClose->isEnabled())
+        return;
     // An error of the calculation is reported here, where the user started
     // it; the dialog stays open on what was entered.
     try {
@@ -453,7 +467,7 @@ void frmCanvasChamberDataEdit::txtNyuuryokuchi_GotFocus(int16_t Index)
     box->selectAll();
 }
 
-void frmCanvasChamberDataEdit::txtNyuuryokuchi_LostFocus(int16_t Index)
+bool frmCanvasChamberDataEdit::txtNyuuryokuchi_LostFocus(int16_t Index)
 {
     QLineEdit *box = txtNyuuryokuchi[size_t(Index)];
     if (!box->text().isEmpty()) {
@@ -470,13 +484,14 @@ void frmCanvasChamberDataEdit::txtNyuuryokuchi_LostFocus(int16_t Index)
             box->setText(MaeText[size_t(Index)]);
             if (box->isVisible())
                 box->setFocus(Qt::OtherFocusReason);
-            return;
+            return false;
         }
         box->setText(
             modPublic::FormatRight(v, modPublic::GetKoumokuFormat(ChamberCellMap::FormatKigou(Index), true)));
     }
     if (Box2DirectionFlg && (Index == ChamberCell::Q1 || Index == ChamberCell::Q3))
         showQ2();
+    return true;
 }
 
 void frmCanvasChamberDataEdit::txtNyuuryokuchi_Change(int16_t)

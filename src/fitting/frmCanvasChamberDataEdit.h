@@ -85,7 +85,8 @@ public:
 
     // ---- event procedures of the cells ----
     void txtNyuuryokuchi_GotFocus(int16_t Index);
-    void txtNyuuryokuchi_LostFocus(int16_t Index);
+    // False when the text was out of range: the previous text is back.
+    bool txtNyuuryokuchi_LostFocus(int16_t Index);
     void txtNyuuryokuchi_Change(int16_t Index);
     // Up, Down and Enter; true when the key is handled here.
     bool txtNyuuryokuchi_KeyDown(int16_t Index, int Key);
@@ -106,7 +107,11 @@ private:
     double boxValue(int16_t Index) const;
     void showQ2();
     void moveFocusInColumn(int16_t Index, int step);
+    // 閉じる, by its button or the close box, after checkTypedBox.
     void clickClose();
+    // The entry box that has the focus is checked as on leaving it; false
+    // when its text was refused.
+    bool checkTypedBox();
 
     int16_t m_innerChamberThickness = 0;
     int16_t LoadBoxCalcProcessID = 0;

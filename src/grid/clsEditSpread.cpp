@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
+
 using namespace spread;
 
 namespace editspread {
@@ -465,26 +467,34 @@ bool clsEditSpread::IsPaste() const
     return clipboardHasText() && !QGuiApplication::clipboard()->text().isEmpty();
 }
 
-void clsEditSpread::LoadBufferFromClipboardText()
+void clsEditSpread::LoadBufferFromClipboardText(int32_t heldLines, int32_t heldPositions)
 {
     if (!clipboardHasText()) {
         Clear();
         return;
     }
-    // Rows end with CR LF; text from other programs of this desktop ends
-    // them with LF alone, which is taken the same way.
-    QString text = QGuiApplication::clipboard()->text();
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    std::vector<QStringList> fields;
-    fields.reserve(lines.size());
-    int32_t width = 0;
-    for (const QString &line : std::as_const(lines)) {
-        fields.push_back(line.split(QLatin1Char('\t')));
-        width = std::max<int32_t>(width, static_cast<int32_t>(fields.back().size()));
+    // Rows end with CR LF. Text from other programs of this desktop ends them
+    // with LF alone, or with CR alone, and is taken the same way: a cell
+    // takes no line break.
+    const QString text = QGuiApplication::clipboard()->text();
+    std::vector<QStringView> lines;
+    const QStringView all(text);
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < all.size(); ++at) {
+        const QChar ch = all[at];
+        if (ch != QLatin1Char('\r') && ch != QLatin1Char('\n'))
+            continue;
+        lines.push_back(all.sliced(start, at - start));
+        if (ch == QLatin1Char('\r') && at + 1 < all.size() && all[at + 1] == QLatin1Char('\n'))
+            ++at;
+        start = at + 1;
     }
+    if (start < all.size())
+        lines.push_back(all.sliced(start));
+
+    int32_t width = 0;
+    for (const QStringView line : lines)
+        width = std::max<int32_t>(width, static_cast<int32_t>(line.count(QLatin1Char('\t')) + 1));
     const int32_t height = static_cast<int32_t>(lines.size());
     const bool byColumns = m_operationMode == 2;
     Count = byColumns ? width : height;
@@ -494,15 +504,25 @@ void clsEditSpread::LoadBufferFromClipboardText()
     m_bufSelRow = 1;
     m_bufSelRow2 = height;
 
-    m_cellBuffer.assign(Count, std::vector<BufferCell>(Count2));
+    // Count and Count2 are the shape of the whole text, which the paste
+    // compares with the selection; the cells are held only as far as the
+    // grid can receive them, so that a long or wide text costs no more than
+    // the grid.
+    heldLines = std::clamp(heldLines, 0, Count);
+    heldPositions = std::clamp(heldPositions, 0, Count2);
+    m_cellBuffer.assign(heldLines, std::vector<BufferCell>(heldPositions));
     m_lineItemData.assign(Count, 0);
     m_lineExtData.assign(Count, QString());
     m_hiddenPositions.assign(Count2, false);
-    for (int32_t t = 0; t < height; ++t) {
-        for (int32_t f = 0; f < static_cast<int32_t>(fields[t].size()); ++f) {
+    for (int32_t t = 0; t < height && t < (byColumns ? heldPositions : heldLines); ++t) {
+        int32_t f = 0;
+        for (const QStringView field : lines[t].tokenize(QLatin1Char('\t'))) {
+            if (f >= (byColumns ? heldLines : heldPositions))
+                break;
             BufferCell &cell = byColumns ? m_cellBuffer[f][t] : m_cellBuffer[t][f];
-            cell.Text = fields[t].at(f);
+            cell.Text = field.toString();
             cell.CellType = CellType::Edit;
+            ++f;
         }
     }
 }

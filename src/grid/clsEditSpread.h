@@ -24,6 +24,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class clsEditSpread : public QObject
@@ -102,6 +104,22 @@ public:
     int16_t IndicatorBorderTypeCol = spread::Border::Left | spread::Border::Right;
     int16_t IndicatorBorderTypeRow = spread::Border::Top | spread::Border::Bottom;
     spread::OleColor IndicatorBorderColor = spread::SysColor::ButtonHighlight;
+
+    // How a cell takes numbers: the format and range of the key filter that
+    // its owner applies to typed keys (modPublic::NumKeyPress).
+    struct NumberEntry
+    {
+        QString format;
+        double minimum = 0;
+        double maximum = 0;
+    };
+    // The owner's cells that take numbers, by grid column and row; none (the
+    // default) for a cell of text. A block of cells pasted into such a cell
+    // is read as its characters typed one by one (modPublic::NumKeyText):
+    // full-width digits, signs and point are numbers. A text that gives no
+    // number of the cell, or more characters than the cell takes, is not
+    // pasted; the cells so refused are listed to the user after the paste.
+    std::function<std::optional<NumberEntry>(int32_t Col, int32_t Row)> NumberCell;
 
     // Whether the clipboard still holds the text of this object's last copy.
     bool EqualBuffer() const;
@@ -218,7 +236,9 @@ Q_SIGNALS:
 private:
     void DrawIndicator(int32_t Col, int32_t Row);
     static QString BarToLineBreak(const QString &Text);
-    void LoadBufferFromClipboardText();
+    // Rebuilds the buffer from the clipboard's text, holding the cells of
+    // its first heldLines lines and heldPositions positions only.
+    void LoadBufferFromClipboardText(int32_t heldLines, int32_t heldPositions);
 
     bool requireSpread() const;
     void readCell(BufferCell &cell) const;

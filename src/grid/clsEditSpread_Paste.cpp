@@ -7,6 +7,8 @@
 #include "grid/clsEditSpread.h"
 
 #include "grid/clsEditSpread_p.h"
+#include "grid/modPublic_Controls.h"
+#include "platform/MsgBoxCall.h"
 #include "platform/ui/TextEntry.h"
 
 #include <algorithm>
@@ -14,6 +16,15 @@
 
 using namespace spread;
 using namespace editspread;
+
+namespace {
+
+// A number cell that refused its text, in the list shown after the paste.
+const QString kRefusedCell = QStringLiteral("%1 行 %2 列: 「%3」");
+// The characters of a refused text shown in that list.
+constexpr qsizetype kRefusedTextShown = 20;
+
+} // namespace
 
 bool clsEditSpread::Paste()
 {
@@ -23,10 +34,15 @@ bool clsEditSpread::Paste()
         return false;
     Spread &grid = *m_spread;
 
-    // Texts that had to change to be stored are listed once the paste is
-    // over and the grid is drawn again.
+    // Texts that had to change to be stored, and numbers that could not be
+    // pasted, are listed once the paste is over and the grid is drawn again.
     ui::PastedTexts pasted;
     AtScopeEnd tellChanged([&pasted] { pasted.tell(); });
+    QStringList refusedNumbers;
+    AtScopeEnd tellRefused([&refusedNumbers] {
+        if (!refusedNumbers.isEmpty())
+            warn(kNumberRefusedMessage + ui::MessageList(refusedNumbers));
+    });
     // At the end, in this order: the cursor back, the indicator at the
     // active cell, redrawing as it was, then the pointer.
     WaitCursor wait;
@@ -73,19 +89,21 @@ bool clsEditSpread::Paste()
                 return false;
         }
     } else {
+        const int32_t selCol = grid.SelBlockCol();
+        const int32_t selCol2 = grid.SelBlockCol2();
+        const int32_t selRow = grid.SelBlockRow();
+        const int32_t selRow2 = grid.SelBlockRow2();
         // Text from the clipboard replaces the buffer first, so that the
-        // shape test below sees the shape of what will be pasted.
+        // shape test below sees the shape of what will be pasted. Of its
+        // cells only those that land inside the grid are kept.
         if (PasteTextOnly && AllowDifferDestPos) {
             if (!clipboardHasText()) {
                 warn(kNotTextMessage);
                 return false;
             }
-            LoadBufferFromClipboardText();
+            LoadBufferFromClipboardText(maxLine - (selRow < 0 ? 1 : selRow) + 1,
+                                        maxPosition - (selCol < 0 ? 1 : selCol) + 1);
         }
-        const int32_t selCol = grid.SelBlockCol();
-        const int32_t selCol2 = grid.SelBlockCol2();
-        const int32_t selRow = grid.SelBlockRow();
-        const int32_t selRow2 = grid.SelBlockRow2();
         if (!AllowDifferDestPos && selCol != m_bufSelCol) {
             warn(kPositionMessage);
             return false;
@@ -111,7 +129,8 @@ bool clsEditSpread::Paste()
     int32_t i = 0;
     for (; i < Count; ++i) {
         const int32_t line = firstLine + i;
-        if (line > maxLine)
+        // A buffer of clipboard text holds no line beyond the grid's end.
+        if (line > maxLine || i >= static_cast<int32_t>(m_cellBuffer.size()))
             break;
         if (m_bufType != 0) {
             HideIndicator();
@@ -154,11 +173,31 @@ bool clsEditSpread::Paste()
             grid.setRow(row);
             if (LockCellPasteCancel && grid.Lock())
                 continue;
-            if (PasteTextOnly)
-                grid.setText(pasted.take(col, row, cell.Text,
-                                         grid.CellType() == CellType::Edit ? grid.TypeMaxEditLen() : 0));
-            else
-                writeCell(cell);
+            const int32_t room = grid.CellType() == CellType::Edit ? grid.TypeMaxEditLen() : 0;
+            QString text = cell.Text;
+            // A number cell of a block takes the number as if it were typed,
+            // or nothing: never a number cut or read otherwise.
+            if (m_bufType == 0 && NumberCell) {
+                if (const std::optional<NumberEntry> number = NumberCell(col, row)) {
+                    const std::optional<QString> typed =
+                        modPublic::NumKeyText(text, number->format, number->minimum, number->maximum);
+                    if (!typed || (room > 0 && typed->size() > room)) {
+                        refusedNumbers << kRefusedCell.arg(row).arg(col).arg(
+                            text.size() > kRefusedTextShown
+                                ? text.left(kRefusedTextShown) + QStringLiteral("…")
+                                : text);
+                        continue;
+                    }
+                    text = *typed;
+                }
+            }
+            if (PasteTextOnly) {
+                grid.setText(pasted.take(col, row, text, room));
+            } else {
+                BufferCell written = cell;
+                written.Text = text;
+                writeCell(written);
+            }
             Q_EMIT AfterPasteCell(col, row);
         }
 

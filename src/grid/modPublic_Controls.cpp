@@ -260,6 +260,30 @@ void GridNumKeyPress(spread::Spread *grid, int16_t &KeyAscii, const QString &for
     KeyAscii = code == 0 ? int16_t(0) : vb::AscW(vb::Chr(code));
 }
 
+std::optional<QString> NumKeyText(const QString &text, const QString &format, double minimum, double maximum)
+{
+    EntryState typed;
+    const QString number = text.trimmed();
+    for (qsizetype i = 0; i < number.size(); ++i) {
+        const QString character = number.mid(i, number.at(i).isHighSurrogate() ? 2 : 1);
+        i += character.size() - 1;
+        if (character == QLatin1String(",") || character == QStringLiteral("，"))
+            continue;
+        int16_t code = 0;
+        try {
+            code = vb::Asc(character);
+        } catch (const VbError &) {
+            return std::nullopt;
+        }
+        NumKeyPress(typed, code, format, minimum, maximum, false);
+        if (code == 0)
+            return std::nullopt;
+        typed.text += vb::Chr(code);
+        typed.selStart = int32_t(typed.text.size());
+    }
+    return typed.text;
+}
+
 namespace {
 
 class NumKeyFilter : public QObject

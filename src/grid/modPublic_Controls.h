@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -78,6 +79,17 @@ void MoveNextUnlockCell(spread::Spread *grid);
 // is set to 0 when the key is refused.
 void GridNumKeyPress(spread::Spread *grid, int16_t &KeyAscii, const QString &format, double minimum,
                      double maximum, bool checkRange);
+
+// A text put into a number cell at once (a paste), read as its characters
+// typed one by one through the numeric key filter (NumKeyPress with format
+// and range): full-width digits, signs and point give their half-width keys.
+// Blanks around the number and digit grouping (",") are left out. None when
+// the filter would drop any other character (a letter, a second point, a
+// point or a sign that the format or the range has no room for): the text is
+// then no number of the cell, and no other number may take its place.
+// Whether the number lies in the range is left to the cell's commit, as for
+// a typed number that is committed.
+std::optional<QString> NumKeyText(const QString &text, const QString &format, double minimum, double maximum);
 
 // Makes `box` a numeric entry box: every typed character goes through the
 // numeric key filter (modPublic::NumKeyPress) with format and range, a

@@ -608,9 +608,16 @@ bool clsBukkenData::MeisaiUmu(int32_t K, int32_t M)
 
 void clsBukkenData::DeleteMeisai(int32_t K, int32_t From, int32_t To)
 {
-    WriteGroup group(*this);
     if (To == 0)
         To = From;
+    // A run of visible rows, or one row parked beyond them. Other bounds (the
+    // -1 of a selection of whole columns) would move rows that were never
+    // meant: row 1 would leave the visible rows without being deleted.
+    const bool visibleRun = From >= 1 && From <= To && To <= MaxMeisai;
+    const bool parkedRow = From > MaxMeisai && To == From;
+    if (!visibleRun && !parkedRow)
+        throw VbError(VbErr::SubscriptOutOfRange);
+    WriteGroup group(*this);
     for (int32_t m = From; m <= To; ++m) {
         const int32_t rec = MeisaiRecNum(K, m);
         if (SeekMeisai(rec)) {

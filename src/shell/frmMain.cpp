@@ -611,6 +611,16 @@ void frmMain::Form_Load()
     clsesKeitouMeisai->PasteTextOnly = true;
     clsesKeitouMeisai->LockCellPasteCancel = true;
     clsesKeitouMeisai->LockCellDeleteCancel = true;
+    // A pasted value goes into a numeric column as if its keys were typed
+    // there, through the column's key filter.
+    clsesKeitouMeisai->NumberCell = [](int32_t Col, int32_t) -> std::optional<clsEditSpread::NumberEntry> {
+        clsBukkenData *b = gBukkenData;
+        const auto rule =
+            frmMainGrid::NumericRuleOf(Col, b ? b->KancyouTaniBangou() : 0, b ? b->AturyokuTaniBangou() : 0);
+        if (!rule)
+            return std::nullopt;
+        return clsEditSpread::NumberEntry{rule->format, rule->keyMinimum, rule->keyMaximum};
+    };
     SetupMeisaiGrid();
 
     prgMain->hide();

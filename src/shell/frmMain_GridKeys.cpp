@@ -276,9 +276,15 @@ void frmMain::DeleteMeisaiRows(bool Cut, int32_t ActiveRow, bool NoCheckFlg)
     const int32_t above = r > 1 ? r - 1 : r;
     const QString S = b->KukanStart(K, above);
     const QString E = b->KukanEnd(K, above);
-    // The selected rows, read before the editing object removes them.
+    // The selected rows, read before the editing object removes them. A
+    // selection of whole columns or of the sheet names no rows (-1): nothing
+    // is cut or deleted, in the grid or in the project.
     const int32_t first = ss->SelBlockRow();
     const int32_t last = ss->SelBlockRow2();
+    if (first < 1 || last < first) {
+        ui::Beep();
+        return;
+    }
     const bool done = Cut ? clsesKeitouMeisai->Cut() : clsesKeitouMeisai->Delete(NoCheckFlg);
     if (!done)
         return;

@@ -227,8 +227,9 @@ void frmMain::txtKeitouName_KeyDown(int16_t &KeyCode, int16_t Shift)
 
 void frmMain::txtKeitouName_Validate()
 {
+    // A name of blanks, full-width blanks among them, keeps the old name.
     const QString name = txtKeitouName->text();
-    if (vb::Trim(name).isEmpty())
+    if (name.trimmed().isEmpty())
         return;
     const int32_t p = cmbKeitou->currentIndex();
     if (p < 0)

@@ -142,6 +142,22 @@ TEST_F(KeitouWindow, wholeSystemsAreCopiedWithTheirRows)
     EXPECT_EQ(grid->GetText(KeitouMei, 3), QStringLiteral("A"));
 }
 
+// Text from another program pasted into the temperature and the resistance
+// is read as numbers typed there: without it "２０．５" was cut to the
+// temperature cell's 5 bytes and stored as 20.0.
+TEST_F(KeitouWindow, pastedFullWidthNumbersAreStoredAsTheNumbersTheyShow)
+{
+    makeSystem(1, QStringLiteral("A"), {1});
+    QApplication::clipboard()->setText(QStringLiteral("２０．５\t１２０．５"));
+    openDialog();
+    ui::ScriptGuard script(failOnUnexpected());
+    grid->SetSelection(KazeOndo, 1, KazeOndo, 1);
+    run(EditCommand::Paste);
+    EXPECT_EQ(b->KazeOndo(1), 20.5);
+    EXPECT_EQ(b->KuuchoukiTeikou(1), 120.5);
+    EXPECT_EQ(grid->GetText(KazeOndo, 1), QStringLiteral("20.5"));
+}
+
 // Cutting or deleting whole rows removes those systems with their rows;
 // a cut block of cells only clears cells.
 TEST_F(KeitouWindow, cuttingAndDeletingRowsRemoveSystems)

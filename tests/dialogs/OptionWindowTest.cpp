@@ -43,6 +43,12 @@ protected:
         QApplication::processEvents();
         grid = index == 1 ? form->ssDakutoZaishitu : form->ssKuukiNoMitudoDounendo;
     }
+    static bool activate(QWidget *window)
+    {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        return QTest::qWaitForWindowActive(window);
+    }
 };
 
 // Without a grid on the tab there is nothing to cut or paste; the help
@@ -149,6 +155,45 @@ TEST_F(OptionWindow, enterOnAFocusedButtonPressesIt)
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(b->AturyokuTaniBangou(), cancel ? 0 : 1);
     }
+}
+
+// Text copied in another program while the dialog waited behind it can be
+// pasted as soon as the dialog is active again, on the tab that was shown:
+// without this, 貼付 and Ctrl+V stayed off until a right click refreshed
+// them. The focus stays where the user left it in the page.
+TEST_F(OptionWindow, anActivationOffersTextCopiedElsewhere)
+{
+    openDialog();
+    selectTab(2);
+    ASSERT_TRUE(activate(form.get()));
+    clickCell(3, 2);
+    EXPECT_FALSE(form->edit->isEnabled(EditCommand::Paste));
+
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(activate(&other));
+    QApplication::clipboard()->setText(QStringLiteral("1.500"));
+    ASSERT_TRUE(activate(form.get()));
+
+    EXPECT_EQ(form->tab設計条件->currentIndex(), 2);
+    EXPECT_EQ(form->clses設計条件, form->clsesKuukiNoMitudoDounendo);
+    EXPECT_TRUE(form->edit->isEnabled(EditCommand::Paste));
+    EXPECT_TRUE(form->edit->button(QStringLiteral("EditPaste"))->isEnabled());
+    EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == grid);
+    EXPECT_EQ(grid->ActiveCol(), 3);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+    ui::ScriptGuard script(failOnUnexpected());
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid->GetText(3, 2), QStringLiteral("1.500"));
+
+    // On the first tab the box the user typed in keeps the focus.
+    selectTab(0);
+    form->txtFuusokuKyoyouHani->setFocus();
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->txtFuusokuKyoyouHani);
+    EXPECT_FALSE(form->edit->isEnabled(EditCommand::Paste));
 }
 
 } // namespace

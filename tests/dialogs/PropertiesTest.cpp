@@ -6,10 +6,13 @@
 #include "dialogs/FilePropertiesDialog.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modHelp.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "platform/ui/ScriptGuard.h"
 #include "platform/ui/TextEntry.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,6 +119,34 @@ TEST_F(Properties, theNewProjectDialogTakesTypedTextInItsNameAtOnce)
     EXPECT_TRUE(form->isVisible()) << "Enter moves on and leaves the dialog open";
     EXPECT_FALSE(form->ReturnValue());
     form->cmdCancel->click();
+}
+
+// The creation date is shown in one form, whatever form another writer
+// stored it in: without the formatting "2024/1/5" was shown as stored.
+TEST_F(Properties, theCreationDateIsShownInItsOneForm)
+{
+    const struct
+    {
+        QString stored;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("2024/1/5"), QStringLiteral("2024/01/05")},
+        {QStringLiteral("2024/01/05"), QStringLiteral("2024/01/05")},
+        {QStringLiteral("2023/12/31"), QStringLiteral("2023/12/31")},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        {
+            auto info = b->Database()->OpenTable(QStringLiteral("Information"));
+            info->MoveFirst();
+            info->Edit();
+            info->setValue(QStringLiteral("CreateDate"), c.stored);
+            info->Update();
+        }
+        openDialog(1);
+        EXPECT_EQ(form->lblCreateDate->text(), c.shown) << c.stored.toStdString();
+        form->cmdCancel->click();
+    }
 }
 
 } // namespace

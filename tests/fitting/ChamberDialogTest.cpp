@@ -9,10 +9,12 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <vector>
 
@@ -507,6 +509,42 @@ TEST_F(ChamberDialog, CancelWritesNothingAndTheCloseBoxActsAsClose)
     EXPECT_TRUE(f->ReturnValue);
     EXPECT_EQ(b->KyokubuTeikouBangou(1, R1), 9);
     EXPECT_EQ(input(R1, 2, 0), 3000);
+}
+
+// What is typed over a valid value and never left is checked when the
+// dialog closes by its close box (×, Alt+F4): without this the box kept its
+// focus, its range check never ran, and 1234567 replaced W1 unchecked.
+TEST_F(ChamberDialog, TheCloseBoxChecksTheBoxStillBeingTypedIn)
+{
+    frmCanvasChamberDataEdit *f = load(0, false, 0);
+    enterAll(f);
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QLineEdit *w1 = f->txtNyuuryokuchi[W1];
+    w1->setFocus();
+    QTest::keyClicks(w1, QStringLiteral("1234567"));
+    ASSERT_EQ(w1->text(), QStringLiteral("1234567"));
+
+    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+    script.expect(ui::Answer::msgBox(
+        ui::vbOK, QStringLiteral("入力値が範囲外です。0～999999の範囲で入力してください。")));
+    f->close();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->ReturnValue);
+    EXPECT_EQ(shown(f, W1), QStringLiteral("500"));
+    EXPECT_EQ(QApplication::focusWidget(), w1);
+    EXPECT_EQ(b->KyokubuTeikouBangou(1, R1), 0) << "nothing is written while the dialog stays open";
+
+    // A value in range is taken as typed, in its format.
+    w1->selectAll();
+    QTest::keyClicks(w1, QStringLiteral("1200"));
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(f->ReturnValue);
+    EXPECT_EQ(shown(f, W1), QStringLiteral("1,200"));
+    EXPECT_EQ(input(R1, 0, 1), 1200);
 }
 
 // Catches a stored size too large for the box shown as an overflow or cut.

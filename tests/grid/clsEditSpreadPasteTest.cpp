@@ -158,6 +158,8 @@ TEST_F(EditSpreadPaste, ClipboardTextFillsABlockAndEmptiesCellsThatAShortLineMis
     } cases[] = {
         {"lines ended by CR LF", QStringLiteral("a\tb\r\nc\r\n")},
         {"lines ended by LF alone", QStringLiteral("a\tb\nc\n")},
+        // Without it "b\rc" went into one cell, its second line hidden.
+        {"lines ended by CR alone", QStringLiteral("a\tb\rc\r")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +204,106 @@ TEST_F(EditSpreadPaste, PastedTextsThatTheFileCannotHoldAreChangedAndListed)
     EXPECT_EQ(rowText(3), QStringLiteral("A3|系統|x|D3"));
     EXPECT_EQ(rowText(4), QStringLiteral("A4|1|漢字|D4"));
     EXPECT_TRUE(events.contains(QStringLiteral("AfterPasteCell(3,4)"))) << "the owner commits the changed text";
+}
+
+// A number cell takes a pasted text as its keys typed one by one: full-width
+// digits, signs and point are numbers, grouping and blanks around go. A text
+// that gives no number of the cell, or more characters than it takes, is not
+// pasted and the cells are listed. Without it "３５００" was cut to its 7
+// bytes and stored as 350, "3,500" read as 3.
+TEST_F(EditSpreadPaste, NumberCellsTakeAPastedNumberAsTypedOrNothing)
+{
+    // Column 2 takes whole numbers of up to 7 characters, column 3 signed
+    // decimals; columns 1 and 4 take text.
+    es.NumberCell = [](int32_t col, int32_t) -> std::optional<clsEditSpread::NumberEntry> {
+        if (col == 2)
+            return clsEditSpread::NumberEntry{QStringLiteral("#####0"), 0, 999999};
+        if (col == 3)
+            return clsEditSpread::NumberEntry{QStringLiteral("###0.00"), -999.99, 9999.99};
+        return std::nullopt;
+    };
+    for (int32_t c = 1; c <= 4; ++c) {
+        grid->setCol(c);
+        grid->setRow(-1);
+        grid->setTypeMaxEditLen(7);
+    }
+    const struct
+    {
+        const char *name;
+        QString pasted; // into columns 1 to 4 of row 2
+        QString row2;
+        QString refused; // the list of the message, "" for none
+    } cases[] = {
+        {"full-width digits",
+         QStringLiteral("ＡＢ\t３５００\t－１．５\tx"),
+         QStringLiteral("ＡＢ|3500|-1.5|x"),
+         {}},
+        {"five full-width digits are ten bytes",
+         QStringLiteral("\t１２０００\t１２．３４"),
+         QStringLiteral("|12000|12.34|D2"),
+         {}},
+        {"digit grouping and blanks around",
+         QStringLiteral("\t 3,500 \t　１，２３４．５　"),
+         QStringLiteral("|3500|1234.5|D2"),
+         {}},
+        {"too many digits for the cell", QStringLiteral("\t12345678\t1"), QStringLiteral("|B2|1|D2"),
+         QStringLiteral("2 行 2 列: 「12345678」")},
+        {"no number", QStringLiteral("\tabc\t1.2.3"), QStringLiteral("|B2|C2|D2"),
+         QStringLiteral("2 行 2 列: 「abc」\n2 行 3 列: 「1.2.3」")},
+        {"a sign or a point the cell has no room for, and an emptied cell", QStringLiteral("\t-5\t\n\t12.5"),
+         QStringLiteral("|B2||D2"), QStringLiteral("2 行 2 列: 「-5」\n3 行 2 列: 「12.5」")},
+        {"a number out of range is the commit's to refuse",
+         QStringLiteral("\t1000000"),
+         QStringLiteral("|1000000|C2|D2"),
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fillRows(1, 8);
+        events.clear();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        clickCell(1, 2);
+        if (!c.refused.isEmpty())
+            expectBox(QStringLiteral(
+                          "貼り付けた次の値は、セルに入る数値として読めないため（数字以外の文字、"
+                          "使えない符号や小数点、桁数の超過）、貼り付けませんでした。\nこれらのセルは元の"
+                          "ままです。値を確かめてから、もう一度貼り付けてください。\n\n") +
+                      c.refused);
+        EXPECT_TRUE(ownerPaste());
+        EXPECT_EQ(rowText(2), c.row2);
+        EXPECT_EQ(events.contains(QStringLiteral("AfterPasteCell(2,2)")), c.refused.isEmpty())
+            << "a refused cell is not committed";
+    }
+}
+
+// Clipboard text far larger than the grid: the buffer holds only the cells
+// that land inside the grid, so that the paste costs no more than the grid
+// does, while the shape and the end-of-grid message stay those of the whole
+// text. Without it one line of 200 fields and 200 lines made a buffer of
+// 200 x 200 cells (3,000 x 3,000 took 7 s and 1.6 GB, larger ones ran out
+// of memory).
+TEST_F(EditSpreadPaste, ClipboardTextIsHeldOnlyAsFarAsTheGridReaches)
+{
+    QStringList lines;
+    QStringList wide;
+    for (int32_t f = 1; f <= 200; ++f)
+        wide << QStringLiteral("w%1").arg(f);
+    lines << wide.join(QLatin1Char('\t'));
+    for (int32_t t = 2; t <= 200; ++t)
+        lines << QStringLiteral("r%1").arg(t);
+    QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
+    clickCell(3, 7);
+    expectBox(kCannotAdd);
+    EXPECT_TRUE(ownerPaste());
+    EXPECT_EQ(rowText(7), QStringLiteral("||w1|w2"));
+    EXPECT_EQ(rowText(8), QStringLiteral("||r2|"));
+    EXPECT_EQ(es.Count, 200);
+    EXPECT_EQ(es.Count2, 200);
+    // Rows 7 and 8, columns 3 and 4 of the grid.
+    EXPECT_EQ(es.GetText(1, 1), QString());
+    EXPECT_EQ(es.GetText(1, 0), QStringLiteral("w2"));
+    EXPECT_EQ(es.GetText(2, 0), QString()) << "column 5 lies beyond the grid";
+    EXPECT_EQ(es.GetText(0, 2), QString()) << "row 9 lies beyond the grid";
 }
 
 // Locked cells keep their text on a text paste; the owner hears the

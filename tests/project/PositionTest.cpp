@@ -96,6 +96,33 @@ TEST(RowPositions, InsertingWhileRow300IsOccupiedIsRefused)
     EXPECT_FALSE(b->Changed());
 }
 
+// Bounds that are neither a run of visible rows nor one parked row are
+// refused and nothing changes: the -1 of a selection of whole columns took
+// row 1 out of the visible rows without deleting its record.
+TEST(RowPositions, DeletingOutsideTheRowsIsRefused)
+{
+    const struct
+    {
+        const char *name;
+        int32_t from, to;
+    } cases[] = {
+        {"whole columns or sheet", -1, -1},
+        {"from row 0", 0, 2},
+        {"reversed run", 3, 2},
+        {"past row 300", 299, 301},
+        {"a run of parked rows", 301, 302},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = newProject();
+        fillRows(*b, 2, {1, 2, 3, 301});
+        b->setChanged(false);
+        EXPECT_EQ(errorOf([&] { b->DeleteMeisai(2, c.from, c.to); }), VbErr::SubscriptOutOfRange);
+        EXPECT_EQ(layout(*b, 2), QStringLiteral("1=2.1 2=2.2 3=2.3 301=2.301"));
+        EXPECT_FALSE(b->Changed());
+    }
+}
+
 TEST(RowPositions, DeletedRecordNumbersAreReusedLowestFirst)
 {
     auto b = newProject();

@@ -6,6 +6,7 @@
 #include "grid/KeitouMeisaiRules.h"
 
 #include "platform/Vb.h"
+#include "platform/ui/MsgBox.h"
 
 #include "fitting/frmKyokubuTeikouSettei.h"
 
@@ -79,9 +80,9 @@ struct RefusedCase
     QString pasted;
 };
 
-// A value outside its column's range that reaches the commit (pasted text
-// passes no key filter) is refused with a beep and the old value stays, in
-// the project and on screen. The coefficient column is checked too.
+// A number outside its column's range that reaches the commit (pasted text
+// is not range-checked key by key) is refused with a beep and the old value
+// stays, in the project and on screen. The coefficient column is checked too.
 TEST_F(MainWindowTest, PastedOutOfRangeValueBeepsAndKeepsTheOldValue)
 {
     openProject();
@@ -94,7 +95,6 @@ TEST_F(MainWindowTest, PastedOutOfRangeValueBeepsAndKeepsTheOldValue)
     ASSERT_EQ(b->Teikou(1, 2), 12.5);
     const RefusedCase cases[] = {
         {"air volume above 999999", C::Fuuryou, 1, QStringLiteral("1000000")},
-        {"negative width", C::Haba, 1, QStringLiteral("-5")},
         {"length above 999.999 m", C::Kancyou, 1, QStringLiteral("1000")},
         {"resistance above 9999.99 Pa", C::Teikou, 2, QStringLiteral("10000")},
     };
@@ -117,6 +117,64 @@ TEST_F(MainWindowTest, PastedOutOfRangeValueBeepsAndKeepsTheOldValue)
     EXPECT_EQ(beeps(), beepsBefore);
     EXPECT_EQ(b->Fuuryou(1, 1), 0);
     EXPECT_EQ(cell(C::Fuuryou, 1), QString());
+}
+
+// A value pasted into a number column is read as if typed: full-width
+// digits, signs and point are numbers, digit grouping is left out, also in
+// the grid's own copy of a cell. A text the column cannot take as a number
+// is not pasted, and the message lists it. Without this "３５００" was cut to
+// the cell's 7 bytes and stored as 350, "１２０００" as 120, a copied "3,500"
+// as 3.
+TEST_F(MainWindowTest, PastedNumbersAreReadAsTypedOrRefusedWithAMessage)
+{
+    openProject();
+    typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
+                QStringLiteral("10"));
+    typeDuctRow(2, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
+                QStringLiteral("10"));
+    const struct
+    {
+        const char *name;
+        int32_t col;
+        QString pasted;
+        int32_t stored; // -1: refused, the value stays
+    } cases[] = {
+        {"full-width air volume", C::Fuuryou, QStringLiteral("３５００"), 3500},
+        {"five full-width digits", C::Fuuryou, QStringLiteral("１２０００"), 12000},
+        {"digit grouping", C::Fuuryou, QStringLiteral("2,500"), 2500},
+        {"full-width width", C::Haba, QStringLiteral("６００"), 600},
+        {"eight digits", C::Fuuryou, QStringLiteral("12345678"), -1},
+        {"a negative width", C::Haba, QStringLiteral("-5"), -1},
+        {"no number", C::Fuuryou, QStringLiteral("多め"), -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString stored = b->MeisaiToText(1, 1);
+        const QString shown = cell(c.col, 1);
+        const int beepsBefore = beeps();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        clickCell(c.col, 1);
+        if (c.stored < 0)
+            script->expect(
+                ui::Answer::msgBox(ui::vbOK, QStringLiteral("1 行 %1 列: 「%2」").arg(c.col).arg(c.pasted)));
+        form->mnuEditPaste_Click();
+        EXPECT_EQ(beeps(), beepsBefore);
+        if (c.stored < 0) {
+            EXPECT_EQ(b->MeisaiToText(1, 1), stored);
+            EXPECT_EQ(cell(c.col, 1), shown);
+            continue;
+        }
+        EXPECT_EQ(c.col == C::Fuuryou ? b->Fuuryou(1, 1) : b->DakutoSunpou_Haba(1, 1), c.stored);
+        EXPECT_EQ(cell(c.col, 1), frmMainGrid::SizeText(c.stored));
+    }
+
+    // The grid's own copy of the cell, "2,500" as shown, into row 2.
+    clickCell(C::Fuuryou, 1);
+    form->mnuEditCopy_Click();
+    ASSERT_EQ(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("2,500"));
+    clickCell(C::Fuuryou, 2);
+    form->mnuEditPaste_Click();
+    EXPECT_EQ(b->Fuuryou(1, 2), 2500);
 }
 
 // A type number that does not exist beeps and the previous number comes

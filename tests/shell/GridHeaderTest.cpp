@@ -204,7 +204,8 @@ TEST_F(MainWindowTest, NewRowIsOfferedATypeByTheClassOfTheRowAbove)
 }
 
 // The system-name editor stores a new name and shows it in the selector; a
-// blank name keeps the old one.
+// blank name keeps the old one, full-width blanks being blanks too (without
+// this "　 " was stored as the name).
 TEST_F(MainWindowTest, SystemNameEditorStoresANameAndIgnoresBlanks)
 {
     openProject();
@@ -215,10 +216,12 @@ TEST_F(MainWindowTest, SystemNameEditorStoresANameAndIgnoresBlanks)
     EXPECT_EQ(form->cmbKeitou->itemText(0), b->KeitouTitle(1));
     EXPECT_FALSE(form->txtKeitouName->isVisible());
 
-    form->txtKeitouName->setText(QStringLiteral("   "));
-    form->txtKeitouName->show();
-    form->CommitPendingEdits();
-    EXPECT_EQ(b->KeitouMei(1), QStringLiteral("新しい系統"));
+    for (const QString &blank : {QStringLiteral("   "), QStringLiteral("　 "), QStringLiteral("　　")}) {
+        form->txtKeitouName->setText(blank);
+        form->txtKeitouName->show();
+        form->CommitPendingEdits();
+        EXPECT_EQ(b->KeitouMei(1), QStringLiteral("新しい系統")) << blank.toStdString();
+    }
 }
 
 // A cell still being edited is stored by the pending-edit commit that runs

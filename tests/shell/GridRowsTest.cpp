@@ -67,6 +67,31 @@ TEST_F(WholeRows, DeletedRowsLeaveTheProjectAndTheNextRowKeepsTheSection)
     EXPECT_EQ(form->txtTeikouKei->text().toDouble(), b->KeitouTeikouKei(1));
 }
 
+// A selection of whole columns or of the whole sheet names no rows: cutting
+// or deleting rows then changes neither the grid nor the project. Without
+// this the bounds -1 took row 1 out of the project while the grid still
+// showed it.
+TEST_F(WholeRows, SelectionsWithoutRowBoundsDeleteNoRows)
+{
+    const struct
+    {
+        const char *name;
+        int32_t col, col2;
+    } selections[] = {{"whole columns", C::Fuuryou, C::Fuuryou}, {"the whole sheet", -1, -1}};
+    for (const auto &selection : selections) {
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE(std::string(selection.name) + (cut ? ", cut" : ", delete"));
+            clickCell(C::Name, 2);
+            grid->SetSelection(selection.col, -1, selection.col2, -1);
+            ASSERT_LT(grid->SelBlockRow(), 1);
+            form->DeleteMeisaiRows(cut, 2, true);
+            EXPECT_EQ(rowsOf(b, 5), QStringLiteral("1/100 1/200 1/300 1/400 -"));
+            EXPECT_EQ(cell(C::Fuuryou, 1), QStringLiteral("100"));
+            EXPECT_EQ(cell(C::Fuuryou, 4), QStringLiteral("400"));
+        }
+    }
+}
+
 // Deleting a block of cells commits each cleared cell as if typed empty: the
 // air volume becomes 0 and the row is recalculated; the type name stays.
 TEST_F(WholeRows, ClearedCellsAreCommittedAndTheNameStays)
