@@ -15,6 +15,7 @@
 #include "shell/frmCredit.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,17 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Handles events until `actual` equals `expected`, for at most five seconds,
+// then checks it as EXPECT_EQ does. (QTest's QTRY macros return from a
+// GoogleTest body without any failure when the time runs out.)
+#define EXPECT_EVENTUALLY_EQ(actual, expected)                                                                 \
+    do {                                                                                                       \
+        const QDeadlineTimer deadline_(5000);                                                                  \
+        while (!((actual) == (expected)) && !deadline_.hasExpired())                                           \
+            QTest::qWait(10);                                                                                  \
+        EXPECT_EQ(actual, expected);                                                                           \
+    } while (false)
 
 namespace {
 
@@ -217,12 +229,12 @@ TEST_F(Startup, ASecondStartHandsItsFileToTheRunningWindow)
         modal.setModal(true);
         modal.show();
         ASSERT_TRUE(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")));
-        QTRY_COMPARE(w->lblDDEFileName->text(), QString());
+        EXPECT_EVENTUALLY_EQ(w->lblDDEFileName->text(), QString());
         EXPECT_EQ(w->windowTitle(), QStringLiteral("first.zel - ZEL"));
     }
 
     ASSERT_TRUE(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")));
-    QTRY_COMPARE(w->windowTitle(), QStringLiteral("second file.zel - ZEL"));
+    EXPECT_EVENTUALLY_EQ(w->windowTitle(), QStringLiteral("second file.zel - ZEL"));
     EXPECT_EQ(w->lblDDEActive->text(), QString());
     EXPECT_EQ(w->lblDDEFileName->text(), QString());
     EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 200);
@@ -269,7 +281,7 @@ TEST_F(Startup, ASecondStartHandsOverWhateverTheLengthOfTheTemporaryFolder)
         QLocalServer *server = modMain::StartHandOverServer(channel());
         ASSERT_NE(server, nullptr);
         ASSERT_TRUE(modMain::HandOver(channel(), project));
-        QTRY_COMPARE(w->windowTitle(), QStringLiteral("deep.zel - ZEL"));
+        EXPECT_EVENTUALLY_EQ(w->windowTitle(), QStringLiteral("deep.zel - ZEL"));
         delete server;
     }
 }
@@ -325,7 +337,7 @@ TEST_F(Startup, ANameAnotherUserTookFirstIsNeverHandedTheFile)
             // A later start hands its file over in the user's own folder.
             EXPECT_NE(QFileInfo(channel()).path(), QFile::decodeName(othersRuntime));
             EXPECT_FALSE(modMain::Main({later}, programFolder, channel()));
-            QTRY_COMPARE(frmMain::instance()->windowTitle(), QStringLiteral("later.zel - ZEL"));
+            EXPECT_EVENTUALLY_EQ(frmMain::instance()->windowTitle(), QStringLiteral("later.zel - ZEL"));
         }
         EXPECT_EQ(other.stop(), QString()) << "the other user received what was handed over";
     }
@@ -378,7 +390,7 @@ TEST_F(Startup, AProcessOfAnotherUserAtEitherEndIsNeitherHandedNorHeard)
     ASSERT_TRUE(client.send(QFile::decodeName(sharedSocket),
                             QStringLiteral("lblDDEActive\t1\nlblDDEFileName\t") + foreign + QLatin1Char('\n')));
     EXPECT_FALSE(modMain::Main({later}, programFolder, QFile::decodeName(name)));
-    QTRY_COMPARE(frmMain::instance()->windowTitle(), QStringLiteral("later.zel - ZEL"));
+    EXPECT_EVENTUALLY_EQ(frmMain::instance()->windowTitle(), QStringLiteral("later.zel - ZEL"));
     // The other user's connection came first; once every connection is
     // handled and gone, what it sent has been heard or dropped.
     const auto connections = [] {
@@ -387,7 +399,7 @@ TEST_F(Startup, AProcessOfAnotherUserAtEitherEndIsNeitherHandedNorHeard)
             count += server->findChildren<QLocalSocket *>().size();
         return count;
     };
-    QTRY_COMPARE(connections(), 0);
+    EXPECT_EVENTUALLY_EQ(connections(), 0);
     EXPECT_FALSE(opened.contains(foreign)) << opened.join(QLatin1Char('|')).toStdString();
 }
 
@@ -433,7 +445,7 @@ TEST_F(Startup, TheEntryRoutineRefreshesTheMasterOpensTheFileAndHandsOverASecond
     // A second start with no file only brings the window forward.
     w->showMinimized();
     EXPECT_FALSE(modMain::Main({}, installation, channel()));
-    QTRY_VERIFY(!w->isMinimized());
+    EXPECT_EVENTUALLY_EQ(w->isMinimized(), false);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("start.zel - ZEL"));
 }
 
