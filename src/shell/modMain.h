@@ -45,8 +45,9 @@ QString AppTitle();
 // The local socket's path for the hand-over topic (title "|frmMain"), made
 // safe for a socket name, in a folder of the user's alone that fits a
 // socket's address: the user's runtime folder (XDG_RUNTIME_DIR) when it is
-// the user's alone, else the folder "zel-<user id>" in the temporary folder,
-// or in /tmp when the temporary folder's path is too long.
+// the user's alone, else the folder ".zel" in the user's home (the socket
+// then also named after the machine), else the folder "zel-<user id>" in the
+// temporary folder, or in /tmp when the temporary folder's path is too long.
 QString HandOverServerName(const QString &topic);
 
 // The entry routine over the program's arguments (without the program

@@ -15,6 +15,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <cerrno>
@@ -52,6 +53,26 @@ QString unsafeFolder(const QString &folder)
     if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
         return QStringLiteral("フォルダ %1 は他のユーザーも使えるようになっています。").arg(folder);
     return {};
+}
+
+// `folder` can become the socket's folder: it is safe already, or it does
+// not exist yet and the running instance makes it for this user alone.
+bool usableFolder(const QString &folder)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(QDir::cleanPath(folder)).constData(), &status) != 0)
+        return errno == ENOENT;
+    return unsafeFolder(folder).isEmpty();
+}
+
+// The home is a folder that the user owns, so only the user decides who else
+// may make anything in it.
+bool ownHome(const QString &home)
+{
+    struct stat status {};
+    return home.startsWith(QLatin1Char('/')) && QDir::cleanPath(home) != QStringLiteral("/") &&
+           ::stat(QFile::encodeName(home).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid();
 }
 
 // Letters and digits stay, anything else becomes "_".
@@ -164,9 +185,20 @@ QString HandOverServerName(const QString &topic)
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.startsWith(QLatin1Char('/')) && fits(in(runtime)) && unsafeFolder(runtime).isEmpty())
         return in(runtime);
-    // Else a folder of the user's own in the temporary folder, or in /tmp
-    // when the temporary folder's path is too long for a socket's address.
-    // The hand-over makes it and checks that it is the user's alone.
+    // Else a folder of the user's own in the home, where no other user can
+    // make it first. The socket is named after the machine too: a home
+    // shared by several machines holds a socket of each, and a socket of
+    // another machine never answers here.
+    const QString home = QDir::homePath();
+    const QString inHome = QDir::cleanPath(home) + QStringLiteral("/.zel/") + name + QLatin1Char('_') +
+                           socketSafe(QSysInfo::machineHostName());
+    if (ownHome(home) && fits(inHome) && usableFolder(QFileInfo(inHome).path()))
+        return inHome;
+    // Else, for a home too deep for a socket's address or not the user's, a
+    // folder of the user's own in the temporary folder, or in /tmp when that
+    // is too deep. Another user can take these names first; the running
+    // instance then finds that its folder is not the user's alone and says
+    // so.
     const QString own = QStringLiteral("zel-%1").arg(::geteuid());
     const QString temp = in(QDir::tempPath() + QLatin1Char('/') + own);
     return fits(temp) ? temp : in(QStringLiteral("/tmp/") + own);

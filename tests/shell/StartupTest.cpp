@@ -25,6 +25,7 @@
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,14 +168,19 @@ class Startup : public ShellFixture
 protected:
     void TearDown() override
     {
-        // The hand-over servers the start-ups of the test opened close with
-        // it: a later test's start-up would hand its command line over to
-        // them instead of showing its window.
+        closeHandOverServers();
+        ShellFixture::TearDown();
+    }
+
+    // Closes the hand-over servers that the start-ups of the test opened: a
+    // later start-up would hand its command line over to them instead of
+    // showing its window.
+    void closeHandOverServers()
+    {
         const auto servers = qApp->findChildren<QLocalServer *>(Qt::FindDirectChildrenOnly);
         for (QLocalServer *server : servers)
             if (!serversBefore.contains(server))
                 delete server;
-        ShellFixture::TearDown();
     }
 
     // A hand-over channel of the test's own (its documents folder), so that
@@ -486,8 +492,8 @@ TEST_F(Startup, WhatARunningInstanceReadsAfterTheSecondStartStoppedWaitingIsDrop
 // left the running instance without its hand-over channel, and a second
 // start opened the file itself, met the lock and asked about leftover files.
 // The channel lies in the user's runtime folder, else in a folder of the
-// user's own in the temporary folder, or in /tmp when that is too deep or
-// not named.
+// user's own in the home, else in the temporary folder, or in /tmp when
+// that is too deep or not named.
 TEST_F(Startup, ASecondStartHandsOverWhateverTheLengthOfTheTemporaryFolder)
 {
     const QString other = makeSavedProject(QStringLiteral("other.zel"), 400);
@@ -498,22 +504,26 @@ TEST_F(Startup, ASecondStartHandsOverWhateverTheLengthOfTheTemporaryFolder)
     ASSERT_TRUE(QDir().mkpath(QFile::decodeName(deep)));
     ASSERT_GE(deep.size(), 170);
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray home = qgetenv("HOME");
     const QByteArray temp = QFile::encodeName(QDir::tempPath());
     const struct
     {
         const char *name;
         const QByteArray *runtime;
+        const QByteArray *home;
         const QByteArray *temp;
     } cases[] = {
-        {"the user's runtime folder", &runtime, &temp},
-        {"a runtime folder deeper than a socket address, and a deep temporary folder", &deep, &deep},
-        {"the test's temporary folder", nullptr, &temp},
-        {"a temporary folder deeper than a socket address", nullptr, &deep},
-        {"no temporary folder named", nullptr, nullptr},
+        {"the user's runtime folder", &runtime, &home, &temp},
+        {"a runtime folder, home and temporary folder deeper than a socket address", &deep, &deep, &deep},
+        {"the user's home", nullptr, &home, &temp},
+        {"a home deeper than a socket address: the test's temporary folder", nullptr, &deep, &temp},
+        {"a deep home and temporary folder", nullptr, &deep, &deep},
+        {"a deep home and no temporary folder named", nullptr, &deep, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", c.runtime);
+        const ScopedEnv homeEnv("HOME", c.home);
         const ScopedEnv tempEnv("TMPDIR", c.temp);
         w->OpenFileByPath(other, true);
         ASSERT_EQ(w->windowTitle(), QStringLiteral("other.zel - ZEL"));
@@ -529,23 +539,32 @@ TEST_F(Startup, ASecondStartHandsOverWhateverTheLengthOfTheTemporaryFolder)
 
 // Without this, another user of the machine who took the hand-over's name
 // first (it was a fixed path in /tmp) received the path of the file the user
-// opened, and the program ended at once without a window or a word. A name
-// another user holds is never handed anything: the program starts as the
-// first instance, and says so when a later start cannot reach it either.
+// opened, and the program ended at once without a window or a word; and one
+// who made the program's folder in the temporary folder first, when no
+// runtime folder was named, switched the hand-over off for good: every start
+// said so and opened a window of its own. A name another user holds is never
+// handed anything; the channel lies in a folder of the user's own in the
+// home, and only where no such folder is left does the program say that it
+// cannot take hand-overs.
 TEST_F(Startup, ANameAnotherUserTookFirstIsNeverHandedTheFile)
 {
     if (const QString lacking = OtherUser::unavailable(); !lacking.isEmpty())
         GTEST_SKIP() << lacking.toStdString();
     const QString project = makeSavedProject(QStringLiteral("own.zel"), 300);
     const QString later = makeSavedProject(QStringLiteral("later.zel"), 400);
+    // The socket's name as another user would guess it from the program's.
+    QString socketName = QStringLiteral("test|") + QDir(docs).dirName();
+    socketName.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
     const struct
     {
         const char *name;
         bool runtimeOfTheOther; // XDG_RUNTIME_DIR names a folder of the other user's
+        bool homeOfTheOther;    // HOME names a folder of the other user's
         bool said;              // the program says that it cannot take the hand-over
     } cases[] = {
-        {"the other user made the program's folder in the temporary folder", false, true},
-        {"the runtime folder named is the other user's", true, false},
+        {"the other user made the program's folder in the temporary folder", false, false, false},
+        {"the runtime folder named is the other user's", true, false, false},
+        {"the home named is the other user's, and the folder in the temporary folder too", false, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -553,14 +572,16 @@ TEST_F(Startup, ANameAnotherUserTookFirstIsNeverHandedTheFile)
         ASSERT_TRUE(shared->isValid());
         const QByteArray temp = QFile::encodeName(shared->path());
         const QByteArray othersRuntime = temp + "/run";
+        const QByteArray inTemp = temp + "/zel-" + QByteArray::number(::geteuid());
         const ScopedEnv tempEnv("TMPDIR", &temp);
         const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", c.runtimeOfTheOther ? &othersRuntime : nullptr);
-        // The other user listens on the name the program would take, in a
+        std::optional<ScopedEnv> homeEnv;
+        if (c.homeOfTheOther)
+            homeEnv.emplace("HOME", &inTemp);
+        // The other user listens on the name the program would take in a
         // folder the other user made for it.
-        const QString name = channel();
-        const QString squatted = c.runtimeOfTheOther
-            ? QFile::decodeName(othersRuntime) + QLatin1Char('/') + QFileInfo(name).fileName()
-            : name;
+        const QString squatted =
+            QFile::decodeName(c.runtimeOfTheOther ? othersRuntime : inTemp) + QLatin1Char('/') + socketName;
         OtherUser other;
         ASSERT_TRUE(other.listen(squatted));
         frmMain::unload();
@@ -572,15 +593,16 @@ TEST_F(Startup, ANameAnotherUserTookFirstIsNeverHandedTheFile)
         EXPECT_EQ(frmMain::instance()->windowTitle(), QStringLiteral("own.zel - ZEL"));
         ASSERT_EQ(script->shown().size(), shownBefore + (c.said ? 1 : 0));
         if (c.said) {
-            EXPECT_TRUE(script->shown().back().prompt.contains(QFileInfo(name).path()))
+            EXPECT_TRUE(script->shown().back().prompt.contains(QFile::decodeName(inTemp)))
                 << script->shown().back().prompt.toStdString();
         } else {
             // A later start hands its file over in the user's own folder.
-            EXPECT_NE(QFileInfo(channel()).path(), QFile::decodeName(othersRuntime));
+            EXPECT_FALSE(channel().startsWith(QFile::decodeName(temp))) << channel().toStdString();
             EXPECT_FALSE(modMain::Main({later}, programFolder, channel()));
             EXPECT_EVENTUALLY_EQ(frmMain::instance()->windowTitle(), QStringLiteral("later.zel - ZEL"));
         }
         EXPECT_EQ(other.stop(), QString()) << "the other user received what was handed over";
+        closeHandOverServers();
     }
 }
 
