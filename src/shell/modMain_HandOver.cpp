@@ -90,7 +90,8 @@ bool peerIsThisUser(qintptr descriptor)
 {
     ucred peer{};
     socklen_t size = sizeof peer;
-    return ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+    return ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::geteuid();
 }
 
 // ---------------------------------------------------------------- running instance
@@ -177,7 +178,9 @@ QString HandOverServerName(const QString &topic)
     const QString name = socketSafe(topic);
     // A socket's address holds at most 107 bytes of path.
     constexpr qsizetype kMaxPath = sizeof(sockaddr_un::sun_path) - 1;
-    const auto in = [&name](const QString &folder) { return QDir::cleanPath(folder) + QLatin1Char('/') + name; };
+    const auto in = [&name](const QString &folder) {
+        return QDir::cleanPath(folder) + QLatin1Char('/') + name;
+    };
     const auto fits = [](const QString &path) { return QFile::encodeName(path).size() <= kMaxPath; };
     // The user's runtime folder, which the session made for the user alone;
     // one that is not (a value left from another user, after su) is passed
@@ -337,7 +340,8 @@ QLocalServer *StartHandOverServer(const QString &serverName, QString *error)
                                               ui::guarded([socket] { takeItems(socket); }));
                              // Lines left when the second start has gone are
                              // dropped: it no longer waits for them.
-                             QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                             QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                                              &QObject::deleteLater);
                              takeItems(socket);
                          }
                      }));

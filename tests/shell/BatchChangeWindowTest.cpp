@@ -139,8 +139,8 @@ TEST_F(BatchChangeWindow, ARowNumberPastedOutOfRangeIsRefusedBeforeAnythingChang
             QTest::keyClick(last, Qt::Key_V, Qt::ControlModifier);
             ASSERT_EQ(last->text(), QStringLiteral("5000000"));
 
-            script->expect(
-                ui::Answer::msgBox(ui::vbOK, QStringLiteral("入力値が範囲外です。1～300の範囲で入力してください。")));
+            script->expect(ui::Answer::msgBox(
+                ui::vbOK, QStringLiteral("入力値が範囲外です。1～300の範囲で入力してください。")));
             way.close(dialog);
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_EQ(vb::Trim(last->text()), QStringLiteral("3"));

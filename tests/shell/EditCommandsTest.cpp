@@ -279,7 +279,8 @@ TEST_P(RowsPickedByTheirHeaders, TheRowThatMovesUpStaysInTheSectionItBelongsTo)
     if (p.cut) {
         form->mnuEditCut->trigger();
     } else {
-        script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("選択された範囲を削除してもよろしいですか?")));
+        script->expect(
+            ui::Answer::msgBox(ui::vbYes, QStringLiteral("選択された範囲を削除してもよろしいですか?")));
         form->mnuEditDelete->trigger();
     }
 

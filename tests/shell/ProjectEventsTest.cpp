@@ -94,7 +94,8 @@ TEST_F(RecentFiles, APathWithAnAmpersandIsShownAsItIs)
     const auto expectShown = [&](frmMain *window, int16_t n) {
         const QString caption = window->mnuFileHistry[n]->text();
         EXPECT_EQ(shownCaption(caption), QStringLiteral("%1 ").arg(n) + path) << caption.toStdString();
-        EXPECT_EQ(QKeySequence::mnemonic(caption), QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + n))) << caption.toStdString();
+        EXPECT_EQ(QKeySequence::mnemonic(caption), QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + n)))
+            << caption.toStdString();
     };
     w->AddFileHistory(path);
     expectShown(w, 1);

@@ -44,12 +44,12 @@
 // Handles events until `actual` equals `expected`, for at most five seconds,
 // then checks it as EXPECT_EQ does. (QTest's QTRY macros return from a
 // GoogleTest body without any failure when the time runs out.)
-#define EXPECT_EVENTUALLY_EQ(actual, expected)                                                                 \
-    do {                                                                                                       \
-        const QDeadlineTimer deadline_(5000);                                                                  \
-        while (!((actual) == (expected)) && !deadline_.hasExpired())                                           \
-            QTest::qWait(10);                                                                                  \
-        EXPECT_EQ(actual, expected);                                                                           \
+#define EXPECT_EVENTUALLY_EQ(actual, expected)                                                               \
+    do {                                                                                                     \
+        const QDeadlineTimer deadline_(5000);                                                                \
+        while (!((actual) == (expected)) && !deadline_.hasExpired())                                         \
+            QTest::qWait(10);                                                                                \
+        EXPECT_EQ(actual, expected);                                                                         \
     } while (false)
 
 namespace {
@@ -228,8 +228,9 @@ private:
     using Load = bool(const QString &, const QString &, const QString &, const QString &, ui::Progress *);
     QStringList m_names;
     const zel::ScopedHook<Load> m_watch{DocumentServices::LoadProjectFile,
-                                        [this](const QString &container, const QString &master, const QString &work,
-                                               const QString &version, ui::Progress *bar) {
+                                        [this](const QString &container, const QString &master,
+                                               const QString &work, const QString &version,
+                                               ui::Progress *bar) {
                                             m_names << QFileInfo(container).fileName();
                                             return m_watch.previous()(container, master, work, version, bar);
                                         }};
@@ -281,12 +282,14 @@ TEST_F(Startup, ASecondStartHandsItsFileToTheRunningWindow)
         modal.setObjectName(QStringLiteral("frmModal"));
         modal.setModal(true);
         modal.show();
-        ASSERT_EQ(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")), modMain::HandOverResult::Taken);
+        ASSERT_EQ(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")),
+                  modMain::HandOverResult::Taken);
         EXPECT_EVENTUALLY_EQ(w->lblDDEFileName->text(), QString());
         EXPECT_EQ(w->windowTitle(), QStringLiteral("first.zel - ZEL"));
     }
 
-    ASSERT_EQ(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")), modMain::HandOverResult::Taken);
+    ASSERT_EQ(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")),
+              modMain::HandOverResult::Taken);
     EXPECT_EVENTUALLY_EQ(w->windowTitle(), QStringLiteral("second file.zel - ZEL"));
     EXPECT_EQ(w->lblDDEActive->text(), QString());
     EXPECT_EQ(w->lblDDEFileName->text(), QString());
@@ -322,8 +325,12 @@ TEST_F(Startup, AFileHandedToAChangedProjectIsOpenedAsTheSaveQuestionIsAnswered)
     } cases[] = {
         {"キャンセル", "キャンセル", false, "first.zel", {}, -1},
         {"Escape", nullptr, false, "first.zel", {}, -1},
-        {"いいえ, with another hand-over waiting its turn", "いいえ(&N)", true, "third.zel",
-         {QStringLiteral("second.zel"), QStringLiteral("third.zel")}, 100},
+        {"いいえ, with another hand-over waiting its turn",
+         "いいえ(&N)",
+         true,
+         "third.zel",
+         {QStringLiteral("second.zel"), QStringLiteral("third.zel")},
+         100},
         {"はい", "はい(&Y)", false, "second.zel", {QStringLiteral("second.zel")}, 150},
     };
     for (const auto &c : cases) {
@@ -391,7 +398,8 @@ TEST_F(Startup, AFileHandedToAChangedProjectIsOpenedAsTheSaveQuestionIsAnswered)
         EXPECT_EVENTUALLY_EQ(opened.names(), c.opened);
         EXPECT_EVENTUALLY_EQ(w->windowTitle(), QString::fromUtf8(c.shown) + QStringLiteral(" - ZEL"));
         ui::script::setRealDialogsAllowed(realDialogs);
-        script = std::make_unique<ui::ScriptGuard>([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+        script =
+            std::make_unique<ui::ScriptGuard>([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
 
         EXPECT_EQ(questions.value(0), QStringLiteral("first.zel は変更されています。保存しますか?"));
         if (c.stored == -1) {
@@ -427,7 +435,10 @@ TEST_F(Startup, ASecondStartThatGetsNoAnswerAsksWhetherToOpenAWindowOfItsOwn)
         QString question;
     } cases[] = {
         {"a file, はい", {project}, ui::vbYes, QStringLiteral("このファイルを新しいウィンドウで開きますか?")},
-        {"a file, いいえ", {project}, ui::vbNo, QStringLiteral("このファイルを新しいウィンドウで開きますか?")},
+        {"a file, いいえ",
+         {project},
+         ui::vbNo,
+         QStringLiteral("このファイルを新しいウィンドウで開きますか?")},
         {"no file, はい", {}, ui::vbYes, QStringLiteral("新しいウィンドウでZELを起動しますか?")},
         {"no file, いいえ", {}, ui::vbNo, QStringLiteral("新しいウィンドウでZELを起動しますか?")},
     };
@@ -476,7 +487,8 @@ TEST_F(Startup, WhatARunningInstanceReadsAfterTheSecondStartStoppedWaitingIsDrop
     // The second start runs while this thread, the running instance's, is
     // busy: it handles no event until the second start has ended.
     std::optional<modMain::HandOverResult> result;
-    std::unique_ptr<QThread> secondStart(QThread::create([&] { result = modMain::HandOver(channel(), waiting); }));
+    std::unique_ptr<QThread> secondStart(
+        QThread::create([&] { result = modMain::HandOver(channel(), waiting); }));
     secondStart->start();
     ASSERT_TRUE(secondStart->wait(30000));
     EXPECT_EQ(result, modMain::HandOverResult::NoAnswer);
