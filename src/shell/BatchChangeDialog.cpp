@@ -482,10 +482,23 @@ void frm風量_サイズ_ダクト材質の一括変更::validateValueBoxes()
     m_validating = false;
 }
 
+bool frm風量_サイズ_ダクト材質の一括変更::validateRowBoxes()
+{
+    m_validating = true;
+    const auto done = qScopeGuard([this] { m_validating = false; });
+    return rowBoxLostFocus(txt明細行No[0]) && rowBoxLostFocus(txt明細行No[1]);
+}
+
 // ---------------------------------------------------------------- closing
 
 void frm風量_サイズ_ダクト材質の一括変更::cmdClose_Click()
 {
+    // The row boxes are checked here too, before anything changes: a row
+    // number pasted into a box that still has the focus (the close box
+    // takes no focus from it) would otherwise run the change over every
+    // position up to it. A refused number keeps the dialog open.
+    if (!validateRowBoxes() || !cmdClose->isEnabled())
+        return;
     clsINIFile().SaveWindowPosition(this);
     IkkatuHenkou();
     done(QDialog::Accepted);

@@ -104,6 +104,9 @@ private:
     bool materialKeyPress(QKeyEvent *event);
     // Validates the four value boxes as on losing the focus.
     void validateValueBoxes();
+    // Validates the two row boxes as on losing the focus, up to the first
+    // one refused (false).
+    bool validateRowBoxes();
     bool isRowBox(const QObject *object) const;
     // The change as the boxes and the list give it.
     Henkou henkouFromControls() const;

@@ -686,6 +686,12 @@ void frmMain::recoverWorkingDatabase()
     const clsINIFile ini;
     const QString recoveryName = m_recoveryName;
     m_recoveryName.clear();
+    // The working database of a project that another instance of the
+    // program has open (one that did not answer a hand-over, and beside
+    // which this one was opened) was left by no crash: it is neither offered
+    // nor deleted, and stays recorded.
+    if (dao::Database::IsHeld(recoveryName))
+        return;
     bool recovered = false;
     if (win32::FileExists(recoveryName)) {
         const QString documentPath = ini.LastOpenFile_FullPath();

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -64,6 +65,14 @@ void reportStoppedCommand(const QString &what, const VbError &error)
 void placeDialog(QWidget *dialog, QWidget *owner)
 {
     modUtilityForm::PlaceDialog(dialog, owner);
+}
+
+// The first row of the grid's selection, wherever its active row lies:
+// rows picked upwards keep the active row at their end. Whole columns and
+// the whole grid begin at row 1.
+int32_t firstSelectedRow(const spread::Spread &grid)
+{
+    return std::max(1, grid.SelBlockRow());
 }
 
 } // namespace
@@ -150,11 +159,13 @@ void frmMain::mnuEditCopy_Click()
     UpdateCommandStates(kActive, kActive);
 }
 
+// Whole rows are cut or deleted from the first selected row: the row that
+// moves up into its place takes the marks of the row above it.
 void frmMain::mnuEditCut_Click()
 {
     CommitPendingEdits();
     if (clsesKeitouMeisai->SelType() != 0)
-        DeleteMeisaiRows(true, ssKeitouMeisai->ActiveRow(), false);
+        DeleteMeisaiRows(true, firstSelectedRow(*ssKeitouMeisai), false);
     else
         clsesKeitouMeisai->Cut();
 }
@@ -162,7 +173,7 @@ void frmMain::mnuEditCut_Click()
 void frmMain::mnuEditDelete_Click()
 {
     if (clsesKeitouMeisai->SelType() != 0)
-        DeleteMeisaiRows(false, ssKeitouMeisai->ActiveRow(), false);
+        DeleteMeisaiRows(false, firstSelectedRow(*ssKeitouMeisai), false);
     else
         clsesKeitouMeisai->Delete(false);
 }

@@ -125,7 +125,10 @@ void frmMain::AddFileHistory(const QString &Path)
 
 QString frmMain::FileHistoryCaption(int16_t Index, const QString &Path) const
 {
-    return QStringLiteral("&%1 ").arg(Index) + GetAbridgePathName(Path, this, 4000);
+    // A menu takes "&" as the mark of the access key that follows: an "&"
+    // of the path is doubled to be shown as it is.
+    return QStringLiteral("&%1 ").arg(Index) +
+           GetAbridgePathName(Path, this, 4000).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 QString frmMain::GetAbridgePathName(const QString &PathName, const QWidget *frm, float MaxTextWidth)

@@ -19,23 +19,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocalServer>
-#include <QLocalSocket>
 #include <QLocale>
-#include <QEventLoop>
 #include <QTimer>
 #include <QTranslator>
-
-#include <cerrno>
-#include <cstdlib>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace modMain {
 
@@ -43,50 +33,22 @@ namespace {
 
 constexpr int kSplashMilliseconds = 2000;
 
-void receiveItems(QLocalSocket *socket)
+// A running instance did not answer the hand-over: asks whether this start
+// opens its window (with its file, when it has one) after all. Yes opens it.
+bool openOwnWindowWithoutAnswer(const QString &file)
 {
-    // Items arrive as lines; a line cut by the transport waits for its end.
-    while (socket->canReadLine()) {
-        const QString line = QString::fromUtf8(socket->readLine()).chopped(1);
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab < 0 || !frmMain::isLoaded())
-            continue;
-        const QString item = line.left(tab);
-        const QString text = line.mid(tab + 1);
-        frmMain *window = frmMain::instance();
-        if (item == QStringLiteral("lblDDEActive"))
-            window->pokeDDEItem(window->lblDDEActive, text);
-        else if (item == QStringLiteral("lblDDEFileName"))
-            window->pokeDDEItem(window->lblDDEFileName, text);
-    }
-}
-
-// Why `folder` may not hold this user's hand-over socket, or "" when it may:
-// it must be a folder (not a link to one) of this user's that nobody else
-// can enter, so that only this user can have put a socket in it. Owner and
-// mode are read rather than access tried, which answers the same for the
-// administrator, whom no access right stops.
-QString unsafeFolder(const QString &folder)
-{
-    struct stat status {};
-    if (::lstat(QFile::encodeName(QDir::cleanPath(folder)).constData(), &status) != 0)
-        return QStringLiteral("フォルダ %1 を開けません。%2").arg(folder, qt_error_string(errno));
-    if (!S_ISDIR(status.st_mode))
-        return QStringLiteral("%1 はフォルダではありません。").arg(folder);
-    if (status.st_uid != ::geteuid())
-        return QStringLiteral("フォルダ %1 は別のユーザーのものです。").arg(folder);
-    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        return QStringLiteral("フォルダ %1 は他のユーザーも使えるようになっています。").arg(folder);
-    return {};
-}
-
-// The process at the other end of a connected local socket runs as this
-// user.
-bool peerIsThisUser(qintptr descriptor)
-{
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+    const QString title = AppTitle();
+    const QString prompt =
+        file.isEmpty()
+            ? QStringLiteral("起動中の%1が応答しません。\r\n\r\n"
+                             "新しいウィンドウで%1を起動しますか?\r\n"
+                             "「いいえ」を選ぶと、起動しないで終了します。")
+                  .arg(title)
+            : QStringLiteral("起動中の%1が応答しないため、次のファイルを渡せませんでした。\r\n\r\n%2\r\n\r\n"
+                             "このファイルを新しいウィンドウで開きますか?\r\n"
+                             "「いいえ」を選ぶと、ファイルを開かないで終了します。")
+                  .arg(title, file);
+    return ui::MsgBox(prompt, ui::vbYesNo | ui::vbExclamation) == ui::vbYes;
 }
 
 } // namespace
@@ -94,29 +56,6 @@ bool peerIsThisUser(qintptr descriptor)
 QString AppTitle()
 {
     return QStringLiteral("ZEL");
-}
-
-QString HandOverServerName(const QString &topic)
-{
-    QString name;
-    for (const QChar c : topic)
-        name += (c.isLetterOrNumber() && c.unicode() < 0x80) ? c : QLatin1Char('_');
-    // A socket's address holds at most 107 bytes of path.
-    constexpr qsizetype kMaxPath = sizeof(sockaddr_un::sun_path) - 1;
-    const auto in = [&name](const QString &folder) { return QDir::cleanPath(folder) + QLatin1Char('/') + name; };
-    const auto fits = [](const QString &path) { return QFile::encodeName(path).size() <= kMaxPath; };
-    // The user's runtime folder, which the session made for the user alone;
-    // one that is not (a value left from another user, after su) is passed
-    // over, as the runtime folder's rules ask.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.startsWith(QLatin1Char('/')) && fits(in(runtime)) && unsafeFolder(runtime).isEmpty())
-        return in(runtime);
-    // Else a folder of the user's own in the temporary folder, or in /tmp
-    // when the temporary folder's path is too long for a socket's address.
-    // The hand-over makes it and checks that it is the user's alone.
-    const QString own = QStringLiteral("zel-%1").arg(::geteuid());
-    const QString temp = in(QDir::tempPath() + QLatin1Char('/') + own);
-    return fits(temp) ? temp : in(QStringLiteral("/tmp/") + own);
 }
 
 QString GetCommandLineFile(const QString &commandLine)
@@ -134,87 +73,6 @@ QString GetCommandLineFile(const QString &commandLine)
             text = text.left(blank);
     }
     return win32::FileExists(text) ? text : QString();
-}
-
-bool HandOver(const QString &serverName, const QString &commandLine)
-{
-    // Only an instance of this user's ever receives the file: a socket in a
-    // folder that is not this user's alone, or a server of another user, is
-    // as if no instance ran.
-    if (!unsafeFolder(QFileInfo(serverName).path()).isEmpty())
-        return false;
-    QLocalSocket socket;
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(1000))
-        return false;
-    if (!peerIsThisUser(socket.socketDescriptor())) {
-        socket.abort();
-        return false;
-    }
-    // Failures from here on are ignored: the second start ends in any case.
-    socket.write("lblDDEActive\t1\n");
-    const QString path = GetCommandLineFile(commandLine);
-    if (!path.isEmpty())
-        socket.write("lblDDEFileName\t" + path.toUtf8() + "\n");
-    socket.flush();
-    socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(1000);
-    return true;
-}
-
-QLocalServer *StartHandOverServer(const QString &serverName, QString *error)
-{
-    // The socket's folder keeps other users out: it is made for this user
-    // alone when missing, and one that exists must be so already. The socket
-    // itself then needs no access option (for which Qt would make it in a
-    // temporary folder beside the name, a longer path, and move it).
-    const QString folder = QFileInfo(serverName).path();
-    if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST) {
-        if (error)
-            *error = QStringLiteral("フォルダ %1 を作成できません。%2").arg(folder, qt_error_string(errno));
-        return nullptr;
-    }
-    if (const QString unsafe = unsafeFolder(folder); !unsafe.isEmpty()) {
-        if (error)
-            *error = unsafe;
-        return nullptr;
-    }
-    auto *server = new QLocalServer(qApp);
-    if (!server->listen(serverName)) {
-        // No instance of this user's answered on the name (the caller
-        // tried), so it is a socket left by a process that ended without
-        // closing it.
-        QLocalServer::removeServer(serverName);
-        if (!server->listen(serverName)) {
-            if (error)
-                *error = server->errorString();
-            delete server;
-            return nullptr;
-        }
-    }
-    // Qt calls these handlers itself: an error of the main window while it
-    // takes an item is reported by the error guard.
-    QObject::connect(server, &QLocalServer::newConnection, server, ui::guarded([server] {
-                         while (QLocalSocket *socket = server->nextPendingConnection()) {
-                             // A process of another user is never heard,
-                             // whatever way it reached the socket.
-                             if (!peerIsThisUser(socket->socketDescriptor())) {
-                                 socket->abort();
-                                 socket->deleteLater();
-                                 continue;
-                             }
-                             QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                                              ui::guarded([socket] { receiveItems(socket); }));
-                             QObject::connect(socket, &QLocalSocket::disconnected, socket, ui::guarded([socket] {
-                                                  socket->deleteLater();
-                                                  receiveItems(socket);
-                                              }));
-                             receiveItems(socket);
-                         }
-                     }));
-    return server;
 }
 
 void InstallProjectServices()
@@ -284,17 +142,27 @@ bool Main(const QStringList &arguments, const QString &programFolder, const QStr
     const QString file = GetCommandLineFile(commandLine);
     if (!file.isEmpty())
         commandLine = QFileInfo(file).absoluteFilePath();
-    if (HandOver(serverName, commandLine))
+    switch (HandOver(serverName, commandLine)) {
+    case HandOverResult::Taken:
         return false;
-    if (QString error; !StartHandOverServer(serverName, &error)) {
-        // The program works without it; the user is told what a later
-        // start will then do, which would otherwise look like a fault.
-        ui::MsgBox(QStringLiteral("起動中の%1にファイルを渡す仕組みを開始できませんでした。\r\n"
-                                  "この後に%1を起動すると、このウィンドウには切り替わらず、"
-                                  "新しい%1がファイルを開きます。\r\n\r\n")
-                           .arg(AppTitle()) +
-                       serverName + QStringLiteral("\r\n") + error,
-                   ui::vbOKOnly | ui::vbExclamation);
+    case HandOverResult::NoAnswer:
+        // The channel's name stays the running instance's: this window
+        // takes no hand-overs.
+        if (!openOwnWindowWithoutAnswer(file.isEmpty() ? QString() : commandLine))
+            return false;
+        break;
+    case HandOverResult::NoInstance:
+        if (QString error; !StartHandOverServer(serverName, &error)) {
+            // The program works without it; the user is told what a later
+            // start will then do, which would otherwise look like a fault.
+            ui::MsgBox(QStringLiteral("起動中の%1にファイルを渡す仕組みを開始できませんでした。\r\n"
+                                      "この後に%1を起動すると、このウィンドウには切り替わらず、"
+                                      "新しい%1がファイルを開きます。\r\n\r\n")
+                               .arg(AppTitle()) +
+                           serverName + QStringLiteral("\r\n") + error,
+                       ui::vbOKOnly | ui::vbExclamation);
+        }
+        break;
     }
 
     QDir::setCurrent(programFolder);

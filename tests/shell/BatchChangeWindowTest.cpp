@@ -4,8 +4,11 @@
 #include "shell/MainWindowFixture.h"
 
 #include "platform/VbString.h"
+#include "platform/ui/MsgBox.h"
 #include "shell/BatchChangeDialog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -94,6 +97,60 @@ TEST_F(BatchChangeWindow, TheCloseBoxAppliesOnlyWhat変更Would)
     for (int32_t M = 1; M <= 3; ++M)
         EXPECT_EQ(b->DakutoSunpou_Takasa(1, M), 250) << M;
     EXPECT_EQ(b->DakutoSunpou_Haba(1, 2), 400);
+}
+
+// Without this, a row number pasted into the last-row box (the key filter
+// does not stop a paste) ran the change over every position up to it when
+// the dialog was closed without the box losing the focus, by the close box
+// or 変更, and only then said that the number was out of range: 5,000,000
+// positions kept the window hung for seconds. The row numbers are checked
+// before anything changes; a refused number gives way to the one the box had
+// and the dialog stays open, so that closing it again changes that range.
+TEST_F(BatchChangeWindow, ARowNumberPastedOutOfRangeIsRefusedBeforeAnythingChanges)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(Dialog *)> close;
+        int32_t height; // the height the change gives
+    } ways[] = {
+        {"the close box", [](Dialog *dialog) { dialog->close(); }, 250},
+        {"変更", [](Dialog *dialog) { dialog->cmdClose->click(); }, 200},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        const auto heights = [this] {
+            QList<int32_t> list;
+            for (int32_t M = 1; M <= 3; ++M)
+                list << b->DakutoSunpou_Takasa(1, M);
+            return list;
+        };
+        const QList<int32_t> before = heights();
+        ASSERT_NE(before.value(0), way.height);
+        runCommand([&](Dialog *dialog) {
+            dialog->txtサイズ[1]->setText(QString::number(way.height));
+            QLineEdit *last = dialog->txt明細行No[1];
+            QApplication::setActiveWindow(dialog);
+            last->setFocus();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(last->hasFocus());
+            QGuiApplication::clipboard()->setText(QStringLiteral("5000000"));
+            last->selectAll();
+            QTest::keyClick(last, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(last->text(), QStringLiteral("5000000"));
+
+            script->expect(ui::Answer::msgBox(
+                ui::vbOK, QStringLiteral("入力値が範囲外です。1～300の範囲で入力してください。")));
+            way.close(dialog);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(vb::Trim(last->text()), QStringLiteral("3"));
+            EXPECT_EQ(heights(), before);
+
+            way.close(dialog);
+            EXPECT_FALSE(dialog->isVisible());
+        });
+        EXPECT_EQ(heights(), QList<int32_t>(3, way.height));
+    }
 }
 
 // Without this, a batch change that gave the rows the values they already

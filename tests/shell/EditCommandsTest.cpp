@@ -17,6 +17,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -224,5 +226,83 @@ TEST_F(EditCommands, OpeningTheEditMenuWhileACellIsEditedDisablesTheGridCommands
     EXPECT_FALSE(form->mnuEditKyokubuTeikou->isEnabled());
     EXPECT_FALSE(form->tbrButton(QStringLiteral("EditCopy"))->isEnabled());
 }
+
+// Rows 2 and 3 picked by their headers, downwards (2, then Shift and 3) or
+// upwards (3, then Shift and 2), and cut or deleted; row 4 moves up into
+// row 2, either without marks of its own, or in the section that starts at
+// row 3, which goes with the deleted rows.
+struct PickedRows
+{
+    const char *name;
+    bool upwards;
+    bool cut;
+    bool nextSection; // row 4 lies in the section that starts at row 3
+};
+
+void PrintTo(const PickedRows &picked, std::ostream *os)
+{
+    *os << picked.name;
+}
+
+class RowsPickedByTheirHeaders : public EditCommands, public ::testing::WithParamInterface<PickedRows>
+{
+};
+
+// Without this, rows picked upwards and cut or deleted left the row that
+// moved up without the section marks it kept when the same rows were picked
+// downwards, or without the label that shows where its section now starts:
+// the commands took the marks from and for the active row, the last of the
+// rows picked upwards, instead of the first.
+TEST_P(RowsPickedByTheirHeaders, TheRowThatMovesUpStaysInTheSectionItBelongsTo)
+{
+    const PickedRows &p = GetParam();
+    enter(C::KukanStart, 1, QStringLiteral("A"));
+    enter(C::KukanEnd, 1, QStringLiteral("B"));
+    if (p.nextSection) {
+        enter(C::KukanStart, 3, QStringLiteral("C"));
+        enter(C::KukanEnd, 3, QStringLiteral("D"));
+        ASSERT_EQ(b->KukanStart(1, 4), QStringLiteral("C"));
+        ASSERT_EQ(cell(C::KukanStart, 4), QString());
+    } else {
+        b->setKukanStart(1, 4, QString());
+        b->setKukanEnd(1, 4, QString());
+        form->ZentaiKoushin();
+    }
+    const QString start = p.nextSection ? QStringLiteral("C") : QStringLiteral("A");
+    const QString end = p.nextSection ? QStringLiteral("D") : QStringLiteral("B");
+
+    clickRowHeader(p.upwards ? 3 : 2);
+    clickRowHeader(p.upwards ? 2 : 3, Qt::ShiftModifier);
+    ASSERT_EQ(grid->SelBlockRow(), 2);
+    ASSERT_EQ(grid->SelBlockRow2(), 3);
+    ASSERT_EQ(grid->ActiveRow(), p.upwards ? 3 : 2);
+    if (p.cut) {
+        form->mnuEditCut->trigger();
+    } else {
+        script->expect(
+            ui::Answer::msgBox(ui::vbYes, QStringLiteral("選択された範囲を削除してもよろしいですか?")));
+        form->mnuEditDelete->trigger();
+    }
+
+    EXPECT_EQ(rowsOf(b, 4), QStringLiteral("1/100 1/400 - -"));
+    EXPECT_EQ(b->KukanStart(1, 2), start);
+    EXPECT_EQ(b->KukanEnd(1, 2), end);
+    // The grid labels the row where a section starts.
+    EXPECT_EQ(cell(C::KukanStart, 2), p.nextSection ? start : QString());
+    EXPECT_EQ(cell(C::KukanEnd, 2), p.nextSection ? end : QString());
+    EXPECT_EQ(form->txtTeikouKei->text().toDouble(), b->KeitouTeikouKei(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, RowsPickedByTheirHeaders,
+    ::testing::Values(PickedRows{"DownwardsDeletedIntoTheSectionAbove", false, false, false},
+                      PickedRows{"UpwardsDeletedIntoTheSectionAbove", true, false, false},
+                      PickedRows{"DownwardsCutIntoTheSectionAbove", false, true, false},
+                      PickedRows{"UpwardsCutIntoTheSectionAbove", true, true, false},
+                      PickedRows{"DownwardsDeletedInTheSectionOfADeletedRow", false, false, true},
+                      PickedRows{"UpwardsDeletedInTheSectionOfADeletedRow", true, false, true},
+                      PickedRows{"DownwardsCutInTheSectionOfADeletedRow", false, true, true},
+                      PickedRows{"UpwardsCutInTheSectionOfADeletedRow", true, true, true}),
+    [](const ::testing::TestParamInfo<PickedRows> &picked) { return std::string(picked.param.name); });
 
 } // namespace

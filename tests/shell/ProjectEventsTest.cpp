@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 
@@ -68,6 +69,40 @@ TEST_F(RecentFiles, OpenedPathsMoveToTheTopAndTheSixthDropsTheOldest)
     frmMain *reloaded = window();
     EXPECT_EQ(reloaded->mnuFileHistry[2]->text(), QStringLiteral("&2 ") + c);
     EXPECT_TRUE(reloaded->mnuFileSep3->isVisible());
+}
+
+// The text a menu shows for a caption: "&&" shows an "&", and a single "&"
+// only marks the access key that follows it.
+QString shownCaption(const QString &caption)
+{
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// Without this, a recent file whose path holds "&" was shown without it in
+// the File menu ("R&D.zel" as "RD.zel", its "D" taken for the access key),
+// also after it moved down the list and in a new window.
+TEST_F(RecentFiles, APathWithAnAmpersandIsShownAsItIs)
+{
+    frmMain *w = window();
+    const QString path = QStringLiteral("/p/R&D &&.zel");
+    const auto expectShown = [&](frmMain *window, int16_t n) {
+        const QString caption = window->mnuFileHistry[n]->text();
+        EXPECT_EQ(shownCaption(caption), QStringLiteral("%1 ").arg(n) + path) << caption.toStdString();
+        EXPECT_EQ(QKeySequence::mnemonic(caption), QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + n)))
+            << caption.toStdString();
+    };
+    w->AddFileHistory(path);
+    expectShown(w, 1);
+    w->AddFileHistory(QStringLiteral("/p/a.zel"));
+    expectShown(w, 2);
+    frmMain::unload();
+    expectShown(window(), 2);
 }
 
 // Without this, a long path would overflow the status bar or the menu, a

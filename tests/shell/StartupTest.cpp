@@ -15,6 +15,7 @@
 #include "shell/frmCredit.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -22,17 +23,34 @@
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Handles events until `actual` equals `expected`, for at most five seconds,
+// then checks it as EXPECT_EQ does. (QTest's QTRY macros return from a
+// GoogleTest body without any failure when the time runs out.)
+#define EXPECT_EVENTUALLY_EQ(actual, expected)                                                               \
+    do {                                                                                                     \
+        const QDeadlineTimer deadline_(5000);                                                                \
+        while (!((actual) == (expected)) && !deadline_.hasExpired())                                         \
+            QTest::qWait(10);                                                                                \
+        EXPECT_EQ(actual, expected);                                                                         \
+    } while (false)
 
 namespace {
 
@@ -150,14 +168,19 @@ class Startup : public ShellFixture
 protected:
     void TearDown() override
     {
-        // The hand-over servers the start-ups of the test opened close with
-        // it: a later test's start-up would hand its command line over to
-        // them instead of showing its window.
+        closeHandOverServers();
+        ShellFixture::TearDown();
+    }
+
+    // Closes the hand-over servers that the start-ups of the test opened: a
+    // later start-up would hand its command line over to them instead of
+    // showing its window.
+    void closeHandOverServers()
+    {
         const auto servers = qApp->findChildren<QLocalServer *>(Qt::FindDirectChildrenOnly);
         for (QLocalServer *server : servers)
             if (!serversBefore.contains(server))
                 delete server;
-        ShellFixture::TearDown();
     }
 
     // A hand-over channel of the test's own (its documents folder), so that
@@ -167,7 +190,50 @@ protected:
         return modMain::HandOverServerName(QStringLiteral("test|") + QDir(docs).dirName());
     }
 
+    // The connections from second starts that the hand-over servers of the
+    // process still hold.
+    static qsizetype connections()
+    {
+        qsizetype count = 0;
+        for (const QLocalServer *server : qApp->findChildren<QLocalServer *>(Qt::FindDirectChildrenOnly))
+            count += server->findChildren<QLocalSocket *>().size();
+        return count;
+    }
+
     const QList<QLocalServer *> serversBefore = qApp->findChildren<QLocalServer *>(Qt::FindDirectChildrenOnly);
+};
+
+// A second start's wait for the running instance's answer, shortened for the
+// scope of a test.
+class ShortPatience
+{
+public:
+    ShortPatience() : m_previous(std::exchange(modMain::HandOverAnswerMilliseconds, 300)) {}
+    ~ShortPatience() { modMain::HandOverAnswerMilliseconds = m_previous; }
+    ShortPatience(const ShortPatience &) = delete;
+    ShortPatience &operator=(const ShortPatience &) = delete;
+
+private:
+    int m_previous;
+};
+
+// The projects the document services read from their files, in order.
+class OpenedFiles
+{
+public:
+    QStringList names() const { return m_names; }
+    void clear() { m_names.clear(); }
+
+private:
+    using Load = bool(const QString &, const QString &, const QString &, const QString &, ui::Progress *);
+    QStringList m_names;
+    const zel::ScopedHook<Load> m_watch{DocumentServices::LoadProjectFile,
+                                        [this](const QString &container, const QString &master,
+                                               const QString &work, const QString &version,
+                                               ui::Progress *bar) {
+                                            m_names << QFileInfo(container).fileName();
+                                            return m_watch.previous()(container, master, work, version, bar);
+                                        }};
 };
 
 // Without this, a path with blanks handed over without quotes would be cut,
@@ -216,25 +282,230 @@ TEST_F(Startup, ASecondStartHandsItsFileToTheRunningWindow)
         modal.setObjectName(QStringLiteral("frmModal"));
         modal.setModal(true);
         modal.show();
-        ASSERT_TRUE(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")));
-        QTRY_COMPARE(w->lblDDEFileName->text(), QString());
+        ASSERT_EQ(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")),
+                  modMain::HandOverResult::Taken);
+        EXPECT_EVENTUALLY_EQ(w->lblDDEFileName->text(), QString());
         EXPECT_EQ(w->windowTitle(), QStringLiteral("first.zel - ZEL"));
     }
 
-    ASSERT_TRUE(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")));
-    QTRY_COMPARE(w->windowTitle(), QStringLiteral("second file.zel - ZEL"));
+    ASSERT_EQ(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")),
+              modMain::HandOverResult::Taken);
+    EXPECT_EVENTUALLY_EQ(w->windowTitle(), QStringLiteral("second file.zel - ZEL"));
     EXPECT_EQ(w->lblDDEActive->text(), QString());
     EXPECT_EQ(w->lblDDEFileName->text(), QString());
     EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 200);
     delete server;
 }
 
+// Without this, the program ended with a segmentation fault when a second
+// start handed over a file while the project was changed and the user
+// answered the save question with キャンセル, Esc or いいえ: the second
+// start's connection ended while the question was open, and it was read on
+// after it was gone. Every answer keeps the program running and does what it
+// says, and a hand-over that arrives while the question is open waits its
+// turn. The question is the real box, answered with the mouse or a key.
+TEST_F(Startup, AFileHandedToAChangedProjectIsOpenedAsTheSaveQuestionIsAnswered)
+{
+    const QString first = makeSavedProject(QStringLiteral("first.zel"), 100);
+    const QString second = makeSavedProject(QStringLiteral("second.zel"), 200);
+    const QString third = makeSavedProject(QStringLiteral("third.zel"), 300);
+    frmMain *w = frmMain::instance();
+    QLocalServer *server = modMain::StartHandOverServer(channel());
+    ASSERT_NE(server, nullptr);
+    OpenedFiles opened;
+
+    const struct
+    {
+        const char *name;
+        const char *button;   // the button clicked; none: Escape
+        bool anotherHandOver; // a third start hands over while the question is open
+        const char *shown;    // the project the window shows afterwards
+        QStringList opened;   // the files read afterwards
+        int32_t stored;       // first.zel's air volume in its file, -1: still open with the change
+    } cases[] = {
+        {"キャンセル", "キャンセル", false, "first.zel", {}, -1},
+        {"Escape", nullptr, false, "first.zel", {}, -1},
+        {"いいえ, with another hand-over waiting its turn",
+         "いいえ(&N)",
+         true,
+         "third.zel",
+         {QStringLiteral("second.zel"), QStringLiteral("third.zel")},
+         100},
+        {"はい", "はい(&Y)", false, "second.zel", {QStringLiteral("second.zel")}, 150},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        gBukkenData->setChanged(false);
+        w->OpenFileByPath(first, true);
+        ASSERT_EQ(w->windowTitle(), QStringLiteral("first.zel - ZEL"));
+        gBukkenData->setFuuryou(1, 1, 150);
+        ASSERT_TRUE(gBukkenData->Changed());
+        opened.clear();
+
+        // The real boxes from here on.
+        script.reset();
+        const bool realDialogs = ui::script::setRealDialogsAllowed(true);
+        QStringList questions;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answer.stop();
+            questions << box->text();
+            if (c.anotherHandOver) {
+                // The running instance deals with the third start's
+                // connection while the question is still open.
+                const QList<QLocalSocket *> before = server->findChildren<QLocalSocket *>();
+                const auto others = [&] {
+                    const auto sockets = server->findChildren<QLocalSocket *>();
+                    return std::count_if(sockets.begin(), sockets.end(),
+                                         [&](QLocalSocket *socket) { return !before.contains(socket); });
+                };
+                bool connected = false;
+                const QMetaObject::Connection watch =
+                    QObject::connect(server, &QLocalServer::newConnection, [&] { connected = true; });
+                EXPECT_EQ(modMain::HandOver(channel(), third), modMain::HandOverResult::Taken);
+                const QDeadlineTimer patience(10000);
+                while ((!connected || others() > 0) && !patience.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QObject::disconnect(watch);
+            }
+            if (!c.button) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == QString::fromUtf8(c.button))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        answer.start();
+        // A box that nobody answered is closed, and the case fails.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "a box stayed open: " << box->text().toStdString();
+                box->done(0);
+            }
+        });
+        guard.start(20000);
+
+        EXPECT_EQ(modMain::HandOver(channel(), second), modMain::HandOverResult::Taken);
+        EXPECT_EVENTUALLY_EQ(questions.size(), 1);
+        EXPECT_EVENTUALLY_EQ(connections(), 0);
+        EXPECT_EVENTUALLY_EQ(opened.names(), c.opened);
+        EXPECT_EVENTUALLY_EQ(w->windowTitle(), QString::fromUtf8(c.shown) + QStringLiteral(" - ZEL"));
+        ui::script::setRealDialogsAllowed(realDialogs);
+        script =
+            std::make_unique<ui::ScriptGuard>([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+
+        EXPECT_EQ(questions.value(0), QStringLiteral("first.zel は変更されています。保存しますか?"));
+        if (c.stored == -1) {
+            EXPECT_TRUE(gBukkenData->Changed());
+            EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 150);
+        } else {
+            EXPECT_EQ(storedAirVolume(QStringLiteral("first.zel")), c.stored);
+        }
+    }
+}
+
+// Without this, a second start connected to a running instance that did not
+// answer (stopped, or busy in a long command) wrote its file, ended after
+// about a second without a window or a word, and the file opened only when
+// the running instance went on, if ever. The second start waits for the
+// answer a few seconds, then says so and opens a window of its own only when
+// the user asks for it; the channel's name stays the running instance's.
+TEST_F(Startup, ASecondStartThatGetsNoAnswerAsksWhetherToOpenAWindowOfItsOwn)
+{
+    const QString project = makeSavedProject(QStringLiteral("unanswered.zel"), 600);
+    frmMain::unload();
+    // A running instance that takes connections but answers none.
+    QLocalServer silent;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(channel()).path()));
+    ASSERT_TRUE(silent.listen(channel()));
+    const ShortPatience patience;
+
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+        int32_t answer;
+        QString question;
+    } cases[] = {
+        {"a file, はい", {project}, ui::vbYes, QStringLiteral("このファイルを新しいウィンドウで開きますか?")},
+        {"a file, いいえ",
+         {project},
+         ui::vbNo,
+         QStringLiteral("このファイルを新しいウィンドウで開きますか?")},
+        {"no file, はい", {}, ui::vbYes, QStringLiteral("新しいウィンドウでZELを起動しますか?")},
+        {"no file, いいえ", {}, ui::vbNo, QStringLiteral("新しいウィンドウでZELを起動しますか?")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMain::unload();
+        const size_t shownBefore = script->shown().size();
+        script->expect(ui::Answer::msgBox(c.answer, QStringLiteral("起動中のZELが応答")));
+
+        const bool windowShown = modMain::Main(c.arguments, programFolder, channel());
+        EXPECT_EQ(windowShown, c.answer == ui::vbYes);
+        EXPECT_EQ(frmMain::isLoaded(), c.answer == ui::vbYes);
+        ASSERT_EQ(script->shown().size(), shownBefore + 1);
+        const ui::Shown box = script->shown().back();
+        EXPECT_TRUE(box.prompt.contains(c.question)) << box.prompt.toStdString();
+        EXPECT_EQ(box.buttonSet(), ui::vbYesNo);
+        EXPECT_EQ(box.icon(), ui::vbExclamation);
+        if (!c.arguments.isEmpty()) {
+            EXPECT_TRUE(box.prompt.contains(project)) << box.prompt.toStdString();
+        }
+        if (c.answer == ui::vbYes && !c.arguments.isEmpty()) {
+            EXPECT_EQ(frmMain::instance()->windowTitle(), QStringLiteral("unanswered.zel - ZEL"));
+        }
+        EXPECT_TRUE(silent.isListening());
+        EXPECT_TRUE(QFileInfo::exists(channel())) << "the running instance's name was taken away";
+    }
+}
+
+// Without this, a file that a second start handed to a running instance
+// busy in a long command was opened when the command ended, although the
+// second start had stopped waiting and could have opened it in a window of
+// its own: the same file in two windows. A running instance takes only what
+// it can still acknowledge.
+TEST_F(Startup, WhatARunningInstanceReadsAfterTheSecondStartStoppedWaitingIsDropped)
+{
+    const QString busy = makeSavedProject(QStringLiteral("busy.zel"), 100);
+    const QString waiting = makeSavedProject(QStringLiteral("waiting.zel"), 200);
+    const QString later = makeSavedProject(QStringLiteral("later.zel"), 300);
+    frmMain *w = frmMain::instance();
+    w->OpenFileByPath(busy, true);
+    QLocalServer *server = modMain::StartHandOverServer(channel());
+    ASSERT_NE(server, nullptr);
+    const ShortPatience patience;
+    OpenedFiles opened;
+
+    // The second start runs while this thread, the running instance's, is
+    // busy: it handles no event until the second start has ended.
+    std::optional<modMain::HandOverResult> result;
+    std::unique_ptr<QThread> secondStart(
+        QThread::create([&] { result = modMain::HandOver(channel(), waiting); }));
+    secondStart->start();
+    ASSERT_TRUE(secondStart->wait(30000));
+    EXPECT_EQ(result, modMain::HandOverResult::NoAnswer);
+
+    // Free again, the instance reads the connections in the order they came:
+    // once a later start's file is open, the earlier one's is dealt with.
+    EXPECT_EQ(modMain::HandOver(channel(), later), modMain::HandOverResult::Taken);
+    EXPECT_EVENTUALLY_EQ(w->windowTitle(), QStringLiteral("later.zel - ZEL"));
+    EXPECT_EQ(opened.names(), QStringList{QStringLiteral("later.zel")});
+}
+
 // A socket's address holds 107 bytes of path: without this, a deep TMPDIR
 // left the running instance without its hand-over channel, and a second
 // start opened the file itself, met the lock and asked about leftover files.
 // The channel lies in the user's runtime folder, else in a folder of the
-// user's own in the temporary folder, or in /tmp when that is too deep or
-// not named.
+// user's own in the home, else in the temporary folder, or in /tmp when
+// that is too deep or not named.
 TEST_F(Startup, ASecondStartHandsOverWhateverTheLengthOfTheTemporaryFolder)
 {
     const QString other = makeSavedProject(QStringLiteral("other.zel"), 400);
@@ -245,22 +516,26 @@ TEST_F(Startup, ASecondStartHandsOverWhateverTheLengthOfTheTemporaryFolder)
     ASSERT_TRUE(QDir().mkpath(QFile::decodeName(deep)));
     ASSERT_GE(deep.size(), 170);
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray home = qgetenv("HOME");
     const QByteArray temp = QFile::encodeName(QDir::tempPath());
     const struct
     {
         const char *name;
         const QByteArray *runtime;
+        const QByteArray *home;
         const QByteArray *temp;
     } cases[] = {
-        {"the user's runtime folder", &runtime, &temp},
-        {"a runtime folder deeper than a socket address, and a deep temporary folder", &deep, &deep},
-        {"the test's temporary folder", nullptr, &temp},
-        {"a temporary folder deeper than a socket address", nullptr, &deep},
-        {"no temporary folder named", nullptr, nullptr},
+        {"the user's runtime folder", &runtime, &home, &temp},
+        {"a runtime folder, home and temporary folder deeper than a socket address", &deep, &deep, &deep},
+        {"the user's home", nullptr, &home, &temp},
+        {"a home deeper than a socket address: the test's temporary folder", nullptr, &deep, &temp},
+        {"a deep home and temporary folder", nullptr, &deep, &deep},
+        {"a deep home and no temporary folder named", nullptr, &deep, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", c.runtime);
+        const ScopedEnv homeEnv("HOME", c.home);
         const ScopedEnv tempEnv("TMPDIR", c.temp);
         w->OpenFileByPath(other, true);
         ASSERT_EQ(w->windowTitle(), QStringLiteral("other.zel - ZEL"));
@@ -268,31 +543,40 @@ TEST_F(Startup, ASecondStartHandsOverWhateverTheLengthOfTheTemporaryFolder)
 
         QLocalServer *server = modMain::StartHandOverServer(channel());
         ASSERT_NE(server, nullptr);
-        ASSERT_TRUE(modMain::HandOver(channel(), project));
-        QTRY_COMPARE(w->windowTitle(), QStringLiteral("deep.zel - ZEL"));
+        ASSERT_EQ(modMain::HandOver(channel(), project), modMain::HandOverResult::Taken);
+        EXPECT_EVENTUALLY_EQ(w->windowTitle(), QStringLiteral("deep.zel - ZEL"));
         delete server;
     }
 }
 
 // Without this, another user of the machine who took the hand-over's name
 // first (it was a fixed path in /tmp) received the path of the file the user
-// opened, and the program ended at once without a window or a word. A name
-// another user holds is never handed anything: the program starts as the
-// first instance, and says so when a later start cannot reach it either.
+// opened, and the program ended at once without a window or a word; and one
+// who made the program's folder in the temporary folder first, when no
+// runtime folder was named, switched the hand-over off for good: every start
+// said so and opened a window of its own. A name another user holds is never
+// handed anything; the channel lies in a folder of the user's own in the
+// home, and only where no such folder is left does the program say that it
+// cannot take hand-overs.
 TEST_F(Startup, ANameAnotherUserTookFirstIsNeverHandedTheFile)
 {
     if (const QString lacking = OtherUser::unavailable(); !lacking.isEmpty())
         GTEST_SKIP() << lacking.toStdString();
     const QString project = makeSavedProject(QStringLiteral("own.zel"), 300);
     const QString later = makeSavedProject(QStringLiteral("later.zel"), 400);
+    // The socket's name as another user would guess it from the program's.
+    QString socketName = QStringLiteral("test|") + QDir(docs).dirName();
+    socketName.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
     const struct
     {
         const char *name;
         bool runtimeOfTheOther; // XDG_RUNTIME_DIR names a folder of the other user's
+        bool homeOfTheOther;    // HOME names a folder of the other user's
         bool said;              // the program says that it cannot take the hand-over
     } cases[] = {
-        {"the other user made the program's folder in the temporary folder", false, true},
-        {"the runtime folder named is the other user's", true, false},
+        {"the other user made the program's folder in the temporary folder", false, false, false},
+        {"the runtime folder named is the other user's", true, false, false},
+        {"the home named is the other user's, and the folder in the temporary folder too", false, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,14 +584,16 @@ TEST_F(Startup, ANameAnotherUserTookFirstIsNeverHandedTheFile)
         ASSERT_TRUE(shared->isValid());
         const QByteArray temp = QFile::encodeName(shared->path());
         const QByteArray othersRuntime = temp + "/run";
+        const QByteArray inTemp = temp + "/zel-" + QByteArray::number(::geteuid());
         const ScopedEnv tempEnv("TMPDIR", &temp);
         const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", c.runtimeOfTheOther ? &othersRuntime : nullptr);
-        // The other user listens on the name the program would take, in a
+        std::optional<ScopedEnv> homeEnv;
+        if (c.homeOfTheOther)
+            homeEnv.emplace("HOME", &inTemp);
+        // The other user listens on the name the program would take in a
         // folder the other user made for it.
-        const QString name = channel();
-        const QString squatted = c.runtimeOfTheOther
-            ? QFile::decodeName(othersRuntime) + QLatin1Char('/') + QFileInfo(name).fileName()
-            : name;
+        const QString squatted =
+            QFile::decodeName(c.runtimeOfTheOther ? othersRuntime : inTemp) + QLatin1Char('/') + socketName;
         OtherUser other;
         ASSERT_TRUE(other.listen(squatted));
         frmMain::unload();
@@ -319,15 +605,16 @@ TEST_F(Startup, ANameAnotherUserTookFirstIsNeverHandedTheFile)
         EXPECT_EQ(frmMain::instance()->windowTitle(), QStringLiteral("own.zel - ZEL"));
         ASSERT_EQ(script->shown().size(), shownBefore + (c.said ? 1 : 0));
         if (c.said) {
-            EXPECT_TRUE(script->shown().back().prompt.contains(QFileInfo(name).path()))
+            EXPECT_TRUE(script->shown().back().prompt.contains(QFile::decodeName(inTemp)))
                 << script->shown().back().prompt.toStdString();
         } else {
             // A later start hands its file over in the user's own folder.
-            EXPECT_NE(QFileInfo(channel()).path(), QFile::decodeName(othersRuntime));
+            EXPECT_FALSE(channel().startsWith(QFile::decodeName(temp))) << channel().toStdString();
             EXPECT_FALSE(modMain::Main({later}, programFolder, channel()));
-            QTRY_COMPARE(frmMain::instance()->windowTitle(), QStringLiteral("later.zel - ZEL"));
+            EXPECT_EVENTUALLY_EQ(frmMain::instance()->windowTitle(), QStringLiteral("later.zel - ZEL"));
         }
         EXPECT_EQ(other.stop(), QString()) << "the other user received what was handed over";
+        closeHandOverServers();
     }
 }
 
@@ -364,31 +651,19 @@ TEST_F(Startup, AProcessOfAnotherUserAtEitherEndIsNeitherHandedNorHeard)
 
     // A client of the other user's that reaches the program's socket by a
     // link open to it is not heard; the user's own start still is.
-    QStringList opened;
-    using Load = bool(const QString &, const QString &, const QString &, const QString &, ui::Progress *);
-    const zel::ScopedHook<Load> watch(DocumentServices::LoadProjectFile,
-                                      [&](const QString &container, const QString &master, const QString &work,
-                                          const QString &version, ui::Progress *bar) {
-                                          opened << container;
-                                          return watch.previous()(container, master, work, version, bar);
-                                      });
+    OpenedFiles opened;
     ASSERT_EQ(::link(name.constData(), sharedSocket.constData()), 0);
     ASSERT_EQ(::chmod(sharedSocket.constData(), 0777), 0);
     OtherUser client;
     ASSERT_TRUE(client.send(QFile::decodeName(sharedSocket),
                             QStringLiteral("lblDDEActive\t1\nlblDDEFileName\t") + foreign + QLatin1Char('\n')));
     EXPECT_FALSE(modMain::Main({later}, programFolder, QFile::decodeName(name)));
-    QTRY_COMPARE(frmMain::instance()->windowTitle(), QStringLiteral("later.zel - ZEL"));
+    EXPECT_EVENTUALLY_EQ(frmMain::instance()->windowTitle(), QStringLiteral("later.zel - ZEL"));
     // The other user's connection came first; once every connection is
     // handled and gone, what it sent has been heard or dropped.
-    const auto connections = [] {
-        qsizetype count = 0;
-        for (const QLocalServer *server : qApp->findChildren<QLocalServer *>(Qt::FindDirectChildrenOnly))
-            count += server->findChildren<QLocalSocket *>().size();
-        return count;
-    };
-    QTRY_COMPARE(connections(), 0);
-    EXPECT_FALSE(opened.contains(foreign)) << opened.join(QLatin1Char('|')).toStdString();
+    EXPECT_EVENTUALLY_EQ(connections(), 0);
+    EXPECT_FALSE(opened.names().contains(QFileInfo(foreign).fileName()))
+        << opened.names().join(QLatin1Char('|')).toStdString();
 }
 
 // Without this, a running instance that could not open its hand-over
@@ -433,7 +708,7 @@ TEST_F(Startup, TheEntryRoutineRefreshesTheMasterOpensTheFileAndHandsOverASecond
     // A second start with no file only brings the window forward.
     w->showMinimized();
     EXPECT_FALSE(modMain::Main({}, installation, channel()));
-    QTRY_VERIFY(!w->isMinimized());
+    EXPECT_EVENTUALLY_EQ(w->isMinimized(), false);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("start.zel - ZEL"));
 }
 
@@ -743,6 +1018,29 @@ TEST_F(Recovery, WorkingDatabasesOfKilledRunsAreRemovedAtStartUpExceptTheOffered
     EXPECT_TRUE(QFile::exists(heldPath));
     EXPECT_EQ(held.BukkenName(), QStringLiteral("開いている物件"));
     EXPECT_TRUE(QFile::exists(notOurs));
+}
+
+// Without this (a mend), a start that opened a window of its own beside a
+// running instance that did not answer its hand-over took that instance's
+// open working database for one left by a crash: it offered it, and the
+// default answer deleted it under the running instance.
+TEST_F(Recovery, AWorkingDatabaseAnotherInstanceHasOpenIsNeitherOfferedNorDeleted)
+{
+    window();
+    frmMain::unload();
+    modPublic::TempFolder = win32::GetTempPath();
+    clsBukkenData running;
+    ASSERT_FALSE(running.FileNew(QString(), QStringLiteral("開いている物件"), QString(), 2, QString()));
+    const QString working = running.Database()->Name();
+    ini().setDocumentTempFileName(working);
+
+    window();
+    EXPECT_TRUE(script->shown().empty()) << script->shown().back().prompt.toStdString();
+    EXPECT_TRUE(QFile::exists(working));
+    EXPECT_EQ(ini().DocumentTempFileName(), working);
+    EXPECT_EQ(running.BukkenName(), QStringLiteral("開いている物件"));
+    bool saved = false;
+    running.FileClose(false, true, true, QString(), saved);
 }
 
 // Without this (a mend), the project of the command line stays open under
