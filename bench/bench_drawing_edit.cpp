@@ -9,6 +9,7 @@
 //
 //   build/bench/bench_drawing_edit
 #include "BenchProject.h"
+#include "drawing/edit/LongRoute.h"
 
 #include "calc/KeisanBukkenData.h"
 #include "calc/modKeisan.h"
@@ -35,81 +36,19 @@ public:
     void MakeSunpouText(int16_t, int16_t) override {}
 };
 
-float X(int16_t c)
-{
-    return GetGridZahyou(QStringLiteral("X"), c, true);
-}
-float Y(int16_t r)
-{
-    return GetGridZahyou(QStringLiteral("Y"), r, true);
-}
+using longroute::X;
+using longroute::Y;
 
-void addDuct(GridPoint a, GridPoint b)
-{
-    if (b.X < a.X || (b.X == a.X && b.Y < a.Y))
-        std::swap(a, b);
-    AddObject(Syurui::Duct);
-    ObjDuct &d = gDuct.Last();
-    d.X1 = X(a.X);
-    d.Y1 = Y(a.Y);
-    d.X2 = X(b.X);
-    d.Y2 = Y(b.Y);
-}
-
-template <class Obj>
-Obj &addPoint(int16_t kind, VbArray<Obj> &array, GridPoint p)
-{
-    AddObject(kind);
-    Obj &o = array.Last();
-    o.GridX = p.X;
-    o.GridY = p.Y;
-    return o;
-}
-
-template <class Box>
-void placeBox(Box &box, int16_t c, int16_t r)
-{
-    const int16_t dc[8] = {0, 0, 2, 2, 0, -2, -2, 0};
-    const int16_t dr[8] = {0, -4, -2, 2, 4, 2, -2, 0};
-    for (int n = 0; n < 8; ++n)
-        box.Point[size_t(n)] = {X(int16_t(c + dc[n])), Y(int16_t(r + dr[n]))};
-}
-
-// Inlet, 148 ducts with 146 bends zigzagging to the air-handling unit, and on
-// the supply side duct, damper, duct, outlet: 300 route elements (298 with
-// one duct in place of the three). Below it 2,000 short ducts that the route does not use.
+// The system of the route tests, and below it 2,000 short ducts that the
+// route does not use.
 void drawSystem(bool damper)
 {
-    GridLineCnt = 130;
-    SetPaperLayout();
-    // Up, down two, up, up two, down, down two, up: four columns, row kept.
-    const GridPoint motif[] = {{1, -1}, {1, 1}, {2, 0}, {2, -2}, {3, -1}, {3, 1}, {4, 0}};
-    std::vector<GridPoint> points{{5, 41}};
-    for (int m = 0; m < 21; ++m)
-        for (GridPoint d : motif)
-            points.push_back({int16_t(5 + 4 * m + d.X), int16_t(41 + d.Y)});
-    points.push_back({93, 37}); // into the unit's left face
-    AddObject(Syurui::Kuuchouki);
-    placeBox(gKuuchouki.Last(), 94, 36);
-    for (size_t i = 1; i < points.size(); ++i) {
-        addDuct(points[i - 1], points[i]);
-        if (i >= 2 && i + 1 < points.size())
-            addPoint(Syurui::Magari, gMagari, points[i]);
-    }
-    if (damper) {
-        addDuct({95, 37}, {98, 40}); // out of the unit's right face
-        addPoint(Syurui::KyokubuTeikou, gKyokubuTeikou, {98, 40}).KyokubuTeikouSyurui = 4;
-        addDuct({98, 40}, {101, 43});
-    } else {
-        addDuct({95, 37}, {101, 43});
-    }
+    longroute::draw(damper);
     for (int16_t c = 2; c < 102; ++c)
         for (int16_t k = 0; k < 20; ++k) {
             const int16_t r = int16_t(60 + 4 * k + ((c + 60) % 2));
-            addDuct({c, r}, {c, int16_t(r + 2)});
+            longroute::addDuct({c, r}, {c, int16_t(r + 2)});
         }
-    HaichiSuikomiguchi(X(5), Y(41), X(5), Y(41));
-    HaichiFukidashiguchi(X(101), Y(43), X(101), Y(43));
 }
 
 // The project, the editing host and the calculation for one benchmark.

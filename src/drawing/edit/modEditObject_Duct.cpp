@@ -48,7 +48,7 @@ void AssignBoxRows(std::array<int16_t, 3> &box, int16_t own)
     const int16_t K = Host().CurrentKeitou();
     box[0] = own;
     for (size_t slot = 1; slot <= 2; ++slot) {
-        box[slot] = GetFreeMeisaiBangou();
+        box[slot] = GetFreeMeisaiBangou(K);
         AddMeisaiBangou(K, box[slot], true);
     }
 }
@@ -355,7 +355,7 @@ bool DuctPlacement::AddBunkiPoint(GridPoint H, bool SplitBranch, bool box)
         // A slot without a row gets one, as a new box's does.
         for (size_t n = 1; n <= 2; ++n)
             if (boxRows[n] == 0) {
-                boxRows[n] = GetFreeMeisaiBangou();
+                boxRows[n] = GetFreeMeisaiBangou(Host().CurrentKeitou());
                 AddMeisaiBangou(Host().CurrentKeitou(), boxRows[n], true);
             }
         o.MeisaiBangou = boxRows[0];

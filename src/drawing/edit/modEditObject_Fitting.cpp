@@ -70,29 +70,34 @@ int16_t legDirection(const ObjDuct &d, GridPoint P)
     return farEnd.X == nearEnd.X ? 6 : farEnd.X > nearEnd.X ? 2 : 4;
 }
 
-// Writes the legs of bend `mi` when it touches 1 or 2 ducts (`oneAllowed`)
-// or exactly 2; otherwise refuses with the hint and answers False.
-bool writeLegs(int16_t mi, bool oneAllowed, const QString &hint)
+// The ducts that meet bend `mi`, when they are 1 or 2 (`oneAllowed`) or
+// exactly 2; otherwise the refusal with the hint, and an empty list.
+VbArray<HitObject> legDucts(int16_t mi, bool oneAllowed, const QString &hint)
 {
-    ObjMagari &m = gMagari[mi];
-    const GridPoint P{m.GridX, m.GridY};
+    const ObjMagari &m = gMagari[mi];
     VbArray<HitObject> ducts;
-    GetHitObjects(Syurui::Duct, P.X, P.Y, P.X, P.Y, ducts);
+    GetHitObjects(Syurui::Duct, m.GridX, m.GridY, m.GridX, m.GridY, ducts);
     const int16_t n = ducts.UBound();
     if (n != 2 && !(oneAllowed && n == 1)) {
         detail::Refuse(NotHere, hint);
-        return false;
+        ducts.Clear();
     }
-    for (int16_t j = 1; j <= n; ++j)
-        m.Direction[size_t(j - 1)] = legDirection(gDuct[GetObjectIndex(Syurui::Duct, ducts[j].ObjectID)], P);
-    return true;
+    return ducts;
 }
 
-// Makes bend `mi` a box of three rows (silencer box or inlet chamber).
-bool makeBendBox(int16_t mi, int16_t magariSyurui)
+// Writes the directions of the bend's legs along those ducts.
+void writeLegs(int16_t mi, const VbArray<HitObject> &ducts)
 {
-    if (!RoomForObjects(0, 2))
-        return false;
+    ObjMagari &m = gMagari[mi];
+    const GridPoint P{m.GridX, m.GridY};
+    for (int16_t j = 1; j <= ducts.UBound(); ++j)
+        m.Direction[size_t(j - 1)] = legDirection(gDuct[GetObjectIndex(Syurui::Duct, ducts[j].ObjectID)], P);
+}
+
+// Makes bend `mi` a box of three rows (silencer box or inlet chamber); the
+// caller has made sure of room for the two new rows.
+void makeBendBox(int16_t mi, int16_t magariSyurui)
+{
     ObjMagari &m = gMagari[mi];
     m.MagariSyurui = magariSyurui;
     // A silencer box takes the project's box method, an inlet chamber the
@@ -102,7 +107,6 @@ bool makeBendBox(int16_t mi, int16_t magariSyurui)
                                                                      : b.BoxCalcProcessChamber());
     m.InnerChamberThicknessID = 0;
     detail::AssignBoxRows(m.BoxMeisaiBangou, m.MeisaiBangou);
-    return true;
 }
 
 enum class OnBend { Elbow, InletChamber, Box };
@@ -141,18 +145,18 @@ void placeOnBend(OnBend what, float X, float Y)
         refuseCarried(gMagari[mi].MagariSyurui);
         return;
     }
-    if (!writeLegs(mi, what == OnBend::Elbow, hint))
+    const VbArray<HitObject> legs = legDucts(mi, what == OnBend::Elbow, hint);
+    if (legs.empty())
         return;
+    // A box takes two more rows: without room it is refused before the bend
+    // changes.
+    if (what != OnBend::Elbow && !RoomForObjects(0, 2))
+        return;
+    writeLegs(mi, legs);
     switch (what) {
     case OnBend::Elbow: gMagari[mi].MagariSyurui = MagariSyurui::SilentElbow; break;
-    case OnBend::InletChamber:
-        if (!makeBendBox(mi, MagariSyurui::InletChamber))
-            return;
-        break;
-    case OnBend::Box:
-        if (!makeBendBox(mi, MagariSyurui::Box))
-            return;
-        break;
+    case OnBend::InletChamber: makeBendBox(mi, MagariSyurui::InletChamber); break;
+    case OnBend::Box: makeBendBox(mi, MagariSyurui::Box); break;
     }
     SetObjectMeisaiSyurui(Syurui::Magari, mi);
     Host().MakeSunpouText(Syurui::Magari, h->ObjectID);
@@ -192,7 +196,8 @@ void HaichiFan(float X1, float Y1, float, float)
             refuseCarried(s);
         else if (FanCount > 0)
             warn(OneFan);
-        else if (writeLegs(mi, false, hint)) {
+        else if (const VbArray<HitObject> legs = legDucts(mi, false, hint); !legs.empty()) {
+            writeLegs(mi, legs);
             gMagari[mi].MagariSyurui = MagariSyurui::Fan;
             ++FanCount;
             SetObjectMeisaiSyurui(Syurui::Magari, mi);

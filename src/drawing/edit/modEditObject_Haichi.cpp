@@ -6,6 +6,7 @@
 #include "drawing/edit/modEditObject_p.h"
 
 #include "calc/modKeisan.h"
+#include "platform/ZelAssert.h"
 #include "platform/ui/MsgBox.h"
 #include "project/clsBukkenData.h"
 
@@ -38,6 +39,32 @@ void WarnMaxKeiroMeisai()
     ui::MsgBox(QStringLiteral("経路明細数が最大明細登録数(%1行)を超えました。\r\n"
                               "正しく計算できなくなってしまうので最大明細登録数以内になるように作図して下さい。")
                    .arg(MaxKeiroMeisai),
+               ui::vbOKOnly | ui::vbExclamation);
+}
+
+void TellHiddenRows(int16_t K, const std::vector<HiddenRow> &rows)
+{
+    if (rows.empty())
+        return;
+    // Named one a line, so that the user finds them again; a long list is cut.
+    constexpr size_t shown = 10;
+    clsBukkenData &b = Host().Bukken();
+    QString list;
+    for (size_t i = 0; i < rows.size() && i < shown; ++i) {
+        const QString name = b.KyokubuTeikouMeisyou(K, rows[i].to);
+        list += QStringLiteral("　%1行目%2 → 明細番号%3\r\n")
+                    .arg(rows[i].from)
+                    .arg(name.isEmpty() ? QString() : QStringLiteral("　") + name)
+                    .arg(rows[i].to);
+    }
+    if (rows.size() > shown)
+        list += QStringLiteral("　ほか%1行\r\n").arg(rows.size() - shown);
+    ui::MsgBox(QStringLiteral("表に入力されていた次の明細は、経路の明細と合わせると最大明細登録数(%1行)を超えるため、"
+                              "表に表示されない明細番号に移しました。\r\n")
+                       .arg(MaxKeiroMeisai)
+                   + list
+                   + QStringLiteral("移した明細は削除されていません。"
+                                    "経路の明細を減らして経路計算をやり直すと、表に戻ります。"),
                ui::vbOKOnly | ui::vbExclamation);
 }
 
@@ -112,15 +139,6 @@ bool detail::Owned(int16_t M)
     return std::find(MeisaiBangouList.begin(), MeisaiBangouList.end(), M) != MeisaiBangouList.end();
 }
 
-int16_t detail::FreeUnownedNumber(int16_t K)
-{
-    clsBukkenData &b = Host().Bukken();
-    for (int32_t n = FirstParkedMeisai; n <= LastParkedMeisai; ++n)
-        if (!Owned(int16_t(n)) && b.MeisaiRecNum(K, n) == 0)
-            return int16_t(n);
-    return 0;
-}
-
 void OptimizeMeisaiHaichi()
 {
     if (Keiro.empty())
@@ -134,13 +152,24 @@ void OptimizeMeisaiHaichi()
 
     // Rows the user typed into the table of a drawn system belong to no
     // object; numbering the route over them would lose them. They step aside
-    // now and follow the route's rows afterwards.
-    std::vector<int32_t> typed;
-    for (int16_t p = 1; p <= MaxKeiroMeisai; ++p) {
-        const int32_t R = b.MeisaiRecNum(K, p);
-        if (R != 0 && !detail::Owned(p)) {
-            typed.push_back(R);
-            b.SetMeisaiRecNum(K, p, 0);
+    // now and follow the route's rows afterwards: those in the table in
+    // their order, then those that an earlier route moved above the visible
+    // rows, which come back as soon as there is room for them.
+    std::vector<bool> owned(size_t(LastParkedMeisai) + 1, false);
+    for (int16_t M : MeisaiBangouList)
+        if (M >= 1 && M <= LastParkedMeisai)
+            owned[size_t(M)] = true;
+    struct Typed
+    {
+        int32_t record;
+        int16_t from;
+    };
+    std::vector<Typed> typed;
+    for (int32_t M : b.AllMeisaiBangou(K)) {
+        const int32_t R = b.MeisaiRecNum(K, M);
+        if (R != 0 && M >= 1 && M <= LastParkedMeisai && !owned[size_t(M)]) {
+            typed.push_back({R, int16_t(M)});
+            b.SetMeisaiRecNum(K, M, 0);
         }
     }
 
@@ -166,15 +195,21 @@ void OptimizeMeisaiHaichi()
         }
     }
 
+    // The route's rows left their parked numbers, so there is a free one for
+    // every typed row that does not fit behind them.
     int32_t next = std::min<int32_t>(n, MaxKeiroMeisai) + 1;
-    for (int32_t R : typed) {
-        const int16_t p = next <= MaxKeiroMeisai ? int16_t(next++) : detail::FreeUnownedNumber(K);
-        if (p != 0)
-            b.SetMeisaiRecNum(K, p, R);
+    std::vector<detail::HiddenRow> hidden;
+    for (const Typed &t : typed) {
+        const int16_t p = next <= MaxKeiroMeisai ? int16_t(next++) : GetFreeMeisaiBangou(K);
+        ZEL_ASSERT(p != 0, continue);
+        b.SetMeisaiRecNum(K, p, t.record);
+        if (p > MaxKeiroMeisai && t.from <= MaxKeiroMeisai)
+            hidden.push_back({t.from, p});
     }
 
     detail::Recalculate(K);
     detail::EndProgress();
+    detail::TellHiddenRows(K, hidden);
 }
 
 void ChangeMeisaiHaichi()
@@ -188,63 +223,66 @@ void ChangeMeisaiHaichi()
     host.ProgressShow(count + 1);
     const int16_t K = host.CurrentKeitou();
 
-    bool full = false;
-    // Parks one slot that holds a visible number; a slot keeps its number
-    // when no parked number is free.
-    auto park = [&](int16_t &slot) {
-        if (slot == -1 || slot <= 0 || slot >= FirstParkedMeisai || full)
-            return;
-        const int16_t to = GetFreeMeisaiBangou();
-        if (to == 0) {
-            full = true;
-            ui::MsgBox(QStringLiteral("空いている明細番号がないため、明細データの配置を変更できません。"),
-                       ui::vbOKOnly | ui::vbExclamation);
-            return;
-        }
-        detail::MoveMeisai(K, slot, to);
-        slot = to;
+    // The slots that hold a visible number, object by object in visiting
+    // order; a box's own row then follows its first box row.
+    struct Visit
+    {
+        std::vector<int16_t *> slots;
+        int16_t *own = nullptr;
+        const int16_t *first = nullptr;
     };
-    auto parkBox = [&](auto &o) {
-        for (int16_t &slot : o.BoxMeisaiBangou)
-            park(slot);
-        o.MeisaiBangou = o.BoxMeisaiBangou[0];
+    std::vector<Visit> visits;
+    int32_t needed = 0;
+    auto visit = [&](std::initializer_list<int16_t *> slots, int16_t *own = nullptr, const int16_t *first = nullptr) {
+        Visit &v = visits.emplace_back();
+        for (int16_t *slot : slots)
+            if (*slot >= 1 && *slot < FirstParkedMeisai)
+                v.slots.push_back(slot);
+        v.own = own;
+        v.first = first;
+        needed += int32_t(v.slots.size());
     };
-
-    for (ObjKuuchouki &o : gKuuchouki) {
-        host.ProgressStep();
-        park(o.MeisaiBangou);
-    }
-    for (ObjChamber &o : gChamber) {
-        host.ProgressStep();
-        for (int16_t &slot : o.MeisaiBangou)
-            park(slot);
-    }
+    auto visitPoint = [&](auto &o) {
+        if (CarriesBoxRows(o))
+            visit({&o.BoxMeisaiBangou[0], &o.BoxMeisaiBangou[1], &o.BoxMeisaiBangou[2]}, &o.MeisaiBangou,
+                  &o.BoxMeisaiBangou[0]);
+        else
+            visit({&o.MeisaiBangou});
+    };
+    for (ObjKuuchouki &o : gKuuchouki)
+        visit({&o.MeisaiBangou});
+    for (ObjChamber &o : gChamber)
+        visit({&o.MeisaiBangou[0], &o.MeisaiBangou[1], &o.MeisaiBangou[2]});
     for (auto *terminals : {&gSuikomiguchi, &gFukidashiguchi})
-        for (ObjTerminal &o : *terminals) {
-            host.ProgressStep();
-            park(o.MeisaiBangou);
+        for (ObjTerminal &o : *terminals)
+            visit({&o.MeisaiBangou});
+    for (ObjDuct &o : gDuct)
+        visit({&o.MeisaiBangou});
+    for (ObjMagari &o : gMagari)
+        visitPoint(o);
+    for (ObjBunki &o : gBunki)
+        visitPoint(o);
+    for (ObjKyokubuTeikou &o : gKyokubuTeikou)
+        visit({&o.MeisaiBangou});
+
+    // Every row is parked or none is: a row left at a visible number would be
+    // numbered over by the next route.
+    const std::vector<int16_t> numbers = FreeMeisaiBangou(K, needed);
+    if (int32_t(numbers.size()) < needed) {
+        ui::MsgBox(QStringLiteral("空いている明細番号がないため、明細データの配置を変更できません。"),
+                   ui::vbOKOnly | ui::vbExclamation);
+        detail::EndProgress();
+        return;
+    }
+    size_t next = 0;
+    for (const Visit &v : visits) {
+        host.ProgressStep();
+        for (int16_t *slot : v.slots) {
+            detail::MoveMeisai(K, *slot, numbers[next]);
+            *slot = numbers[next++];
         }
-    for (ObjDuct &o : gDuct) {
-        host.ProgressStep();
-        park(o.MeisaiBangou);
-    }
-    for (ObjMagari &o : gMagari) {
-        host.ProgressStep();
-        if (CarriesBoxRows(o))
-            parkBox(o);
-        else
-            park(o.MeisaiBangou);
-    }
-    for (ObjBunki &o : gBunki) {
-        host.ProgressStep();
-        if (CarriesBoxRows(o))
-            parkBox(o);
-        else
-            park(o.MeisaiBangou);
-    }
-    for (ObjKyokubuTeikou &o : gKyokubuTeikou) {
-        host.ProgressStep();
-        park(o.MeisaiBangou);
+        if (v.own)
+            *v.own = *v.first;
     }
 
     detail::Recalculate(K);

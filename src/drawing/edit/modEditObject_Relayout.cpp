@@ -6,6 +6,7 @@
 #include "drawing/edit/modEditObject.h"
 #include "drawing/edit/modEditObject_p.h"
 
+#include "platform/ZelAssert.h"
 #include "platform/ui/MsgBox.h"
 #include "project/clsBukkenData.h"
 
@@ -128,7 +129,7 @@ private:
     {
         if (!visible(slot))
             return true;
-        const int16_t to = GetFreeMeisaiBangou();
+        const int16_t to = GetFreeMeisaiBangou(m_keitou);
         if (to == 0) {
             ui::MsgBox(QStringLiteral("空いている明細番号がないため、明細データの配置を変更できません。"),
                        ui::vbOKOnly | ui::vbExclamation);
@@ -146,7 +147,8 @@ private:
 // Rows typed into the table stand behind the route's rows; those after
 // position `after` move by diff with the rows behind the box, so that no
 // route row takes their place. One that would pass the last visible row, or
-// meet a row of the drawing, goes to a free number above the visible rows.
+// meet a row of the drawing, goes to a free number above the visible rows;
+// the user is told which.
 void shiftTypedRows(int16_t K, int16_t after, int16_t diff)
 {
     clsBukkenData &b = Host().Bukken();
@@ -158,13 +160,17 @@ void shiftTypedRows(int16_t K, int16_t after, int16_t diff)
             b.SetMeisaiRecNum(K, p, 0);
         }
     }
+    std::vector<detail::HiddenRow> hidden;
     for (const auto &[p, R] : typed) {
         int32_t to = p + diff;
-        if (to <= after || to > MaxKeiroMeisai || detail::Owned(int16_t(to)) || b.MeisaiRecNum(K, to) != 0)
-            to = detail::FreeUnownedNumber(K);
-        if (to != 0)
-            b.SetMeisaiRecNum(K, to, R);
+        if (to <= after || to > MaxKeiroMeisai || detail::Owned(int16_t(to)) || b.MeisaiRecNum(K, to) != 0) {
+            to = GetFreeMeisaiBangou(K);
+            ZEL_ASSERT(to != 0, continue);
+            hidden.push_back({p, int16_t(to)});
+        }
+        b.SetMeisaiRecNum(K, to, R);
     }
+    detail::TellHiddenRows(K, hidden);
 }
 
 } // namespace

@@ -12,13 +12,19 @@ namespace modEditObject::detail {
 void MoveMeisai(int16_t K, int16_t from, int16_t to);
 // Whether a drawing object owns row number M.
 bool Owned(int16_t M);
-// A number above the visible rows that neither the drawing nor the table
-// uses in system K; 0 when none is left.
-int16_t FreeUnownedNumber(int16_t K);
 // Recomputes the system's totals and the texts of all dimension labels.
 void Recalculate(int16_t K);
 // The warning that a route has more rows than the table numbers.
 void WarnMaxKeiroMeisai();
+// A row typed into the table that the route moved from row `from` to the
+// parked number `to`, above the rows the table shows.
+struct HiddenRow
+{
+    int16_t from;
+    int16_t to;
+};
+// Tells the user which typed rows left the table and where they are kept.
+void TellHiddenRows(int16_t K, const std::vector<HiddenRow> &rows);
 // The last progress step, then the progress bar, status text and pointer at rest.
 void EndProgress();
 

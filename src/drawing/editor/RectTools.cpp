@@ -9,6 +9,7 @@
 
 #include "drawing/editor/frmCanvasTool.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <vector>
 
@@ -31,9 +32,13 @@ struct Rect
     bool contains(float x, float y) const { return X1 <= x && x <= X2 && Y1 <= y && y <= Y2; }
 };
 
-bool overlaps(const Rect &r, float left, float top, float right, float bottom)
+// A symbol's extent is stored from its first to its second end, and may run
+// upwards (across a duct that falls to the right its Y1 lies below its Y2):
+// the test takes the smaller and the larger of each pair.
+bool overlaps(const Rect &r, float x1, float y1, float x2, float y2)
 {
-    return r.X1 <= right && r.X2 >= left && r.Y1 <= bottom && r.Y2 >= top;
+    return r.X1 <= std::max(x1, x2) && r.X2 >= std::min(x1, x2) && r.Y1 <= std::max(y1, y2) &&
+           r.Y2 >= std::min(y1, y2);
 }
 
 bool segmentHits(const Rect &r, float x1, float y1, float x2, float y2)

@@ -543,7 +543,11 @@ void GetObjectRange();
 
 bool AddMeisaiBangou(int16_t K, int16_t MeisaiBangou, bool ClearFlg);
 bool DeleteMeisaiBangou(int16_t K, int16_t MeisaiBangou, bool DeleteFlg);
-int16_t GetFreeMeisaiBangou();
+// The first parked number that no object owns and system K's row index does
+// not hold; 0 when none is left.
+int16_t GetFreeMeisaiBangou(int16_t K);
+// The lowest `count` such numbers, ascending; fewer when not that many are left.
+std::vector<int16_t> FreeMeisaiBangou(int16_t K, int32_t count);
 bool IsDuctDataComplete(int16_t index);
 // The row numbers an object holds and registers (numbers <= 0 left out).
 std::vector<int16_t> ObjectMeisaiBangou(int16_t kind, int16_t index);

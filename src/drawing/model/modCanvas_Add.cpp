@@ -29,7 +29,7 @@ int32_t newRowCount(int16_t kind)
 // A fresh parked row for the new object, prepared with its inputs not entered.
 int16_t newRow(int16_t K)
 {
-    const int16_t n = GetFreeMeisaiBangou();
+    const int16_t n = GetFreeMeisaiBangou(K);
     AddMeisaiBangou(K, n, true);
     return n;
 }
@@ -44,7 +44,7 @@ bool RoomForObjects(int32_t objects, int32_t rows)
     }
     // Every row must have a number before anything changes: a row stored
     // under the number 0 would belong to no object.
-    if (detail::freeParkedCount() < rows) {
+    if (!detail::roomForRows(Host().CurrentKeitou(), rows)) {
         ui::MsgBox(QStringLiteral("空いている明細番号がないため、これ以上オブジェクトの追加はできません。"),
                    ui::vbOKOnly | ui::vbExclamation);
         return false;

@@ -268,13 +268,13 @@ private:
         b.MagariSyurui = MagariSyurui::Plain;
         // The box goes over to the bend point with fresh rows, when two
         // parked numbers are left for them.
-        if (hadBox && detail::freeParkedCount() >= 2) {
+        if (hadBox && detail::roomForRows(m_keitou, 2)) {
             b.MagariSyurui = MagariSyurui::Box;
             b.BoxCalcProcessID = m_host.Bukken().BoxCalcProcessSilentBox();
             b.InnerChamberThicknessID = 0;
             b.BoxMeisaiBangou[0] = b.MeisaiBangou;
             for (size_t n = 1; n <= 2; ++n) {
-                b.BoxMeisaiBangou[n] = GetFreeMeisaiBangou();
+                b.BoxMeisaiBangou[n] = GetFreeMeisaiBangou(m_keitou);
                 AddMeisaiBangou(m_keitou, b.BoxMeisaiBangou[n], true);
             }
         }

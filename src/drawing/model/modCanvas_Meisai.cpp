@@ -53,27 +53,61 @@ bool DeleteMeisaiBangou(int16_t K, int16_t MeisaiBangou, bool DeleteFlg)
     return true;
 }
 
-namespace detail {
+namespace {
 
-int32_t freeParkedCount()
+// Calls visit(n) for each parked number of system K that is free, lowest
+// first, until it answers false. A number is free when no object of the
+// drawing owns it and the system's row index holds no row there: a row typed
+// into the table that the route moved above the visible rows keeps its
+// number, and handing that number out would point it at another row.
+template <class Visit>
+void eachFreeParked(int16_t K, Visit &&visit)
 {
-    int32_t used = 0;
+    std::vector<bool> owned(size_t(LastParkedMeisai - FirstParkedMeisai + 1), false);
     for (int16_t n : MeisaiBangouList)
         if (n >= FirstParkedMeisai && n <= LastParkedMeisai)
-            ++used;
-    return (LastParkedMeisai - FirstParkedMeisai + 1) - used;
+            owned[size_t(n - FirstParkedMeisai)] = true;
+    clsBukkenData &b = Host().Bukken();
+    for (int32_t n = FirstParkedMeisai; n <= LastParkedMeisai; ++n)
+        if (!owned[size_t(n - FirstParkedMeisai)] && b.MeisaiRecNum(K, n) == 0 && !visit(int16_t(n)))
+            return;
 }
 
-} // namespace detail
+} // namespace
 
-int16_t GetFreeMeisaiBangou()
+bool detail::roomForRows(int16_t K, int32_t rows)
 {
-    std::vector<bool> used(size_t(LastParkedMeisai - FirstParkedMeisai + 1), false);
-    for (int16_t n : MeisaiBangouList)
-        if (n >= FirstParkedMeisai && n <= LastParkedMeisai)
-            used[size_t(n - FirstParkedMeisai)] = true;
-    const auto free = std::find(used.begin(), used.end(), false);
-    return free == used.end() ? 0 : int16_t(FirstParkedMeisai + (free - used.begin()));
+    if (rows <= 0)
+        return true;
+    // Every row now in the visible range may have to be parked later (the
+    // route cleared, a typed row moved behind the route): the numbers for
+    // that stay free, so that those moves never run out.
+    clsBukkenData &b = Host().Bukken();
+    int32_t needed = rows;
+    for (int32_t M = 1; M <= clsBukkenData::MaxMeisai; ++M)
+        if (b.MeisaiRecNum(K, M) != 0)
+            ++needed;
+    int32_t found = 0;
+    eachFreeParked(K, [&](int16_t) { return ++found < needed; });
+    return found >= needed;
+}
+
+std::vector<int16_t> FreeMeisaiBangou(int16_t K, int32_t count)
+{
+    std::vector<int16_t> numbers;
+    if (count <= 0)
+        return numbers;
+    eachFreeParked(K, [&](int16_t n) {
+        numbers.push_back(n);
+        return int32_t(numbers.size()) < count;
+    });
+    return numbers;
+}
+
+int16_t GetFreeMeisaiBangou(int16_t K)
+{
+    const std::vector<int16_t> numbers = FreeMeisaiBangou(K, 1);
+    return numbers.empty() ? int16_t(0) : numbers.front();
 }
 
 bool IsDuctDataComplete(int16_t index)

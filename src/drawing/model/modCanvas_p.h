@@ -12,8 +12,9 @@ int16_t gridNoY(float y);
 // IsDuctDataComplete for the rows of system K.
 bool ductDataComplete(int16_t K, int16_t index);
 
-// How many parked row numbers are not registered.
-int32_t freeParkedCount();
+// Whether `rows` new rows of system K can take free parked numbers and still
+// leave one for every row now in the visible range.
+bool roomForRows(int16_t K, int32_t rows);
 
 // The outline corners 1..6 of a box as lattice points.
 template <class Box>

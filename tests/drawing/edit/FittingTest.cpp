@@ -4,6 +4,7 @@
 #include "EditFixture.h"
 
 #include <functional>
+#include <set>
 
 using namespace modCanvas;
 using namespace modEditObject;
@@ -271,4 +272,29 @@ TEST_F(FittingPlacementTest, ASplitWithoutRoomForBothPartsIsRefusedAndTheDuctSta
     boxes.warning(QStringLiteral("これ以上オブジェクトの追加はできません。"));
     use(damperTool, 14, 16);
     EXPECT_TRUE(State == before);
+}
+
+// Before, the legs of the bend were written before the rows were asked for,
+// so a box refused for want of a row number still turned the bend.
+TEST_F(FittingPlacementTest, ABoxRefusedForWantOfRowNumbersLeavesTheBendAsItWas)
+{
+    for (const auto &[name, tool] : {std::pair{"inlet chamber", inletChamberTool}, std::pair{"silencer box", boxTool}}) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        twoLegBend();
+        // One parked number left: a box needs two.
+        const std::set<int16_t> owned(MeisaiBangouList.begin(), MeisaiBangouList.end());
+        for (int32_t n = FirstParkedMeisai; n < LastParkedMeisai; ++n)
+            if (!owned.count(int16_t(n)))
+                MeisaiBangouList.Append(int16_t(n));
+        const CanvasState before = State;
+        {
+            Boxes boxes;
+            boxes.warning(QStringLiteral("空いている明細番号がないため、これ以上オブジェクトの追加はできません。"));
+            use(tool, 14, 16);
+        }
+        EXPECT_TRUE(State == before);
+        EXPECT_EQ(gMagari[1].Direction, (std::array<int16_t, 2>{0, 0}));
+    }
 }

@@ -109,6 +109,23 @@ TEST_F(BoxOnTheRoute, RowsTypedBehindTheRouteMoveWithItsRows)
     EXPECT_EQ(project->KukanStart(1, 8), QStringLiteral("T"));
 }
 
+// Before, a typed row pushed past the last visible row left the table
+// without a word.
+TEST_F(BoxOnTheRoute, ATypedRowPushedPastTheLastVisibleRowIsNamed)
+{
+    project->EnsureMeisai(1, 300, QString(), QString());
+    project->setKyokubuTeikouMeisyou(1, 300, QStringLiteral("手入力"));
+    const int32_t typed = project->MeisaiRecNum(1, 300);
+    const int16_t kept = GetFreeMeisaiBangou(1);
+    {
+        Boxes boxes;
+        boxes.warning(QStringLiteral("\u3000300行目\u3000手入力 → 明細番号%1\r\n").arg(kept));
+        change(1);
+    }
+    EXPECT_EQ(project->MeisaiRecNum(1, kept), typed);
+    EXPECT_EQ(project->MeisaiRecNum(1, 300), 0);
+}
+
 TEST_F(BoxOnTheRoute, NothingMovesWithoutARouteOrForABoxOffTheRoute)
 {
     chamber(40, 20);

@@ -27,7 +27,10 @@ TEST_F(EditTest, ThreeHundredRowsAreNumberedAndTheThreeHundredAndFirstIsWarnedAn
 {
     for (const int32_t n : {300, 301}) {
         SCOPED_TRACE(n);
-        ResetCanvasState();
+        // A fresh project too: the rows of the case before, owned by no
+        // object now, would stand in the table as typed rows.
+        TearDown();
+        SetUp();
         ductRoute(n);
         {
             Boxes boxes;
@@ -62,7 +65,8 @@ TEST_F(EditTest, AChamberOrBoxNumbersTheRowsOfItsMethodAndStopsAtTheLimit)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ResetCanvasState();
+        TearDown();
+        SetUp();
         ObjChamber &ch = chamber(40, 40); // adding a box clears the route: first
         ductRoute(c.ductsBefore);
         ch.BoxCalcProcessID = c.method;
@@ -94,7 +98,7 @@ TEST_F(EditTest, ABoxOnABendTakesItsFirstBoxRowAsItsRow)
     ObjMagari &m = bend(30, 30);
     m.MagariSyurui = MagariSyurui::Box;
     m.BoxCalcProcessID = 1;
-    m.BoxMeisaiBangou = {m.MeisaiBangou, GetFreeMeisaiBangou(), -1};
+    m.BoxMeisaiBangou = {m.MeisaiBangou, GetFreeMeisaiBangou(1), -1};
     AddMeisaiBangou(1, m.BoxMeisaiBangou[1], true);
     Keiro.Append({Syurui::Magari, m.ObjectID});
     OptimizeMeisaiHaichi();
@@ -126,17 +130,73 @@ TEST_F(EditTest, ParkedRowsTakeTheFreeNumbersInVisitingOrder)
     EXPECT_EQ(project->MeisaiRecNum(1, 1), 0);
 }
 
-// Without the check the row would be parked at number 0, owned by no row.
-TEST_F(EditTest, ParkingWithoutAFreeNumberIsRefusedAndTheRowKeepsItsNumber)
+// Without the check a row would be parked at number 0, owned by no row, or
+// at the number of a row typed into the table, whose index entry it then
+// overwrote; and a route of two rows with one number left was parked by half,
+// its other row left visible for the next route to number over.
+TEST_F(EditTest, ParkingWithoutAFreeNumberForEveryRowIsRefusedAndNoRowMoves)
 {
-    gDuct.Append() = ObjDuct{1, false, 0, 0, 0, 0, 0, 0, false, 1};
-    MeisaiBangouList.Append(1);
-    for (int32_t n = FirstParkedMeisai; n <= LastParkedMeisai; ++n)
-        MeisaiBangouList.Append(int16_t(n));
-    Boxes boxes;
-    boxes.warning(QStringLiteral("空いている明細番号がないため、明細データの配置を変更できません。"));
-    ChangeMeisaiHaichi();
-    EXPECT_EQ(gDuct[1].MeisaiBangou, 1);
+    struct Case
+    {
+        const char *name;
+        int16_t routeRows;
+        bool lastNumberFree;
+        bool lastNumberTyped;
+    } cases[] = {
+        {"no parked number left", 1, false, false},
+        {"the last free number holds a typed row", 1, true, true},
+        {"one number for two rows", 2, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (int16_t M = 1; M <= c.routeRows; ++M) {
+            AddMeisaiBangou(1, M, true);
+            gDuct.Append() = ObjDuct{M, false, 0, 0, 0, 0, 0, 0, false, M};
+        }
+        const int32_t routeRecord = project->MeisaiRecNum(1, 1);
+        for (int32_t n = FirstParkedMeisai; n <= LastParkedMeisai - (c.lastNumberFree ? 1 : 0); ++n)
+            MeisaiBangouList.Append(int16_t(n));
+        int32_t typed = 0;
+        if (c.lastNumberTyped) {
+            project->EnsureMeisai(1, LastParkedMeisai, QString(), QString());
+            typed = project->MeisaiRecNum(1, LastParkedMeisai);
+        }
+        {
+            Boxes boxes;
+            boxes.warning(QStringLiteral("空いている明細番号がないため、明細データの配置を変更できません。"));
+            ChangeMeisaiHaichi();
+        }
+        for (int16_t i = 1; i <= c.routeRows; ++i)
+            EXPECT_EQ(gDuct[i].MeisaiBangou, i);
+        EXPECT_EQ(project->MeisaiRecNum(1, 1), routeRecord);
+        EXPECT_EQ(project->MeisaiRecNum(1, LastParkedMeisai), typed);
+    }
+}
+
+// Before, a typed row the route had moved above the visible rows stayed
+// there for good, out of the table.
+TEST_F(EditTest, ATypedRowMovedOutOfTheTableComesBackWhenTheRouteLeavesRoom)
+{
+    ductRoute(300);
+    project->EnsureMeisai(1, 5, QString(), QString());
+    project->setKukanStart(1, 5, QStringLiteral("T"));
+    const int32_t typed = project->MeisaiRecNum(1, 5);
+    {
+        Boxes boxes;
+        boxes.warning(QStringLiteral("\u30005行目 → 明細番号301\r\n"));
+        OptimizeMeisaiHaichi();
+    }
+    EXPECT_EQ(project->MeisaiRecNum(1, 301), typed);
+
+    ClearKeiro();
+    for (int16_t i = 1; i <= 200; ++i)
+        Keiro.Append({Syurui::Duct, gDuct[i].ObjectID});
+    OptimizeMeisaiHaichi();
+    EXPECT_EQ(project->MeisaiRecNum(1, 201), typed) << "behind the route's 200 rows";
+    EXPECT_EQ(project->KukanStart(1, 201), QStringLiteral("T"));
+    EXPECT_EQ(project->MeisaiRecNum(1, 301), 0);
 }
 
 TEST_F(EditTest, EachObjectGivesItsRowsATypeThatFitsIt)

@@ -257,6 +257,45 @@ TEST_F(Tools, GetObjectInRectPutsBoxesFirstAndDuctsLate)
     EXPECT_EQ(hits[2].ObjectSyurui, Syurui::Duct);
 }
 
+// A symbol across a duct that falls to the right is stored running upwards,
+// its Y1 below its Y2. Before, a pick box had to cover such a symbol whole
+// to find it: a click on an omission mark or inlet there found nothing.
+TEST_F(Tools, GetObjectInRectFindsASymbolStoredRunningUpwardsAnywhereInItsExtent)
+{
+    struct Case
+    {
+        const char *name;
+        void (*place)(float, float, float, float);
+        int16_t kind;
+        ZahyouPoint (*first)(); // the first end of the stored extent
+        ZahyouPoint (*second)();
+    };
+    const Case cases[] = {
+        {"an omission mark", modEditObject::HaichiSyouryaku, Syurui::Syouryaku,
+         [] { return ZahyouPoint{gSyouryaku.Last().X1, gSyouryaku.Last().Y1}; },
+         [] { return ZahyouPoint{gSyouryaku.Last().X2, gSyouryaku.Last().Y2}; }},
+        {"an inlet", modEditObject::HaichiSuikomiguchi, Syurui::Suikomiguchi,
+         [] { return ZahyouPoint{gSuikomiguchi.Last().X1, gSuikomiguchi.Last().Y1}; },
+         [] { return ZahyouPoint{gSuikomiguchi.Last().X2, gSuikomiguchi.Last().Y2}; }},
+    };
+    open();
+    int16_t column = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        edittest::duct(column, 20, int16_t(column + 4), 24);
+        c.place(gx(int16_t(column + 4)), gy(24), gx(int16_t(column + 4)), gy(24));
+        column = int16_t(column + 10);
+        const float x1 = c.first().X, y1 = c.first().Y;
+        ASSERT_GT(y1, c.second().Y) << "stored running upwards";
+        // A pick box of 2 units inside the extent, near its first end.
+        const float x = x1 + 2, y = y1 - 2;
+        VbArray<HitObject> hits;
+        form->GetObjectInRect(x - 1, y - 1, x + 1, y + 1, hits);
+        ASSERT_EQ(hits.UBound(), 1);
+        EXPECT_EQ(hits[1].ObjectSyurui, c.kind);
+    }
+}
+
 // A box of extent a (右上), b (左上) and h rows with its front corner at
 // (c, r).
 void putBox(std::array<ZahyouPoint, 8> &P, int16_t c, int16_t r, int a, int b, int h)

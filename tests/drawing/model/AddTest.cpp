@@ -96,3 +96,40 @@ TEST_F(CanvasTest, AnAdditionIsRefusedWhenTheParkedRowNumbersRunOut)
     EXPECT_TRUE(AddObject(Syurui::Text)) << "kinds without rows are still added";
     EXPECT_FALSE(project->MeisaiUmu(1, 0));
 }
+
+// Before, a new object took the number of a row typed into the table and
+// kept above the visible rows, and preparing its row cleared that row's
+// inputs.
+TEST_F(CanvasTest, ANewObjectTakesNoNumberARowOfTheTableHolds)
+{
+    project->EnsureMeisai(1, 301, QString(), QString());
+    project->setKyokubuTeikouNyuuryokuchi(1, 301, 0, 0, 12.5);
+    const int32_t typed = project->MeisaiRecNum(1, 301);
+    ASSERT_TRUE(AddObject(Syurui::Chamber));
+    EXPECT_EQ(gChamber[1].MeisaiBangou, (std::array<int16_t, 3>{302, 303, 304}));
+    EXPECT_EQ(project->MeisaiRecNum(1, 301), typed);
+    EXPECT_EQ(project->KyokubuTeikouNyuuryokuchi(1, 301, 0, 0), 12.5);
+}
+
+// Every row now in the table may have to move above the visible rows later
+// (the route cleared, a typed row moved behind the route), so an addition
+// leaves a parked number for each. Without this, clearing a route could run
+// out of numbers half-way.
+TEST_F(CanvasTest, AnAdditionLeavesANumberForEveryRowInTheTable)
+{
+    for (int32_t n = FirstParkedMeisai; n <= LastParkedMeisai - 3; ++n)
+        MeisaiBangouList.Append(int16_t(n));
+    project->EnsureMeisai(1, 1, QString(), QString()); // three numbers left, one row to keep room for
+    {
+        const auto script = answering(ui::vbOK, QStringLiteral("空いている明細番号がない"));
+        EXPECT_FALSE(AddObject(Syurui::Chamber));
+    }
+    EXPECT_TRUE(gChamber.empty());
+    EXPECT_TRUE(AddObject(Syurui::Duct));
+    EXPECT_TRUE(AddObject(Syurui::Duct));
+    {
+        const auto script = answering(ui::vbOK, QStringLiteral("空いている明細番号がない"));
+        EXPECT_FALSE(AddObject(Syurui::Duct));
+    }
+    EXPECT_EQ(gDuct.UBound(), 2);
+}

@@ -44,9 +44,9 @@ protected:
     {
         ObjBunki &b = gBunki[1];
         b.BunkiSyurui = BunkiSyuruiBox;
-        b.BoxMeisaiBangou = {b.MeisaiBangou, GetFreeMeisaiBangou(), 0};
+        b.BoxMeisaiBangou = {b.MeisaiBangou, GetFreeMeisaiBangou(1), 0};
         AddMeisaiBangou(1, b.BoxMeisaiBangou[1], true);
-        b.BoxMeisaiBangou[2] = GetFreeMeisaiBangou();
+        b.BoxMeisaiBangou[2] = GetFreeMeisaiBangou(1);
         AddMeisaiBangou(1, b.BoxMeisaiBangou[2], true);
     }
 

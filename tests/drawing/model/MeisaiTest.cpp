@@ -16,33 +16,54 @@ void registerRows(std::initializer_list<int16_t> rows)
 
 } // namespace
 
-TEST_F(LatticeTest, TheFreeParkedNumberIsTheFirstGapFrom301)
+// A number the system's row index holds is not free even when no object
+// owns it: a row typed into the table is kept there while the route fills
+// the table, and handing its number out pointed another row at its record.
+TEST_F(CanvasTest, TheFreeParkedNumberIsTheFirstFrom301ThatNeitherAnObjectNorTheTableHolds)
 {
     struct Case
     {
         const char *name;
         std::vector<int16_t> registered;
+        std::vector<int16_t> inTable;     // rows of system 1 that no object owns
+        std::vector<int16_t> otherSystem; // rows of system 2
         int16_t expected;
     } cases[] = {
-        {"empty list", {}, 301},
-        {"a gap at 303", {301, 302, 304}, 303},
-        {"the gap filled", {304, 301, 303, 302}, 305},
-        {"only visible rows", {1, 2, 300}, 301},
+        {"empty list", {}, {}, {}, 301},
+        {"a gap at 303", {301, 302, 304}, {}, {}, 303},
+        {"the gap filled", {304, 301, 303, 302}, {}, {}, 305},
+        {"only visible rows", {1, 2, 300}, {1, 2, 3}, {}, 301},
+        {"a typed row at 301", {}, {301}, {}, 302},
+        {"typed rows in the gaps", {301, 303}, {302, 304}, {}, 305},
+        {"another system's row at 301", {}, {}, {301}, 301},
     };
+    project->EnsureKeitou(2);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MeisaiBangouList.Clear();
+        for (int16_t K : {1, 2})
+            for (int32_t M : project->AllMeisaiBangou(K))
+                project->SetMeisaiRecNum(K, M, 0);
         for (int16_t n : c.registered)
             MeisaiBangouList.Append(n);
-        EXPECT_EQ(GetFreeMeisaiBangou(), c.expected);
+        for (int16_t n : c.inTable)
+            project->EnsureMeisai(1, n, QString(), QString());
+        for (int16_t n : c.otherSystem)
+            project->EnsureMeisai(2, n, QString(), QString());
+        EXPECT_EQ(GetFreeMeisaiBangou(1), c.expected);
+        EXPECT_EQ(FreeMeisaiBangou(1, 2).front(), c.expected);
     }
 }
 
-TEST_F(LatticeTest, NoFreeNumberIsZero)
+TEST_F(CanvasTest, NoFreeNumberIsZero)
 {
-    for (int32_t n = FirstParkedMeisai; n <= LastParkedMeisai; ++n)
+    for (int32_t n = FirstParkedMeisai; n < LastParkedMeisai; ++n)
         MeisaiBangouList.Append(int16_t(n));
-    EXPECT_EQ(GetFreeMeisaiBangou(), 0);
+    EXPECT_EQ(GetFreeMeisaiBangou(1), LastParkedMeisai);
+    EXPECT_EQ(FreeMeisaiBangou(1, 3), std::vector<int16_t>{LastParkedMeisai});
+    project->EnsureMeisai(1, LastParkedMeisai, QString(), QString());
+    EXPECT_EQ(GetFreeMeisaiBangou(1), 0);
+    EXPECT_TRUE(FreeMeisaiBangou(1, 3).empty());
 }
 
 TEST_F(CanvasTest, RegisteringWithClearingPreparesTheRowWithItsInputsNotEntered)
