@@ -68,6 +68,9 @@ void clsPrintItem入力チェック::SetData()
         SetData_Header(list, K, Page, Pages, true);
         SetData_Meisai(&list, K, Line, FirstRow, LastRow, Page, Pages, true);
     }
+    // Without a system the sheet would print as an empty form.
+    if (PrevK == 0)
+        book().Sheets()->Remove(list.Key());
 }
 
 void clsPrintItem入力チェック::SetData_Header(clsPelmoExBookSheet &sheet, int32_t K, int32_t Page, int32_t Pages,
