@@ -66,6 +66,12 @@ TEST_F(Diagram, onlyTheItemsThatHaveSomethingToShowAreProduced)
                             c.systems));
         EXPECT_EQ(run.sheetNames(), c.sheets);
     }
+
+    // Nothing at all to show: the user is told, and nothing is output.
+    ui::ScriptGuard script(failOnUnexpected());
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("出力する内容がありません。")));
+    ItemRun none;
+    EXPECT_FALSE(none.run({PrintItemKind系統図}, {2}));
 }
 
 // The print setting decides whether the lattice shows; the picture covers
