@@ -85,13 +85,16 @@ TEST_F(PrintDialog, theStoredRatioAppliesOnlyWhileTheDialogIsOpen)
 }
 
 // Typing into the list: a ratio asks before recalculating, a value out of
-// range restores the old text, the safety factor is stored as typed and
-// shown as stored.
+// range restores the old text, the safety factor is stored as typed; the
+// list shows the factor 1.0 that the totals hold (no total applies a stored
+// factor), also for a new system, which stores 1.1.
 TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
 {
     makeSystems(1);
     b->setChanged(false);
     openDialog();
+    EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 1.1);
+    EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
     ui::ScriptGuard script(failOnUnexpected());
     typeIntoList(4, 1, QStringLiteral("10"));
     EXPECT_EQ(form->ss系統リスト->GetText(4, 1).trimmed(), QStringLiteral("1.00"));
@@ -110,9 +113,10 @@ TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
 
     typeIntoList(3, 1, QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 2.0);
-    EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("2.0"));
+    EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
     typeIntoList(3, 1, QStringLiteral("12"));
-    EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("2.0"));
+    EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 2.0);
+    EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
 }
 
 // The drawing item is offered for drawing-based projects only, also by
