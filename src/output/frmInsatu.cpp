@@ -277,8 +277,12 @@ void frmInsatu::buildList()
         grid->setLock(!editable);
         if (c != colName && c != colProcess)
             grid->setTypeHAlign(spread::HAlign::Right);
-        if (editable)
-            grid->setTypeMaxEditLen(5);
+        // A cell takes its longest value also when it is typed in
+        // full-width characters, two bytes each ("９．９９").
+        if (c == colYoyuu)
+            grid->setTypeMaxEditLen(int32_t(2 * vb::Format(kYoyuuMaximum, kYoyuuFormat).size()));
+        else if (c == colRatio)
+            grid->setTypeMaxEditLen(int32_t(2 * vb::Format(kRatioMaximum, kRatioFormat).size()));
         grid->SetText(c, 0, headings[c - 1]);
     }
     grid->setRowHeight(0, 480);

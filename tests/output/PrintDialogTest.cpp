@@ -119,6 +119,36 @@ TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
     EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
 }
 
+// Catches a cell that held 5 bytes: "１．５" kept "１．", which read as 1,
+// and 1 was stored as the ratio. Each cell takes its longest value, typed
+// in full-width or in plain characters.
+TEST_F(PrintDialog, theListTakesItsLongestValuesTypedInFullWidth)
+{
+    makeSystems(1);
+    openDialog();
+    const struct
+    {
+        const char *typed;
+        int32_t col;
+        bool asks; // the ratio asks before it recalculates
+        double stored;
+    } cases[] = {
+        {"１．５", 4, true, 1.5},
+        {"９．９９", 4, true, 9.99},
+        {"1.25", 4, true, 1.25},
+        {"２．５", 3, false, 2.5},
+        {"９．９", 3, false, 9.9},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui::ScriptGuard script(failOnUnexpected());
+        if (c.asks)
+            script.expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("この系統に対して、再計算処理を行ないます。")));
+        typeIntoList(c.col, 1, QString::fromUtf8(c.typed));
+        EXPECT_DOUBLE_EQ(c.col == 4 ? b->FuuryouHi(1) : b->YoyuuKeisuu(1), c.stored);
+    }
+}
+
 // The drawing item is offered for drawing-based projects only, also by
 // "全て選択"; the output buttons need the cover or an item and systems.
 TEST_F(PrintDialog, itemBoxesAndOutputButtonsFollowTheListAndTheProjectKind)
