@@ -147,17 +147,6 @@ QString frmInsatu::GetWorkCopyName()
            + QStringLiteral(" 抵抗計算書.xlsx");
 }
 
-bool frmInsatu::IsFileFree(const QString &path)
-{
-    // No other program holds a lock on the files we read; a file counts as
-    // free when it can be opened for reading.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    file.close();
-    return true;
-}
-
 QString frmInsatu::PdfSuggestion()
 {
     const QString folder = LastOutputFolder.isEmpty() ? modPublic::DocumentFolder : LastOutputFolder;
