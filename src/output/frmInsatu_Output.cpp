@@ -242,8 +242,16 @@ bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QStr
             workCopy = files->Add(QString(), GetWorkCopyName(), QString(), 0);
             copyOver(templatePath, workCopy->Name());
             if (!mExBook->OpenBook(workCopy->Name())) {
-                ui::MsgBox(QStringLiteral("'") + workCopy->Name() + QStringLiteral("' が開けませんでした。"),
-                           ui::vbOKOnly | ui::vbCritical);
+                // The working copy is the template's copy: a copy that is no
+                // workbook is the template's fault, which the user can mend.
+                if (mExBook->OpenError() == VbErr::BadFileFormat)
+                    ui::MsgBox(QStringLiteral("'") + templatePath
+                                   + QStringLiteral("' はExcelブック(.xlsx)ではないか、壊れているため読み込めません。"
+                                                    "\n\nファイルを確認して下さい。"),
+                               ui::vbOKOnly | ui::vbCritical);
+                else
+                    ui::MsgBox(QStringLiteral("'") + workCopy->Name() + QStringLiteral("' が開けませんでした。"),
+                               ui::vbOKOnly | ui::vbCritical);
             } else {
                 SetPrintItems(*mPrintItems);
                 Q_EMIT RunStarted();

@@ -1,6 +1,7 @@
 // The files an output reads and writes: a workbook another program has open
-// is not overwritten, and a lock file a LibreOffice left behind does not keep
-// a file from being written.
+// is not overwritten, a lock file a LibreOffice left behind does not keep a
+// file from being written, and a template that is not a workbook is named in
+// the message that ends the output.
 #include "PrintDialogFixture.h"
 
 #include "platform/ui/MsgBox.h"
@@ -116,6 +117,34 @@ TEST_F(PrintDialog, aWorkbookOpenInLibreOfficeIsNotOverwritten)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("what LibreOffice shows"));
     EXPECT_FALSE(form->Unloaded());
+}
+
+// Catches the box " (321)" without a word: a template that is not a
+// workbook is named, with what is wrong with it, and the run leaves nothing.
+TEST_F(PrintDialog, aTemplateThatIsNoWorkbookIsNamedInTheMessage)
+{
+    makeSystems(1);
+    frmInsatu::TemplateFolder = testsupport::makeTempFolder(QStringLiteral("template"));
+    const QString templatePath = frmInsatu::TemplateFolder + frmInsatu::TemplateFileName;
+    QFile bad(templatePath);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a workbook");
+    bad.close();
+    openDialog();
+    form->cmdPrintItemAllSelect_Click();
+    {
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(destination));
+        script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("ではないか、壊れているため読み込めません。")));
+        form->cmdExcelOut->click();
+        const ui::Shown told = ui::script::shown().back();
+        EXPECT_TRUE(told.prompt.startsWith(QStringLiteral("'") + templatePath + QStringLiteral("' はExcelブック")))
+            << told.prompt.toStdString();
+        EXPECT_TRUE(told.prompt.contains(QStringLiteral("ファイルを確認して下さい。")));
+        EXPECT_EQ(told.icon(), ui::vbCritical);
+    }
+    EXPECT_FALSE(QFile::exists(destination));
+    EXPECT_EQ(runFilesLeft(), QStringList());
 }
 
 } // namespace
