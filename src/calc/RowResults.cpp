@@ -40,11 +40,19 @@ Shown Of(clsBukkenData &B, int32_t K, int32_t M)
 {
     Shown shown;
     const int32_t No = B.KyokubuTeikouBangou(K, M);
-    shown.entered = No < 1 || No > 200 || anyInputEntered(B, K, M, No);
+    if (No < 1)
+        return Shown{false, false, false, false, false};
+    shown.entered = No > 200 || anyInputEntered(B, K, M, No);
     shown.resistance = shown.entered;
     shown.velocity = shown.entered && above0(B.Fuusoku(K, M));
     shown.dynamicPressure = shown.velocity && above0(B.Douatu(K, M));
+    shown.material = AsksMaterial(B, No);
     return shown;
+}
+
+bool AsksMaterial(clsBukkenData &B, int32_t T)
+{
+    return T >= 1 && T <= 200 && B.DakutoZaishituShiteiFlag(T);
 }
 
 } // namespace RowResults

@@ -32,9 +32,17 @@ struct Shown
     // The coefficient, the unit resistance and the resistance, each of them
     // still blank where it is -1 itself: only for a row with inputs.
     bool resistance = true;
+    // The duct material: only for a type that asks for one. A row of
+    // another type may still hold the number of a material it was given
+    // (a drawing gives every row of an object the object's material).
+    bool material = false;
 };
 
-// What row M of system K shows of its stored values.
+// What row M of system K shows of its stored values. A row without a type
+// (one that holds only section marks) shows none of them.
 Shown Of(clsBukkenData &B, int32_t K, int32_t M);
+
+// Whether a row of type T asks for a duct material, and so shows one.
+bool AsksMaterial(clsBukkenData &B, int32_t T);
 
 } // namespace RowResults

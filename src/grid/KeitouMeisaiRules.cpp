@@ -4,6 +4,7 @@
 #include "foundation/modPublic.h"
 #include "platform/Vb.h"
 #include "platform/VbError.h"
+#include "project/clsBukkenData.h"
 
 #include <algorithm>
 
@@ -251,6 +252,16 @@ int32_t LinkedItem(const std::array<QString, 16> &labels, int32_t col)
             return n;
     }
     return -1;
+}
+
+std::vector<KukanRow> KukanRowsOf(clsBukkenData &b, int32_t K)
+{
+    std::vector<KukanRow> rows(RowCount);
+    for (int32_t M = 1; M <= RowCount; ++M) {
+        if (b.MeisaiUmu(K, M))
+            rows[size_t(M - 1)] = KukanRow{true, b.KukanStart(K, M), b.KukanEnd(K, M)};
+    }
+    return rows;
 }
 
 std::vector<int32_t> KukanLabelRows(const std::vector<KukanRow> &rows, int32_t fromRow)

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class clsBukkenData;
+
 namespace frmMainGrid {
 
 // The detail grid's columns.
@@ -144,6 +146,9 @@ struct KukanRow
     QString start;
     QString end;
 };
+// The section marks of system K's grid rows (rows[0] is grid row 1), as the
+// grid and the printed sheets work out their labels and subtotals.
+std::vector<KukanRow> KukanRowsOf(clsBukkenData &b, int32_t K);
 // rows[0] is grid row 1. The grid rows from fromRow on that show their pair
 // of marks: the first row of each run of equal pairs, rows without a record
 // passed over; an empty pair ends a run without being shown. None when

@@ -1,6 +1,7 @@
 #include "output/PrintItemBase.h"
 
 #include "foundation/modPublic.h"
+#include "grid/KeitouMeisaiRules.h"
 #include "output/clsPelmoExBook.h"
 #include "output/clsPrintItems.h"
 #include "platform/VbError.h"
@@ -81,20 +82,24 @@ void PrintItemBase::forEachRow(int32_t K, const std::function<void(const Section
         b.ReadRowsOf(K);
         m_rowsRead = K;
     }
+    const std::vector<frmMainGrid::KukanRow> rows = frmMainGrid::KukanRowsOf(b, K);
+    std::vector<bool> labels(rows.size() + 1), subtotals(rows.size() + 1);
+    for (int32_t M : frmMainGrid::KukanLabelRows(rows, 1))
+        labels[size_t(M)] = true;
+    for (int32_t M : frmMainGrid::SubtotalRows(rows))
+        subtotals[size_t(M)] = true;
     SectionRow row;
-    row.First = true;
-    for (int32_t M = 1; M <= clsBukkenData::MaxMeisai; ++M) {
-        if (!b.MeisaiUmu(K, M))
+    for (int32_t M = 1; M <= int32_t(rows.size()); ++M) {
+        const frmMainGrid::KukanRow &marks = rows[size_t(M - 1)];
+        if (!marks.hasRecord)
             continue;
-        QString Start = b.KukanStart(K, M);
-        QString End = b.KukanEnd(K, M);
+        row.AfterLabel = row.AfterLabel || row.Label;
         row.M = M;
-        row.NewSection = Start != row.Start || End != row.End;
-        row.AfterMarkedSection = !row.Start.isEmpty() || !row.End.isEmpty();
-        row.Start = std::move(Start);
-        row.End = std::move(End);
+        row.Start = marks.start;
+        row.End = marks.end;
+        row.Label = labels[size_t(M)];
+        row.Subtotal = subtotals[size_t(M)];
         visit(row);
-        row.First = false;
     }
 }
 

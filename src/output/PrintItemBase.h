@@ -51,17 +51,18 @@ protected:
     static void nextPage(clsPelmoExBookSheet *sheet, int32_t &Line, int32_t &Page, int32_t &Pages, bool Output,
                          const std::function<void()> &header);
     // One detail row of a system as both sheets walk them: its row number,
-    // its section marks, whether it begins a section (its marks differ from
-    // those of the row listed before it, so a gap in the row numbers never
-    // splits a section), whether it is the system's first row, and whether
-    // the section before it had marks.
+    // its section marks, and its section as the detail grid shows it, so
+    // that paper has the same sections as the screen: whether the row shows
+    // the section's label (the first row of a run of equal marks, never
+    // empty marks), whether it shows the section's subtotal, and whether a
+    // row before it showed a label.
     struct SectionRow
     {
         int32_t M = 0;
         QString Start, End;
-        bool NewSection = false;
-        bool First = false;
-        bool AfterMarkedSection = false;
+        bool Label = false;
+        bool Subtotal = false;
+        bool AfterLabel = false;
     };
     // System K's rows in list order, positions without a row left out.
     void forEachRow(int32_t K, const std::function<void(const SectionRow &)> &visit);

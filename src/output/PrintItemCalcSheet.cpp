@@ -115,12 +115,12 @@ void clsPrintItem抵抗計算書::SetData_Meisai(clsPelmoExBookSheet *sheet, int
     };
     forEachRow(K, [&](const SectionRow &row) {
         Lines = remarkLines(model, mBikou, K, row.M, FirstRow, LastRow);
-        if (row.NewSection) {
+        if (row.Label) {
             // A blank line between sections.
-            if (row.AfterMarkedSection)
+            if (row.AfterLabel)
                 ++Line;
             pageTest();
-            if (Output && (!row.Start.isEmpty() || !row.End.isEmpty()))
+            if (Output)
                 text(*sheet, mKukan, Line, row.Start + QStringLiteral("～") + row.End);
         } else {
             pageTest();
@@ -129,7 +129,7 @@ void clsPrintItem抵抗計算書::SetData_Meisai(clsPelmoExBookSheet *sheet, int
         if (Output) {
             writeRow(*sheet, K, row.M, Line, Lines);
             // A section's subtotal stands on its first row.
-            if (row.First || row.NewSection) {
+            if (row.Subtotal) {
                 const double kei = b.TeikouKei(K, row.M);
                 number(*sheet, mKukanKei, Line, pressure(kei));
                 KukanTeikouGoukei += kei;

@@ -68,6 +68,9 @@ void clsPrintItem入力チェック::SetData()
         SetData_Header(list, K, Page, Pages, true);
         SetData_Meisai(&list, K, Line, FirstRow, LastRow, Page, Pages, true);
     }
+    // Without a system the sheet would print as an empty form.
+    if (PrevK == 0)
+        book().Sheets()->Remove(list.Key());
 }
 
 void clsPrintItem入力チェック::SetData_Header(clsPelmoExBookSheet &sheet, int32_t K, int32_t Page, int32_t Pages,
@@ -87,14 +90,15 @@ void clsPrintItem入力チェック::SetData_Header(clsPelmoExBookSheet &sheet, 
          QLatin1Char('[') + modPublic::GetTani(QStringLiteral("管"), !lengthInMetres(), false) + QLatin1Char(']'));
 }
 
-void clsPrintItem入力チェック::SetData_Kukan(clsPelmoExBookSheet *sheet, int32_t K, int32_t M, int32_t Line,
-                                       int32_t Pages, bool Output)
+void clsPrintItem入力チェック::SetData_Kukan(clsPelmoExBookSheet *sheet, int32_t K, const SectionRow &row,
+                                       int32_t Line, bool Output)
 {
     if (!Output)
         return;
-    clsBukkenData &b = project();
-    text(*sheet, mKukan, Line, b.KukanStart(K, M) + QStringLiteral("～") + b.KukanEnd(K, M));
-    number(*sheet, mKukanKei, Line, pressure(b.TeikouKei(K, M)));
+    if (row.Label)
+        text(*sheet, mKukan, Line, row.Start + QStringLiteral("～") + row.End);
+    if (row.Subtotal)
+        number(*sheet, mKukanKei, Line, pressure(project().TeikouKei(K, row.M)));
 }
 
 void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, int32_t K, int32_t &Line, int32_t FirstRow,
@@ -111,12 +115,11 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
         const int32_t M = row.M;
         // The row and the lines its remark takes stand on one page.
         const int32_t Lines = remarkLines(list, mBikou, K, M, FirstRow, LastRow);
-        if (row.NewSection) {
+        if (row.Label) {
             if (FirstRow + Line + Lines > LastRow)
                 pageBreak();
             else if (Line > 0)
                 ++Line;
-            SetData_Kukan(sheet, K, M, Line, Pages, Output);
             PrevMaterial = 0;
         } else if (FirstRow + Line + Lines - 1 > LastRow) {
             // Also for the system's last row: a row below the last detail
@@ -124,6 +127,7 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
             pageBreak();
             PrevMaterial = 0;
         }
+        SetData_Kukan(sheet, K, row, Line, Output);
         // Counting pages needs nothing of the row but its place.
         if (!Output) {
             Line += Lines;
@@ -131,7 +135,11 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
         }
         text(*sheet, mMeisyou, Line, b.KyokubuTeikouMeisyou(K, M));
 
-        const int32_t Mat = b.DakutoZaishituBangou(K, M);
+        // Only what the detail grid shows of the row: no material for a
+        // type that asks for none, none of the values of a row whose inputs
+        // were never entered, no velocity that is not a speed.
+        const RowResults::Shown shown = RowResults::Of(b, K, M);
+        const int32_t Mat = shown.material ? b.DakutoZaishituBangou(K, M) : 0;
         if (Mat != 0) {
             if (Mat == PrevMaterial) {
                 text(*sheet, mZaishitu, Line, QStringLiteral("        〃"));
@@ -163,7 +171,7 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
                 if ((sizes >> (4 * group) & 6) == 6)
                     text(*sheet, kSizeTimes[group], Line, QStringLiteral("×"));
         } else {
-            const int32_t Q = b.Fuuryou(K, M);
+            const int32_t Q = shown.entered ? b.Fuuryou(K, M) : -1;
             for (int32_t marker : {mFuuryouMinus, mFuuryouPlus}) {
                 if (Q == -1)
                     empty(*sheet, marker, Line);
@@ -171,7 +179,7 @@ void clsPrintItem入力チェック::SetData_Meisai(clsPelmoExBookSheet *sheet, 
                     number(*sheet, marker, Line, Q);
             }
         }
-        computedColumns(*sheet, K, M, Line, Lines);
+        computedColumns(*sheet, K, M, Line, Lines, shown);
         if (!InputText.isEmpty())
             text(*sheet, mInput, Line, InputColumnText(InputText));
         Line += Lines;
@@ -258,12 +266,9 @@ double clsPrintItem入力チェック::zettaiSodo(int32_t material)
 }
 
 void clsPrintItem入力チェック::computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line,
-                                         int32_t Lines)
+                                         int32_t Lines, const RowResults::Shown &shown)
 {
     clsBukkenData &b = project();
-    // Only what the detail grid shows of the row's results: none of a row
-    // whose inputs were never entered, no velocity that is not a speed.
-    const RowResults::Shown shown = RowResults::Of(b, K, M);
     if (shown.velocity)
         number(sheet, mFuusoku, Line, b.Fuusoku(K, M));
     else

@@ -5,6 +5,7 @@
 // the calculation sheet, a first walk over a system counts its pages.
 #pragma once
 
+#include "calc/RowResults.h"
 #include "output/PrintItemBase.h"
 
 #include <QString>
@@ -20,7 +21,8 @@ public:
 
     void SetData() override;
     void SetData_Header(clsPelmoExBookSheet &sheet, int32_t K, int32_t Page, int32_t Pages, bool Output);
-    void SetData_Kukan(clsPelmoExBookSheet *sheet, int32_t K, int32_t M, int32_t Line, int32_t Pages, bool Output);
+    // The section label and subtotal on the row's line, where the row shows them.
+    void SetData_Kukan(clsPelmoExBookSheet *sheet, int32_t K, const SectionRow &row, int32_t Line, bool Output);
     void SetData_Meisai(clsPelmoExBookSheet *sheet, int32_t K, int32_t &Line, int32_t FirstRow, int32_t LastRow,
                         int32_t &Page, int32_t &Pages, bool Output);
 
@@ -37,7 +39,8 @@ private:
                          const QString &label, int32_t Line);
     QString inputText(int32_t K, int32_t M, int32_t No, int32_t j, int32_t i, const QString &label);
     // `Lines`: the lines the row's remark takes.
-    void computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line, int32_t Lines);
+    void computedColumns(clsPelmoExBookSheet &sheet, int32_t K, int32_t M, int32_t Line, int32_t Lines,
+                         const RowResults::Shown &shown);
     // A material's absolute roughness, read once per material for the run.
     double zettaiSodo(int32_t material);
 

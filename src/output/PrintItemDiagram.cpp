@@ -85,6 +85,9 @@ void clsPrintItem系統図::SetData()
         ++Count;
     }
     FinishStoring(true);
+    // Without a diagram the sheet would print as an empty frame.
+    if (Count == 0)
+        book().Sheets()->Remove(diagram.Key());
 }
 
 void clsPrintItem系統図::FinishStoring(bool raise)

@@ -106,15 +106,15 @@ bool clsPelmoExBook::OpenBook(const QString &path)
     // The page settings of the template as it was designed, by sheet name:
     // zoom 0 for a sheet scaled to fit its pages.
     std::map<QString, std::pair<int32_t, int32_t>> settings;
-    {
+    m_openError = 0;
+    try {
         const xlsx::Workbook designed = xlsx::readWorkbook(path);
         for (const xlsx::Sheet &sheet : designed.sheets)
             settings[sheet.name] = {sheet.page.fitToPage ? 0 : sheet.page.zoom,
                                     sheet.page.orientation == xlsx::Orientation::Landscape ? 2 : 1};
-    }
-    try {
         m_creator->Open(path);
-    } catch (const VbError &) {
+    } catch (const VbError &error) {
+        m_openError = error.number();
         return false;
     }
     m_fileName = path;

@@ -58,6 +58,9 @@ public:
     QString FileName() const { return m_fileName; }
     bool IsOpen() const { return !m_fileName.isEmpty(); }
     bool OpenBook(const QString &path);
+    // Why the last OpenBook failed: the error number of reading the file
+    // (321 for a file that is not a workbook); 0 after a success.
+    int32_t OpenError() const { return m_openError; }
     void CloseBook();
     bool HasShapes() const;
     bool FitZoom(xlsx::Workbook &book);
@@ -98,6 +101,7 @@ private:
     clsTemporaryFiles *m_temporaryFiles = nullptr;
     std::unique_ptr<FinishingApp> m_app;
     QString m_fileName;
+    int32_t m_openError = 0;
     clsPelmoExBookSheets m_sheets;
     int32_t m_sheetCounter = 0;
     QString m_pdfSuggestion;

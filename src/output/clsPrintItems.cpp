@@ -214,7 +214,17 @@ bool clsPrintItems::SetData(clsPelmoExBook &book)
             }
         }
         Q_EMIT ProgressEnd();
-        return !cancelled;
+        if (cancelled)
+            return false;
+        // Every item chosen had nothing to show for the systems chosen (a
+        // diagram of systems without drawings): there is no page to output.
+        if (book.SheetCount() == 0) {
+            ui::MsgBox(QStringLiteral("選択した項目には、選択した系統について出力する内容がありません。\n\n"
+                                      "出力項目と系統の選択を確認して下さい。"),
+                       ui::vbOKOnly | ui::vbExclamation);
+            return false;
+        }
+        return true;
     } catch (const VbError &error) {
         showError(error, QStringLiteral("clsPrintItems.SetData"));
         return false;

@@ -277,8 +277,12 @@ void frmInsatu::buildList()
         grid->setLock(!editable);
         if (c != colName && c != colProcess)
             grid->setTypeHAlign(spread::HAlign::Right);
-        if (editable)
-            grid->setTypeMaxEditLen(5);
+        // A cell takes its longest value also when it is typed in
+        // full-width characters, two bytes each ("９．９９").
+        if (c == colYoyuu)
+            grid->setTypeMaxEditLen(int32_t(2 * vb::Format(kYoyuuMaximum, kYoyuuFormat).size()));
+        else if (c == colRatio)
+            grid->setTypeMaxEditLen(int32_t(2 * vb::Format(kRatioMaximum, kRatioFormat).size()));
         grid->SetText(c, 0, headings[c - 1]);
     }
     grid->setRowHeight(0, 480);
@@ -400,8 +404,10 @@ void frmInsatu::SetKeitouList()
                       process == 0   ? QStringLiteral("定圧法")
                       : process == 1 ? QStringLiteral("等速度法")
                                      : QString());
-        // The stored safety factor, as it was last entered here.
-        grid->SetText(colYoyuu, row, modPublic::FormatRight(b.YoyuuKeisuu(K), kYoyuuFormat));
+        // The safety factor typed here is stored with the system, but
+        // nothing in the totals applies it: the column shows 1.0, the
+        // factor the totals hold, whatever is stored.
+        grid->SetText(colYoyuu, row, modPublic::FormatRight(1.0, kYoyuuFormat));
         grid->SetText(colRatio, row, modPublic::FormatRight(b.FuuryouHi(K), kRatioFormat));
         grid->SetText(colTeikouKei, row, pressure(b.KeitouTeikouKei(K)));
         grid->SetText(colZenTeikou, row, pressure(b.KeitouTeikouKei(K) + b.KuuchoukiTeikou(K)));
@@ -527,7 +533,8 @@ void frmInsatu::commitListCell(int32_t Col, int32_t Row)
             return;
         }
         b.setYoyuuKeisuu(K, v);
-        SetKeitouList();
+        if (text != m_henkouMaeText)
+            SetKeitouList();
     }
 }
 

@@ -120,6 +120,8 @@ public:
     QString ShowSaveDialog();
     QString GetTemplatePath();
     QString GetWorkCopyName();
+    // True when no other program has the file open: it can be read, and no
+    // LibreOffice marks it as open (frmInsatu_FileInUse.cpp).
     static bool IsFileFree(const QString &path);
     static void OpenDocument(const QString &path);
     void SetPrintItems(clsPrintItems &items);

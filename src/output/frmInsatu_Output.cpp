@@ -147,17 +147,6 @@ QString frmInsatu::GetWorkCopyName()
            + QStringLiteral(" 抵抗計算書.xlsx");
 }
 
-bool frmInsatu::IsFileFree(const QString &path)
-{
-    // No other program holds a lock on the files we read; a file counts as
-    // free when it can be opened for reading.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    file.close();
-    return true;
-}
-
 QString frmInsatu::PdfSuggestion()
 {
     const QString folder = LastOutputFolder.isEmpty() ? modPublic::DocumentFolder : LastOutputFolder;
@@ -253,8 +242,16 @@ bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QStr
             workCopy = files->Add(QString(), GetWorkCopyName(), QString(), 0);
             copyOver(templatePath, workCopy->Name());
             if (!mExBook->OpenBook(workCopy->Name())) {
-                ui::MsgBox(QStringLiteral("'") + workCopy->Name() + QStringLiteral("' が開けませんでした。"),
-                           ui::vbOKOnly | ui::vbCritical);
+                // The working copy is the template's copy: a copy that is no
+                // workbook is the template's fault, which the user can mend.
+                if (mExBook->OpenError() == VbErr::BadFileFormat)
+                    ui::MsgBox(QStringLiteral("'") + templatePath
+                                   + QStringLiteral("' はExcelブック(.xlsx)ではないか、壊れているため読み込めません。"
+                                                    "\n\nファイルを確認して下さい。"),
+                               ui::vbOKOnly | ui::vbCritical);
+                else
+                    ui::MsgBox(QStringLiteral("'") + workCopy->Name() + QStringLiteral("' が開けませんでした。"),
+                               ui::vbOKOnly | ui::vbCritical);
             } else {
                 SetPrintItems(*mPrintItems);
                 Q_EMIT RunStarted();

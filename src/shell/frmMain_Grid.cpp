@@ -136,18 +136,6 @@ QString heading(const QString &line1, const QString &line2)
     return line1 + QStringLiteral("\r\n") + line2;
 }
 
-// The section marks of system K's grid rows, as the labels and subtotals
-// are worked out from them.
-std::vector<KukanRow> kukanRowsOf(clsBukkenData *b, int32_t K)
-{
-    std::vector<KukanRow> rows(RowCount);
-    for (int32_t M = 1; M <= RowCount; ++M) {
-        if (b->MeisaiUmu(K, M))
-            rows[size_t(M - 1)] = KukanRow{true, b->KukanStart(K, M), b->KukanEnd(K, M)};
-    }
-    return rows;
-}
-
 } // namespace
 
 void frmMain::SetupMeisaiGrid()
@@ -312,10 +300,10 @@ bool frmMain::asksMaterial(int32_t T)
     if (T < 1 || T > 200)
         return false;
     if (!m_materialFlags)
-        return gBukkenData->DakutoZaishituShiteiFlag(T);
+        return RowResults::AsksMaterial(*gBukkenData, T);
     int8_t &flag = (*m_materialFlags)[size_t(T)];
     if (flag < 0)
-        flag = gBukkenData->DakutoZaishituShiteiFlag(T) ? 1 : 0;
+        flag = RowResults::AsksMaterial(*gBukkenData, T) ? 1 : 0;
     return flag == 1;
 }
 
@@ -422,7 +410,7 @@ void frmMain::Hyouji_Kukan(int32_t FromRow)
     ss->setBlockMode(false);
     if (K < 1)
         return;
-    const std::vector<KukanRow> rows = kukanRowsOf(b, K);
+    const std::vector<KukanRow> rows = KukanRowsOf(*b, K);
     for (int32_t M : KukanLabelRows(rows, FromRow)) {
         const KukanRow &row = rows[size_t(M - 1)];
         ss->SetText(Col::KukanStart, M, row.start);
@@ -454,7 +442,7 @@ void frmMain::Kukan_Hikitugi(int32_t K, int32_t M)
             labelled[size_t(r)] = !vb::Trim(ss->GetText(Col::KukanStart, r)).isEmpty() ||
                                   !vb::Trim(ss->GetText(Col::KukanEnd, r)).isEmpty();
     } else {
-        for (int32_t r : KukanLabelRows(kukanRowsOf(b, K), 1))
+        for (int32_t r : KukanLabelRows(KukanRowsOf(*b, K), 1))
             labelled[size_t(r)] = true;
     }
     QString S = b->KukanStart(K, M);
@@ -492,7 +480,7 @@ void frmMain::Hyouji_Meisai_TeikouKei()
     ss->setAction(spread::Action::ClearText);
     ss->setBlockMode(false);
     if (K >= 1) {
-        for (int32_t M : SubtotalRows(kukanRowsOf(b, K)))
+        for (int32_t M : SubtotalRows(KukanRowsOf(*b, K)))
             ss->SetText(Col::TeikouKei, M, TeikouKeiText(b->TeikouKei(K, M), pressureUnit));
     }
     if (b->KeitouSuu() <= 0 || K < 1)

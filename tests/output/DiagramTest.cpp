@@ -41,6 +41,39 @@ TEST_F(Diagram, eachChosenSystemWithADrawingGetsAPageWithItsTitleAndPicture)
     EXPECT_EQ(second->Row2(), sheet->MarkerRow(12) + page);
 }
 
+// Catches the empty frame of the diagram sheet and the empty check list
+// printed beside the cover when no system was chosen: an item with nothing
+// to show leaves no sheet, also when the systems chosen have no drawing.
+TEST_F(Diagram, onlyTheItemsThatHaveSomethingToShowAreProduced)
+{
+    draw(1);
+    const struct
+    {
+        const char *name;
+        std::vector<int32_t> systems;
+        QStringList sheets;
+    } cases[] = {
+        {"no system chosen", {}, {QStringLiteral("表紙")}},
+        {"a system without a drawing", {2},
+         {QStringLiteral("表紙"), QStringLiteral("抵抗計算書 1"), QStringLiteral("入力チェックリスト")}},
+        {"a system with a drawing", {1},
+         {QStringLiteral("表紙"), QStringLiteral("抵抗計算書 1"), kSheet, QStringLiteral("入力チェックリスト")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemRun run;
+        ASSERT_TRUE(run.run({PrintItemKind表紙, PrintItemKind抵抗計算書, PrintItemKind系統図, PrintItemKind入力チェック},
+                            c.systems));
+        EXPECT_EQ(run.sheetNames(), c.sheets);
+    }
+
+    // Nothing at all to show: the user is told, and nothing is output.
+    ui::ScriptGuard script(failOnUnexpected());
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("出力する内容がありません。")));
+    ItemRun none;
+    EXPECT_FALSE(none.run({PrintItemKind系統図}, {2}));
+}
+
 // The print setting decides whether the lattice shows; the picture covers
 // the whole page of the drawing.
 TEST_F(Diagram, theGridIsDrawnOnlyWhenThePrintSettingAsks)

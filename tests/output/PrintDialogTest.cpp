@@ -85,13 +85,16 @@ TEST_F(PrintDialog, theStoredRatioAppliesOnlyWhileTheDialogIsOpen)
 }
 
 // Typing into the list: a ratio asks before recalculating, a value out of
-// range restores the old text, the safety factor is stored as typed and
-// shown as stored.
+// range restores the old text, the safety factor is stored as typed; the
+// list shows the factor 1.0 that the totals hold (no total applies a stored
+// factor), also for a new system, which stores 1.1.
 TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
 {
     makeSystems(1);
     b->setChanged(false);
     openDialog();
+    EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 1.1);
+    EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
     ui::ScriptGuard script(failOnUnexpected());
     typeIntoList(4, 1, QStringLiteral("10"));
     EXPECT_EQ(form->ss系統リスト->GetText(4, 1).trimmed(), QStringLiteral("1.00"));
@@ -110,9 +113,40 @@ TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
 
     typeIntoList(3, 1, QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 2.0);
-    EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("2.0"));
+    EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
     typeIntoList(3, 1, QStringLiteral("12"));
-    EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("2.0"));
+    EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 2.0);
+    EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
+}
+
+// Catches a cell that held 5 bytes: "１．５" kept "１．", which read as 1,
+// and 1 was stored as the ratio. Each cell takes its longest value, typed
+// in full-width or in plain characters.
+TEST_F(PrintDialog, theListTakesItsLongestValuesTypedInFullWidth)
+{
+    makeSystems(1);
+    openDialog();
+    const struct
+    {
+        const char *typed;
+        int32_t col;
+        bool asks; // the ratio asks before it recalculates
+        double stored;
+    } cases[] = {
+        {"１．５", 4, true, 1.5},
+        {"９．９９", 4, true, 9.99},
+        {"1.25", 4, true, 1.25},
+        {"２．５", 3, false, 2.5},
+        {"９．９", 3, false, 9.9},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui::ScriptGuard script(failOnUnexpected());
+        if (c.asks)
+            script.expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("この系統に対して、再計算処理を行ないます。")));
+        typeIntoList(c.col, 1, QString::fromUtf8(c.typed));
+        EXPECT_DOUBLE_EQ(c.col == 4 ? b->FuuryouHi(1) : b->YoyuuKeisuu(1), c.stored);
+    }
 }
 
 // The drawing item is offered for drawing-based projects only, also by

@@ -1,10 +1,13 @@
 // What the calculation sheet and the input check list print of rows whose
 // stored values stand for nothing: an outlet an earlier program computed with
-// its opening ratio not entered, rows of a drawing that no one filled in. The
-// cells are the workbook's; the calculation sheet is also painted as printed.
+// its opening ratio not entered, rows of a drawing that no one filled in, a
+// row holding only section marks; and the sections they print, which are the
+// detail grid's. The cells are the workbook's; the calculation sheet is also
+// painted as printed.
 #include "PrintProject.h"
 #include "PrintedTexts.h"
 
+#include "calc/RowResults.h"
 #include "output/PrintItemCalcSheet.h"
 #include "output/PrintItemCheckList.h"
 
@@ -160,6 +163,80 @@ TEST_F(StoredResults, rowsWhoseValuesStandForNothingPrintThemBlank)
     ASSERT_TRUE(again.run({PrintItemKind抵抗計算書, PrintItemKind入力チェック}, {1}));
     EXPECT_EQ(b->Fuusoku(1, 1), -395.44);
     EXPECT_EQ(b->Douatu(1, 1), 94144.2);
+}
+
+// Catches paper that shows sections and values the detail grid does not.
+// An outlet placed where a routed one was erased, and routed again, is never
+// filled and holds the material the drawing gave it, with the marks of the
+// ducts before it or none; the grid shows it in the ducts' section A～B
+// without a label or subtotal, and no material for a type that asks for
+// none. Paper printed it after a blank line with a subtotal of 0 (and a lone
+// "～" and the material in full on the check list), or with ditto marks for
+// its material. A row holding only the marks C～D, blank in the grid but for
+// its label and subtotal, printed a resistance of 0 and air volumes of 0.
+TEST_F(StoredResults, paperShowsTheSectionsAndValuesTheGridShows)
+{
+    ASSERT_TRUE(RowResults::AsksMaterial(*b, kRoundDuct));
+    ASSERT_FALSE(RowResults::AsksMaterial(*b, kUniversalOutlet));
+    const struct
+    {
+        const char *name;
+        const char *start, *end; // the outlet's marks
+    } cases[] = {
+        {"an outlet without marks after the section", "", ""},
+        {"an outlet with the marks of the section", "A", "B"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        b->DeleteMeisai(1, 1, 5);
+        std::vector<Row> list = rows(3);
+        Row outlet = newRow(); // with the ducts' material, as the drawing gives it
+        outlet.M = 4;
+        outlet.type = kUniversalOutlet;
+        outlet.start = QString::fromUtf8(c.start);
+        outlet.end = QString::fromUtf8(c.end);
+        list.push_back(outlet);
+        Row marks = newRow();
+        marks.M = 5;
+        marks.type = 0;
+        marks.material = 0;
+        marks.start = QStringLiteral("C");
+        marks.end = QStringLiteral("D");
+        list.push_back(marks);
+        makeSystem(1, QStringLiteral("系統A"), list);
+        for (int item = 0; item < 16; ++item)
+            b->setKyokubuTeikouNyuuryokuchi(1, 4, item / 4, item % 4, -1);
+        ItemRun one;
+        ASSERT_TRUE(one.run({PrintItemKind抵抗計算書, PrintItemKind入力チェック}, {1}));
+        const auto calc = [&](int32_t marker, int32_t line) { return one.at(kCalcSheet, marker, line).toString(); };
+        const auto check = [&](int32_t marker, int32_t line) { return one.at(kCheckList, marker, line).toString(); };
+
+        // The calculation sheet: the outlet on the line after the ducts, in
+        // their section; a blank line; the marks' row with its label and
+        // subtotal and nothing else.
+        EXPECT_EQ(calc(21, 0), QStringLiteral("A～B"));
+        EXPECT_EQ(calc(23, 3), QStringLiteral("行4"));
+        EXPECT_EQ(calc(21, 3), QString());
+        EXPECT_EQ(calc(35, 3), QString()) << "no subtotal of its own";
+        EXPECT_EQ(calc(23, 4), QString()) << "the blank line between the sections";
+        EXPECT_EQ(calc(21, 5), QStringLiteral("C～D"));
+        EXPECT_EQ(calc(35, 5), QStringLiteral("0"));
+        EXPECT_EQ(calc(Calc::Fuuryou, 5), QString());
+        EXPECT_EQ(calc(Calc::Teikou, 5), QString());
+        EXPECT_EQ(one.at(kCalcSheet, 111).toDouble(), 10);
+
+        // The check list: the same lines; the outlet without a label,
+        // subtotal or material; ditto marks only for the ducts.
+        EXPECT_EQ(check(14, 2), QStringLiteral("        〃"));
+        EXPECT_EQ(check(12, 3), QStringLiteral("行4"));
+        for (int32_t marker : {11, 36, 14, 15})
+            EXPECT_EQ(check(marker, 3), QString()) << "check list #" << marker;
+        EXPECT_EQ(check(12, 4), QString()) << "the blank line between the sections";
+        EXPECT_EQ(check(11, 5), QStringLiteral("C～D"));
+        EXPECT_EQ(check(36, 5), QStringLiteral("0"));
+        for (int32_t marker : {int32_t(Check::FuuryouMinus), int32_t(Check::FuuryouPlus), int32_t(Check::Teikou), 14})
+            EXPECT_EQ(check(marker, 5), QString()) << "check list #" << marker;
+    }
 }
 
 } // namespace

@@ -67,8 +67,9 @@ TEST_F(TextEntryWalk, EveryTextBoxOfEveryWindowIsACheckedEntry)
         {QStringLiteral("system registration"),
          {{QStringLiteral("ssKeitou/1 系統名"), 255}, {QStringLiteral("ssKeitou/4 空調機抵抗 Pa"), 7}}},
         {QStringLiteral("user kinds"), {{QStringLiteral("ssKikiSeiatuSonshitu/1 局部抵抗種類名"), 50}}},
+        // Their longest values, "９．９" and "９．９９", typed in full-width.
         {QStringLiteral("print dialog"),
-         {{QStringLiteral("ss系統リスト/3 余裕 係数"), 5}, {QStringLiteral("ss系統リスト/4 風量比"), 5}}},
+         {{QStringLiteral("ss系統リスト/3 余裕 係数"), 6}, {QStringLiteral("ss系統リスト/4 風量比"), 8}}},
     };
     const std::map<QString, QStringList> numberCells = {
         {QStringLiteral("main window"),

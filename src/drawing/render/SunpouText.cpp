@@ -1,7 +1,10 @@
 #include "drawing/render/SunpouText.h"
 
+#include "calc/RowResults.h"
 #include "drawing/model/modCanvas.h"
 #include "foundation/modPublic.h"
+#include "grid/KeitouMeisaiRules.h"
+#include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
 #include "project/clsBukkenData.h"
 
@@ -22,6 +25,14 @@ QString grouped(double value)
 QString general(double value)
 {
     return vb::Format(std::max(value, 0.0));
+}
+
+// The air-volume part: the air volume as the detail grid shows it, and
+// blank where the grid's cell is blank (not entered, or 0).
+QString fuuryouText(int32_t value)
+{
+    const QString shown = frmMainGrid::SizeText(value);
+    return shown.isEmpty() ? QString() : shown + QStringLiteral("CMH ");
 }
 
 // The five parts of one label; an unset part is filled from the row.
@@ -156,8 +167,7 @@ void MakeSunpouText(int16_t TargetSyurui, int16_t TargetObjectID)
         if (!parts.set[Sunpou])
             parts.put(Sunpou, GetKyokubuTeikouSunpouText(K, M));
         if (!parts.set[Fuuryou])
-            parts.put(Fuuryou, vb::Format(std::max(b.Fuuryou(K, M), 0), QStringLiteral("###,##0")) +
-                                   QStringLiteral("CMH "));
+            parts.put(Fuuryou, fuuryouText(RowResults::Of(b, K, M).entered ? b.Fuuryou(K, M) : -1));
 
         QString lines[2];
         if (buzai >= 1 && buzai <= 14)
@@ -204,9 +214,8 @@ QString GetChamberSunpouText(int16_t K, const std::array<int16_t, 3> &Meisai, in
                              bool Box2DirectionFlg, int16_t LiningThickness, QString &FuuryouText)
 {
     clsBukkenData &b = Host().Bukken();
-    auto v = [&](int r, int j, int i) {
-        return std::max(b.KyokubuTeikouNyuuryokuchi(K, Meisai[size_t(r)], j, i, 0), 0.0);
-    };
+    auto input = [&](int r, int j, int i) { return b.KyokubuTeikouNyuuryokuchi(K, Meisai[size_t(r)], j, i, 0); };
+    auto v = [&](int r, int j, int i) { return std::max(input(r, j, i), 0.0); };
     // A lined box is larger outside by the lining on both sides.
     auto lined = [&](double value) {
         return value > 0 ? std::min(value + 2.0 * LiningThickness, 999999.0) : value;
@@ -217,21 +226,22 @@ QString GetChamberSunpouText(int16_t K, const std::array<int16_t, 3> &Meisai, in
             W = v(0, 1, 0);
             H = v(1, 1, 2);
             L = v(1, 1, 3);
-            Q = v(0, 2, 3);
+            Q = input(0, 2, 3);
         } else {
             W = v(1, 1, 1);
             H = v(0, 2, 3);
             L = v(0, 2, 2);
-            Q = v(0, 0, 0);
+            Q = input(0, 0, 0);
         }
     } else {
         const int r2 = BoxCalcProcessID == 1 ? 1 : 2;
         W = lined(v(0, 2, 1));
         H = lined(v(r2, 0, 2));
         L = lined(v(0, 2, 2));
-        Q = Box2DirectionFlg ? v(r2, 3, 0) : v(0, 2, 0);
+        Q = Box2DirectionFlg ? input(r2, 3, 0) : input(0, 2, 0);
     }
-    FuuryouText = vb::Format(Q, QStringLiteral("###,##0")) + QStringLiteral("CMH ");
+    // An air volume not entered (-1) is blank, as for any other object.
+    FuuryouText = fuuryouText(Q < 0 ? -1 : vb::CLng(Q));
     return grouped(W) + QStringLiteral("×") + grouped(H) + QStringLiteral("×") + grouped(L) + QStringLiteral("mm");
 }
 

@@ -136,11 +136,10 @@ TEST_F(SunpouText, DuctLengthsAndSizesFollowTheUnitAndTheShape)
         int32_t length;
         QString rect, round;
     } cases[] = {
-        {"1250 mm in metres", 0, 1250, QStringLiteral("1,250×1,000mm 1.25ｍ 0CMH "),
-         QStringLiteral("1,250φ 1.25ｍ 0CMH ")},
-        {"1250 mm in millimetres, no grouping", 1, 1250, QStringLiteral("1,250×1,000mm 1250mm 0CMH "),
-         QStringLiteral("1,250φ 1250mm 0CMH ")},
-        {"no length entered", 0, -1, QStringLiteral("1,250×1,000mm 0ｍ 0CMH "), QStringLiteral("1,250φ 0ｍ 0CMH ")},
+        {"1250 mm in metres", 0, 1250, QStringLiteral("1,250×1,000mm 1.25ｍ "), QStringLiteral("1,250φ 1.25ｍ ")},
+        {"1250 mm in millimetres, no grouping", 1, 1250, QStringLiteral("1,250×1,000mm 1250mm "),
+         QStringLiteral("1,250φ 1250mm ")},
+        {"no length entered", 0, -1, QStringLiteral("1,250×1,000mm 0ｍ "), QStringLiteral("1,250φ 0ｍ ")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +213,43 @@ TEST_F(SunpouText, EachComponentClassTakesItsOwnFlags)
     EXPECT_EQ(gSunpou[1].Text2, QStringLiteral("500CMH "));
     EXPECT_EQ(gSunpou[2].Text1, QStringLiteral("吹出グリル "));
     EXPECT_EQ(gSunpou[3].Text1, QStringLiteral("制気口ボックス 500×400×600mm900CMH "));
+}
+
+// Catches "0CMH" on the label of an object never given data (its row's
+// input items all not entered, its air volume the 0 a new row holds) and of
+// a box whose air volume is not entered: the detail grid shows those air
+// volumes blank, and the label does too. An air volume entered shows.
+TEST_F(SunpouText, AnAirVolumeTheGridShowsBlankIsBlankOnTheLabel)
+{
+    row(1, 88, QStringLiteral("吹出グリル"), 0, 0, 0, 0);
+    for (int i = 0; i < 16; ++i)
+        b->setKyokubuTeikouNyuuryokuchi(K, 1, i / 4, i % 4, -1.0);
+    row(2, 88, QStringLiteral("吹出グリル"), 200, 100, 0, 250);
+    for (int16_t id : {1, 2}) {
+        ObjTerminal &out = gFukidashiguchi.Append();
+        out.ObjectID = id;
+        out.MeisaiBangou = id;
+        label(Syurui::Fukidashiguchi, id);
+    }
+    for (int16_t id : {1, 2}) {
+        ObjMagari &box = gMagari.Append();
+        box.ObjectID = id;
+        box.MagariSyurui = MagariSyurui::Box;
+        const int16_t first = int16_t(3 * id);
+        box.BoxMeisaiBangou = {first, int16_t(first + 1), int16_t(first + 2)};
+        for (int16_t M : box.BoxMeisaiBangou)
+            b->EnsureMeisai(K, M, QString(), QString());
+        b->setKyokubuTeikouNyuuryokuchi(K, first, 0, 0, id == 1 ? -1.0 : 900.0);
+        label(Syurui::Magari, id);
+    }
+    show(5, {2, 10}); // the outlets' defaults: the name above, the air volume below
+    show(3, {5});
+    MakeSunpouText(0, 0);
+    EXPECT_EQ(gSunpou[1].Text1, QStringLiteral("吹出グリル "));
+    EXPECT_EQ(gSunpou[1].Text2, QString());
+    EXPECT_EQ(gSunpou[2].Text2, QStringLiteral("250CMH "));
+    EXPECT_EQ(gSunpou[3].Text1, QString());
+    EXPECT_EQ(gSunpou[4].Text1, QStringLiteral("900CMH "));
 }
 
 // A mend: a label whose object was deleted read the empty element 0 of the
