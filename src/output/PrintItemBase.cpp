@@ -94,6 +94,7 @@ void PrintItemBase::forEachRow(int32_t K, const std::function<void(const Section
         if (!marks.hasRecord)
             continue;
         row.AfterLabel = row.AfterLabel || row.Label;
+        row.SectionStart = row.M == 0 || marks.start != row.Start || marks.end != row.End;
         row.M = M;
         row.Start = marks.start;
         row.End = marks.end;

@@ -55,7 +55,11 @@ protected:
     // that paper has the same sections as the screen: whether the row shows
     // the section's label (the first row of a run of equal marks, never
     // empty marks), whether it shows the section's subtotal, and whether a
-    // row before it showed a label.
+    // row before it showed a label. Apart from these, whether the row begins
+    // a section of the calculation (the system's first row, or marks that
+    // differ from those of the row listed before it, so that a gap in the
+    // row numbers never splits a section): the system's total is the sum of
+    // the subtotals of those sections.
     struct SectionRow
     {
         int32_t M = 0;
@@ -63,6 +67,7 @@ protected:
         bool Label = false;
         bool Subtotal = false;
         bool AfterLabel = false;
+        bool SectionStart = false;
     };
     // System K's rows in list order, positions without a row left out.
     void forEachRow(int32_t K, const std::function<void(const SectionRow &)> &visit);

@@ -129,11 +129,13 @@ void clsPrintItem抵抗計算書::SetData_Meisai(clsPelmoExBookSheet *sheet, int
         if (Output) {
             writeRow(*sheet, K, row.M, Line, Lines);
             // A section's subtotal stands on its first row.
-            if (row.Subtotal) {
-                const double kei = b.TeikouKei(K, row.M);
-                number(*sheet, mKukanKei, Line, pressure(kei));
-                KukanTeikouGoukei += kei;
-            }
+            if (row.Subtotal)
+                number(*sheet, mKukanKei, Line, pressure(b.TeikouKei(K, row.M)));
+            // The total counts every section of the calculation, also one
+            // that the grid shows inside the section before it (a row
+            // without marks after marked ones): it is the system's total.
+            if (row.SectionStart)
+                KukanTeikouGoukei += b.TeikouKei(K, row.M);
         }
         Line += Lines;
     });

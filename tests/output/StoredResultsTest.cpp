@@ -178,13 +178,19 @@ TEST_F(StoredResults, paperShowsTheSectionsAndValuesTheGridShows)
 {
     ASSERT_TRUE(RowResults::AsksMaterial(*b, kRoundDuct));
     ASSERT_FALSE(RowResults::AsksMaterial(*b, kUniversalOutlet));
+    // The outlet's subtotal as the calculation leaves it: a row without
+    // marks is a section of its own there (its resistance, here 5), one
+    // with the marks of A～B holds A～B's subtotal. The sheet's total is the
+    // system's, counting every section of the calculation.
     const struct
     {
         const char *name;
         const char *start, *end; // the outlet's marks
+        double kei;
+        double total;
     } cases[] = {
-        {"an outlet without marks after the section", "", ""},
-        {"an outlet with the marks of the section", "A", "B"},
+        {"an outlet without marks after the section", "", "", 5, 15},
+        {"an outlet with the marks of the section", "A", "B", 10, 10},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +201,7 @@ TEST_F(StoredResults, paperShowsTheSectionsAndValuesTheGridShows)
         outlet.type = kUniversalOutlet;
         outlet.start = QString::fromUtf8(c.start);
         outlet.end = QString::fromUtf8(c.end);
+        outlet.teikouKei = c.kei;
         list.push_back(outlet);
         Row marks = newRow();
         marks.M = 5;
@@ -223,7 +230,7 @@ TEST_F(StoredResults, paperShowsTheSectionsAndValuesTheGridShows)
         EXPECT_EQ(calc(35, 5), QStringLiteral("0"));
         EXPECT_EQ(calc(Calc::Fuuryou, 5), QString());
         EXPECT_EQ(calc(Calc::Teikou, 5), QString());
-        EXPECT_EQ(one.at(kCalcSheet, 111).toDouble(), 10);
+        EXPECT_EQ(one.at(kCalcSheet, 111).toDouble(), c.total);
 
         // The check list: the same lines; the outlet without a label,
         // subtotal or material; ditto marks only for the ducts.

@@ -428,6 +428,9 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRowAndPrintsNoTextUnder
     double smallestScale = 1, boxPerPoint = 0;
     const xlsx::Cell *nameCell = sheet.cell(names.begin()->first, column - 1);
     const double nameType = book.format(nameCell->format).fontSize;
+    // Only the types that ask for a duct material print one: a page without
+    // such a row keeps the material column of the page before.
+    double materials = 1e9;
     for (int p = 0; p < layout.pageCount(); ++p) {
         SCOPED_TRACE("check list page " + std::to_string(p + 1));
         const std::vector<PdfWord> &page = theirs[first + size_t(p)];
@@ -437,7 +440,6 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRowAndPrintsNoTextUnder
         boxPerPoint = fit->boxPerPoint;
         // Across, the input column lies between the names, which begin each
         // line at the left of theirs, and the material names.
-        double materials = 1e9;
         for (const PdfWord &word : page)
             if (word.text.size() >= 4
                 && (QStringLiteral("グラスウール内張りダクト").startsWith(word.text)
