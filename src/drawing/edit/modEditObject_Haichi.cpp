@@ -53,18 +53,19 @@ void TellHiddenRows(int16_t K, const std::vector<HiddenRow> &rows)
     for (size_t i = 0; i < rows.size() && i < shown; ++i) {
         const QString name = b.KyokubuTeikouMeisyou(K, rows[i].to);
         list += QStringLiteral("　%1行目%2 → 明細番号%3\r\n")
-                    .arg(rows[i].from)
-                    .arg(name.isEmpty() ? QString() : QStringLiteral("　") + name)
-                    .arg(rows[i].to);
+                    .arg(QString::number(rows[i].from), name.isEmpty() ? QString() : QStringLiteral("　") + name,
+                         QString::number(rows[i].to));
     }
     if (rows.size() > shown)
         list += QStringLiteral("　ほか%1行\r\n").arg(rows.size() - shown);
-    ui::MsgBox(QStringLiteral("表に入力されていた次の明細は、経路の明細と合わせると最大明細登録数(%1行)を超えるため、"
-                              "表に表示されない明細番号に移しました。\r\n")
+    // Opening a drawn project deletes the rows above the visible ones that no
+    // object owns, so the user learns how long these rows last.
+    ui::MsgBox(QStringLiteral("経路の明細と表に入力されていた明細を合わせると最大明細登録数(%1行)を超えるため、\r\n"
+                              "次の明細を表に表示されない明細番号に移しました。\r\n")
                        .arg(MaxKeiroMeisai)
                    + list
-                   + QStringLiteral("移した明細は削除されていません。"
-                                    "経路の明細を減らして経路計算をやり直すと、表に戻ります。"),
+                   + QStringLiteral("経路の明細を減らして経路計算をやり直すと、これらの明細は表に戻ります。\r\n"
+                                    "表に戻さないまま保存したプロジェクトを開き直すと、これらの明細は削除されます。"),
                ui::vbOKOnly | ui::vbExclamation);
 }
 
