@@ -80,8 +80,11 @@ public:
     ~clsEditSpread() override;
 
     // Switches and counts the owners read and set directly.
-    int32_t Count = 0;  // lines in the buffer
-    int32_t Count2 = 0; // positions per buffered line
+    // Lines in the buffer and positions per buffered line. For text from
+    // the clipboard they give the shape of the whole text, while only the
+    // cells that the grid can receive are held.
+    int32_t Count = 0;
+    int32_t Count2 = 0;
     // A block of cells may be pasted at another column than it was copied
     // from; with PasteTextOnly, Paste also takes text from the clipboard.
     bool AllowDifferDestPos = false;
