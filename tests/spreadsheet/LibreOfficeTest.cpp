@@ -206,6 +206,11 @@ TEST_F(SpreadsheetProgram, breaksTheSavedWorkbookIntoThePagesWePrint)
     });
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(QFile::exists(theirPdf));
+    if (const QString shots = qEnvironmentVariable("ZEL_SCREENSHOTS"); !shots.isEmpty()) {
+        QFile::copy(workbook, shots + QStringLiteral("/typical.xlsx"));
+        QFile::copy(ourPdf, shots + QStringLiteral("/typical.pdf"));
+        QFile::copy(theirPdf, shots + QStringLiteral("/typical-libreoffice.pdf"));
+    }
 
     const std::vector<PdfPage> ours = readPdf(ourPdf);
     const std::vector<PdfPage> theirs = readPdf(theirPdf);
@@ -296,7 +301,8 @@ QString readingOrder(std::vector<PdfWord> words)
 // Where the rows of one of our pages stand on the same page of LibreOffice's
 // PDF. It scales the page by its own reading of the column widths: y on its
 // page = top + scale * y on the sheet, fitted to anchor texts (type names)
-// that stand on one line, in the middle of their rows.
+// that stand on one line, in the middle of their rows. A page with one such
+// anchor only takes the scale of another page of the sheet (`knownScale`).
 struct RowFit
 {
     double scale = 0, top = 0;
@@ -308,7 +314,7 @@ struct RowFit
 };
 
 std::optional<RowFit> fitRows(const std::vector<PdfWord> &page, const xlsx::Sheet &sheet, const xlsx::Range &range,
-                              const std::map<int, QString> &anchors, double anchorType)
+                              const std::map<int, QString> &anchors, double anchorType, double knownScale = 0)
 {
     std::map<int, std::pair<double, double>> rows; // in the sheet's points from the page's first row
     double y = 0;
@@ -329,10 +335,10 @@ std::optional<RowFit> fitRows(const std::vector<PdfWord> &page, const xlsx::Shee
                 left += word.box.left();
                 height += word.box.height();
             }
-    if (n < 2)
+    if (n < 2 && !(n == 1 && knownScale > 0))
         return std::nullopt;
     RowFit fit;
-    fit.scale = (n * syp - sy * sp) / (n * syy - sy * sy);
+    fit.scale = n < 2 ? knownScale : (n * syp - sy * sp) / (n * syy - sy * sy);
     fit.top = (sp - fit.scale * sy) / n;
     fit.boxPerPoint = height / n / (anchorType * fit.scale);
     fit.anchorLeft = left / n;
@@ -431,7 +437,8 @@ TEST_F(SpreadsheetCatalogue, wrapsEveryInputTextWithinItsRowAndPrintsNoTextUnder
     for (int p = 0; p < layout.pageCount(); ++p) {
         SCOPED_TRACE("check list page " + std::to_string(p + 1));
         const std::vector<PdfWord> &page = theirs[first + size_t(p)];
-        const std::optional<RowFit> fit = fitRows(page, sheet, layout.pages()[size_t(p)], names, nameType);
+        const std::optional<RowFit> fit =
+            fitRows(page, sheet, layout.pages()[size_t(p)], names, nameType, smallestScale < 1 ? smallestScale : 0);
         ASSERT_TRUE(fit);
         smallestScale = std::min(smallestScale, fit->scale);
         boxPerPoint = fit->boxPerPoint;
@@ -490,19 +497,6 @@ QStringList numbersAndMarks(const QStringList &words)
         }
     out.sort();
     return out;
-}
-
-// Whether LibreOffice's page shows a cell for each number and mark of ours,
-// each of our numbers whole: it reads the columns wider than we do, so it
-// may show whole a number that we mark, never the other way round.
-std::string showsAtLeastOurs(const QStringList &ours, QStringList theirs)
-{
-    if (ours.size() != theirs.size())
-        return "ours " + ours.join(u' ').toStdString() + "\ntheirs " + theirs.join(u' ').toStdString();
-    for (const QString &item : ours)
-        if (item != u'#' && !theirs.removeOne(item))
-            return "theirs lacks " + item.toStdString() + "\nours " + ours.join(u' ').toStdString();
-    return {};
 }
 
 // The rows of a table project with the widest values each input takes (the
@@ -683,14 +677,22 @@ TEST_F(WidestValues, printWholeOrAsAnOverflowMarkAndRemarksPrintWhole)
         ASSERT_EQ(remarkOf.size(), 2u);
         const double nameType = book.format(nameCell->format).fontSize;
         const xlsx::SheetLayout layout(book, *sheet);
-        std::vector<RowFit> fits;
-        for (int p = 0; p < pageCount; ++p) {
+        const auto fitPage = [&](int p, double knownScale) {
             const xlsx::Range &range = layout.pages()[size_t(p)];
             std::map<int, QString> pageNames;
             for (const auto &[row, name] : names)
                 if (range.row1 <= row && row <= range.row2)
                     pageNames[row] = name;
-            const std::optional<RowFit> fit = fitRows(theirs[size_t(firstPage + p)], *sheet, range, pageNames, nameType);
+            return fitRows(theirs[size_t(firstPage + p)], *sheet, range, pageNames, nameType, knownScale);
+        };
+        // The sheet's scale, from a page with two anchors or more.
+        double sheetScale = 0;
+        for (int p = 0; p < pageCount && sheetScale == 0; ++p)
+            if (const std::optional<RowFit> fit = fitPage(p, 0))
+                sheetScale = fit->scale;
+        std::vector<RowFit> fits;
+        for (int p = 0; p < pageCount; ++p) {
+            const std::optional<RowFit> fit = fitPage(p, sheetScale);
             ASSERT_TRUE(fit) << "page " << firstPage + p + 1;
             // A remark longer than its row prints over the rows merged with it.
             fits.push_back(*fit);
@@ -713,7 +715,7 @@ TEST_F(WidestValues, printWholeOrAsAnOverflowMarkAndRemarksPrintWhole)
                 if (const double points = word.box.height() / boxPerPoint; points < 6.0 - 0.05)
                     theirSmall << QStringLiteral("%1pt: %2").arg(points, 0, 'f', 2).arg(word.text);
             }
-            EXPECT_EQ(showsAtLeastOurs(numbersAndMarks(paintedWords[page]), numbersAndMarks(theirWords)), "");
+            EXPECT_EQ(numbersAndMarks(theirWords), numbersAndMarks(paintedWords[page]));
             // The remarks' column reaches from its heading's centre by half
             // its width either way (and the padding).
             double centre = -1;

@@ -8,9 +8,13 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
 
 namespace xlsx {
 namespace {
@@ -26,13 +30,19 @@ constexpr double kCellPadding = 1.5; // points left and right of a text
 // texts a wrapping style instead. A number is never cut: one that does not
 // fit prints as a row of "#", as spreadsheet programs show it.
 constexpr double kSmallestPrintedPoints = 6.0;
-// Spreadsheet programs read our column widths up to 6 % wider than we do and
-// fit the page to the paper's width, so they print a sheet up to 6 % smaller
-// than we do: a type size written into the file keeps that much above the
-// smallest size.
-constexpr double kOtherProgramsScale = 0.94;
+// LibreOffice reads a width unit of the file as the widest digit of the
+// book's default font in whole twips (5 points for 9-point type, where we
+// read seven pixels, 5.25 points), and pads a text one point from each side
+// of its cell.
+constexpr double kOurWidthUnit = 7 * 0.75;
+constexpr double kOtherPadding = 1.0;
+// It measures a text up to 1 % narrower than we do: a number shows as the
+// overflow mark only when this share of its width does not fit, so that we
+// never mark a number that it shows.
+constexpr double kOtherTextShare = 0.985;
+constexpr double kOtherHeaderGap = 5.0; // points
 // A row grown to hold a wrapped text keeps this much room (points) for a
-// program that breaks its lines a little later than we do.
+// program whose lines are a little higher than ours.
 constexpr double kGrownRowMargin = 2.0;
 
 QPageSize::PageSizeId pageSizeId(int paperCode)
@@ -57,7 +67,9 @@ double lineWidth(BorderStyle style)
 }
 
 // A font of the cell's format, sized so that on a painter scaled to points
-// it is as many points high as the format says.
+// it is as many points high as the format says. Unhinted, its letters are
+// as wide on the screen, on paper and where they are measured: the glyphs'
+// own widths, never rounded to the device's pixels.
 QFont cellFont(const CellFormat &format, const QPaintDevice *device, double size)
 {
     QFont font(format.fontName);
@@ -66,6 +78,7 @@ QFont cellFont(const CellFormat &format, const QPaintDevice *device, double size
     font.setBold(format.bold);
     font.setItalic(format.italic);
     font.setUnderline(format.underline != 0);
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -86,85 +99,47 @@ QString displayText(const QVariant &value, const CellFormat &format)
     return vb::Format(number, format.numberFormat);
 }
 
-// The flags the painter lays a cell's text out with.
-int textFlags(const CellFormat &format, bool isNumber)
+// The alignment of a cell's text.
+Qt::Alignment textAlignment(const CellFormat &format, bool isNumber)
 {
-    int flags = format.hAlign == HAlign::Left ? Qt::AlignLeft
-        : format.hAlign == HAlign::Center     ? Qt::AlignHCenter
-        : format.hAlign == HAlign::Right      ? Qt::AlignRight
-        : isNumber                            ? Qt::AlignRight
-                                              : Qt::AlignLeft;
-    flags |= format.vAlign == VAlign::Top ? Qt::AlignTop : format.vAlign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom;
-    // Wrapped where a line may break (between ideographs, at blanks, not
-    // before a closing bracket or a comma), as spreadsheet programs wrap.
-    if (format.wrap)
-        flags |= Qt::TextWordWrap;
-    return flags;
+    Qt::Alignment align = format.hAlign == HAlign::Left ? Qt::AlignLeft
+        : format.hAlign == HAlign::Center               ? Qt::AlignHCenter
+        : format.hAlign == HAlign::Right                ? Qt::AlignRight
+        : isNumber                                      ? Qt::AlignRight
+                                                        : Qt::AlignLeft;
+    return align | (format.vAlign == VAlign::Top ? Qt::AlignTop : format.vAlign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom);
 }
 
-// The rectangle a cell's text is laid out in: the cell inside its padding;
-// a wrapped text aligned left may reach the cell's right edge.
-QRectF textRectOf(const QRectF &cell, int flags)
+// A wrapped text's own line breaks as the text layout takes them.
+QString withLineBreaks(QString text)
 {
-    const QRectF inner = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
-    return (flags & Qt::AlignLeft) && (flags & Qt::TextWordWrap) ? QRectF(inner.topLeft(), QPointF(cell.right(), inner.bottom()))
-                                                                 : inner;
+    text.remove(u'\r');
+    text.replace(u'\n', QChar::LineSeparator);
+    return text;
 }
 
-// The height of the ink of a wrapped text laid out in the rectangle as the
-// painter lays it out: its lines less the blank that the font keeps above
-// and below its type (a line is some 1.45 ems high, the type one em), which
-// the rows around it may cover.
-double wrappedHeight(const QFontMetricsF &metrics, double em, const QRectF &textRect, int flags, const QString &text)
+// Lays the text out in lines no wider than `width`, one under the other from
+// 0: broken where a line may break (between ideographs, at blanks, not before
+// a closing bracket or a comma), and inside a word that no line holds, as
+// spreadsheet programs wrap a cell. Returns the lines' height.
+double layOutLines(QTextLayout &layout, double width, Qt::Alignment align)
 {
-    return metrics.boundingRect(textRect, flags, text).height() - std::max(0.0, metrics.height() - em);
-}
-
-// Whether the text, laid out as the painter lays it out at `em` pixels,
-// fits the rectangle: across, and when it wraps, down.
-bool textFits(const QFontMetricsF &metrics, double em, const QRectF &textRect, int flags, const QString &text)
-{
-    if (flags & Qt::TextWordWrap)
-        return wrappedHeight(metrics, em, textRect, flags, text) <= textRect.height() + 1e-6;
-    return metrics.horizontalAdvance(text) <= textRect.width() + 1e-6;
-}
-
-// The height a wrapped text needs laid out in the rectangle: its lines, and
-// the room a program that breaks its lines a little later than we do needs.
-double heldHeight(const QFontMetricsF &metrics, const QRectF &textRect, int flags, const QString &text)
-{
-    return metrics.boundingRect(textRect, flags, text).height() + kGrownRowMargin;
-}
-
-// A device of 72 dots an inch: texts measured on it are measured in points.
-QImage pointsDevice()
-{
-    QImage points(1, 1, QImage::Format_ARGB32);
-    points.setDotsPerMeterX(qRound(72 / 0.0254));
-    points.setDotsPerMeterY(qRound(72 / 0.0254));
-    return points;
-}
-
-// The largest whole type size from the format's down to `smallest` at which
-// the text fits the cell; 0 when none does.
-double fittingSize(const CellFormat &format, const QPaintDevice *device, const QString &text, const QRectF &cell,
-                   bool isNumber, double smallest)
-{
-    const int flags = textFlags(format, isNumber);
-    const QRectF textRect = textRectOf(cell, flags);
-    for (double size = format.fontSize; size >= smallest - 1e-9; size = std::ceil(size) - 1) {
-        const QFontMetricsF metrics(cellFont(format, device, size), const_cast<QPaintDevice *>(device));
-        if (textFits(metrics, size, textRect, flags, text))
-            return size;
+    QTextOption option(align & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Lines as high as the font's own ascent and descent, not rounded up to
+    // whole pixels of the device.
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        // Its height unrounded: QTextLine::height() rounds it up.
+        y += line.ascent() + line.descent();
     }
-    return 0;
-}
-
-// A row of "#" as wide as the rectangle holds: the mark of a number too
-// wide for its cell.
-QString overflowMark(const QFontMetricsF &metrics, double width)
-{
-    return QString(std::max(1, int(width / metrics.horizontalAdvance(u'#'))), u'#');
+    layout.endLayout();
+    return y;
 }
 
 // Header and footer codes: "&nn" type size, "&P" page, "&N" pages, "&A"
@@ -206,12 +181,164 @@ QString expandCodes(const QString &text, int page, int pages, const QString &she
 
 } // namespace
 
+// How wide texts print, for the fitting that writes each cell's type size
+// into the file and for the painter that prints the cell: one measure for
+// both, so that a text the fitting found room for prints whole. Texts are
+// measured in points on a device of 72 dots an inch, each text of a font
+// once.
+class TextMeasure
+{
+public:
+    explicit TextMeasure(const Workbook &book)
+    {
+        m_points.setDotsPerMeterX(qRound(72 / 0.0254));
+        m_points.setDotsPerMeterY(qRound(72 / 0.0254));
+        const CellFormat &normal = book.format(0);
+        const QFontMetricsF &metrics = font(normal, normal.fontSize).metrics;
+        double digit = 0;
+        for (char16_t c = u'0'; c <= u'9'; ++c)
+            digit = std::max(digit, metrics.horizontalAdvance(QChar(c)));
+        if (digit > 0)
+            m_otherWidth = std::round(digit * 20) / 20 / kOurWidthUnit;
+    }
+
+    // How much wider than we do LibreOffice reads the columns (less than 1:
+    // narrower).
+    double otherWidth() const { return m_otherWidth; }
+
+    // The smallest type size that a text of a page printed at this scale
+    // shrinks to: none prints below the smallest readable size, in our
+    // print or in LibreOffice's, which prints the page smaller where it reads
+    // the columns wider and fits them to the paper.
+    double smallestSize(double scale) const
+    {
+        return std::ceil(kSmallestPrintedPoints / (scale * std::min(1.0, 1.0 / m_otherWidth)) - 1e-9);
+    }
+
+    // The width across a cell that its text takes, in ours and in
+    // LibreOffice's reading of the file, whichever is narrower.
+    double room(double cellWidth) const
+    {
+        return std::max(0.0, std::min(cellWidth - 2 * kCellPadding, cellWidth * m_otherWidth - 2 * kOtherPadding));
+    }
+
+    double width(const CellFormat &format, double size, const QString &text)
+    {
+        Font &f = font(format, size);
+        const auto found = f.widths.constFind(text);
+        if (found != f.widths.constEnd())
+            return found.value();
+        const double w = f.metrics.horizontalAdvance(text);
+        f.widths.insert(text, w);
+        return w;
+    }
+
+    // The lines of the text wrapped into the room of a cell, and their height.
+    std::pair<int, double> wrapped(const CellFormat &format, double size, double cellWidth, const QString &text)
+    {
+        QTextLayout layout(withLineBreaks(text), font(format, size).font, &m_points);
+        const double height = layOutLines(layout, room(cellWidth), Qt::AlignLeft);
+        return {layout.lineCount(), height};
+    }
+
+    // The height of the ink of a wrapped text: its lines less the blank that
+    // the font keeps above and below its type (a line is some 1.45 ems high,
+    // the type one em), which the rows around it may cover.
+    double wrappedInk(const CellFormat &format, double size, double cellWidth, const QString &text)
+    {
+        const auto [lines, height] = wrapped(format, size, cellWidth, text);
+        return lines == 0 ? 0 : height - std::max(0.0, font(format, size).metrics.height() - size);
+    }
+
+    // The height that holds a wrapped text whole, in our print and in
+    // LibreOffice's.
+    double heldHeight(const CellFormat &format, double size, double cellWidth, const QString &text)
+    {
+        return wrapped(format, size, cellWidth, text).second + kGrownRowMargin;
+    }
+
+    // How a cell's text prints: the largest whole type size from the
+    // format's down to `smallest` (only the format's when it does not
+    // shrink) at which it fits the cell, across and, when it wraps, down;
+    // else the smallest. A number that does not fit at that size shows the
+    // overflow mark.
+    struct Printed
+    {
+        double size = 0;
+        bool fits = true;
+        bool overflow = false;
+    };
+    Printed printed(const CellFormat &format, const QString &text, bool isNumber, const QSizeF &cell, double smallest,
+                    bool shrinks)
+    {
+        smallest = std::min(format.fontSize, smallest);
+        const double across = room(cell.width());
+        for (double size = format.fontSize; size >= smallest - 1e-9; size = std::ceil(size) - 1) {
+            if (format.wrap ? wrappedInk(format, size, cell.width(), text) <= cell.height() + 1e-6
+                            : width(format, size, text) <= across + 1e-6)
+                return {size, true, false};
+            if (!shrinks)
+                return {size, false, isNumber && !format.wrap && width(format, size, text) * kOtherTextShare > across};
+        }
+        return {smallest, false, isNumber && !format.wrap && width(format, smallest, text) * kOtherTextShare > across};
+    }
+
+    // A row of "#" as wide as the cell's room holds: the mark of a number too
+    // wide for its cell.
+    QString overflowMark(const CellFormat &format, double size, double cellWidth)
+    {
+        return QString(std::max(1, int(room(cellWidth) / width(format, size, QStringLiteral("#")))), u'#');
+    }
+
+private:
+    struct Font
+    {
+        QFont font;
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;
+    };
+    Font &font(const CellFormat &format, double size)
+    {
+        const QString key = format.fontName + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
+            + QLatin1Char(format.bold ? 'b' : '-') + QLatin1Char(format.italic ? 'i' : '-');
+        auto found = m_fonts.find(key);
+        if (found == m_fonts.end()) {
+            const QFont f = cellFont(format, &m_points, size);
+            found = m_fonts.emplace(key, std::make_unique<Font>(Font{f, QFontMetricsF(f, &m_points), {}})).first;
+        }
+        return *found->second;
+    }
+
+    QImage m_points{1, 1, QImage::Format_ARGB32};
+    double m_otherWidth = 1;
+    std::unordered_map<QString, std::unique_ptr<Font>> m_fonts;
+};
+
+double textRoom(const Workbook &book, double cellWidth)
+{
+    return TextMeasure(book).room(cellWidth);
+}
+
+double textWidth(const CellFormat &format, double size, const QString &text)
+{
+    return TextMeasure(Workbook()).width(format, size, text);
+}
+
+int wrappedLines(const Workbook &book, const CellFormat &format, double size, double cellWidth, const QString &text)
+{
+    return TextMeasure(book).wrapped(format, size, cellWidth, text).first;
+}
+
 QSizeF paperSizePoints(int paperCode)
 {
     return QPageSize(pageSizeId(paperCode)).size(QPageSize::Point);
 }
 
-SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : m_book(book), m_sheet(sheet)
+SheetLayout::SheetLayout(SheetLayout &&) noexcept = default;
+SheetLayout::~SheetLayout() = default;
+
+SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet)
+    : m_book(book), m_sheet(sheet), m_measure(std::make_unique<TextMeasure>(book))
 {
     const PageSetup &page = sheet.page;
     m_paper = paperSizePoints(page.paperSize);
@@ -240,7 +367,15 @@ SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : m_book(book
 
     const QSizeF printable = printablePoints();
     const double width = printable.width();
-    const double height = printable.height();
+    // Under a header (and above a footer) LibreOffice begins a page's rows
+    // some five points further from the margin than the margin says: a page
+    // keeps that much of its height free, so that it prints on one sheet of
+    // paper there too.
+    const auto used = [](const std::array<QString, 3> &sections) {
+        return std::any_of(sections.begin(), sections.end(), [](const QString &s) { return !s.isEmpty(); });
+    };
+    const double height = printable.height() - (used(page.header3) ? kOtherHeaderGap : 0)
+        - (used(page.footer3) ? kOtherHeaderGap : 0);
     if (page.fitToPage) {
         // Fitted to a number of pages wide only, the sheet prints at most at
         // its zoom: that is the scale our own page fitting chose for it.
@@ -308,17 +443,14 @@ void pinPages(const Workbook &book, Sheet &sheet)
     if (page.fitToPage && page.fitHeight != 0)
         return;
     const double zoom = std::clamp(page.zoom, 10, 400) / 100.0;
-    page.fitToPage = true;
-    page.fitWidth = 1;
-    page.fitHeight = 0;
     std::vector<Range> pages;
     Range area;
     double printable = 0, width = 0;
-    {
+    const auto layOut = [&] {
         const SheetLayout layout(book, sheet);
-        if (layout.pageCount() == 0)
-            return;
         pages = layout.pages();
+        if (pages.empty())
+            return false;
         area = pages.front();
         for (const Range &p : pages) {
             area.row2 = std::max(area.row2, p.row2);
@@ -326,9 +458,29 @@ void pinPages(const Workbook &book, Sheet &sheet)
         }
         printable = layout.printablePoints().width();
         width = layout.areaPoints().width();
+        return true;
+    };
+    const auto fitToWidth = [&page] {
+        page.fitToPage = true;
+        page.fitWidth = 1;
+        page.fitHeight = 0;
+    };
+    // A program that reads the columns no wider than we do prints the pages
+    // at the sheet's zoom where we do, each within the paper's width. One
+    // that reads them wider, or a sheet whose pages stand side by side, is
+    // scaled to one page wide.
+    bool fitted = TextMeasure(book).otherWidth() > 1 + 1e-9;
+    if (fitted)
+        fitToWidth();
+    if (!layOut())
+        return;
+    if (!fitted && std::any_of(pages.begin(), pages.end(), [&area](const Range &p) { return p.col1 != area.col1; })) {
+        fitted = true;
+        fitToWidth();
+        layOut();
     }
     // Fitting never enlarges a sheet: at zoom 100 nothing is to be done.
-    if (zoom < 1 && printable / width > zoom + 1e-9 && area.col2 < kMaxColumns - 1) {
+    if (fitted && zoom < 1 && printable / width > zoom + 1e-9 && area.col2 < kMaxColumns - 1) {
         // The width that fitting scales down to the zoom, made up by an
         // empty column of whole pixels (three quarters of a point each).
         const double pixels = std::ceil((printable / zoom - width) / 0.75 - 1e-9);
@@ -342,13 +494,51 @@ void pinPages(const Workbook &book, Sheet &sheet)
             page.rowBreaks.insert(p.row1);
 }
 
+namespace {
+
+// A text of a format in a cell of a width (and, for a wrapped text, of a
+// height): how it prints is settled once for all its cells.
+struct FitKey
+{
+    int format;
+    double width, height;
+    bool text;
+    uint64_t value; // a number's bits, or the text's index in the sheet's texts
+
+    bool operator==(const FitKey &) const = default;
+};
+
+struct FitKeyHash
+{
+    size_t operator()(const FitKey &k) const
+    {
+        size_t h = std::hash<uint64_t>()(k.value);
+        const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(size_t(k.format));
+        mix(std::hash<double>()(k.width));
+        mix(std::hash<double>()(k.height));
+        mix(size_t(k.text));
+        return h;
+    }
+};
+
+// What fitting settled for such a text: the format it prints with, and the
+// height its (last) row needs to hold it (0: the row's own).
+struct Settled
+{
+    int format;
+    double rowHeight;
+};
+
+} // namespace
+
 void fitTexts(Workbook &book, Sheet &sheet)
 {
     const SheetLayout layout(book, sheet);
     if (layout.pageCount() == 0)
         return;
-    const double smallest = std::ceil(kSmallestPrintedPoints / (layout.scale() * kOtherProgramsScale) - 1e-9);
-    QImage points = pointsDevice();
+    TextMeasure measure(book);
+    const double smallest = measure.smallestSize(layout.scale());
     // Merged cells lay out their text over the whole merge, from its first cell.
     std::map<std::pair<int, int>, const Range *> merged;
     for (const Range &m : sheet.merges)
@@ -367,52 +557,60 @@ void fitTexts(Workbook &book, Sheet &sheet)
             h += sheet.rowHeight(row);
         return h;
     };
-    std::map<int, QFontMetricsF> atOwnSize; // by format
+    // A long output holds hundreds of thousands of numbers, but few distinct
+    // ones in each column.
+    std::unordered_map<FitKey, Settled, FitKeyHash> settled;
     for (int row = 0; row < int(sheet.cellRows.size()); ++row) {
         for (Cell &cell : sheet.cellRows[size_t(row)]) {
             if (!cell.hasValue())
                 continue;
             const CellFormat &f = book.format(cell.format);
             const bool isNumber = !cell.isText();
-            if (!isNumber && !f.wrap)
+            if (!isNumber && !f.wrap && !f.shrink)
                 continue;
             Range at{row, cell.col, row, cell.col};
-            if (const auto m = merged.find({row, int(cell.col)}); m != merged.end()) {
-                if (m->second->row1 != row || m->second->col1 != cell.col)
-                    continue;
-                at = *m->second;
+            if (!merged.empty())
+                if (const auto m = merged.find({row, int(cell.col)}); m != merged.end()) {
+                    if (m->second->row1 != row || m->second->col1 != cell.col)
+                        continue;
+                    at = *m->second;
+                }
+            const QSizeF rect(width(at.col1, at.col2), f.wrap ? height(at.row1, at.row2) : 0);
+            uint64_t value = cell.textIndex();
+            if (isNumber)
+                std::memcpy(&value, &cell.number, sizeof value);
+            const FitKey key{cell.format, rect.width(), rect.height(), !isNumber, value};
+            auto found = settled.find(key);
+            if (found == settled.end()) {
+                Settled s{cell.format, 0};
+                const QString text = displayText(sheet.value(cell), f);
+                const TextMeasure::Printed printed =
+                    text.isEmpty() ? TextMeasure::Printed{f.fontSize} : measure.printed(f, text, isNumber, rect, smallest, true);
+                if (printed.size != f.fontSize || !printed.fits) {
+                    CellFormat fitted = f;
+                    fitted.shrink = false;
+                    fitted.fontSize = printed.size;
+                    // A spreadsheet program shows a General number that is too
+                    // wide with fewer decimals (999.999 as "1000"): it gets the
+                    // decimals it prints with, and shows "#" where it does not
+                    // fit.
+                    if (isNumber && isGeneral(f) && !text.contains(u'E')) {
+                        const qsizetype dot = text.indexOf(u'.');
+                        fitted.numberFormat = dot < 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(text.size() - dot - 1, u'0');
+                    }
+                    // Even the smallest type does not hold a wrapped text: its
+                    // (last) row grows to hold its lines whole.
+                    if (f.wrap && !printed.fits)
+                        s.rowHeight = measure.heldHeight(fitted, fitted.fontSize, rect.width(), text);
+                    s.format = book.formatIndex(fitted);
+                }
+                found = settled.emplace(key, s).first;
             }
-            const QString text = displayText(sheet.value(cell), f);
-            if (text.isEmpty())
-                continue;
-            const QRectF rect(0, 0, width(at.col1, at.col2), height(at.row1, at.row2));
-            // Most texts fit at their own size: measured with the format's
-            // metrics, made once.
-            auto own = atOwnSize.find(cell.format);
-            if (own == atOwnSize.end())
-                own = atOwnSize.emplace(cell.format, QFontMetricsF(cellFont(f, &points, f.fontSize), &points)).first;
-            const int flags = textFlags(f, isNumber);
-            if (textFits(own->second, f.fontSize, textRectOf(rect, flags), flags, text))
-                continue;
-            const double size = fittingSize(f, &points, text, rect, isNumber, std::min(f.fontSize, smallest));
-            CellFormat fitted = f;
-            fitted.shrink = false;
-            fitted.fontSize = size != 0 ? size : std::min(f.fontSize, smallest);
-            // A spreadsheet program shows a General number that is too wide
-            // with fewer decimals (999.999 as "1000"): it gets the decimals
-            // it prints with, and shows "#" where it does not fit.
-            if (isNumber && isGeneral(f) && !text.contains(u'E')) {
-                const qsizetype dot = text.indexOf(u'.');
-                fitted.numberFormat = dot < 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(text.size() - dot - 1, u'0');
+            cell.format = found->second.format;
+            if (found->second.rowHeight > 0) {
+                const double above = height(at.row1, at.row2 - 1);
+                sheet.setRowHeight(at.row2, std::max(sheet.rowHeight(at.row2), std::ceil(found->second.rowHeight - above)));
             }
-            if (size == 0 && !isNumber) {
-                // Even the smallest type does not hold the text: its (last)
-                // row grows to hold its lines whole.
-                const QFontMetricsF metrics(cellFont(fitted, &points, fitted.fontSize), &points);
-                const double needed = heldHeight(metrics, textRectOf(rect, flags), flags, text);
-                sheet.setRowHeight(at.row2, sheet.rowHeight(at.row2) + std::ceil(needed - rect.height()));
-            }
-            cell.format = book.formatIndex(fitted);
         }
     }
 }
@@ -425,16 +623,15 @@ int rowsToHold(const Workbook &book, const Sheet &sheet, int row, int col, const
     const CellFormat &f = book.format(cell->format);
     if (!f.wrap)
         return 1;
-    QImage points = pointsDevice();
-    const QFontMetricsF metrics(cellFont(f, &points, f.fontSize), &points);
-    const int flags = textFlags(f, false);
-    QRectF rect(0, 0, sheet.columnPoints(col), sheet.rowHeight(row));
-    if (textFits(metrics, f.fontSize, textRectOf(rect, flags), flags, text))
+    TextMeasure measure(book);
+    const double cellWidth = sheet.columnPoints(col);
+    double held = sheet.rowHeight(row);
+    if (measure.wrappedInk(f, f.fontSize, cellWidth, text) <= held + 1e-6)
         return 1;
-    const double needed = heldHeight(metrics, textRectOf(rect, flags), flags, text);
+    const double needed = measure.heldHeight(f, f.fontSize, cellWidth, text);
     int rows = 1;
-    for (; rows < maxRows && rect.height() < needed; ++rows)
-        rect.setHeight(rect.height() + sheet.rowHeight(row + rows));
+    for (; rows < maxRows && held < needed; ++rows)
+        held += sheet.rowHeight(row + rows);
     return rows;
 }
 
@@ -530,6 +727,7 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
         painter.fillRect(rect, QColor::fromRgba(f.fill));
     }
     // Texts.
+    const double smallest = m_measure->smallestSize(m_scale);
     for (const Item &item : items) {
         if (!item.cell->hasValue())
             continue;
@@ -540,44 +738,52 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
         if (text.isEmpty())
             continue;
         const bool isNumber = !item.cell->isText();
-        QRectF rect = item.merge ? rectOf(item.merge->row1, item.merge->col1, item.merge->row2, item.merge->col2)
-                                 : rectOf(item.row, item.col, item.row, item.col);
-        const int flags = textFlags(f, isNumber);
-        const Qt::Alignment align = Qt::Alignment(flags) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
-        double size = f.fontSize;
+        const QRectF rect = item.merge ? rectOf(item.merge->row1, item.merge->col1, item.merge->row2, item.merge->col2)
+                                       : rectOf(item.row, item.col, item.row, item.col);
+        const Qt::Alignment align = textAlignment(f, isNumber);
         const QRectF inner = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
-        if (f.shrink && !f.wrap) {
-            const double smallest = std::min(f.fontSize, std::ceil(kSmallestPrintedPoints / m_scale - 1e-9));
-            size = fittingSize(f, device, text, rect, isNumber, smallest);
-            if (size == 0)
-                size = smallest;
+        painter.save();
+        painter.setPen(QColor::fromRgba(f.fontColor));
+        if (f.wrap) {
+            // Laid out in lines as they were measured, and placed in the cell
+            // as its alignment says.
+            painter.setClipRect(rect, Qt::IntersectClip);
+            const double room = m_measure->room(rect.width());
+            const QFont font = cellFont(f, device, f.fontSize);
+            painter.setFont(font);
+            QTextLayout layout(withLineBreaks(text), font, device);
+            const double height = layOutLines(layout, room, align);
+            const double x = (align & Qt::AlignRight)     ? inner.right() - room
+                : (align & Qt::AlignHCenter)              ? rect.center().x() - room / 2
+                                                          : inner.left();
+            const double y = (align & Qt::AlignTop)       ? rect.top()
+                : (align & Qt::AlignBottom)               ? rect.bottom() - height
+                                                          : rect.center().y() - height / 2;
+            layout.draw(&painter, QPointF(x, y));
+            painter.restore();
+            continue;
         }
-        const QFont font = cellFont(f, device, size);
-        const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(device));
-        if (isNumber && metrics.horizontalAdvance(text) > inner.width() + 1e-6)
-            text = overflowMark(metrics, inner.width());
+        text.replace(u'\n', u' ');
+        const TextMeasure::Printed printed = m_measure->printed(f, text, isNumber, rect.size(), smallest, f.shrink);
+        if (printed.overflow)
+            text = m_measure->overflowMark(f, printed.size, rect.width());
         QRectF clip = rect;
-        if (!isNumber && !f.wrap && !item.merge && (align & Qt::AlignLeft)
-            && metrics.horizontalAdvance(text) > inner.width()) {
+        const double textWidth = m_measure->width(f, printed.size, text);
+        if (!isNumber && !item.merge && (align & Qt::AlignLeft) && textWidth > inner.width()) {
             // A text runs on over the empty cells to its right.
             for (int col = item.col + 1; col <= page.col2 + 8; ++col) {
                 const Cell *next = m_sheet.cell(item.row, col);
                 if ((next && next->hasValue()) || mergeOf(item.row, col))
                     break;
                 clip.setRight(columnOffset(col + 1));
-                if (clip.width() - 2 * kCellPadding >= metrics.horizontalAdvance(text))
+                if (clip.width() - 2 * kCellPadding >= textWidth)
                     break;
             }
         }
-        painter.save();
         painter.setClipRect(clip, Qt::IntersectClip);
-        painter.setFont(font);
-        painter.setPen(QColor::fromRgba(f.fontColor));
+        painter.setFont(cellFont(f, device, printed.size));
         const QRectF textRect = (align & Qt::AlignLeft) ? QRectF(inner.topLeft(), QSizeF(clip.right() - inner.left(), inner.height())) : inner;
-        if (!f.wrap && text.contains(u'\n'))
-            painter.drawText(textRect, flags, QString(text).replace(u'\n', u' '));
-        else
-            painter.drawText(textRect, flags, text);
+        painter.drawText(textRect, int(align), text);
         painter.restore();
     }
     // Borders last: each cell draws its own sides.
