@@ -8,7 +8,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +36,14 @@ constexpr double kSmallestPrintedPoints = 6.0;
 // of its cell.
 constexpr double kOurWidthUnit = 7 * 0.75;
 constexpr double kOtherPadding = 1.0;
-// It measures a text up to 1 % narrower than we do: a number shows as the
-// overflow mark only when this share of its width does not fit, so that we
+// Its glyphs are not quite ours: it lays some letters out up to 1 % wider
+// than we measure them, so a text counts as fitting (and a wrapped text is
+// broken into lines) within this share of the room; and it lays digits out
+// a little narrower (0.8 %), so a number that does not fit shows as the
+// overflow mark only when the other share of its width does not fit, and we
 // never mark a number that it shows.
-constexpr double kOtherTextShare = 0.985;
+constexpr double kOtherTextSlack = 0.985;
+constexpr double kOtherDigitShare = 0.99;
 constexpr double kOtherHeaderGap = 5.0; // points
 // A row grown to hold a wrapped text keeps this much room (points) for a
 // program whose lines are a little higher than ours.
@@ -110,36 +114,68 @@ Qt::Alignment textAlignment(const CellFormat &format, bool isNumber)
     return align | (format.vAlign == VAlign::Top ? Qt::AlignTop : format.vAlign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom);
 }
 
-// A wrapped text's own line breaks as the text layout takes them.
-QString withLineBreaks(QString text)
+// Whether a line may break at `at` where the line breaking rules allow it:
+// not inside a run of ASCII letters, digits and signs (a drawing number
+// "DWG_No.2026_A12", "φ200x100"), which spreadsheet programs keep together
+// as one word, except after a hyphen before a letter.
+bool breaksBetween(const QString &text, qsizetype at)
 {
-    text.remove(u'\r');
-    text.replace(u'\n', QChar::LineSeparator);
-    return text;
+    const QChar before = text[at - 1], after = text[at];
+    const auto ascii = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    if (!ascii(before) || !ascii(after))
+        return true;
+    return before == u'-' && after.isLetter();
 }
 
-// Lays the text out in lines no wider than `width`, one under the other from
-// 0: broken where a line may break (between ideographs, at blanks, not before
-// a closing bracket or a comma), and inside a word that no line holds, as
-// spreadsheet programs wrap a cell. Returns the lines' height.
-double layOutLines(QTextLayout &layout, double width, Qt::Alignment align)
+// The lines a wrapped text takes in `width`: broken where a line may break
+// (between ideographs, at blanks, not before a closing bracket or a comma),
+// at the text's own line breaks, and inside a word that no line holds after
+// as many characters as the line holds, as spreadsheet programs break a
+// wrapped cell. Blanks at a line's end take no room.
+QStringList wrapLines(const QFontMetricsF &metrics, QString text, double width)
 {
-    QTextOption option(align & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Lines as high as the font's own ascent and descent, not rounded up to
-    // whole pixels of the device.
-    option.setUseDesignMetrics(true);
-    layout.setTextOption(option);
-    double y = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        // Its height unrounded: QTextLine::height() rounds it up.
-        y += line.ascent() + line.descent();
+    text.remove(u'\r');
+    QStringList lines;
+    for (const QString &paragraph : text.split(u'\n')) {
+        const qsizetype size = paragraph.size();
+        // Where a line may begin, in order, the paragraph's end last.
+        std::vector<qsizetype> breaks;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, paragraph);
+        for (qsizetype at = finder.toNextBoundary(); at > 0 && at < size; at = finder.toNextBoundary())
+            if (breaksBetween(paragraph, at))
+                breaks.push_back(at);
+        breaks.push_back(size);
+        const auto fits = [&](qsizetype from, qsizetype to) {
+            while (to > from && paragraph[to - 1].isSpace())
+                --to;
+            return metrics.horizontalAdvance(paragraph.mid(from, to - from)) <= width + 1e-6;
+        };
+        qsizetype start = 0;
+        do {
+            qsizetype end = -1;
+            for (const qsizetype at : breaks) {
+                if (at <= start)
+                    continue;
+                if (!fits(start, at))
+                    break;
+                end = at;
+            }
+            if (end < 0) {
+                // A word no line holds: as many characters as fit, one at least.
+                QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, paragraph);
+                graphemes.setPosition(start);
+                end = graphemes.toNextBoundary();
+                for (qsizetype at = graphemes.toNextBoundary(); at > 0 && fits(start, at); at = graphemes.toNextBoundary())
+                    end = at;
+            }
+            QString line = paragraph.mid(start, end - start);
+            while (!line.isEmpty() && line.back().isSpace())
+                line.chop(1);
+            lines << line;
+            start = end;
+        } while (start < size);
     }
-    layout.endLayout();
-    return y;
+    return lines;
 }
 
 // Header and footer codes: "&nn" type size, "&P" page, "&N" pages, "&A"
@@ -234,12 +270,17 @@ public:
     }
 
     // The lines of the text wrapped into the room of a cell, and their height.
+    QStringList lines(const CellFormat &format, double size, double cellWidth, const QString &text)
+    {
+        return wrapLines(font(format, size).metrics, text, room(cellWidth) * kOtherTextSlack);
+    }
     std::pair<int, double> wrapped(const CellFormat &format, double size, double cellWidth, const QString &text)
     {
-        QTextLayout layout(withLineBreaks(text), font(format, size).font, &m_points);
-        const double height = layOutLines(layout, room(cellWidth), Qt::AlignLeft);
-        return {layout.lineCount(), height};
+        const int count = int(lines(format, size, cellWidth, text).size());
+        return {count, count * lineHeight(format, size)};
     }
+    // A line is as high as the font's ascent and descent.
+    double lineHeight(const CellFormat &format, double size) { return font(format, size).metrics.height(); }
 
     // The height of the ink of a wrapped text: its lines less the blank that
     // the font keeps above and below its type (a line is some 1.45 ems high,
@@ -273,14 +314,17 @@ public:
     {
         smallest = std::min(format.fontSize, smallest);
         const double across = room(cell.width());
+        const auto overflows = [&](double size) {
+            return isNumber && !format.wrap && width(format, size, text) * kOtherDigitShare > across;
+        };
         for (double size = format.fontSize; size >= smallest - 1e-9; size = std::ceil(size) - 1) {
             if (format.wrap ? wrappedInk(format, size, cell.width(), text) <= cell.height() + 1e-6
-                            : width(format, size, text) <= across + 1e-6)
+                            : width(format, size, text) <= across * kOtherTextSlack + 1e-6)
                 return {size, true, false};
             if (!shrinks)
-                return {size, false, isNumber && !format.wrap && width(format, size, text) * kOtherTextShare > across};
+                return {size, false, overflows(size)};
         }
-        return {smallest, false, isNumber && !format.wrap && width(format, smallest, text) * kOtherTextShare > across};
+        return {smallest, false, overflows(smallest)};
     }
 
     // A row of "#" as wide as the cell's room holds: the mark of a number too
@@ -592,11 +636,23 @@ void fitTexts(Workbook &book, Sheet &sheet)
                     fitted.fontSize = printed.size;
                     // A spreadsheet program shows a General number that is too
                     // wide with fewer decimals (999.999 as "1000"): it gets the
-                    // decimals it prints with, and shows "#" where it does not
-                    // fit.
+                    // decimals it prints with. They are all of its decimals
+                    // where the smallest type holds them (a length keeps its
+                    // millimetres), else as many as it holds (a pressure
+                    // divided into mmH2O), and "#" where not even its whole
+                    // number fits.
                     if (isNumber && isGeneral(f) && !text.contains(u'E')) {
                         const qsizetype dot = text.indexOf(u'.');
-                        fitted.numberFormat = dot < 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(text.size() - dot - 1, u'0');
+                        qsizetype decimals = dot < 0 ? 0 : text.size() - dot - 1;
+                        const auto pattern = [](qsizetype d) {
+                            return d == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(d, u'0');
+                        };
+                        fitted.numberFormat = pattern(decimals);
+                        while (printed.overflow && decimals > 0) {
+                            fitted.numberFormat = pattern(--decimals);
+                            if (!measure.printed(fitted, displayText(cell.number, fitted), true, rect, smallest, false).overflow)
+                                break;
+                        }
                     }
                     // Even the smallest type does not hold a wrapped text: its
                     // (last) row grows to hold its lines whole.
@@ -748,18 +804,23 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
             // Laid out in lines as they were measured, and placed in the cell
             // as its alignment says.
             painter.setClipRect(rect, Qt::IntersectClip);
-            const double room = m_measure->room(rect.width());
             const QFont font = cellFont(f, device, f.fontSize);
             painter.setFont(font);
-            QTextLayout layout(withLineBreaks(text), font, device);
-            const double height = layOutLines(layout, room, align);
-            const double x = (align & Qt::AlignRight)     ? inner.right() - room
-                : (align & Qt::AlignHCenter)              ? rect.center().x() - room / 2
-                                                          : inner.left();
-            const double y = (align & Qt::AlignTop)       ? rect.top()
-                : (align & Qt::AlignBottom)               ? rect.bottom() - height
-                                                          : rect.center().y() - height / 2;
-            layout.draw(&painter, QPointF(x, y));
+            const QStringList lines = m_measure->lines(f, f.fontSize, rect.width(), text);
+            const double lineHeight = m_measure->lineHeight(f, f.fontSize);
+            const double height = lines.size() * lineHeight;
+            double y = (align & Qt::AlignTop)   ? rect.top()
+                : (align & Qt::AlignBottom)     ? rect.bottom() - height
+                                                : rect.center().y() - height / 2;
+            const QFontMetricsF metrics(font, device);
+            for (const QString &line : lines) {
+                const double width = m_measure->width(f, f.fontSize, line);
+                const double x = (align & Qt::AlignRight)  ? inner.right() - width
+                    : (align & Qt::AlignHCenter)           ? rect.center().x() - width / 2
+                                                           : inner.left();
+                painter.drawText(QPointF(x, y + metrics.ascent()), line);
+                y += lineHeight;
+            }
             painter.restore();
             continue;
         }
