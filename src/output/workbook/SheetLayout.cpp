@@ -8,9 +8,13 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
 
 namespace xlsx {
 namespace {
@@ -26,13 +30,23 @@ constexpr double kCellPadding = 1.5; // points left and right of a text
 // texts a wrapping style instead. A number is never cut: one that does not
 // fit prints as a row of "#", as spreadsheet programs show it.
 constexpr double kSmallestPrintedPoints = 6.0;
-// Spreadsheet programs read our column widths up to 6 % wider than we do and
-// fit the page to the paper's width, so they print a sheet up to 6 % smaller
-// than we do: a type size written into the file keeps that much above the
-// smallest size.
-constexpr double kOtherProgramsScale = 0.94;
+// LibreOffice reads a width unit of the file as the widest digit of the
+// book's default font in whole twips (5 points for 9-point type, where we
+// read seven pixels, 5.25 points), and pads a text one point from each side
+// of its cell.
+constexpr double kOurWidthUnit = 7 * 0.75;
+constexpr double kOtherPadding = 1.0;
+// Its glyphs are not quite ours: it lays some letters out up to 1 % wider
+// than we measure them, so a text counts as fitting (and a wrapped text is
+// broken into lines) within this share of the room; and it lays digits out
+// a little narrower (0.8 %), so a number that does not fit shows as the
+// overflow mark only when the other share of its width does not fit, and we
+// never mark a number that it shows.
+constexpr double kOtherTextSlack = 0.985;
+constexpr double kOtherDigitShare = 0.99;
+constexpr double kOtherHeaderGap = 5.0; // points
 // A row grown to hold a wrapped text keeps this much room (points) for a
-// program that breaks its lines a little later than we do.
+// program whose lines are a little higher than ours.
 constexpr double kGrownRowMargin = 2.0;
 
 QPageSize::PageSizeId pageSizeId(int paperCode)
@@ -57,7 +71,9 @@ double lineWidth(BorderStyle style)
 }
 
 // A font of the cell's format, sized so that on a painter scaled to points
-// it is as many points high as the format says.
+// it is as many points high as the format says. Unhinted, its letters are
+// as wide on the screen, on paper and where they are measured: the glyphs'
+// own widths, never rounded to the device's pixels.
 QFont cellFont(const CellFormat &format, const QPaintDevice *device, double size)
 {
     QFont font(format.fontName);
@@ -66,6 +82,7 @@ QFont cellFont(const CellFormat &format, const QPaintDevice *device, double size
     font.setBold(format.bold);
     font.setItalic(format.italic);
     font.setUnderline(format.underline != 0);
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -86,85 +103,79 @@ QString displayText(const QVariant &value, const CellFormat &format)
     return vb::Format(number, format.numberFormat);
 }
 
-// The flags the painter lays a cell's text out with.
-int textFlags(const CellFormat &format, bool isNumber)
+// The alignment of a cell's text.
+Qt::Alignment textAlignment(const CellFormat &format, bool isNumber)
 {
-    int flags = format.hAlign == HAlign::Left ? Qt::AlignLeft
-        : format.hAlign == HAlign::Center     ? Qt::AlignHCenter
-        : format.hAlign == HAlign::Right      ? Qt::AlignRight
-        : isNumber                            ? Qt::AlignRight
-                                              : Qt::AlignLeft;
-    flags |= format.vAlign == VAlign::Top ? Qt::AlignTop : format.vAlign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom;
-    // Wrapped where a line may break (between ideographs, at blanks, not
-    // before a closing bracket or a comma), as spreadsheet programs wrap.
-    if (format.wrap)
-        flags |= Qt::TextWordWrap;
-    return flags;
+    Qt::Alignment align = format.hAlign == HAlign::Left ? Qt::AlignLeft
+        : format.hAlign == HAlign::Center               ? Qt::AlignHCenter
+        : format.hAlign == HAlign::Right                ? Qt::AlignRight
+        : isNumber                                      ? Qt::AlignRight
+                                                        : Qt::AlignLeft;
+    return align | (format.vAlign == VAlign::Top ? Qt::AlignTop : format.vAlign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom);
 }
 
-// The rectangle a cell's text is laid out in: the cell inside its padding;
-// a wrapped text aligned left may reach the cell's right edge.
-QRectF textRectOf(const QRectF &cell, int flags)
+// Whether a line may break at `at` where the line breaking rules allow it:
+// not inside a run of ASCII letters, digits and signs (a drawing number
+// "DWG_No.2026_A12", "φ200x100"), which spreadsheet programs keep together
+// as one word, except after a hyphen before a letter.
+bool breaksBetween(const QString &text, qsizetype at)
 {
-    const QRectF inner = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
-    return (flags & Qt::AlignLeft) && (flags & Qt::TextWordWrap) ? QRectF(inner.topLeft(), QPointF(cell.right(), inner.bottom()))
-                                                                 : inner;
+    const QChar before = text[at - 1], after = text[at];
+    const auto ascii = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    if (!ascii(before) || !ascii(after))
+        return true;
+    return before == u'-' && after.isLetter();
 }
 
-// The height of the ink of a wrapped text laid out in the rectangle as the
-// painter lays it out: its lines less the blank that the font keeps above
-// and below its type (a line is some 1.45 ems high, the type one em), which
-// the rows around it may cover.
-double wrappedHeight(const QFontMetricsF &metrics, double em, const QRectF &textRect, int flags, const QString &text)
+// The lines a wrapped text takes in `width`: broken where a line may break
+// (between ideographs, at blanks, not before a closing bracket or a comma),
+// at the text's own line breaks, and inside a word that no line holds after
+// as many characters as the line holds, as spreadsheet programs break a
+// wrapped cell. Blanks at a line's end take no room.
+QStringList wrapLines(const QFontMetricsF &metrics, QString text, double width)
 {
-    return metrics.boundingRect(textRect, flags, text).height() - std::max(0.0, metrics.height() - em);
-}
-
-// Whether the text, laid out as the painter lays it out at `em` pixels,
-// fits the rectangle: across, and when it wraps, down.
-bool textFits(const QFontMetricsF &metrics, double em, const QRectF &textRect, int flags, const QString &text)
-{
-    if (flags & Qt::TextWordWrap)
-        return wrappedHeight(metrics, em, textRect, flags, text) <= textRect.height() + 1e-6;
-    return metrics.horizontalAdvance(text) <= textRect.width() + 1e-6;
-}
-
-// The height a wrapped text needs laid out in the rectangle: its lines, and
-// the room a program that breaks its lines a little later than we do needs.
-double heldHeight(const QFontMetricsF &metrics, const QRectF &textRect, int flags, const QString &text)
-{
-    return metrics.boundingRect(textRect, flags, text).height() + kGrownRowMargin;
-}
-
-// A device of 72 dots an inch: texts measured on it are measured in points.
-QImage pointsDevice()
-{
-    QImage points(1, 1, QImage::Format_ARGB32);
-    points.setDotsPerMeterX(qRound(72 / 0.0254));
-    points.setDotsPerMeterY(qRound(72 / 0.0254));
-    return points;
-}
-
-// The largest whole type size from the format's down to `smallest` at which
-// the text fits the cell; 0 when none does.
-double fittingSize(const CellFormat &format, const QPaintDevice *device, const QString &text, const QRectF &cell,
-                   bool isNumber, double smallest)
-{
-    const int flags = textFlags(format, isNumber);
-    const QRectF textRect = textRectOf(cell, flags);
-    for (double size = format.fontSize; size >= smallest - 1e-9; size = std::ceil(size) - 1) {
-        const QFontMetricsF metrics(cellFont(format, device, size), const_cast<QPaintDevice *>(device));
-        if (textFits(metrics, size, textRect, flags, text))
-            return size;
+    text.remove(u'\r');
+    QStringList lines;
+    for (const QString &paragraph : text.split(u'\n')) {
+        const qsizetype size = paragraph.size();
+        // Where a line may begin, in order, the paragraph's end last.
+        std::vector<qsizetype> breaks;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, paragraph);
+        for (qsizetype at = finder.toNextBoundary(); at > 0 && at < size; at = finder.toNextBoundary())
+            if (breaksBetween(paragraph, at))
+                breaks.push_back(at);
+        breaks.push_back(size);
+        const auto fits = [&](qsizetype from, qsizetype to) {
+            while (to > from && paragraph[to - 1].isSpace())
+                --to;
+            return metrics.horizontalAdvance(paragraph.mid(from, to - from)) <= width + 1e-6;
+        };
+        qsizetype start = 0;
+        do {
+            qsizetype end = -1;
+            for (const qsizetype at : breaks) {
+                if (at <= start)
+                    continue;
+                if (!fits(start, at))
+                    break;
+                end = at;
+            }
+            if (end < 0) {
+                // A word no line holds: as many characters as fit, one at least.
+                QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, paragraph);
+                graphemes.setPosition(start);
+                end = graphemes.toNextBoundary();
+                for (qsizetype at = graphemes.toNextBoundary(); at > 0 && fits(start, at); at = graphemes.toNextBoundary())
+                    end = at;
+            }
+            QString line = paragraph.mid(start, end - start);
+            while (!line.isEmpty() && line.back().isSpace())
+                line.chop(1);
+            lines << line;
+            start = end;
+        } while (start < size);
     }
-    return 0;
-}
-
-// A row of "#" as wide as the rectangle holds: the mark of a number too
-// wide for its cell.
-QString overflowMark(const QFontMetricsF &metrics, double width)
-{
-    return QString(std::max(1, int(width / metrics.horizontalAdvance(u'#'))), u'#');
+    return lines;
 }
 
 // Header and footer codes: "&nn" type size, "&P" page, "&N" pages, "&A"
@@ -206,12 +217,172 @@ QString expandCodes(const QString &text, int page, int pages, const QString &she
 
 } // namespace
 
+// How wide texts print, for the fitting that writes each cell's type size
+// into the file and for the painter that prints the cell: one measure for
+// both, so that a text the fitting found room for prints whole. Texts are
+// measured in points on a device of 72 dots an inch, each text of a font
+// once.
+class TextMeasure
+{
+public:
+    explicit TextMeasure(const Workbook &book)
+    {
+        m_points.setDotsPerMeterX(qRound(72 / 0.0254));
+        m_points.setDotsPerMeterY(qRound(72 / 0.0254));
+        const CellFormat &normal = book.format(0);
+        const QFontMetricsF &metrics = font(normal, normal.fontSize).metrics;
+        double digit = 0;
+        for (char16_t c = u'0'; c <= u'9'; ++c)
+            digit = std::max(digit, metrics.horizontalAdvance(QChar(c)));
+        if (digit > 0)
+            m_otherWidth = std::round(digit * 20) / 20 / kOurWidthUnit;
+    }
+
+    // How much wider than we do LibreOffice reads the columns (less than 1:
+    // narrower).
+    double otherWidth() const { return m_otherWidth; }
+
+    // The smallest type size that a text of a page printed at this scale
+    // shrinks to: none prints below the smallest readable size, in our
+    // print or in LibreOffice's, which prints the page smaller where it reads
+    // the columns wider and fits them to the paper.
+    double smallestSize(double scale) const
+    {
+        return std::ceil(kSmallestPrintedPoints / (scale * std::min(1.0, 1.0 / m_otherWidth)) - 1e-9);
+    }
+
+    // The width across a cell that its text takes, in ours and in
+    // LibreOffice's reading of the file, whichever is narrower.
+    double room(double cellWidth) const
+    {
+        return std::max(0.0, std::min(cellWidth - 2 * kCellPadding, cellWidth * m_otherWidth - 2 * kOtherPadding));
+    }
+
+    double width(const CellFormat &format, double size, const QString &text)
+    {
+        Font &f = font(format, size);
+        const auto found = f.widths.constFind(text);
+        if (found != f.widths.constEnd())
+            return found.value();
+        const double w = f.metrics.horizontalAdvance(text);
+        f.widths.insert(text, w);
+        return w;
+    }
+
+    // The lines of the text wrapped into the room of a cell, and their height.
+    QStringList lines(const CellFormat &format, double size, double cellWidth, const QString &text)
+    {
+        return wrapLines(font(format, size).metrics, text, room(cellWidth) * kOtherTextSlack);
+    }
+    std::pair<int, double> wrapped(const CellFormat &format, double size, double cellWidth, const QString &text)
+    {
+        const int count = int(lines(format, size, cellWidth, text).size());
+        return {count, count * lineHeight(format, size)};
+    }
+    // A line is as high as the font's ascent and descent.
+    double lineHeight(const CellFormat &format, double size) { return font(format, size).metrics.height(); }
+
+    // The height of the ink of a wrapped text: its lines less the blank that
+    // the font keeps above and below its type (a line is some 1.45 ems high,
+    // the type one em), which the rows around it may cover.
+    double wrappedInk(const CellFormat &format, double size, double cellWidth, const QString &text)
+    {
+        const auto [lines, height] = wrapped(format, size, cellWidth, text);
+        return lines == 0 ? 0 : height - std::max(0.0, font(format, size).metrics.height() - size);
+    }
+
+    // The height that holds a wrapped text whole, in our print and in
+    // LibreOffice's.
+    double heldHeight(const CellFormat &format, double size, double cellWidth, const QString &text)
+    {
+        return wrapped(format, size, cellWidth, text).second + kGrownRowMargin;
+    }
+
+    // How a cell's text prints: the largest whole type size from the
+    // format's down to `smallest` (only the format's when it does not
+    // shrink) at which it fits the cell, across and, when it wraps, down;
+    // else the smallest. A number that does not fit at that size shows the
+    // overflow mark.
+    struct Printed
+    {
+        double size = 0;
+        bool fits = true;
+        bool overflow = false;
+    };
+    Printed printed(const CellFormat &format, const QString &text, bool isNumber, const QSizeF &cell, double smallest,
+                    bool shrinks)
+    {
+        smallest = std::min(format.fontSize, smallest);
+        const double across = room(cell.width());
+        const auto overflows = [&](double size) {
+            return isNumber && !format.wrap && width(format, size, text) * kOtherDigitShare > across;
+        };
+        for (double size = format.fontSize; size >= smallest - 1e-9; size = std::ceil(size) - 1) {
+            if (format.wrap ? wrappedInk(format, size, cell.width(), text) <= cell.height() + 1e-6
+                            : width(format, size, text) <= across * kOtherTextSlack + 1e-6)
+                return {size, true, false};
+            if (!shrinks)
+                return {size, false, overflows(size)};
+        }
+        return {smallest, false, overflows(smallest)};
+    }
+
+    // A row of "#" as wide as the cell's room holds: the mark of a number too
+    // wide for its cell.
+    QString overflowMark(const CellFormat &format, double size, double cellWidth)
+    {
+        return QString(std::max(1, int(room(cellWidth) / width(format, size, QStringLiteral("#")))), u'#');
+    }
+
+private:
+    struct Font
+    {
+        QFont font;
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;
+    };
+    Font &font(const CellFormat &format, double size)
+    {
+        const QString key = format.fontName + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
+            + QLatin1Char(format.bold ? 'b' : '-') + QLatin1Char(format.italic ? 'i' : '-');
+        auto found = m_fonts.find(key);
+        if (found == m_fonts.end()) {
+            const QFont f = cellFont(format, &m_points, size);
+            found = m_fonts.emplace(key, std::make_unique<Font>(Font{f, QFontMetricsF(f, &m_points), {}})).first;
+        }
+        return *found->second;
+    }
+
+    QImage m_points{1, 1, QImage::Format_ARGB32};
+    double m_otherWidth = 1;
+    std::unordered_map<QString, std::unique_ptr<Font>> m_fonts;
+};
+
+double textRoom(const Workbook &book, double cellWidth)
+{
+    return TextMeasure(book).room(cellWidth);
+}
+
+double textWidth(const CellFormat &format, double size, const QString &text)
+{
+    return TextMeasure(Workbook()).width(format, size, text);
+}
+
+int wrappedLines(const Workbook &book, const CellFormat &format, double size, double cellWidth, const QString &text)
+{
+    return TextMeasure(book).wrapped(format, size, cellWidth, text).first;
+}
+
 QSizeF paperSizePoints(int paperCode)
 {
     return QPageSize(pageSizeId(paperCode)).size(QPageSize::Point);
 }
 
-SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : m_book(book), m_sheet(sheet)
+SheetLayout::SheetLayout(SheetLayout &&) noexcept = default;
+SheetLayout::~SheetLayout() = default;
+
+SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet)
+    : m_book(book), m_sheet(sheet), m_measure(std::make_unique<TextMeasure>(book))
 {
     const PageSetup &page = sheet.page;
     m_paper = paperSizePoints(page.paperSize);
@@ -240,7 +411,15 @@ SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet) : m_book(book
 
     const QSizeF printable = printablePoints();
     const double width = printable.width();
-    const double height = printable.height();
+    // Under a header (and above a footer) LibreOffice begins a page's rows
+    // some five points further from the margin than the margin says: a page
+    // keeps that much of its height free, so that it prints on one sheet of
+    // paper there too.
+    const auto used = [](const std::array<QString, 3> &sections) {
+        return std::any_of(sections.begin(), sections.end(), [](const QString &s) { return !s.isEmpty(); });
+    };
+    const double height = printable.height() - (used(page.header3) ? kOtherHeaderGap : 0)
+        - (used(page.footer3) ? kOtherHeaderGap : 0);
     if (page.fitToPage) {
         // Fitted to a number of pages wide only, the sheet prints at most at
         // its zoom: that is the scale our own page fitting chose for it.
@@ -308,17 +487,14 @@ void pinPages(const Workbook &book, Sheet &sheet)
     if (page.fitToPage && page.fitHeight != 0)
         return;
     const double zoom = std::clamp(page.zoom, 10, 400) / 100.0;
-    page.fitToPage = true;
-    page.fitWidth = 1;
-    page.fitHeight = 0;
     std::vector<Range> pages;
     Range area;
     double printable = 0, width = 0;
-    {
+    const auto layOut = [&] {
         const SheetLayout layout(book, sheet);
-        if (layout.pageCount() == 0)
-            return;
         pages = layout.pages();
+        if (pages.empty())
+            return false;
         area = pages.front();
         for (const Range &p : pages) {
             area.row2 = std::max(area.row2, p.row2);
@@ -326,9 +502,29 @@ void pinPages(const Workbook &book, Sheet &sheet)
         }
         printable = layout.printablePoints().width();
         width = layout.areaPoints().width();
+        return true;
+    };
+    const auto fitToWidth = [&page] {
+        page.fitToPage = true;
+        page.fitWidth = 1;
+        page.fitHeight = 0;
+    };
+    // A program that reads the columns no wider than we do prints the pages
+    // at the sheet's zoom where we do, each within the paper's width. One
+    // that reads them wider, or a sheet whose pages stand side by side, is
+    // scaled to one page wide.
+    bool fitted = TextMeasure(book).otherWidth() > 1 + 1e-9;
+    if (fitted)
+        fitToWidth();
+    if (!layOut())
+        return;
+    if (!fitted && std::any_of(pages.begin(), pages.end(), [&area](const Range &p) { return p.col1 != area.col1; })) {
+        fitted = true;
+        fitToWidth();
+        layOut();
     }
     // Fitting never enlarges a sheet: at zoom 100 nothing is to be done.
-    if (zoom < 1 && printable / width > zoom + 1e-9 && area.col2 < kMaxColumns - 1) {
+    if (fitted && zoom < 1 && printable / width > zoom + 1e-9 && area.col2 < kMaxColumns - 1) {
         // The width that fitting scales down to the zoom, made up by an
         // empty column of whole pixels (three quarters of a point each).
         const double pixels = std::ceil((printable / zoom - width) / 0.75 - 1e-9);
@@ -342,13 +538,51 @@ void pinPages(const Workbook &book, Sheet &sheet)
             page.rowBreaks.insert(p.row1);
 }
 
+namespace {
+
+// A text of a format in a cell of a width (and, for a wrapped text, of a
+// height): how it prints is settled once for all its cells.
+struct FitKey
+{
+    int format;
+    double width, height;
+    bool text;
+    uint64_t value; // a number's bits, or the text's index in the sheet's texts
+
+    bool operator==(const FitKey &) const = default;
+};
+
+struct FitKeyHash
+{
+    size_t operator()(const FitKey &k) const
+    {
+        size_t h = std::hash<uint64_t>()(k.value);
+        const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(size_t(k.format));
+        mix(std::hash<double>()(k.width));
+        mix(std::hash<double>()(k.height));
+        mix(size_t(k.text));
+        return h;
+    }
+};
+
+// What fitting settled for such a text: the format it prints with, and the
+// height its (last) row needs to hold it (0: the row's own).
+struct Settled
+{
+    int format;
+    double rowHeight;
+};
+
+} // namespace
+
 void fitTexts(Workbook &book, Sheet &sheet)
 {
     const SheetLayout layout(book, sheet);
     if (layout.pageCount() == 0)
         return;
-    const double smallest = std::ceil(kSmallestPrintedPoints / (layout.scale() * kOtherProgramsScale) - 1e-9);
-    QImage points = pointsDevice();
+    TextMeasure measure(book);
+    const double smallest = measure.smallestSize(layout.scale());
     // Merged cells lay out their text over the whole merge, from its first cell.
     std::map<std::pair<int, int>, const Range *> merged;
     for (const Range &m : sheet.merges)
@@ -367,52 +601,72 @@ void fitTexts(Workbook &book, Sheet &sheet)
             h += sheet.rowHeight(row);
         return h;
     };
-    std::map<int, QFontMetricsF> atOwnSize; // by format
+    // A long output holds hundreds of thousands of numbers, but few distinct
+    // ones in each column.
+    std::unordered_map<FitKey, Settled, FitKeyHash> settled;
     for (int row = 0; row < int(sheet.cellRows.size()); ++row) {
         for (Cell &cell : sheet.cellRows[size_t(row)]) {
             if (!cell.hasValue())
                 continue;
             const CellFormat &f = book.format(cell.format);
             const bool isNumber = !cell.isText();
-            if (!isNumber && !f.wrap)
+            if (!isNumber && !f.wrap && !f.shrink)
                 continue;
             Range at{row, cell.col, row, cell.col};
-            if (const auto m = merged.find({row, int(cell.col)}); m != merged.end()) {
-                if (m->second->row1 != row || m->second->col1 != cell.col)
-                    continue;
-                at = *m->second;
+            if (!merged.empty())
+                if (const auto m = merged.find({row, int(cell.col)}); m != merged.end()) {
+                    if (m->second->row1 != row || m->second->col1 != cell.col)
+                        continue;
+                    at = *m->second;
+                }
+            const QSizeF rect(width(at.col1, at.col2), f.wrap ? height(at.row1, at.row2) : 0);
+            uint64_t value = cell.textIndex();
+            if (isNumber)
+                std::memcpy(&value, &cell.number, sizeof value);
+            const FitKey key{cell.format, rect.width(), rect.height(), !isNumber, value};
+            auto found = settled.find(key);
+            if (found == settled.end()) {
+                Settled s{cell.format, 0};
+                const QString text = displayText(sheet.value(cell), f);
+                const TextMeasure::Printed printed =
+                    text.isEmpty() ? TextMeasure::Printed{f.fontSize} : measure.printed(f, text, isNumber, rect, smallest, true);
+                if (printed.size != f.fontSize || !printed.fits) {
+                    CellFormat fitted = f;
+                    fitted.shrink = false;
+                    fitted.fontSize = printed.size;
+                    // A spreadsheet program shows a General number that is too
+                    // wide with fewer decimals (999.999 as "1000"): it gets the
+                    // decimals it prints with. They are all of its decimals
+                    // where the smallest type holds them (a length keeps its
+                    // millimetres), else as many as it holds (a pressure
+                    // divided into mmH2O), and "#" where not even its whole
+                    // number fits.
+                    if (isNumber && isGeneral(f) && !text.contains(u'E')) {
+                        const qsizetype dot = text.indexOf(u'.');
+                        qsizetype decimals = dot < 0 ? 0 : text.size() - dot - 1;
+                        const auto pattern = [](qsizetype d) {
+                            return d == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(d, u'0');
+                        };
+                        fitted.numberFormat = pattern(decimals);
+                        while (printed.overflow && decimals > 0) {
+                            fitted.numberFormat = pattern(--decimals);
+                            if (!measure.printed(fitted, displayText(cell.number, fitted), true, rect, smallest, false).overflow)
+                                break;
+                        }
+                    }
+                    // Even the smallest type does not hold a wrapped text: its
+                    // (last) row grows to hold its lines whole.
+                    if (f.wrap && !printed.fits)
+                        s.rowHeight = measure.heldHeight(fitted, fitted.fontSize, rect.width(), text);
+                    s.format = book.formatIndex(fitted);
+                }
+                found = settled.emplace(key, s).first;
             }
-            const QString text = displayText(sheet.value(cell), f);
-            if (text.isEmpty())
-                continue;
-            const QRectF rect(0, 0, width(at.col1, at.col2), height(at.row1, at.row2));
-            // Most texts fit at their own size: measured with the format's
-            // metrics, made once.
-            auto own = atOwnSize.find(cell.format);
-            if (own == atOwnSize.end())
-                own = atOwnSize.emplace(cell.format, QFontMetricsF(cellFont(f, &points, f.fontSize), &points)).first;
-            const int flags = textFlags(f, isNumber);
-            if (textFits(own->second, f.fontSize, textRectOf(rect, flags), flags, text))
-                continue;
-            const double size = fittingSize(f, &points, text, rect, isNumber, std::min(f.fontSize, smallest));
-            CellFormat fitted = f;
-            fitted.shrink = false;
-            fitted.fontSize = size != 0 ? size : std::min(f.fontSize, smallest);
-            // A spreadsheet program shows a General number that is too wide
-            // with fewer decimals (999.999 as "1000"): it gets the decimals
-            // it prints with, and shows "#" where it does not fit.
-            if (isNumber && isGeneral(f) && !text.contains(u'E')) {
-                const qsizetype dot = text.indexOf(u'.');
-                fitted.numberFormat = dot < 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(text.size() - dot - 1, u'0');
+            cell.format = found->second.format;
+            if (found->second.rowHeight > 0) {
+                const double above = height(at.row1, at.row2 - 1);
+                sheet.setRowHeight(at.row2, std::max(sheet.rowHeight(at.row2), std::ceil(found->second.rowHeight - above)));
             }
-            if (size == 0 && !isNumber) {
-                // Even the smallest type does not hold the text: its (last)
-                // row grows to hold its lines whole.
-                const QFontMetricsF metrics(cellFont(fitted, &points, fitted.fontSize), &points);
-                const double needed = heldHeight(metrics, textRectOf(rect, flags), flags, text);
-                sheet.setRowHeight(at.row2, sheet.rowHeight(at.row2) + std::ceil(needed - rect.height()));
-            }
-            cell.format = book.formatIndex(fitted);
         }
     }
 }
@@ -425,16 +679,15 @@ int rowsToHold(const Workbook &book, const Sheet &sheet, int row, int col, const
     const CellFormat &f = book.format(cell->format);
     if (!f.wrap)
         return 1;
-    QImage points = pointsDevice();
-    const QFontMetricsF metrics(cellFont(f, &points, f.fontSize), &points);
-    const int flags = textFlags(f, false);
-    QRectF rect(0, 0, sheet.columnPoints(col), sheet.rowHeight(row));
-    if (textFits(metrics, f.fontSize, textRectOf(rect, flags), flags, text))
+    TextMeasure measure(book);
+    const double cellWidth = sheet.columnPoints(col);
+    double held = sheet.rowHeight(row);
+    if (measure.wrappedInk(f, f.fontSize, cellWidth, text) <= held + 1e-6)
         return 1;
-    const double needed = heldHeight(metrics, textRectOf(rect, flags), flags, text);
+    const double needed = measure.heldHeight(f, f.fontSize, cellWidth, text);
     int rows = 1;
-    for (; rows < maxRows && rect.height() < needed; ++rows)
-        rect.setHeight(rect.height() + sheet.rowHeight(row + rows));
+    for (; rows < maxRows && held < needed; ++rows)
+        held += sheet.rowHeight(row + rows);
     return rows;
 }
 
@@ -530,6 +783,7 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
         painter.fillRect(rect, QColor::fromRgba(f.fill));
     }
     // Texts.
+    const double smallest = m_measure->smallestSize(m_scale);
     for (const Item &item : items) {
         if (!item.cell->hasValue())
             continue;
@@ -540,44 +794,57 @@ void SheetLayout::paintCells(QPainter &painter, const Range &page) const
         if (text.isEmpty())
             continue;
         const bool isNumber = !item.cell->isText();
-        QRectF rect = item.merge ? rectOf(item.merge->row1, item.merge->col1, item.merge->row2, item.merge->col2)
-                                 : rectOf(item.row, item.col, item.row, item.col);
-        const int flags = textFlags(f, isNumber);
-        const Qt::Alignment align = Qt::Alignment(flags) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
-        double size = f.fontSize;
+        const QRectF rect = item.merge ? rectOf(item.merge->row1, item.merge->col1, item.merge->row2, item.merge->col2)
+                                       : rectOf(item.row, item.col, item.row, item.col);
+        const Qt::Alignment align = textAlignment(f, isNumber);
         const QRectF inner = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
-        if (f.shrink && !f.wrap) {
-            const double smallest = std::min(f.fontSize, std::ceil(kSmallestPrintedPoints / m_scale - 1e-9));
-            size = fittingSize(f, device, text, rect, isNumber, smallest);
-            if (size == 0)
-                size = smallest;
+        painter.save();
+        painter.setPen(QColor::fromRgba(f.fontColor));
+        if (f.wrap) {
+            // Laid out in lines as they were measured, and placed in the cell
+            // as its alignment says.
+            painter.setClipRect(rect, Qt::IntersectClip);
+            const QFont font = cellFont(f, device, f.fontSize);
+            painter.setFont(font);
+            const QStringList lines = m_measure->lines(f, f.fontSize, rect.width(), text);
+            const double lineHeight = m_measure->lineHeight(f, f.fontSize);
+            const double height = lines.size() * lineHeight;
+            double y = (align & Qt::AlignTop)   ? rect.top()
+                : (align & Qt::AlignBottom)     ? rect.bottom() - height
+                                                : rect.center().y() - height / 2;
+            const QFontMetricsF metrics(font, device);
+            for (const QString &line : lines) {
+                const double width = m_measure->width(f, f.fontSize, line);
+                const double x = (align & Qt::AlignRight)  ? inner.right() - width
+                    : (align & Qt::AlignHCenter)           ? rect.center().x() - width / 2
+                                                           : inner.left();
+                painter.drawText(QPointF(x, y + metrics.ascent()), line);
+                y += lineHeight;
+            }
+            painter.restore();
+            continue;
         }
-        const QFont font = cellFont(f, device, size);
-        const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(device));
-        if (isNumber && metrics.horizontalAdvance(text) > inner.width() + 1e-6)
-            text = overflowMark(metrics, inner.width());
+        text.replace(u'\n', u' ');
+        const TextMeasure::Printed printed = m_measure->printed(f, text, isNumber, rect.size(), smallest, f.shrink);
+        if (printed.overflow)
+            text = m_measure->overflowMark(f, printed.size, rect.width());
         QRectF clip = rect;
-        if (!isNumber && !f.wrap && !item.merge && (align & Qt::AlignLeft)
-            && metrics.horizontalAdvance(text) > inner.width()) {
+        const double textWidth = m_measure->width(f, printed.size, text);
+        if (!isNumber && !item.merge && (align & Qt::AlignLeft) && textWidth > inner.width()) {
             // A text runs on over the empty cells to its right.
             for (int col = item.col + 1; col <= page.col2 + 8; ++col) {
                 const Cell *next = m_sheet.cell(item.row, col);
                 if ((next && next->hasValue()) || mergeOf(item.row, col))
                     break;
                 clip.setRight(columnOffset(col + 1));
-                if (clip.width() - 2 * kCellPadding >= metrics.horizontalAdvance(text))
+                if (clip.width() - 2 * kCellPadding >= textWidth)
                     break;
             }
         }
-        painter.save();
         painter.setClipRect(clip, Qt::IntersectClip);
-        painter.setFont(font);
-        painter.setPen(QColor::fromRgba(f.fontColor));
+        painter.setFont(cellFont(f, device, printed.size));
         const QRectF textRect = (align & Qt::AlignLeft) ? QRectF(inner.topLeft(), QSizeF(clip.right() - inner.left(), inner.height())) : inner;
-        if (!f.wrap && text.contains(u'\n'))
-            painter.drawText(textRect, flags, QString(text).replace(u'\n', u' '));
-        else
-            painter.drawText(textRect, flags, text);
+        painter.drawText(textRect, int(align), text);
         painter.restore();
     }
     // Borders last: each cell draws its own sides.

@@ -10,17 +10,22 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
 
 namespace xlsx {
 
+class TextMeasure;
+
 class SheetLayout
 {
 public:
     // Lays out the sheet at its page set-up's zoom (or scaled to its fit).
     SheetLayout(const Workbook &book, const Sheet &sheet);
+    SheetLayout(SheetLayout &&) noexcept;
+    ~SheetLayout();
 
     int pageCount() const { return int(m_pages.size()); }
     // The cells printed on each page, down first, then across.
@@ -54,6 +59,8 @@ private:
     std::vector<double> m_colX; // offsets of m_area's columns, one past the last too
     std::vector<double> m_rowY;
     std::vector<Range> m_pages;
+    // The texts' widths, measured once for every page painted.
+    std::unique_ptr<TextMeasure> m_measure;
 };
 
 // The paper of a file's paper code, portrait, in points (A4 for codes we do
@@ -61,21 +68,40 @@ private:
 QSizeF paperSizePoints(int paperCode);
 
 // Gives the sheet a page setup under which a spreadsheet program breaks its
-// pages where this layout does: scaled to one page wide, the print area as
-// laid out, and a manual row break in front of every page's first row. The
-// pages stay as they were at the sheet's zoom. A sheet whose zoom is set by
-// the height of its pages gets an empty column at the right of its print
-// area, so that fitting it to the width gives no larger scale than the zoom.
+// pages where this layout does: the print area as laid out, and a manual row
+// break in front of every page's first row. A program that reads the columns
+// no wider than we do (as they are read by the book's default font) prints
+// the pages at the sheet's zoom, as we do. Where one reads them wider, or
+// the sheet's pages stand side by side, the sheet is scaled to one page
+// wide, its pages as they were at the sheet's zoom; one whose zoom is set by
+// the height of its pages then gets an empty column at the right of its
+// print area, so that fitting it to the width gives no larger scale than
+// the zoom.
 void pinPages(const Workbook &book, Sheet &sheet);
 
-// Settles how each number and each wrapped text of the sheet prints, as any
-// program printing the file shows it, at its page's scale (its zoom fitted
-// first): one that does not fit its cell gets the largest whole type size
-// that holds it, down to the smallest readable size, and no longer shrinks
-// to fit. A number that the smallest size cannot hold prints as a row of
-// "#"; the row of a wrapped text that the smallest size cannot hold grows
-// to hold it.
+// Settles how each text of the sheet prints, as any program printing the
+// file shows it, at its page's scale (its zoom fitted first): a number, a
+// wrapped text or a text that shrinks to fit that does not fit its cell gets
+// the largest whole type size that holds it, down to the smallest readable
+// size, and no longer shrinks to fit. A number that the smallest size cannot
+// hold prints as a row of "#"; the row of a wrapped text that the smallest
+// size cannot hold grows to hold it. Each distinct text of a format in a
+// column is measured once.
 void fitTexts(Workbook &book, Sheet &sheet);
+
+// The width across a cell `cellWidth` points wide that its text takes in
+// every program reading the file: ours pads it 1.5 points from each side,
+// LibreOffice reads the file's column widths by the digits of the book's
+// default font and pads a text one point from each side. Fitting, painting
+// and wrapping all measure a text against this.
+double textRoom(const Workbook &book, double cellWidth);
+// The width of the text in points on one line at `size` points, in the
+// format's font, as printing lays it out on every device.
+double textWidth(const CellFormat &format, double size, const QString &text);
+// The lines a wrapping cell `cellWidth` points wide breaks the text into at
+// `size` points: at blanks and between ideographs, and inside a word that
+// no line holds, as LibreOffice breaks it.
+int wrappedLines(const Workbook &book, const CellFormat &format, double size, double cellWidth, const QString &text);
 
 // The rows from `row` down that a text written into the cell at `row`, `col`
 // takes to print whole at the cell's own type size: 1 when it fits its row

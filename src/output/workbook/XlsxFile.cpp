@@ -398,7 +398,16 @@ void readStyles(const QByteArray &data, Workbook &book, StyleTables &tables)
                     }
                     xml.skipCurrentElement();
                 }
-                tables.xfToFormat.push_back(book.formatIndex(f));
+                // The first is the book's default look, also of the cells
+                // that name none: its font gives the width unit by which
+                // spreadsheet programs read the columns, so it is kept as
+                // the book's own default and written first again.
+                if (tables.xfToFormat.empty() && book.formats.size() == 1) {
+                    book.formats[0] = f;
+                    tables.xfToFormat.push_back(0);
+                } else {
+                    tables.xfToFormat.push_back(book.formatIndex(f));
+                }
             }
         } else {
             xml.skipCurrentElement();
