@@ -19,6 +19,11 @@ public:
     QString KeitouMeisyou;
 
     void SetData() override;
+    // The sheet's set-up, then one step per system.
+    std::vector<Step> Steps() override;
+    // Writes system K from a page block of its own (nothing for a system
+    // without rows).
+    void SetData_Keitou(int32_t K);
     void SetData_Header(clsPelmoExBookSheet &sheet, int32_t K, int32_t Page, int32_t Pages, bool Output);
     void SetData_Kukan(clsPelmoExBookSheet *sheet, int32_t K, int32_t M, int32_t Line, int32_t Pages, bool Output);
     void SetData_Meisai(clsPelmoExBookSheet *sheet, int32_t K, int32_t &Line, int32_t FirstRow, int32_t LastRow,
@@ -42,4 +47,9 @@ private:
     double zettaiSodo(int32_t material);
 
     std::map<int32_t, double> m_sodo;
+    // Where the steps are: the sheet, its detail lines and the system
+    // written last.
+    clsPelmoExBookSheet *m_list = nullptr;
+    int32_t m_firstRow = 0, m_lastRow = 0;
+    int32_t m_prevK = 0;
 };
