@@ -16,9 +16,6 @@ namespace {
 // rest is written all the same after this long.
 constexpr int kMakeUnshownAfterMs = 250;
 
-// Between the progress window and the edge of the preview.
-constexpr int kProgressMargin = 24;
-
 } // namespace
 
 PrintPreviewRun::PrintPreviewRun(clsPrintItems &items, clsPelmoExBook &book,
@@ -75,7 +72,7 @@ bool PrintPreviewRun::Run(const PrinterChoice &printer, QWidget *owner, frmPrint
     m_next.stop();
     // Closed while the items were still writing: they stop where they are.
     m_items.Stop();
-    keepProgressAbove(false);
+    showProgressInPreview(false);
     m_window = nullptr;
     return !m_stopped;
 }
@@ -157,7 +154,7 @@ void PrintPreviewRun::beginMaking()
     if (m_making || m_closed || !m_items.Running())
         return;
     m_making = true;
-    keepProgressAbove(true);
+    showProgressInPreview(true);
     m_next.start();
 }
 
@@ -174,43 +171,34 @@ void PrintPreviewRun::makeMore()
     if (m_stopped)
         abandon();
     else
-        keepProgressAbove(false);
+        showProgressInPreview(false);
 }
 
 void PrintPreviewRun::abandon()
 {
     m_items.Stop();
-    keepProgressAbove(false);
+    showProgressInPreview(false);
     if (m_window && !m_closed)
         m_window->reject();
 }
 
-void PrintPreviewRun::keepProgressAbove(bool above)
+void PrintPreviewRun::showProgressInPreview(bool inPreview)
 {
     frmPrinting *progress = m_progress;
     if (!progress || !m_window)
         return;
-    if (!above) {
-        if (progress->parentWidget() == m_window) {
+    if (!inPreview) {
+        if (progress->window() == m_window) {
             progress->hide();
-            progress->setParent(m_progressOwner, progress->windowFlags());
-            if (m_window->isVisible())
-                m_window->activateWindow();
+            progress->setParent(m_progressOwner, m_progressFlags);
+            m_window->setCornerPanel(nullptr);
         }
         return;
     }
-    // The preview is modal: the progress window takes its input only as a
-    // window of the preview. It stands at the foot of the preview, on the
-    // right, out of the way of the page's head.
-    if (progress->isAncestorOf(m_window))
-        return;
+    // The preview is modal, and a window of its own would be kept from the
+    // user or lost behind it: the progress window goes into the preview's
+    // corner while the pages are made, and back when they are.
     m_progressOwner = progress->parentWidget();
-    progress->setParent(m_window, progress->windowFlags());
-    const QRect area = m_window->geometry();
-    progress->move(area.right() - progress->width() - kProgressMargin,
-                   area.bottom() - progress->height() - kProgressMargin);
-    // The keys stay with the preview: the user pages on while it is made.
-    progress->setAttribute(Qt::WA_ShowWithoutActivating);
-    progress->show();
-    m_window->activateWindow();
+    m_progressFlags = progress->windowFlags();
+    m_window->setCornerPanel(progress);
 }

@@ -5,9 +5,10 @@
 // workbook's output step finishes every sheet) and its pages go to the
 // preview. So the window opens as soon as the items have written their first
 // sheet, and they write the rest a step at a time between the window's
-// events while the user reads. Closing the preview, or キャンセル in the
-// progress window, stops them at their next step, and nothing of a stopped
-// run is shown any longer. All of it runs on the GUI thread.
+// events while the user reads; meanwhile the progress window stands in the
+// preview's corner. Closing the preview, or キャンセル in the progress
+// window, stops them at their next step, and nothing of a stopped run is
+// shown any longer. All of it runs on the GUI thread.
 #pragma once
 
 #include "output/clsPelmoExBook.h"
@@ -38,9 +39,9 @@ public:
     // With the items' run begun (clsPrintItems::Start): writes until the
     // items have left their first sheet, then shows the preview modally over
     // `owner` until the user closes it, while the items write the rest; the
-    // progress window stays above the preview, and usable, until they are
-    // done. False when the run was cancelled or failed before the preview
-    // opened, or cancelled or failed while it was open (which closes it).
+    // progress window stands in the preview's corner until they are done.
+    // False when the run was cancelled or failed before the preview opened,
+    // or cancelled or failed while it was open (which closes it).
     bool Run(const PrinterChoice &printer, QWidget *owner, frmPrinting *progress);
 
 private:
@@ -55,7 +56,8 @@ private:
     void makeMore();
     // Ends a run the user stopped or that failed: the preview is closed.
     void abandon();
-    void keepProgressAbove(bool above);
+    // Puts the progress window into the preview's corner, or takes it back.
+    void showProgressInPreview(bool inPreview);
 
     clsPrintItems &m_items;
     clsPelmoExBook &m_book;
@@ -64,6 +66,7 @@ private:
     PrintPreviewWindow *m_window = nullptr;
     QPointer<frmPrinting> m_progress;
     QWidget *m_progressOwner = nullptr;
+    Qt::WindowFlags m_progressFlags;
     QTimer m_next;
     int32_t m_finished = 0; // the sheets finished and shown, from the first
     bool m_outputBegun = false;

@@ -1,6 +1,7 @@
 #include "output/PrintPreviewWindow.h"
 #include "platform/ui/Application.h"
 
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -294,6 +295,36 @@ void PrintPreviewWindow::turnTo(int index)
     updateControls();
 }
 
+void PrintPreviewWindow::setCornerPanel(QWidget *content)
+{
+    if (!content) {
+        if (m_corner)
+            m_corner->hide();
+        return;
+    }
+    if (!m_corner) {
+        m_corner = new QFrame(this);
+        m_corner->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        m_corner->setAutoFillBackground(true);
+        new QVBoxLayout(m_corner);
+    }
+    content->setParent(m_corner, Qt::Widget);
+    m_corner->layout()->addWidget(content);
+    content->show();
+    m_corner->adjustSize();
+    placeCornerPanel();
+    m_corner->show();
+    m_corner->raise();
+}
+
+void PrintPreviewWindow::placeCornerPanel()
+{
+    if (!m_corner)
+        return;
+    const QRect area(m_scroll->viewport()->mapTo(this, QPoint(0, 0)), m_scroll->viewport()->size());
+    m_corner->move(area.right() - m_corner->width() - kGap, area.bottom() - m_corner->height() - kGap);
+}
+
 QImage PrintPreviewWindow::shownImage() const
 {
     return m_view->image();
@@ -342,8 +373,10 @@ bool PrintPreviewWindow::eventFilter(QObject *watched, QEvent *event)
     // The whole page stays in view as the window changes its size (the
     // page's room is known once the scroll area has laid out its viewport),
     // and the ground of a page waited for fills the room.
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize
-        && (!cmdZoom->isChecked() || m_current >= m_pageCount))
-        ui::guarded([this] { turnTo(m_current); })();
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        if (!cmdZoom->isChecked() || m_current >= m_pageCount)
+            ui::guarded([this] { turnTo(m_current); })();
+        placeCornerPanel();
+    }
     return QDialog::eventFilter(watched, event);
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -66,6 +67,12 @@ public:
     // and while the page is waited for.
     QImage shownImage() const;
 
+    // Shows a widget in a panel at the foot of the page area, on the right,
+    // over the pages: the progress of the output while its pages are made.
+    // The panel holds the widget as a child until it is given another
+    // parent; nullptr hides the panel.
+    void setCornerPanel(QWidget *content);
+
     // The page's paper in points, turned as its sheet prints, its sheet's
     // name, and its painting (see xlsx::WorkbookPages); only for pages made.
     QSizeF paperPoints(int index) const;
@@ -99,6 +106,7 @@ private:
     // The part of a page made, and the page's index within it.
     std::pair<const Part *, int> partOf(int index) const;
     void updateControls();
+    void placeCornerPanel();
 
     std::vector<Part> m_parts;
     int m_pageCount = 0;
@@ -107,4 +115,5 @@ private:
     bool m_toLast = false; // the last page is waited for
     QScrollArea *m_scroll = nullptr;
     PageView *m_view = nullptr;
+    QFrame *m_corner = nullptr;
 };

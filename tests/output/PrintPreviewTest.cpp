@@ -278,9 +278,9 @@ TEST_F(PreviewWhileWriting, closingItStopsTheWritingCleanly)
     EXPECT_EQ(runFilesLeft(), QStringList());
 }
 
-// The progress window stays usable above the preview while the pages are
-// made: キャンセル there stops the writing and closes the preview, whose
-// pages would be only part of the output.
+// The progress window stays in view and usable while the pages are made,
+// although the preview is modal: キャンセル there stops the writing and
+// closes the preview, whose pages would be only part of the output.
 TEST_F(PreviewWhileWriting, cancellingInTheProgressWindowStopsTheWritingAndClosesThePreview)
 {
     bool madeWhenCancelled = true, closed = false;
@@ -294,8 +294,9 @@ TEST_F(PreviewWhileWriting, cancellingInTheProgressWindowStopsTheWritingAndClose
             begunWhenCancelled = itemsBegun;
             // A click through the window system, which does not reach a
             // window under a modal one.
-            QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, {},
-                              progress->cmdCancel->mapTo(progress, progress->cmdCancel->rect().center()));
+            QWidget *shownIn = progress->window();
+            QTest::mouseClick(shownIn->windowHandle(), Qt::LeftButton, {},
+                              progress->cmdCancel->mapTo(shownIn, progress->cmdCancel->rect().center()));
             closed = QTest::qWaitFor([&] { return !window.isVisible(); }, 10000);
         },
         PreviewCatcher::When::FirstPageShown);
