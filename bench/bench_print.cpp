@@ -3,11 +3,11 @@
 // the input check lists, the same over drawing projects of 10 and of 100
 // systems with their system diagrams, and its "印刷プレビュー" on the table
 // project's output, from the click until the preview window shows its first
-// page, and then its paging. Each run clicks the dialog's button, answers
+// page (the rest it makes while that page is read), and then its paging. Each run clicks the dialog's button, answers
 // its save dialog and question, and goes through the whole output run;
 // after its loop each benchmark checks that the workbook holds every sheet,
-// or that the preview holds every sheet's pages and has painted them, and
-// stops with an error when not.
+// or that the preview ends up holding every sheet's pages and has painted
+// them, and stops with an error when not.
 #include "BenchDrawing.h"
 #include "BenchProject.h"
 #include "GuiBenchmarkMain.h"
@@ -309,26 +309,45 @@ bool inked(const QImage &page)
     return false;
 }
 
+// Waits, letting the preview make its pages, until it has them all; false
+// when that takes more than a minute.
+bool waitAllPages(PrintPreviewWindow &window)
+{
+    const auto start = Clock::now();
+    while (!window.isComplete() && Clock::now() - start < std::chrono::minutes(1))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return window.isComplete();
+}
+
 // 印刷プレビュー over 100 systems of 300 rows (calculation sheets and check
 // lists, every system selected), clicked in the print dialog: the user's
-// wait, from the click through the output run that builds the workbook to
-// the preview window's first page painted on the screen. The counter
-// window_to_page_ms is the part from the window's opening to that page.
-// After the loop: every click showed a page, the preview holds the pages
-// of every sheet, and its first page was painted with the sheet's cells.
+// wait, from the click through the output run to the preview window's first
+// page painted on the screen. The counter window_to_page_ms is the part
+// from the window's opening to that page; all_pages_ms is the time from the
+// click until the preview has made every page, which it does while the
+// first one is read.
+// After the loop: every click showed a page, the preview ends up holding
+// the pages of every sheet, and its first page was painted with the sheet's
+// cells.
 void BM_PreviewWindowFirstPage100Systems(benchmark::State &state)
 {
     Fixture &f = fixture();
     f.fill(100);
-    double windowToPage = 0;
-    int64_t unshown = 0;
+    double windowToPage = 0, allPages = 0;
+    int64_t unshown = 0, unmade = 0;
     QStringList sheets;
     QImage firstPage;
     for (auto _ : state) {
         std::unique_ptr<frmInsatu> form = f.dialog({1, 3});
         PreviewWatch watch;
-        watch.whenShown = [&sheets, &firstPage](PrintPreviewWindow &window) {
+        Clock::time_point made;
+        watch.whenShown = [&](PrintPreviewWindow &window) {
             firstPage = window.shownImage();
+            if (!waitAllPages(window)) {
+                ++unmade;
+                return;
+            }
+            made = Clock::now();
             sheets = sheetsOfPages(window);
         };
         const auto clicked = Clock::now();
@@ -340,10 +359,15 @@ void BM_PreviewWindowFirstPage100Systems(benchmark::State &state)
         }
         state.SetIterationTime(milliseconds(watch.shown - clicked) / 1000.0);
         windowToPage += milliseconds(watch.shown - watch.opened);
+        if (made != Clock::time_point())
+            allPages += milliseconds(made - clicked);
     }
     state.counters["window_to_page_ms"] = benchmark::Counter(windowToPage, benchmark::Counter::kAvgIterations);
+    state.counters["all_pages_ms"] = benchmark::Counter(allPages, benchmark::Counter::kAvgIterations);
     if (unshown > 0)
         state.SkipWithError("no page shown");
+    else if (unmade > 0)
+        state.SkipWithError("the preview did not make all its pages");
     else if (sheets != expectedSheets(false, false))
         state.SkipWithError("the preview does not hold the pages of every sheet");
     else if (!inked(firstPage))
@@ -351,10 +375,11 @@ void BM_PreviewWindowFirstPage100Systems(benchmark::State &state)
 }
 BENCHMARK(BM_PreviewWindowFirstPage100Systems)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// Paging in that preview window: the user types a page number into the
-// page box, the pages spread over the whole output; each time runs from the
-// typing to the page on the screen. After the loop: every page typed was
-// painted, the last one with its sheet's cells.
+// Paging in that preview window, once it has made all its pages: the user
+// types a page number into the page box, the pages spread over the whole
+// output; each time runs from the typing to the page on the screen. After
+// the loop: every page typed was painted, the last one with its sheet's
+// cells.
 void BM_PreviewWindowPaging100Systems(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -365,6 +390,8 @@ void BM_PreviewWindowPaging100Systems(benchmark::State &state)
     int64_t unpainted = 0;
     QImage lastPage;
     watch.whenShown = [&state, &pages, &unpainted, &lastPage](PrintPreviewWindow &window) {
+        if (!waitAllPages(window))
+            return;
         pages = window.pageCount();
         int turn = 0;
         for (auto _ : state) {

@@ -26,6 +26,17 @@ void PrintItemBase::Term()
     m_project = nullptr;
 }
 
+std::vector<PrintItemBase::Step> PrintItemBase::Steps()
+{
+    return {[this] { SetData(); }};
+}
+
+void PrintItemBase::doSteps()
+{
+    for (const Step &step : Steps())
+        step();
+}
+
 clsPelmoExBookSheet &PrintItemBase::sheet(const QString &name) const
 {
     clsPelmoExBookSheet *found = m_book->Sheets()->FindByName(name);

@@ -24,6 +24,14 @@ public:
     virtual void SetData() = 0;
     void Term();
 
+    // The item's work as steps done in order, so that an output can be made
+    // a part at a time (the print preview does the next step between the
+    // window's events): SetData as one step, unless the item writes a part
+    // per system, which then takes a step of its own and SetData does the
+    // steps.
+    using Step = std::function<void()>;
+    virtual std::vector<Step> Steps();
+
 protected:
     clsBukkenData &project() const { return *m_project; }
     clsPelmoExBook &book() const { return *m_book; }
@@ -69,6 +77,9 @@ protected:
         bool AfterLabel = false;
         bool SectionStart = false;
     };
+    // Does the item's steps, one after the other.
+    void doSteps();
+
     // System K's rows in list order, positions without a row left out.
     void forEachRow(int32_t K, const std::function<void(const SectionRow &)> &visit);
 

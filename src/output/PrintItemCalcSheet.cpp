@@ -49,41 +49,54 @@ bool showsLengthAsWidth(const QString &symbol)
 
 void clsPrintItem抵抗計算書::SetData()
 {
+    doSteps();
+}
+
+std::vector<PrintItemBase::Step> clsPrintItem抵抗計算書::Steps()
+{
+    std::vector<Step> steps;
+    steps.push_back([this] {
+        m_model = &sheet(TemplateName);
+        book().Sheets()->RemoveByName(QStringLiteral("抵抗計算書"));
+        m_firstRow = m_model->MarkerRow(mKukan);
+        m_lastRow = m_model->MarkerRow(mLastLine);
+        m_onSheet = 0;
+        m_done = 0;
+        m_current = nullptr;
+    });
+    for (int32_t K : m_items->Systems())
+        steps.push_back([this, K] { SetData_Keitou(K); });
+    steps.push_back([this] { book().Sheets()->Remove(m_model->Key()); });
+    return steps;
+}
+
+void clsPrintItem抵抗計算書::SetData_Keitou(int32_t K)
+{
     clsBukkenData &b = project();
-    clsPelmoExBookSheets &sheets = *book().Sheets();
-    clsPelmoExBookSheet &model = sheet(TemplateName);
-    sheets.RemoveByName(QStringLiteral("抵抗計算書"));
-    const int32_t FirstRow = model.MarkerRow(mKukan);
-    const int32_t LastRow = model.MarkerRow(mLastLine);
+    if (b.MeisaiSuu(K) == 0)
+        return;
+    const int32_t FirstRow = m_firstRow, LastRow = m_lastRow;
+    KeitouMeisyou = b.KeitouMei(K);
+    int32_t Pages = 1, Page = 1, Line = 0;
+    KukanTeikouGoukei = 0;
+    SetData_Meisai(nullptr, K, Line, FirstRow, LastRow, Page, Pages, false);
 
-    int32_t OnSheet = 0, Done = 0;
-    clsPelmoExBookSheet *current = nullptr;
-    for (int32_t K : m_items->Systems()) {
-        if (b.MeisaiSuu(K) == 0)
-            continue;
-        KeitouMeisyou = b.KeitouMei(K);
-        int32_t Pages = 1, Page = 1, Line = 0;
-        KukanTeikouGoukei = 0;
-        SetData_Meisai(nullptr, K, Line, FirstRow, LastRow, Page, Pages, false);
-
-        Page = 1;
-        Line = 0;
-        KukanTeikouGoukei = 0;
-        if (Done > 0 && OnSheet <= 4) {
-            current->NewPage();
-            current->setName(QStringLiteral("抵抗計算書 %1-%2").arg(Done - OnSheet + 1).arg(Done + 1));
-        } else {
-            OnSheet = 0;
-            current = sheets.CopySheet(model.Key(), model.Key());
-            current->setName(QStringLiteral("抵抗計算書 %1").arg(Done + 1));
-        }
-        SetData_Header(*current, K, Page, Pages, true);
-        SetData_Meisai(current, K, Line, FirstRow, LastRow, Page, Pages, true);
-        SetData_Goukei(*current, K);
-        ++OnSheet;
-        ++Done;
+    Page = 1;
+    Line = 0;
+    KukanTeikouGoukei = 0;
+    if (m_done > 0 && m_onSheet <= 4) {
+        m_current->NewPage();
+        m_current->setName(QStringLiteral("抵抗計算書 %1-%2").arg(m_done - m_onSheet + 1).arg(m_done + 1));
+    } else {
+        m_onSheet = 0;
+        m_current = book().Sheets()->CopySheet(m_model->Key(), m_model->Key());
+        m_current->setName(QStringLiteral("抵抗計算書 %1").arg(m_done + 1));
     }
-    sheets.Remove(model.Key());
+    SetData_Header(*m_current, K, Page, Pages, true);
+    SetData_Meisai(m_current, K, Line, FirstRow, LastRow, Page, Pages, true);
+    SetData_Goukei(*m_current, K);
+    ++m_onSheet;
+    ++m_done;
 }
 
 void clsPrintItem抵抗計算書::SetData_Header(clsPelmoExBookSheet &sheet, int32_t K, int32_t Page, int32_t Pages,

@@ -7,6 +7,8 @@
 #include "platform/Vb.h"
 #include "project/clsBukkenData.h"
 
+#include <algorithm>
+
 namespace {
 
 enum : int32_t {
@@ -49,28 +51,47 @@ QString trimBlanks(const QString &text)
 
 void clsPrintItem入力チェック::SetData()
 {
+    doSteps();
+}
+
+std::vector<PrintItemBase::Step> clsPrintItem入力チェック::Steps()
+{
+    std::vector<Step> steps;
     clsBukkenData &b = project();
-    clsPelmoExBookSheet &list = sheet(QStringLiteral("入力チェックリスト"));
-    const int32_t FirstRow = list.MarkerRow(mKukan);
-    const int32_t LastRow = list.MarkerRow(mLastLine);
-    int32_t PrevK = 0;
-    for (int32_t K : m_items->Systems()) {
-        if (b.MeisaiSuu(K) == 0)
-            continue;
-        KeitouMeisyou = b.KeitouMei(K);
-        int32_t Pages = 1, Page = 1, Line = 0;
-        SetData_Meisai(nullptr, K, Line, FirstRow, LastRow, Page, Pages, false);
-        Page = 1;
-        Line = 0;
-        if (K != PrevK && PrevK != 0)
-            list.NewPage();
-        PrevK = K;
-        SetData_Header(list, K, Page, Pages, true);
-        SetData_Meisai(&list, K, Line, FirstRow, LastRow, Page, Pages, true);
+    const std::vector<int32_t> &systems = m_items->Systems();
+    // Without a system that has rows the sheet would print as an empty form.
+    if (std::none_of(systems.begin(), systems.end(), [&b](int32_t K) { return b.MeisaiSuu(K) > 0; })) {
+        steps.push_back([this] { book().Sheets()->RemoveByName(QStringLiteral("入力チェックリスト")); });
+        return steps;
     }
-    // Without a system the sheet would print as an empty form.
-    if (PrevK == 0)
-        book().Sheets()->Remove(list.Key());
+    steps.push_back([this] {
+        m_list = &sheet(QStringLiteral("入力チェックリスト"));
+        m_firstRow = m_list->MarkerRow(mKukan);
+        m_lastRow = m_list->MarkerRow(mLastLine);
+        m_prevK = 0;
+    });
+    for (int32_t K : m_items->Systems())
+        steps.push_back([this, K] { SetData_Keitou(K); });
+    return steps;
+}
+
+void clsPrintItem入力チェック::SetData_Keitou(int32_t K)
+{
+    clsBukkenData &b = project();
+    if (b.MeisaiSuu(K) == 0)
+        return;
+    clsPelmoExBookSheet &list = *m_list;
+    const int32_t FirstRow = m_firstRow, LastRow = m_lastRow;
+    KeitouMeisyou = b.KeitouMei(K);
+    int32_t Pages = 1, Page = 1, Line = 0;
+    SetData_Meisai(nullptr, K, Line, FirstRow, LastRow, Page, Pages, false);
+    Page = 1;
+    Line = 0;
+    if (K != m_prevK && m_prevK != 0)
+        list.NewPage();
+    m_prevK = K;
+    SetData_Header(list, K, Page, Pages, true);
+    SetData_Meisai(&list, K, Line, FirstRow, LastRow, Page, Pages, true);
 }
 
 void clsPrintItem入力チェック::SetData_Header(clsPelmoExBookSheet &sheet, int32_t K, int32_t Page, int32_t Pages,

@@ -20,6 +20,11 @@ public:
     QString KeitouMeisyou;
 
     void SetData() override;
+    // The sheet's set-up, then one step per system.
+    std::vector<Step> Steps() override;
+    // Writes system K from a page block of its own (nothing for a system
+    // without rows).
+    void SetData_Keitou(int32_t K);
     void SetData_Header(clsPelmoExBookSheet &sheet, int32_t K, int32_t Page, int32_t Pages, bool Output);
     // The section label and subtotal on the row's line, where the row shows them.
     void SetData_Kukan(clsPelmoExBookSheet *sheet, int32_t K, const SectionRow &row, int32_t Line, bool Output);
@@ -45,4 +50,9 @@ private:
     double zettaiSodo(int32_t material);
 
     std::map<int32_t, double> m_sodo;
+    // Where the steps are: the sheet, its detail lines and the system
+    // written last.
+    clsPelmoExBookSheet *m_list = nullptr;
+    int32_t m_firstRow = 0, m_lastRow = 0;
+    int32_t m_prevK = 0;
 };

@@ -160,28 +160,38 @@ int32_t clsPelmoExBook::FittedZoom(int32_t start, int32_t pageBlocks, const std:
     }
 }
 
+xlsx::Sheet &clsPelmoExBook::sheetOf(xlsx::Workbook &book, const clsPelmoExBookSheet &wrapper)
+{
+    const int index = book.sheetIndex(wrapper.Name());
+    if (index < 0)
+        throw VbError(VbErr::SubscriptOutOfRange);
+    return book.sheets[size_t(index)];
+}
+
 bool clsPelmoExBook::FitZoom(xlsx::Workbook &book)
 {
-    for (clsPelmoExBookSheet *wrapper : m_sheets.ItemEnum()) {
-        const int index = book.sheetIndex(wrapper->Name());
-        if (index < 0)
-            throw VbError(VbErr::SubscriptOutOfRange);
-        xlsx::Sheet &sheet = book.sheets[size_t(index)];
-        bool cancel = false;
-        Q_EMIT CancelStatus(cancel);
-        if (cancel)
+    for (clsPelmoExBookSheet *wrapper : m_sheets.ItemEnum())
+        if (!fitSheetZoom(book, sheetOf(book, *wrapper), *wrapper))
             return false;
-        ++m_sheetCounter;
-        Q_EMIT Progress(wrapper->Name(), m_sheetCounter);
-        const int32_t start = wrapper->Zoom();
-        if (start == 0)
-            continue;
-        sheet.page.fitToPage = false;
-        sheet.page.zoom = FittedZoom(start, wrapper->PageCount(), [&](int32_t zoom) {
-            sheet.page.zoom = zoom;
-            return int32_t(xlsx::SheetLayout(book, sheet).pageCount());
-        });
-    }
+    return true;
+}
+
+bool clsPelmoExBook::fitSheetZoom(const xlsx::Workbook &book, xlsx::Sheet &sheet, const clsPelmoExBookSheet &wrapper)
+{
+    bool cancel = false;
+    Q_EMIT CancelStatus(cancel);
+    if (cancel)
+        return false;
+    ++m_sheetCounter;
+    Q_EMIT Progress(wrapper.Name(), m_sheetCounter);
+    const int32_t start = wrapper.Zoom();
+    if (start == 0)
+        return true;
+    sheet.page.fitToPage = false;
+    sheet.page.zoom = FittedZoom(start, wrapper.PageCount(), [&](int32_t zoom) {
+        sheet.page.zoom = zoom;
+        return int32_t(xlsx::SheetLayout(book, sheet).pageCount());
+    });
     return true;
 }
 
@@ -231,21 +241,61 @@ void clsPelmoExBook::PlacePicture(xlsx::Sheet &sheet, const QString &pictureFile
 
 void clsPelmoExBook::PlaceShapes(xlsx::Workbook &book)
 {
-    for (clsPelmoExBookSheet *wrapper : m_sheets.ItemEnum()) {
-        clsPelmoExBookShapes *shapes = wrapper->Shapes();
-        if (shapes->Count() == 0)
-            continue;
-        const int index = book.sheetIndex(wrapper->Name());
-        if (index < 0)
-            throw VbError(VbErr::SubscriptOutOfRange);
-        for (clsPelmoExBookShape *shape : shapes->ItemEnum()) {
-            // The size alone, without decoding the picture.
-            const QSize picture = QImageReader(shape->PictureFile()).size();
-            PlacePicture(book.sheets[size_t(index)], shape->PictureFile(), picture.width(), picture.height(),
-                         shape->Row1(), shape->Col1(), shape->Row2(), shape->Col2(), true);
-        }
-        shapes->Clear();
+    for (clsPelmoExBookSheet *wrapper : m_sheets.ItemEnum())
+        if (wrapper->Shapes()->Count() > 0)
+            placeShapes(sheetOf(book, *wrapper), *wrapper);
+}
+
+void clsPelmoExBook::placeShapes(xlsx::Sheet &sheet, clsPelmoExBookSheet &wrapper)
+{
+    clsPelmoExBookShapes *shapes = wrapper.Shapes();
+    if (shapes->Count() == 0)
+        return;
+    for (clsPelmoExBookShape *shape : shapes->ItemEnum()) {
+        // The size alone, without decoding the picture.
+        const QSize picture = QImageReader(shape->PictureFile()).size();
+        PlacePicture(sheet, shape->PictureFile(), picture.width(), picture.height(), shape->Row1(), shape->Col1(),
+                     shape->Row2(), shape->Col2(), true);
     }
+    shapes->Clear();
+}
+
+bool clsPelmoExBook::FinishSheet(xlsx::Workbook &book, xlsx::Sheet &sheet, clsPelmoExBookSheet &wrapper)
+{
+    placeShapes(sheet, wrapper);
+    if (!fitSheetZoom(book, sheet, wrapper))
+        return false;
+    // Other spreadsheet programs measure columns their own way; fitted to
+    // the width with our page breaks they print our pages.
+    xlsx::fitTexts(book, sheet);
+    xlsx::pinPages(book, sheet);
+    return true;
+}
+
+void clsPelmoExBook::ShowOutputError(const VbError &error)
+{
+    showError(error, QStringLiteral("clsPelmoExBook.OutputBook(1)"));
+}
+
+void clsPelmoExBook::BeginOutput()
+{
+    m_sheetCounter = 0;
+    Q_EMIT ProgressStart(QStringLiteral("改ページ処理中..."), SheetCount());
+}
+
+bool clsPelmoExBook::SetPrinter(const PrinterChoice &printer, bool required)
+{
+    if (!m_app)
+        m_app = std::make_unique<FinishingApp>();
+    FinishingApp &app = *m_app;
+    if (TrySetActivePrinter(app, ActivePrinterNameOn(printer)) || TrySetActivePrinter(app, ActivePrinterNameNo(printer))
+        || !required)
+        return true;
+    ui::MsgBox(QStringLiteral("プリンタ '") + ActivePrinterNameOn(printer)
+                   + QStringLiteral("' を Excel に設定できませんでした。\n処理を中止します。\n\nExcelの現在の設定: '")
+                   + app.ActivePrinter + QLatin1Char('\''),
+               ui::vbCritical);
+    return false;
 }
 
 QString clsPelmoExBook::ActivePrinterNameOn(const PrinterChoice &printer)
@@ -276,38 +326,24 @@ bool clsPelmoExBook::TrySetActivePrinter(FinishingApp &app, const QString &text)
 bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool print, bool preview)
 {
     bool result = false;
-    m_sheetCounter = 0;
     m_savedPdf.clear();
     if (!m_app)
         m_app = std::make_unique<FinishingApp>();
     FinishingApp &app = *m_app;
     try {
-        Q_EMIT ProgressStart(QStringLiteral("改ページ処理中..."), SheetCount());
+        BeginOutput();
         // The finishing steps work on the book the writer holds (the stored
         // file would read back the same), so that a book of many pages is
         // neither read back nor copied, and written at most once.
         if (!IsOpen())
             app.book = std::make_unique<xlsx::Workbook>(xlsx::readWorkbook(m_fileName));
         xlsx::Workbook &book = IsOpen() ? m_creator->book() : *app.book;
-        bool go = true;
-        if (!TrySetActivePrinter(app, ActivePrinterNameOn(printer))
-            && !TrySetActivePrinter(app, ActivePrinterNameNo(printer)) && (print || preview)) {
-            ui::MsgBox(QStringLiteral("プリンタ '") + ActivePrinterNameOn(printer)
-                           + QStringLiteral("' を Excel に設定できませんでした。\n処理を中止します。\n\nExcelの現在の設定: '")
-                           + app.ActivePrinter + QLatin1Char('\''),
-                       ui::vbCritical);
-            go = false;
-        }
-        if (go) {
-            PlaceShapes(book);
-            if (FitZoom(book)) {
-                // Other spreadsheet programs measure columns their own way;
-                // fitted to the width with our page breaks they print our
-                // pages.
-                for (xlsx::Sheet &sheet : book.sheets) {
-                    xlsx::fitTexts(book, sheet);
-                    xlsx::pinPages(book, sheet);
-                }
+        if (SetPrinter(printer, print || preview)) {
+            bool finished = true;
+            for (clsPelmoExBookSheet *wrapper : m_sheets.ItemEnum())
+                if (!(finished = FinishSheet(book, sheetOf(book, *wrapper), *wrapper)))
+                    break;
+            if (finished) {
                 if (save)
                     xlsx::writeWorkbook(book, m_fileName);
                 result = true;
@@ -331,7 +367,7 @@ bool clsPelmoExBook::OutputBook(const PrinterChoice &printer, bool save, bool pr
             }
         }
     } catch (const VbError &error) {
-        showError(error, QStringLiteral("clsPelmoExBook.OutputBook(1)"));
+        ShowOutputError(error);
         result = false;
     }
     app.book.reset();

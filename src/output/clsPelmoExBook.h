@@ -14,13 +14,15 @@
 #include <QSizeF>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 
-class clsTemporaryFiles;
+class VbError;
 class XlsCreator;
+class clsTemporaryFiles;
 
 // The printer chosen in the print dialog.
 struct PrinterChoice
@@ -65,6 +67,13 @@ public:
     bool HasShapes() const;
     bool FitZoom(xlsx::Workbook &book);
     void PlaceShapes(xlsx::Workbook &book);
+    // Finishes one sheet for print, as OutputBook finishes each: its
+    // pictures placed, its zoom fitted to its page blocks (after the cancel
+    // point and progress report of the fitting), the print of its texts
+    // settled and its pages pinned for other programs. The sheet is the
+    // wrapper's worksheet, in `book` or moved into a book of its own with
+    // the formats of this one. False when cancelled.
+    bool FinishSheet(xlsx::Workbook &book, xlsx::Sheet &sheet, clsPelmoExBookSheet &wrapper);
     static void PlacePicture(xlsx::Sheet &sheet, const QString &pictureFile, double pictureWidth,
                              double pictureHeight, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
                              bool keepAspect);
@@ -75,6 +84,24 @@ public:
     // the file it saved the last time (empty when it saved none).
     void setPdfSuggestion(const QString &path) { m_pdfSuggestion = path; }
     QString SavedPdf() const { return m_savedPdf; }
+
+    // The beginning of an output step: the sheet counter from 0 and
+    // ProgressStart raised.
+    void BeginOutput();
+    // The error box of an unexpected error in the output step.
+    static void ShowOutputError(const VbError &error);
+    // Sets the printer for the output by either form of its name; false,
+    // after the message, when neither is taken and `required` (printing and
+    // the preview need one, a plain save goes on without).
+    bool SetPrinter(const PrinterChoice &printer, bool required);
+
+    // The sheets the print items use: the lowest position (1-based) of a
+    // sheet used since ResetSheetUse, INT32_MAX when none was. The items
+    // write their sheets in workbook order and never go back to one they
+    // have left, so every sheet before it is written.
+    void ResetSheetUse() { m_lowestSheetUsed = INT32_MAX; }
+    int32_t LowestSheetUsed() const { return m_lowestSheetUsed; }
+    void noteSheetUse(int32_t index) { m_lowestSheetUsed = std::min(m_lowestSheetUsed, index); }
 
     static QString ActivePrinterNameOn(const PrinterChoice &printer);
     static QString ActivePrinterNameNo(const PrinterChoice &printer);
@@ -97,6 +124,10 @@ Q_SIGNALS:
     void PrintPreviewStart();
 
 private:
+    void placeShapes(xlsx::Sheet &sheet, clsPelmoExBookSheet &wrapper);
+    bool fitSheetZoom(const xlsx::Workbook &book, xlsx::Sheet &sheet, const clsPelmoExBookSheet &wrapper);
+    xlsx::Sheet &sheetOf(xlsx::Workbook &book, const clsPelmoExBookSheet &wrapper);
+
     XlsCreator *m_creator = nullptr;
     clsTemporaryFiles *m_temporaryFiles = nullptr;
     std::unique_ptr<FinishingApp> m_app;
@@ -106,4 +137,5 @@ private:
     int32_t m_sheetCounter = 0;
     QString m_pdfSuggestion;
     QString m_savedPdf;
+    int32_t m_lowestSheetUsed = INT32_MAX;
 };

@@ -23,7 +23,12 @@ XlsCreator &clsPelmoExBookSheet::creator() const
 
 void clsPelmoExBookSheet::makeCurrent() const
 {
-    creator().setCurrentSheet(Index() - 1);
+    const int32_t index = Index();
+    creator().setCurrentSheet(index - 1);
+    // The book knows which sheets are being written, so that an output can
+    // be shown sheet by sheet while it is made.
+    if (clsPelmoExBook *book = m_parent ? m_parent->Parent() : nullptr)
+        book->noteSheetUse(index);
 }
 
 void clsPelmoExBookSheet::Init(clsPelmoExBookSheets *parent, int32_t key, const QString &name)

@@ -6,6 +6,7 @@
 #include "output/PrintItemDiagram.h"
 #include "output/clsPelmoExBook.h"
 #include "platform/VbError.h"
+#include "platform/ZelAssert.h"
 #include "platform/ui/MsgBox.h"
 #include "project/clsBukkenData.h"
 
@@ -67,15 +68,34 @@ QString clsPrintItem::Name() const
 
 void clsPrintItem::SetData(clsPelmoExBook &book)
 {
-    std::unique_ptr<PrintItemBase> item = classOf(m_kind);
+    std::unique_ptr<PrintItemBase> item = MakeWriter(book);
     if (!item)
         return;
-    item->Init(m_parent, &book);
     item->SetData();
     item->Term();
 }
 
+std::unique_ptr<PrintItemBase> clsPrintItem::MakeWriter(clsPelmoExBook &book) const
+{
+    std::unique_ptr<PrintItemBase> item = classOf(m_kind);
+    if (item)
+        item->Init(m_parent, &book);
+    return item;
+}
+
 // ---- clsPrintItems -----------------------------------------------------------
+
+// A run of the items under way: the item in hand with its steps.
+struct clsPrintItems::Run
+{
+    clsPelmoExBook *book = nullptr;
+    size_t next = 0; // the position of the item after the one in hand
+    QString name;    // the item in hand
+    std::unique_ptr<PrintItemBase> writer;
+    std::vector<PrintItemBase::Step> steps;
+    size_t step = 0;   // the next of its steps
+    bool stop = false; // asked to stop during a step
+};
 
 clsPrintItems::clsPrintItems() = default;
 
@@ -123,6 +143,9 @@ clsPrintItem *clsPrintItems::Item(int32_t kind) const
 
 void clsPrintItems::Clear()
 {
+    // A run holds on to its items: the run goes with them.
+    ZEL_ASSERT(!m_stepping, return);
+    m_run.reset();
     while (!m_items.empty())
         RemoveAt(1);
 }
@@ -191,43 +214,123 @@ void clsPrintItems::RaiseCancelStatus(bool &cancel)
 
 bool clsPrintItems::SetData(clsPelmoExBook &book)
 {
+    if (!Start(book))
+        return false;
+    while (Step()) {
+    }
+    return m_result;
+}
+
+bool clsPrintItems::Start(clsPelmoExBook &book)
+{
+    ZEL_ASSERT(!m_stepping, return false);
+    m_run.reset();
     m_failed = 0;
+    m_result = false;
     try {
         Q_EMIT ProgressStart(QStringLiteral("ページ作成中..."), Count());
         DeleteUnusedSheets(book);
-        bool cancelled = false;
-        int32_t n = 0;
-        for (clsPrintItem *item : ItemEnum()) {
-            bool cancel = false;
-            Q_EMIT CancelStatus(cancel);
-            if (cancel) {
-                cancelled = true;
-                break;
-            }
-            ++n;
-            Q_EMIT Progress(item->Name(), n);
-            try {
-                item->SetData(book);
-            } catch (const VbError &error) {
-                ++m_failed;
-                showError(error, QStringLiteral("[") + item->Name() + QStringLiteral("].SetData()"));
-            }
-        }
-        Q_EMIT ProgressEnd();
-        if (cancelled)
-            return false;
-        // Every item chosen had nothing to show for the systems chosen (a
-        // diagram of systems without drawings): there is no page to output.
-        if (book.SheetCount() == 0) {
-            ui::MsgBox(QStringLiteral("選択した項目には、選択した系統について出力する内容がありません。\n\n"
-                                      "出力項目と系統の選択を確認して下さい。"),
-                       ui::vbOKOnly | ui::vbExclamation);
-            return false;
-        }
-        return true;
     } catch (const VbError &error) {
         showError(error, QStringLiteral("clsPrintItems.SetData"));
         return false;
+    }
+    m_run = std::make_unique<Run>();
+    m_run->book = &book;
+    return true;
+}
+
+bool clsPrintItems::Step()
+{
+    if (!m_run || m_stepping)
+        return false;
+    Run &run = *m_run;
+    m_stepping = true;
+    bool going = true;
+    try {
+        if (run.step < run.steps.size()) {
+            itemStep(run.steps[run.step++]);
+            if (run.writer && run.step == run.steps.size()) {
+                run.writer->Term();
+                run.writer.reset();
+            }
+        } else if (run.next == m_items.size()) {
+            // Every item chosen had nothing to show for the systems chosen (a
+            // diagram of systems without drawings): there is no page to output.
+            const bool empty = run.book->SheetCount() == 0;
+            going = finish(!empty);
+            if (empty)
+                ui::MsgBox(QStringLiteral("選択した項目には、選択した系統について出力する内容がありません。\n\n"
+                                          "出力項目と系統の選択を確認して下さい。"),
+                           ui::vbOKOnly | ui::vbExclamation);
+        } else {
+            bool cancel = false;
+            Q_EMIT CancelStatus(cancel);
+            if (cancel) {
+                going = finish(false);
+            } else {
+                clsPrintItem &item = *m_items[run.next++];
+                run.name = item.Name();
+                Q_EMIT Progress(run.name, int32_t(run.next));
+                run.steps.clear();
+                run.step = 0;
+                itemStep([&] {
+                    run.writer = item.MakeWriter(*run.book);
+                    if (run.writer)
+                        run.steps = run.writer->Steps();
+                    if (run.writer && run.steps.empty()) {
+                        run.writer->Term();
+                        run.writer.reset();
+                    }
+                });
+            }
+        }
+        if (going && run.stop)
+            going = finish(false);
+    } catch (const VbError &error) {
+        showError(error, QStringLiteral("clsPrintItems.SetData"));
+        m_result = false;
+        going = false;
+    }
+    m_stepping = false;
+    if (!going)
+        m_run.reset();
+    return going;
+}
+
+void clsPrintItems::Stop()
+{
+    if (!m_run)
+        return;
+    if (m_stepping) {
+        m_run->stop = true;
+        return;
+    }
+    if (m_run->writer)
+        m_run->writer->Term();
+    finish(false);
+    m_run.reset();
+}
+
+bool clsPrintItems::finish(bool result)
+{
+    Q_EMIT ProgressEnd();
+    m_result = result;
+    return false;
+}
+
+void clsPrintItems::itemStep(const std::function<void()> &work)
+{
+    Run &run = *m_run;
+    try {
+        work();
+    } catch (const VbError &error) {
+        ++m_failed;
+        showError(error, QStringLiteral("[") + run.name + QStringLiteral("].SetData()"));
+        // The item is left where its error stopped it, as a whole SetData
+        // of it would be.
+        run.steps.clear();
+        run.step = 0;
+        run.writer.reset();
     }
 }
 

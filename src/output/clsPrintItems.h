@@ -10,9 +10,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class PrintItemBase;
 class VbError;
 class clsBukkenData;
 class clsPelmoExBook;
@@ -39,6 +41,9 @@ public:
     static QString NameOf(int32_t kind);
     // Runs the kind's class; its errors (VbError) reach the caller.
     void SetData(clsPelmoExBook &book);
+    // The kind's class made and bound to the collection and the book (its
+    // Init); none for a kind without a class.
+    std::unique_ptr<PrintItemBase> MakeWriter(clsPelmoExBook &book) const;
 
 private:
     clsPrintItems *m_parent = nullptr;
@@ -79,6 +84,20 @@ public:
     // True when every item was run (also when some failed); false when the
     // run was cancelled or failed outside the items.
     bool SetData(clsPelmoExBook &book);
+    // SetData a step at a time, for an output that is shown while it is
+    // made. Start begins the run (ProgressStart, the unused sheets deleted;
+    // false after an error, reported as SetData reports it). Each Step then
+    // does the next step of the items (an item's cancel point and progress
+    // report come before its first step), with SetData's reports of errors;
+    // it is false once the run is over, and Result is then what SetData
+    // returns. Stop ends a run before its end as a cancel does (asked for
+    // during a step, it ends the run when the step is done). SetData is
+    // Start and every Step.
+    bool Start(clsPelmoExBook &book);
+    bool Step();
+    void Stop();
+    bool Running() const { return m_run != nullptr; }
+    bool Result() const { return m_result; }
     // Reports an error an item goes on after (a part of its output left
     // out) in the item error box of the item named, and counts it.
     void ReportError(const VbError &error, const QString &itemName);
@@ -94,8 +113,18 @@ Q_SIGNALS:
     void ProgressEnd();
 
 private:
+    struct Run;
+    // Ends the run: ProgressEnd, and the result.
+    bool finish(bool result);
+    // Does one part of the item in hand; an error inside it is the item's:
+    // reported, and the item's remaining steps are left out.
+    void itemStep(const std::function<void()> &work);
+
     clsBukkenData *m_project = nullptr;
     std::vector<int32_t> m_systems;
     std::vector<std::unique_ptr<clsPrintItem>> m_items;
     int32_t m_failed = 0;
+    std::unique_ptr<Run> m_run;
+    bool m_stepping = false;
+    bool m_result = false;
 };

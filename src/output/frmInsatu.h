@@ -126,6 +126,7 @@ public:
     static void OpenDocument(const QString &path);
     void SetPrintItems(clsPrintItems &items);
     void SetPageSettings(clsPelmoExBook &book);
+    void SetPageSettings(clsPelmoExBookSheet &sheet);
     // The items of the last run (kept until the next run).
     clsPrintItems *PrintItems() const { return mPrintItems.get(); }
     // The progress window while a run is under way.
@@ -166,6 +167,9 @@ private:
     void listKeyDown(int16_t &KeyCode, int16_t Shift);
     void commitListCell(int32_t Col, int32_t Row);
     void runOutput(int32_t mode);
+    // The preview of the run, shown while its items still write the pages
+    // after the first sheet; false when it was cancelled or failed.
+    bool PreviewWhileWriting();
     void cleanUp(std::unique_ptr<clsTemporaryFiles> &files, clsTemporaryFile *&workCopy);
 
     QWidget *m_owner = nullptr;

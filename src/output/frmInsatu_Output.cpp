@@ -10,6 +10,7 @@
 #include "foundation/modPublic.h"
 #include "grid/modUtilityForm.h"
 #include "output/OutputRunFiles.h"
+#include "output/PrintPreviewRun.h"
 #include "output/frmPrinting.h"
 #include "platform/VbError.h"
 #include "platform/ui/CommonDialogs.h"
@@ -180,15 +181,27 @@ void frmInsatu::SetPrintItems(clsPrintItems &items)
 
 void frmInsatu::SetPageSettings(clsPelmoExBook &book)
 {
+    for (clsPelmoExBookSheet *sheet : book.Sheets()->ItemEnum())
+        SetPageSettings(*sheet);
+}
+
+void frmInsatu::SetPageSettings(clsPelmoExBookSheet &sheet)
+{
     clsBukkenData &b = *gBukkenData;
-    for (clsPelmoExBookSheet *sheet : book.Sheets()->ItemEnum()) {
-        if (chkBukkenNameOutput->isChecked() && sheet->Name() != u"表紙")
-            sheet->SetHeader(2, QStringLiteral("&08 ") + b.BukkenName());
-        sheet->SetMargin(0, b.Margin(3));
-        sheet->SetMargin(1, b.Margin(4));
-        sheet->SetMargin(2, b.Margin(1));
-        sheet->SetMargin(3, b.Margin(2));
-    }
+    if (chkBukkenNameOutput->isChecked() && sheet.Name() != u"表紙")
+        sheet.SetHeader(2, QStringLiteral("&08 ") + b.BukkenName());
+    sheet.SetMargin(0, b.Margin(3));
+    sheet.SetMargin(1, b.Margin(4));
+    sheet.SetMargin(2, b.Margin(1));
+    sheet.SetMargin(3, b.Margin(2));
+}
+
+bool frmInsatu::PreviewWhileWriting()
+{
+    if (!mPrintItems->Start(*mExBook))
+        return false;
+    PrintPreviewRun run(*mPrintItems, *mExBook, [this](clsPelmoExBookSheet &sheet) { SetPageSettings(sheet); });
+    return run.Run(CurrentPrinter(), m_owner, m_printing);
 }
 
 bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QString destination)
@@ -255,7 +268,9 @@ bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QStr
             } else {
                 SetPrintItems(*mPrintItems);
                 Q_EMIT RunStarted();
-                if (mPrintItems->SetData(*mExBook)) {
+                if (preview) {
+                    result = PreviewWhileWriting();
+                } else if (mPrintItems->SetData(*mExBook)) {
                     m_itemFailed = mPrintItems->FailedCount() > 0;
                     SetPageSettings(*mExBook);
                     mExBook->setPdfSuggestion(PdfSuggestion());

@@ -1,6 +1,7 @@
 // Stands in for the user in front of the print preview: every preview window
-// that opens while the catcher lives is handed to the test once its first
-// page is on screen, and then closed with its 閉じる button.
+// that opens while the catcher lives is handed to the test once its pages
+// are all made (or, when asked, as soon as its first page is on screen), and
+// then closed with its 閉じる button.
 #pragma once
 
 #include "output/PrintPreviewWindow.h"
@@ -20,7 +21,10 @@ namespace outputtest {
 class PreviewCatcher : public QObject
 {
 public:
-    explicit PreviewCatcher(std::function<void(PrintPreviewWindow &)> look = {}) : m_look(std::move(look))
+    enum class When { AllPagesMade, FirstPageShown };
+
+    explicit PreviewCatcher(std::function<void(PrintPreviewWindow &)> look = {}, When when = When::AllPagesMade)
+        : m_look(std::move(look)), m_when(when)
     {
         qApp->installEventFilter(this);
     }
@@ -32,6 +36,11 @@ public:
     static bool waitShown(PrintPreviewWindow &window)
     {
         return QTest::qWaitFor([&window] { return !window.shownImage().isNull(); }, 10000);
+    }
+    // Waits until the window has all its pages.
+    static bool waitComplete(PrintPreviewWindow &window)
+    {
+        return QTest::qWaitFor([&window] { return window.isComplete(); }, 30000);
     }
 
 protected:
@@ -47,6 +56,8 @@ protected:
                 return;
             window->setProperty("looked", true);
             QTimer::singleShot(0, window, [this, window] {
+                if (m_when == When::AllPagesMade && !waitComplete(*window))
+                    ADD_FAILURE() << "the preview did not make all its pages";
                 if (m_look)
                     m_look(*window);
                 window->cmdClose->click();
@@ -64,6 +75,7 @@ protected:
 
 private:
     std::function<void(PrintPreviewWindow &)> m_look;
+    When m_when;
 };
 
 } // namespace outputtest

@@ -8,8 +8,11 @@
 #include "output/workbook/WorkbookPrinter.h"
 #include "platform/ui/ScriptGuard.h"
 
+#include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -94,7 +97,7 @@ TEST_F(PrintDialog, thePreviewTurnsItsPagesByButtonPageBoxAndKey)
             {"page 9 typed", [&] { window.spnPage->setValue(9); }, 8},
         };
         for (const Step &step : steps) {
-            step.act();
+                step.act();
             if (window.currentPage() != step.page || window.spnPage->value() != step.page + 1)
                 faults.push_back(std::string(step.name) + ": page " + std::to_string(window.currentPage() + 1));
             if (!PreviewCatcher::waitShown(window))
@@ -113,6 +116,199 @@ TEST_F(PrintDialog, thePreviewTurnsItsPagesByButtonPageBoxAndKey)
     form->cmdPreview->click();
     EXPECT_EQ(catcher.windows, 1);
     EXPECT_EQ(faults, std::vector<std::string>());
+}
+
+// The preview opens before its pages are all made. The tests below open it
+// on the cover, while the calculation sheets and the check list are still
+// being written: six systems of four rows, the second of thirty (two pages
+// of calculation sheet) and the last of twelve, so that the last page (its
+// check list) differs from the one before.
+class PreviewWhileWriting : public PrintDialog
+{
+protected:
+    void SetUp() override
+    {
+        PrintDialog::SetUp();
+        for (int32_t K = 1; K <= 6; ++K)
+            makeSystem(K, QStringLiteral("系統%1").arg(K), rows(K == 2 ? 30 : K == 6 ? 12 : 4));
+        openDialogForEverything(xlsx::pdfPrinterName());
+        // A header and margins of the project's own, which every sheet gets.
+        form->chkBukkenNameOutput->setChecked(true);
+        form->txt件名->setText(QStringLiteral("見本ビル新築工事"));
+        for (QSpinBox *margin : form->txtMargin)
+            margin->setValue(margin->value() + 7);
+        QObject::connect(form.get(), &frmInsatu::RunStarted, form.get(), [this] {
+            QObject::connect(form->PrintItems(), &clsPrintItems::Progress, form.get(),
+                             [this](const QString &name, int32_t) { itemsBegun << name; });
+        });
+    }
+
+    // The preview's pages, each as the window paints it, at a point of
+    // paper to a pixel (on the screen the scale follows the window's room).
+    static std::vector<QImage> everyPage(const PrintPreviewWindow &window)
+    {
+        std::vector<QImage> pages;
+        for (int i = 0; i < window.pageCount(); ++i) {
+            QImage page(window.paperPoints(i).toSize(), QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            window.paintPage(painter, i);
+            pages.push_back(page);
+        }
+        return pages;
+    }
+
+    QStringList itemsBegun;
+};
+
+// Asked for at once, the last page is waited for and then shown: the page
+// the window ends on is the output's last page, the same as when it is
+// asked for with every page made (without the wait, the last page made so
+// far would be taken for the last).
+TEST_F(PreviewWhileWriting, theLastPageAskedForAtOnceIsTheOutputsLastPage)
+{
+    bool madeWhenAsked = true;
+    PreviewCatcher catcher(
+        [&](PrintPreviewWindow &window) {
+            madeWhenAsked = window.isComplete();
+            window.cmdLast->click();
+            ASSERT_TRUE(PreviewCatcher::waitComplete(window));
+            ASSERT_TRUE(PreviewCatcher::waitShown(window));
+            // The cover, 2 + 5 calculation sheet pages, 2 + 5 check list pages.
+            ASSERT_EQ(window.pageCount(), 15);
+            EXPECT_EQ(window.currentPage(), 14);
+            EXPECT_EQ(window.spnPage->value(), 15);
+            EXPECT_EQ(window.lblSheet->text(), QStringLiteral("入力チェックリスト"));
+            EXPECT_FALSE(window.cmdLast->isEnabled());
+            const QImage asked = window.shownImage();
+
+            window.cmdFirst->click();
+            window.cmdLast->click();
+            ASSERT_TRUE(PreviewCatcher::waitShown(window));
+            EXPECT_EQ(asked, window.shownImage());
+            window.cmdPrevious->click();
+            ASSERT_TRUE(PreviewCatcher::waitShown(window));
+            EXPECT_NE(asked, window.shownImage()) << "the last two pages look alike: the test shows nothing";
+        },
+        PreviewCatcher::When::FirstPageShown);
+    ui::ScriptGuard script(failOnUnexpected());
+    form->cmdPreview->click();
+    EXPECT_EQ(catcher.windows, 1);
+    EXPECT_FALSE(madeWhenAsked) << "the preview opened with every page made";
+}
+
+// Every page of the preview is the page of the same output made at once,
+// pixel for pixel: writing the output while it is shown changes no page,
+// page order, header or total.
+TEST_F(PreviewWhileWriting, itsPagesAreThoseOfTheOutputMadeAtOnce)
+{
+    bool madeWhenShown = true;
+    std::vector<QImage> whileWriting, atOnce;
+    PreviewCatcher catcher(
+        [&](PrintPreviewWindow &window) {
+            madeWhenShown = window.isComplete();
+            ASSERT_TRUE(PreviewCatcher::waitComplete(window));
+            whileWriting = everyPage(window);
+        },
+        PreviewCatcher::When::FirstPageShown);
+    {
+        ui::ScriptGuard script(failOnUnexpected());
+        form->cmdPreview->click();
+    }
+    EXPECT_FALSE(madeWhenShown);
+
+    // The same output made whole, then shown, as the workbook's output step
+    // shows a finished book.
+    const QString copy = testsupport::makeTempFolder(QStringLiteral("whole")) + frmInsatu::TemplateFileName;
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_TEMPLATE_FILE), copy));
+    XlsCreator creator;
+    clsTemporaryFiles files;
+    files.Init(nullptr);
+    clsPelmoExBook book;
+    book.Init(&creator, &files);
+    ASSERT_TRUE(book.OpenBook(copy));
+    clsPrintItems items;
+    items.Init(gBukkenData, form->SelectedSystems());
+    form->SetPrintItems(items);
+    ASSERT_TRUE(items.SetData(book));
+    form->SetPageSettings(book);
+    {
+        PreviewCatcher whole([&](PrintPreviewWindow &window) { atOnce = everyPage(window); });
+        ui::ScriptGuard script(failOnUnexpected());
+        EXPECT_TRUE(book.OutputBook({xlsx::pdfPrinterName(), {}}, false, false, true));
+    }
+    book.Term();
+    files.Term();
+    ASSERT_EQ(whileWriting.size(), 15u);
+    ASSERT_EQ(atOnce.size(), whileWriting.size());
+    for (size_t i = 0; i < atOnce.size(); ++i) {
+        EXPECT_TRUE(atOnce[i] == whileWriting[i]) << "page " << i + 1;
+    }
+}
+
+// Closing the preview while its pages are made stops the writing there: no
+// item begins after it, no message, no file of the run is left, the dialog
+// comes back, and the next preview shows every page.
+TEST_F(PreviewWhileWriting, closingItStopsTheWritingCleanly)
+{
+    bool madeWhenClosed = true;
+    QStringList begunWhenClosed;
+    PreviewCatcher catcher(
+        [&](PrintPreviewWindow &window) {
+            madeWhenClosed = window.isComplete();
+            begunWhenClosed = itemsBegun;
+            window.cmdClose->click();
+            QTest::qWait(50);
+        },
+        PreviewCatcher::When::FirstPageShown);
+    ui::ScriptGuard script(failOnUnexpected());
+    form->cmdPreview->click();
+    EXPECT_FALSE(madeWhenClosed);
+    EXPECT_FALSE(begunWhenClosed.contains(QStringLiteral("入力チェックリスト")));
+    EXPECT_EQ(itemsBegun, begunWhenClosed);
+    EXPECT_EQ(form->Printing(), nullptr);
+    EXPECT_EQ(runFilesLeft(), QStringList());
+    EXPECT_FALSE(form->Unloaded());
+    EXPECT_TRUE(form->ReshowAfterRun());
+
+    int pages = 0;
+    PreviewCatcher again([&](PrintPreviewWindow &window) { pages = window.pageCount(); });
+    form->cmdPreview->click();
+    EXPECT_EQ(pages, 15);
+    EXPECT_EQ(runFilesLeft(), QStringList());
+}
+
+// The progress window stays in view and usable while the pages are made,
+// although the preview is modal: キャンセル there stops the writing and
+// closes the preview, whose pages would be only part of the output.
+TEST_F(PreviewWhileWriting, cancellingInTheProgressWindowStopsTheWritingAndClosesThePreview)
+{
+    bool madeWhenCancelled = true, closed = false;
+    QStringList begunWhenCancelled;
+    PreviewCatcher catcher(
+        [&](PrintPreviewWindow &window) {
+            madeWhenCancelled = window.isComplete();
+            frmPrinting *progress = form->Printing();
+            ASSERT_NE(progress, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isVisible(); }, 5000));
+            begunWhenCancelled = itemsBegun;
+            // A click through the window system, which does not reach a
+            // window under a modal one.
+            QWidget *shownIn = progress->window();
+            QTest::mouseClick(shownIn->windowHandle(), Qt::LeftButton, {},
+                              progress->cmdCancel->mapTo(shownIn, progress->cmdCancel->rect().center()));
+            closed = QTest::qWaitFor([&] { return !window.isVisible(); }, 10000);
+        },
+        PreviewCatcher::When::FirstPageShown);
+    ui::ScriptGuard script(failOnUnexpected());
+    form->cmdPreview->click();
+    EXPECT_FALSE(madeWhenCancelled);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(begunWhenCancelled.contains(QStringLiteral("入力チェックリスト")));
+    EXPECT_EQ(itemsBegun, begunWhenCancelled);
+    EXPECT_EQ(form->Printing(), nullptr);
+    EXPECT_EQ(runFilesLeft(), QStringList());
+    EXPECT_FALSE(form->Unloaded());
 }
 
 } // namespace
