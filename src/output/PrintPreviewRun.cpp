@@ -165,7 +165,9 @@ void PrintPreviewRun::makeMore()
     if (m_progress && m_progress->CancelFlg())
         m_stopped = true;
     if (!m_stopped && step()) {
-        m_next.start();
+        // Unless the preview was closed while an item let the events through.
+        if (!m_closed)
+            m_next.start();
         return;
     }
     if (m_stopped)

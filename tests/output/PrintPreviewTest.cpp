@@ -1,6 +1,7 @@
 // The print preview through the print dialog's 印刷プレビュー button: the
 // pages it shows against the program's own PDF of the same output, and its
 // page turning.
+#include "DiagramFixture.h"
 #include "PreviewCatcher.h"
 #include "PrintDialogFixture.h"
 #include "PrintQueue.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -309,6 +311,51 @@ TEST_F(PreviewWhileWriting, cancellingInTheProgressWindowStopsTheWritingAndClose
     EXPECT_EQ(form->Printing(), nullptr);
     EXPECT_EQ(runFilesLeft(), QStringList());
     EXPECT_FALSE(form->Unloaded());
+}
+
+// A drawing project, whose diagrams are drawn in one step that lets the
+// events through before each picture: the preview closed there (between two
+// pictures, one of them still being stored) stops the drawing at once, the
+// check list is not begun, and no picture file of the run is left.
+TEST_F(Diagram, closingThePreviewWhileTheDiagramsAreDrawnStopsThem)
+{
+    for (int32_t K = 1; K <= 3; ++K)
+        draw(K);
+    frmInsatu form;
+    form.show();
+    form.cmdPrintItemAllSelect_Click();
+    QStringList begun;
+    int picturesAsked = 0, picturesDrawn = 0;
+    QPointer<PrintPreviewWindow> preview;
+    QObject::connect(&form, &frmInsatu::RunStarted, &form, [&] {
+        clsPrintItems *items = form.PrintItems();
+        QObject::connect(items, &clsPrintItems::Progress, &form, [&, items](const QString &name, int32_t) {
+            begun << name;
+            // Connected after the preview's own, so it hears the answer.
+            if (name == kDiagramSheet)
+                QObject::connect(items, &clsPrintItems::CancelStatus, &form,
+                                 [&](bool &cancel) { picturesDrawn += cancel ? 0 : 1; });
+        });
+        // The user's click, taken in while the diagram asks whether to go on.
+        QObject::connect(items, &clsPrintItems::CancelStatus, &form, [&](bool &) {
+            if (!begun.isEmpty() && begun.back() == kDiagramSheet && ++picturesAsked == 2 && preview)
+                preview->cmdClose->click();
+        });
+    });
+    bool closed = false;
+    PreviewCatcher catcher(
+        [&](PrintPreviewWindow &window) {
+            preview = &window;
+            closed = QTest::qWaitFor([&] { return !window.isVisible(); }, 30000);
+        },
+        PreviewCatcher::When::FirstPageShown);
+    ui::ScriptGuard script(failOnUnexpected());
+    form.cmdPreview->click();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(picturesDrawn, 1) << "the diagrams went on after the preview was closed";
+    EXPECT_EQ(begun, (QStringList{QStringLiteral("表紙"), QStringLiteral("抵抗計算書"), kDiagramSheet}));
+    EXPECT_EQ(QDir(OutputRunFiles::Folder()).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(form.Unloaded());
 }
 
 } // namespace
