@@ -9,9 +9,7 @@
 #include "platform/dao/Recordset.h"
 
 #include <QFile>
-#include <QImage>
 #include <QPrinter>
-#include <QTextLayout>
 
 namespace {
 
@@ -130,43 +128,77 @@ TEST(OutputTemplate, aFilledCalculationSheetPrintsOnePdfPagePerPageBlock)
 // Without room for it, the check list printed "スパイラルダクト(亜鉛鉄" for
 // the spiral duct: every material name of the shipped master fits the
 // material column (#14) at its type size, on the two lines the cell wraps it
-// to.
+// to, as fitting and painting measure it.
 TEST(OutputTemplate, theCheckListsMaterialColumnHoldsEveryMaterialName)
 {
     const xlsx::Workbook book = xlsx::readWorkbook(templateFile());
     outputtest::OpenBook open(book);
     clsPelmoExBookSheet &sheet = open.sheet(QStringLiteral("入力チェックリスト"));
     const xlsx::Sheet &model = open.model(QStringLiteral("入力チェックリスト"));
-    const double room = model.columnPoints(sheet.MarkerCol(14) - 1) - 2 * 1.5; // the cell's padding
-
-    // One device pixel a point, so that the metrics measure in points.
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(72 / 0.0254));
-    device.setDotsPerMeterY(qRound(72 / 0.0254));
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
     const xlsx::Cell *cell = model.cell(sheet.MarkerRow(14) - 1, sheet.MarkerCol(14) - 1);
     ASSERT_NE(cell, nullptr);
-    font.setPointSizeF(open.creator.book().format(cell->format).fontSize);
+    const xlsx::CellFormat &format = open.creator.book().format(cell->format);
+    const double width = model.columnPoints(sheet.MarkerCol(14) - 1);
 
     auto master = dao::Database::Open(QStringLiteral(ZEL_MASTER_DATABASE), false, true);
     auto materials = master->OpenTable(QStringLiteral("ダクト材質"));
     int names = 0;
     for (materials->MoveFirst(); !materials->Eof(); materials->MoveNext()) {
         const QString name = materials->value(QStringLiteral("Meisyou")).toString();
-        QTextLayout layout(name, font, &device);
-        QTextOption wrapped;
-        wrapped.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(wrapped);
-        layout.beginLayout();
-        int lines = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(room);
-            EXPECT_LE(line.naturalTextWidth(), room) << name.toStdString();
-            ++lines;
-        }
-        layout.endLayout();
-        EXPECT_LE(lines, 2) << name.toStdString();
+        EXPECT_LE(xlsx::wrappedLines(open.creator.book(), format, format.fontSize, width, name), 2) << name.toStdString();
         ++names;
     }
     EXPECT_GE(names, 10) << "the master's materials were not read";
+}
+
+// The check list printed "#### × 800" for a 1200 x 800 duct, "####" for
+// every size of 1,000 mm and more and "######" for every air volume of
+// 100,000 m3/h and more: each number column of both sheets holds at its
+// type size the widest figure an ordinary design puts in it, in the room
+// that every program reading the workbook gives it; a size of 10,000 mm is
+// no ordinary one and does not fit the check list even at the 7 points that
+// its type shrinks to at the zoom of the default margins.
+TEST(OutputTemplate, theNumberColumnsHoldTheFiguresOfAnOrdinaryDesign)
+{
+    const xlsx::Workbook book = xlsx::readWorkbook(templateFile());
+    outputtest::OpenBook open(book);
+    struct Case
+    {
+        const char16_t *sheet;
+        std::vector<int> markers;
+        const char *widest;
+    };
+    const Case cases[] = {
+        {u"入力チェックリスト", {16, 17}, "999,999"},
+        {u"入力チェックリスト", {19, 20, 22, 23, 24, 26, 27, 28, 30}, "9,999"},
+        {u"入力チェックリスト", {18}, "99.9"},
+        {u"入力チェックリスト", {31}, "999.9"},
+        {u"入力チェックリスト", {33}, "999.99"},
+        {u"入力チェックリスト", {34}, "99.999"},
+        {u"入力チェックリスト", {35, 36}, "9999.9"},
+        {u"抵抗計算書 (様式30)", {24}, "999,999"},
+        {u"抵抗計算書 (様式30)", {26, 27, 29}, "9,999"},
+        {u"抵抗計算書 (様式30)", {25}, "999.9"},
+        {u"抵抗計算書 (様式30)", {30, 34, 35}, "99999.9"},
+        {u"抵抗計算書 (様式30)", {32}, "9999.99"},
+        {u"抵抗計算書 (様式30)", {33}, "999.999"},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf16(c.sheet);
+        clsPelmoExBookSheet &sheet = open.sheet(name);
+        const xlsx::Sheet &model = open.model(name);
+        for (int marker : c.markers) {
+            SCOPED_TRACE(name.toStdString() + " #" + std::to_string(marker));
+            const int col = sheet.MarkerCol(marker) - 1;
+            const xlsx::Cell *cell = model.cell(sheet.MarkerRow(marker) - 1, col);
+            ASSERT_NE(cell, nullptr);
+            const xlsx::CellFormat &format = open.creator.book().format(cell->format);
+            const double width = model.columnPoints(col);
+            EXPECT_TRUE(xlsx::fitsAcross(open.creator.book(), format, format.fontSize, width, QString::fromLatin1(c.widest)))
+                << c.widest;
+            if (name == u"入力チェックリスト" && QByteArray(c.widest) == "9,999") {
+                EXPECT_FALSE(xlsx::fitsAcross(open.creator.book(), format, 7, width, QStringLiteral("10,000")));
+            }
+        }
+    }
 }

@@ -358,14 +358,12 @@ private:
     std::unordered_map<QString, std::unique_ptr<Font>> m_fonts;
 };
 
-double textRoom(const Workbook &book, double cellWidth)
+bool fitsAcross(const Workbook &book, const CellFormat &format, double size, double cellWidth, const QString &text)
 {
-    return TextMeasure(book).room(cellWidth);
-}
-
-double textWidth(const CellFormat &format, double size, const QString &text)
-{
-    return TextMeasure(Workbook()).width(format, size, text);
+    CellFormat one = format;
+    one.fontSize = size;
+    one.wrap = false;
+    return TextMeasure(book).printed(one, text, false, QSizeF(cellWidth, 0), size, false).fits;
 }
 
 int wrappedLines(const Workbook &book, const CellFormat &format, double size, double cellWidth, const QString &text)
@@ -583,16 +581,20 @@ void fitTexts(Workbook &book, Sheet &sheet)
         return;
     TextMeasure measure(book);
     const double smallest = measure.smallestSize(layout.scale());
-    // Merged cells lay out their text over the whole merge, from its first cell.
-    std::map<std::pair<int, int>, const Range *> merged;
+    // Merged cells lay out their text over the whole merge, from its first
+    // cell; the merges are found by row, few to a row.
+    std::vector<std::vector<const Range *>> mergesOfRow(sheet.cellRows.size());
     for (const Range &m : sheet.merges)
-        for (int row = m.row1; row <= m.row2; ++row)
-            for (int col = m.col1; col <= m.col2; ++col)
-                merged[{row, col}] = &m;
-    const auto width = [&sheet](int col1, int col2) {
+        for (int row = m.row1; row <= m.row2 && row < int(mergesOfRow.size()); ++row)
+            mergesOfRow[size_t(row)].push_back(&m);
+    std::vector<double> columnPoints;
+    const auto width = [&sheet, &columnPoints](int col1, int col2) {
+        if (int(columnPoints.size()) <= col2)
+            for (int col = int(columnPoints.size()); col <= col2; ++col)
+                columnPoints.push_back(sheet.columnPoints(col));
         double w = 0;
         for (int col = col1; col <= col2; ++col)
-            w += sheet.columnPoints(col);
+            w += columnPoints[size_t(col)];
         return w;
     };
     const auto height = [&sheet](int row1, int row2) {
@@ -605,6 +607,7 @@ void fitTexts(Workbook &book, Sheet &sheet)
     // ones in each column.
     std::unordered_map<FitKey, Settled, FitKeyHash> settled;
     for (int row = 0; row < int(sheet.cellRows.size()); ++row) {
+        const std::vector<const Range *> &merges = mergesOfRow[size_t(row)];
         for (Cell &cell : sheet.cellRows[size_t(row)]) {
             if (!cell.hasValue())
                 continue;
@@ -613,12 +616,12 @@ void fitTexts(Workbook &book, Sheet &sheet)
             if (!isNumber && !f.wrap && !f.shrink)
                 continue;
             Range at{row, cell.col, row, cell.col};
-            if (!merged.empty())
-                if (const auto m = merged.find({row, int(cell.col)}); m != merged.end()) {
-                    if (m->second->row1 != row || m->second->col1 != cell.col)
-                        continue;
-                    at = *m->second;
-                }
+            const auto merge = std::find_if(merges.begin(), merges.end(), [&](const Range *m) { return m->contains(row, cell.col); });
+            if (merge != merges.end()) {
+                if ((*merge)->row1 != row || (*merge)->col1 != cell.col)
+                    continue;
+                at = **merge;
+            }
             const QSizeF rect(width(at.col1, at.col2), f.wrap ? height(at.row1, at.row2) : 0);
             uint64_t value = cell.textIndex();
             if (isNumber)

@@ -89,15 +89,13 @@ void pinPages(const Workbook &book, Sheet &sheet);
 // column is measured once.
 void fitTexts(Workbook &book, Sheet &sheet);
 
-// The width across a cell `cellWidth` points wide that its text takes in
-// every program reading the file: ours pads it 1.5 points from each side,
-// LibreOffice reads the file's column widths by the digits of the book's
-// default font and pads a text one point from each side. Fitting, painting
-// and wrapping all measure a text against this.
-double textRoom(const Workbook &book, double cellWidth);
-// The width of the text in points on one line at `size` points, in the
-// format's font, as printing lays it out on every device.
-double textWidth(const CellFormat &format, double size, const QString &text);
+// Whether the text fits on one line across a cell `cellWidth` points wide
+// at `size` points, as fitting and painting judge it: within the room that
+// every program reading the file gives it (ours pads a text 1.5 points from
+// each side of its cell; LibreOffice reads the column widths by the digits
+// of the book's default font, pads a text one point from each side and
+// lays some letters out a little wider than we do).
+bool fitsAcross(const Workbook &book, const CellFormat &format, double size, double cellWidth, const QString &text);
 // The lines a wrapping cell `cellWidth` points wide breaks the text into at
 // `size` points: at blanks and between ideographs, and inside a word that
 // no line holds, as LibreOffice breaks it.
