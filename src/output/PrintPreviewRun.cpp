@@ -8,8 +8,6 @@
 #include "platform/ZelAssert.h"
 #include "platform/ui/Application.h"
 
-#include <QPushButton>
-
 namespace {
 
 // Should the preview paint no page (a window that is never exposed), the
