@@ -481,16 +481,18 @@ TEST_F(Startup, WhatARunningInstanceReadsAfterTheSecondStartStoppedWaitingIsDrop
     w->OpenFileByPath(busy, true);
     QLocalServer *server = modMain::StartHandOverServer(channel());
     ASSERT_NE(server, nullptr);
-    const ShortPatience patience;
     OpenedFiles opened;
 
     // The second start runs while this thread, the running instance's, is
     // busy: it handles no event until the second start has ended.
     std::optional<modMain::HandOverResult> result;
-    std::unique_ptr<QThread> secondStart(
-        QThread::create([&] { result = modMain::HandOver(channel(), waiting); }));
-    secondStart->start();
-    ASSERT_TRUE(secondStart->wait(30000));
+    {
+        const ShortPatience patience;
+        std::unique_ptr<QThread> secondStart(
+            QThread::create([&] { result = modMain::HandOver(channel(), waiting); }));
+        secondStart->start();
+        ASSERT_TRUE(secondStart->wait(30000));
+    }
     EXPECT_EQ(result, modMain::HandOverResult::NoAnswer);
 
     // Free again, the instance reads the connections in the order they came:
