@@ -107,13 +107,9 @@ public:
 
     // The index of the step after which a fault was found (-1: none) and
     // what the fault was.
-    int run(const std::vector<Step> &steps, QStringList *journal = nullptr, int64_t budgetMs = -1)
+    int run(const std::vector<Step> &steps, QStringList *journal = nullptr)
     {
-        QElapsedTimer clock;
-        clock.start();
         for (size_t i = 0; i < steps.size(); ++i) {
-            if (budgetMs >= 0 && clock.elapsed() > budgetMs)
-                break;
             m_rng.seed(steps[i].seed);
             m_done.clear();
             try {
@@ -381,7 +377,7 @@ protected:
     // Runs the steps on a fresh project and drawing; the failing step's
     // index, or -1.
     int runFresh(const std::vector<Step> &steps, QString *fault = nullptr, QStringList *journal = nullptr,
-                 int64_t budgetMs = -1, int *performed = nullptr, int *routed = nullptr)
+                 int *performed = nullptr, int *routed = nullptr)
     {
         TearDown();
         SetUp();
@@ -390,7 +386,7 @@ protected:
         // only the erase question is answered Yes, step by step.
         ui::ScriptGuard script([](const QString &) {});
         Runner runner(*project, host);
-        const int failed = runner.run(steps, journal, budgetMs);
+        const int failed = runner.run(steps, journal);
         if (fault)
             *fault = runner.fault;
         if (performed)
@@ -424,18 +420,20 @@ protected:
 } // namespace
 
 // Every fault of the store's bookkeeping that an ordinary editing sequence
-// can reach shows here as the step that broke it; the budget bounds the run
-// on a slow machine without making the test depend on its speed.
+// can reach shows here as the step that broke it. The run is bounded by its
+// number of steps, never by time, so that a slow machine (a sanitized build)
+// checks the same sequences as a fast one: 1,000 steps of each seed route the
+// drawing a dozen times or more.
 TEST_F(RandomEditTest, EditingSequencesKeepTheDrawingConsistentAndLoseNoTypedRow)
 {
     for (const uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
-        const std::vector<Step> steps = makeSteps(seed, 3000);
+        const std::vector<Step> steps = makeSteps(seed, 1000);
         QString fault;
         int performed = 0, routed = 0;
-        const int failed = runFresh(steps, &fault, nullptr, 20000, &performed, &routed);
+        const int failed = runFresh(steps, &fault, nullptr, &performed, &routed);
         if (failed < 0) {
-            EXPECT_GT(performed, 100) << "too few steps ran to show anything";
+            EXPECT_EQ(performed, int(steps.size()));
             EXPECT_GT(routed, 10) << "the sequences hardly reach a routed drawing";
             continue;
         }
