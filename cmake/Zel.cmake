@@ -9,15 +9,17 @@ include(GoogleTest)
 option(ZEL_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
 
 # A build for finding memory and undefined-behaviour faults: every target of
-# the project (libraries, tools, tests, benchmarks) is compiled and linked
+# the project (libraries, tools, tests; not the benchmarks) is compiled and linked
 # with AddressSanitizer (leaks included) and UBSan, and UBSan stops the
 # process at its first finding instead of printing it and going on.
-# -O1 keeps the instrumented run fast while the reports stay readable.
+# -O1 keeps the instrumented run fast while the reports stay readable; -g1
+# (functions and lines, no variables) is all a report's stack needs and
+# compiles and links much faster than full debug information.
 # scripts/test-sanitize builds it in build-asan and runs the tests.
 option(ZEL_SANITIZE "Build everything with AddressSanitizer and UBSan" OFF)
 if(ZEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-    -fno-omit-frame-pointer -O1 -g)
+    -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
