@@ -4,6 +4,7 @@
 #include "grid/KeitouMeisaiRules.h"
 #include "output/clsPelmoExBook.h"
 #include "output/clsPrintItems.h"
+#include "platform/Vb.h"
 #include "platform/VbError.h"
 #include "project/clsBukkenData.h"
 
@@ -115,7 +116,23 @@ void PrintItemBase::forEachRow(int32_t K, const std::function<void(const Section
     }
 }
 
-QString PrintItemBase::formatRightZeroBlank(double value, const QString &pattern) const
+namespace {
+
+// The text a format gave a figure, or the figure whole where the format's
+// width did not hold it and gave the mark of a figure too wide.
+QString whole(const QString &formatted, double value, const QString &pattern)
+{
+    return formatted.startsWith(u'<') ? vb::Format(value, pattern) : formatted;
+}
+
+} // namespace
+
+QString PrintItemBase::figureText(double value, const QString &pattern)
+{
+    return whole(modPublic::FormatRight(value, pattern), value, pattern);
+}
+
+QString PrintItemBase::figureTextZeroBlank(double value, const QString &pattern) const
 {
     constexpr size_t kSlots = 1024;
     if (m_formatted.empty())
@@ -128,7 +145,7 @@ QString PrintItemBase::formatRightZeroBlank(double value, const QString &pattern
     if (slotBits != bits || slot.pattern != pattern || slot.pattern.isEmpty()) {
         slot.value = value;
         slot.pattern = pattern;
-        slot.text = modPublic::FormatRightZeroBlank(value, pattern);
+        slot.text = whole(modPublic::FormatRightZeroBlank(value, pattern), value, pattern);
     }
     return slot.text;
 }
@@ -136,8 +153,8 @@ QString PrintItemBase::formatRightZeroBlank(double value, const QString &pattern
 QString PrintItemBase::lengthText(int32_t K, int32_t M, int32_t L) const
 {
     const QString metres = QStringLiteral("##0.000");
-    QString T = m_lengthInMetres ? formatRightZeroBlank(L / 1000.0, metres)
-                                 : formatRightZeroBlank(double(L), QStringLiteral("#####0"));
+    QString T = m_lengthInMetres ? figureTextZeroBlank(L / 1000.0, metres)
+                                 : figureTextZeroBlank(double(L), QStringLiteral("#####0"));
     if (T.trimmed().isEmpty())
         T = modPublic::HasLinkedItem(K, M, QStringLiteral("管")) ? modPublic::FormatRight(0.0, metres) : QString();
     return T;

@@ -83,10 +83,17 @@ protected:
     // System K's rows in list order, positions without a row left out.
     void forEachRow(int32_t K, const std::function<void(const SectionRow &)> &visit);
 
-    // modPublic::FormatRightZeroBlank, remembered for the values met last: a
-    // long output formats the same sizes, air volumes and lengths over and
-    // over, and formatting costs more than the rest of writing a cell.
-    QString formatRightZeroBlank(double value, const QString &pattern) const;
+    // The text of a figure that a sheet reads back as the number it writes
+    // (numberText): modPublic::FormatRight, except that a figure wider than
+    // the format stays whole instead of turning into the entry boxes' mark
+    // "<<<<<<", which reads as 0. The sheet prints the figure whole, shrunk
+    // to fit, or marks it as too wide for its cell itself.
+    static QString figureText(double value, const QString &pattern);
+    // As figureText, blank for zero (modPublic::FormatRightZeroBlank),
+    // remembered for the values met last: a long output formats the same
+    // sizes, air volumes and lengths over and over, and formatting costs
+    // more than the rest of writing a cell.
+    QString figureTextZeroBlank(double value, const QString &pattern) const;
 
     // A row's length as the sheets show it: in m ("##0.000") or mm
     // ("#####0"), a zero length blank; a blank length of a row whose length

@@ -168,7 +168,7 @@ void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K
     if (Q == -1) {
         empty(sheet, mFuuryou, Line);
     } else {
-        QString T = formatRightZeroBlank(Q * b.KeitouFuuryouHiritu(K), kInt);
+        QString T = figureTextZeroBlank(Q * b.KeitouFuuryouHiritu(K), kInt);
         if (isBlank(T) && modPublic::HasLinkedItem(K, M, QStringLiteral("Q")))
             T = modPublic::FormatRight(0.0, kInt);
         numberText(sheet, mFuuryou, Line, isBlank(T) ? QString() : T);
@@ -195,7 +195,7 @@ void clsPrintItem抵抗計算書::writeRow(clsPelmoExBookSheet &sheet, int32_t K
         if (linkedD())
             empty(sheet, mCyokkei, Line);
     } else {
-        QString T = formatRightZeroBlank(double(D), kInt);
+        QString T = figureTextZeroBlank(double(D), kInt);
         if (isBlank(T))
             T = linkedD() ? modPublic::FormatRight(0.0, kInt) : QString();
         if (!T.isEmpty())
@@ -250,7 +250,7 @@ void clsPrintItem抵抗計算書::writeSize(clsPelmoExBookSheet &sheet, int32_t 
                 if (L == -1)
                     empty(sheet, mHaba, Line);
                 else
-                    numberText(sheet, mHaba, Line, modPublic::FormatRight(L, kInt));
+                    numberText(sheet, mHaba, Line, figureText(L, kInt));
                 return;
             }
         }
@@ -263,7 +263,7 @@ void clsPrintItem抵抗計算書::writeSize(clsPelmoExBookSheet &sheet, int32_t 
             empty(sheet, marker, Line);
             return QString(6, QLatin1Char(' '));
         }
-        QString T = formatRightZeroBlank(double(value), kInt);
+        QString T = figureTextZeroBlank(double(value), kInt);
         if (isBlank(T))
             T = linked() ? modPublic::FormatRight(0.0, kInt) : QString();
         if (!T.isEmpty())

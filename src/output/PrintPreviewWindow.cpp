@@ -24,8 +24,9 @@ namespace {
 // The ground around the paper, as far as the paper is from the window's edge.
 constexpr int kGap = 12;
 
-// While the pages are still counted the page box takes any page up to this
-// one: a page not made yet is waited for.
+// While the pages are still counted a page not made yet may be asked for
+// (次ページ on the last page made, 最終ページ) and is waited for, up to this
+// one.
 constexpr int kPagesWhileCounting = 9999;
 
 } // namespace
@@ -159,10 +160,17 @@ void PrintPreviewWindow::build()
     cmdPrevious = button(QStringLiteral("前ページ"), "cmdPrevious");
     spnPage = new QSpinBox(this);
     spnPage->setObjectName(QStringLiteral("spnPage"));
+    // The page box and the count beside it are as wide as the widest
+    // number and text they show, so that the buttons after them keep their
+    // place as the pages are counted and when "(作成中...)" goes.
+    spnPage->setRange(1, kPagesWhileCounting);
+    spnPage->setMinimumWidth(spnPage->sizeHint().width());
     spnPage->setRange(1, 1);
     spnPage->setKeyboardTracking(false);
     bar->addWidget(spnPage);
     lblPageCount = new QLabel(this);
+    lblPageCount->setMinimumWidth(
+        lblPageCount->fontMetrics().horizontalAdvance(QStringLiteral("/ %1 (作成中...)").arg(kPagesWhileCounting)));
     bar->addWidget(lblPageCount);
     cmdNext = button(QStringLiteral("次ページ"), "cmdNext");
     cmdLast = button(QStringLiteral("最終ページ"), "cmdLast");
@@ -187,7 +195,10 @@ void PrintPreviewWindow::build()
     connect(cmdPrevious, &QPushButton::clicked, this, ui::guarded([this] { showPage(m_current - 1); }));
     connect(cmdNext, &QPushButton::clicked, this, ui::guarded([this] { showPage(m_current + 1); }));
     connect(cmdLast, &QPushButton::clicked, this, ui::guarded([this] { showLastPage(); }));
-    connect(spnPage, &QSpinBox::valueChanged, this, ui::guarded([this](int page) { showPage(page - 1); }));
+    connect(spnPage, &QSpinBox::valueChanged, this, ui::guarded([this](int page) {
+                if (page >= 1)
+                    showPage(page - 1);
+            }));
     connect(cmdZoom, &QPushButton::toggled, this, ui::guarded([this] { turnTo(m_current); }));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     const std::pair<QKeySequence, int> keys[] = {{QKeySequence(Qt::Key_PageDown), 1}, {QKeySequence(Qt::Key_PageUp), -1}};
@@ -341,9 +352,13 @@ void PrintPreviewWindow::updateControls()
     cmdLast->setEnabled(more || !last);
     spnPage->setEnabled(more || m_pageCount > 0);
     {
+        // The box takes the pages made; while a page not made yet is waited
+        // for it stays empty, never showing a page beyond the count.
         const QSignalBlocker block(spnPage);
-        spnPage->setRange(1, more ? kPagesWhileCounting : std::max(1, m_pageCount));
-        spnPage->setValue(m_current + 1);
+        const bool waiting = m_current >= m_pageCount && more;
+        spnPage->setSpecialValueText(waiting ? QStringLiteral(" ") : QString());
+        spnPage->setRange(waiting ? 0 : 1, std::max(1, m_pageCount));
+        spnPage->setValue(waiting ? 0 : m_current + 1);
     }
     lblPageCount->setText(more ? QStringLiteral("/ %1 (作成中...)").arg(m_pageCount)
                                : QStringLiteral("/ %1").arg(m_pageCount));

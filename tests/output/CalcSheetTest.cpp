@@ -224,6 +224,82 @@ TEST_F(CalcSheet, detailColumnsByCase)
     }
 }
 
+// A figure wider than the format that shapes it (an air volume of 999,999
+// m3/h with the system's factor 1.20 is 1,199,999, more than "#####0"
+// holds; a length of 1,234.567 m more than "##0.000") was written as the
+// number its overflow mark "<<<<<<" reads as: 0, while the velocity and the
+// resistance beside it were computed with the whole figure. Both sheets now
+// write the figure whole, for the sheet to print it whole or mark it.
+TEST_F(CalcSheet, figuresWiderThanTheirFormatsAreWrittenWholeOnBothSheets)
+{
+    constexpr int32_t kCheckListLength = 34;
+    const QString checkList = QStringLiteral("入力チェックリスト");
+    struct Case
+    {
+        const char *name;
+        int32_t fuuryou, length;
+        double factor;
+        QString sheet;
+        int32_t marker;
+        double expected;
+    };
+    const Case cases[] = {
+        {"999,999 m3/h with the factor 1.2", 999999, 1500, 1.2, kSheet1, 24, 1199999},
+        {"999,999 m3/h with the factor 1.0", 999999, 1500, 1.0, kSheet1, 24, 999999},
+        {"a length of 1,234.567 m", 1000, 1234567, 1.0, kSheet1, 33, 1234.567},
+        {"a length of 1,234.567 m on the check list", 1000, 1234567, 1.0, checkList, kCheckListLength, 1234.567},
+        {"a length of 999.999 m", 1000, 999999, 1.0, kSheet1, 33, 999.999},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Row r;
+        r.fuuryou = c.fuuryou;
+        r.length = c.length;
+        makeSystem(1, QStringLiteral("系統A"), {r});
+        b->setKeitouFuuryouHiritu(1, c.factor);
+        ItemRun one;
+        ASSERT_TRUE(one.run({PrintItemKind抵抗計算書, PrintItemKind入力チェック}, {1}));
+        EXPECT_DOUBLE_EQ(one.at(c.sheet, c.marker).toDouble(), c.expected);
+        b->setKeitouFuuryouHiritu(1, 1.0);
+    }
+}
+
+// A remark that ends with a line break (as a stored remark may) takes its
+// line and an empty one, which its row holds on both sheets: the line
+// breaker counted an empty paragraph as two lines, reading before the
+// paragraph's first character, so that "備考\n" took three lines and a
+// row of the line below it, and "\n" four.
+TEST_F(CalcSheet, aRemarkEndingWithALineBreakStaysOnItsRowOnBothSheets)
+{
+    const QString checkList = QStringLiteral("入力チェックリスト");
+    const struct
+    {
+        QString sheet;
+        int32_t name, remark;
+    } sheets[] = {{kSheet1, 23, 36}, {checkList, 12, 37}};
+    for (const QString &remark : {QStringLiteral("備考\n"), QStringLiteral("\n"), QStringLiteral("\r\n")}) {
+        SCOPED_TRACE(remark.toStdString());
+        std::vector<Row> list = rows(3);
+        list[0].bikou = remark;
+        makeSystem(1, QStringLiteral("系統A"), list);
+        ItemRun one;
+        ASSERT_TRUE(one.run({PrintItemKind抵抗計算書, PrintItemKind入力チェック}, {1}));
+        for (const auto &[sheet, name, remarkMarker] : sheets) {
+            SCOPED_TRACE(sheet.toStdString());
+            EXPECT_EQ(one.at(sheet, remarkMarker).toString(), remark);
+            EXPECT_EQ(one.at(sheet, name, 1).toString(), QStringLiteral("行2"));
+            EXPECT_EQ(one.at(sheet, name, 2).toString(), QStringLiteral("行3"));
+            XlsCreator &creator = one.open.creator;
+            const int index = creator.book().sheetIndex(sheet);
+            creator.setCurrentSheet(index);
+            int col = 0, row = 0;
+            creator.FindMarker(QStringLiteral("#%1").arg(remarkMarker), &col, &row);
+            for (const xlsx::Range &m : creator.sheet(index).merges)
+                EXPECT_FALSE(m.contains(row, col)) << "the remark reaches over the row below it";
+        }
+    }
+}
+
 // The row calculation of the main window's grid: the hidden fitting dialog.
 class FittingDialogCalculation : public frmMainGrid::RowCalculation
 {

@@ -2,6 +2,7 @@
 // of user kinds, page breaks that keep every row inside its page block, and
 // the pressure columns in the unit their headings name.
 #include "PrintProject.h"
+#include "PrintedTexts.h"
 
 #include "output/PrintItemCheckList.h"
 
@@ -171,6 +172,33 @@ TEST_F(CheckList, pressureColumnsMatchTheirUnitLabels)
         EXPECT_EQ(at(marker).toString(), QStringLiteral("[mmH2O]")) << marker;
     EXPECT_EQ(at(212).toString(), QStringLiteral("[m]"));
     EXPECT_EQ(at(11).toString(), QStringLiteral("A～B"));
+}
+
+// The air handler's resistance in the header of every page: in mmH2O (500
+// Pa / 9.81) the check list printed "50.9683995923", its cell having no
+// number format, while the calculation sheet printed "51.0". Both print it
+// to a tenth, in either unit.
+TEST_F(CheckList, theAirHandlersResistancePrintsToATenthAsOnTheCalculationSheet)
+{
+    const struct
+    {
+        const char *name;
+        int32_t unit;
+        QString printed;
+    } cases[] = {{"mmH2O", 1, QStringLiteral("51.0")}, {"Pa", 0, QStringLiteral("500.0")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        b->setAturyokuTaniBangou(c.unit);
+        makeSystem(1, QStringLiteral("系統A"), rows(1));
+        b->setKuuchoukiTeikou(1, 500);
+        ItemRun one;
+        ASSERT_TRUE(one.run({PrintItemKind抵抗計算書, PrintItemKind入力チェック}, {1}));
+        QStringList checkList, calculation;
+        for (const PrintedText &t : printedTexts(one.open.creator.book()))
+            (t.sheet == kSheet ? checkList : calculation) << t.text.trimmed();
+        EXPECT_TRUE(calculation.contains(c.printed)) << calculation.join(u'|').toStdString();
+        EXPECT_TRUE(checkList.contains(c.printed)) << checkList.join(u'|').toStdString();
+    }
 }
 
 TEST(CheckListText, spacerMarksBecomeBlanks)

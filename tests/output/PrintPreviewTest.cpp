@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -191,6 +192,58 @@ TEST_F(PreviewWhileWriting, theLastPageAskedForAtOnceIsTheOutputsLastPage)
             window.cmdPrevious->click();
             ASSERT_TRUE(PreviewCatcher::waitShown(window));
             EXPECT_NE(asked, window.shownImage()) << "the last two pages look alike: the test shows nothing";
+        },
+        PreviewCatcher::When::FirstPageShown);
+    ui::ScriptGuard script(failOnUnexpected());
+    form->cmdPreview->click();
+    EXPECT_EQ(catcher.windows, 1);
+    EXPECT_FALSE(madeWhenAsked) << "the preview opened with every page made";
+}
+
+// While the pages are made, 最終ページ waits for a page not made yet: the
+// page box showed it as "16 / 15 (作成中...)", a page beyond the count, and
+// 次ページ and 最終ページ moved as the count grew and when "(作成中...)" went.
+// The box shows no page beyond the count at any time, and the buttons keep
+// their place from the window's first page to its last.
+TEST_F(PreviewWhileWriting, thePageBoxNeverShowsAPageBeyondTheCountAndTheButtonsKeepTheirPlace)
+{
+    bool madeWhenAsked = true;
+    PreviewCatcher catcher(
+        [&](PrintPreviewWindow &window) {
+            madeWhenAsked = window.isComplete();
+            window.layout()->activate();
+            QPushButton *const moved[] = {window.cmdNext, window.cmdLast};
+            std::vector<QRect> places;
+            for (QPushButton *button : moved)
+                places.push_back(button->geometry());
+            QStringList faults;
+            const auto look = [&](const char *when) {
+                window.layout()->activate();
+                const int shown = window.spnPage->text().trimmed().toInt();
+                if (shown > window.pageCount())
+                    faults << QStringLiteral("%1: %2 %3").arg(QLatin1String(when), window.spnPage->text(),
+                                                               window.lblPageCount->text());
+                for (size_t i = 0; i < std::size(moved); ++i)
+                    if (moved[i]->geometry() != places[i])
+                        faults << QStringLiteral("%1: %2 moved").arg(QLatin1String(when), moved[i]->text());
+            };
+            window.cmdNext->click();
+            look("next page");
+            window.cmdLast->click();
+            look("last page asked for");
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    look("while the pages are made");
+                    return window.isComplete();
+                },
+                30000));
+            ASSERT_TRUE(PreviewCatcher::waitShown(window));
+            look("every page made");
+            EXPECT_EQ(window.currentPage(), 14);
+            EXPECT_EQ(window.spnPage->text(), QStringLiteral("15"));
+            EXPECT_EQ(window.lblPageCount->text(), QStringLiteral("/ 15"));
+            faults.removeDuplicates();
+            EXPECT_EQ(faults, QStringList());
         },
         PreviewCatcher::When::FirstPageShown);
     ui::ScriptGuard script(failOnUnexpected());

@@ -151,4 +151,62 @@ TEST_F(Catalogue, everyTypesNameAndLongestInputsPrintWhole)
         EXPECT_TRUE(list.contains(material)) << material.toStdString() << cutRuns;
 }
 
+class RareFigures : public PrintProject
+{
+};
+
+// The rare figures of a project in mmH2O, printed through the print
+// dialog's Excel出力 and painted as printing paints the saved workbook: an
+// air volume of 999,999 m3/h with the system's factor 1.20 printed as 0 on
+// the calculation sheet; its pressure units broke inside, "[mmH" over
+// "2O]"; and the check list printed the air handler's 500 Pa as
+// "50.9683995923". The figure prints whole, each unit of the calculation
+// sheet on one line or broken after its "/" only, and the resistance as
+// "51.0" on both sheets.
+TEST_F(RareFigures, ofAProjectInMmH2OPrintWholeWithTheirUnits)
+{
+    b->setAturyokuTaniBangou(1);
+    std::vector<Row> list = rows(2);
+    // A main duct of 3,000 mm, whose velocity and pressures at 1,199,999
+    // m3/h are ordinary ones.
+    list[0].fuuryou = 999999;
+    list[0].diameter = 3000;
+    makeSystem(1, QStringLiteral("系統1"), list);
+    // The system's factor, which the print dialog applies for its output.
+    b->setFuuryouHi(1, 1.2);
+    b->setKuuchoukiTeikou(1, 500);
+    const QString destination = modPublic::DocumentFolder + QStringLiteral("出力.xlsx");
+    {
+        frmInsatu form;
+        form.cmdPrintItemAllSelect_Click();
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(destination));
+        script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("出力したExcelファイルを表示しますか?")));
+        form.cmdExcelOut->click();
+    }
+    const xlsx::Workbook book = xlsx::readWorkbook(destination);
+    const std::vector<PrintedText> texts = printedTexts(book);
+    QStringList calculation, checkList, brokenUnits;
+    for (const PrintedText &t : texts) {
+        const QString text = t.text.trimmed();
+        if (t.sheet.startsWith(QStringLiteral("抵抗計算書")))
+            calculation << text;
+        else if (t.sheet == QStringLiteral("入力チェックリスト"))
+            checkList << text;
+        else
+            continue;
+        if (t.sheet.startsWith(QStringLiteral("抵抗計算書")) && text.contains(QStringLiteral("mmH"))
+            && text != u"[mmH2O]" && text != u"[mmH2O/ｍ]" && text != u"[mmH2O/")
+            brokenUnits << text;
+    }
+    const std::string printed = calculation.join(u'|').toStdString();
+    EXPECT_TRUE(calculation.contains(QStringLiteral("1,199,999"))) << printed;
+    EXPECT_EQ(brokenUnits, QStringList()) << printed;
+    EXPECT_EQ(calculation.count(QStringLiteral("[mmH2O]")), 3 + 5) << printed;
+    EXPECT_EQ(calculation.count(QStringLiteral("[mmH2O/ｍ]")) + calculation.count(QStringLiteral("[mmH2O/")), 1)
+        << printed;
+    EXPECT_TRUE(calculation.contains(QStringLiteral("51.0"))) << printed;
+    EXPECT_TRUE(checkList.contains(QStringLiteral("51.0"))) << checkList.join(u'|').toStdString();
+}
+
 } // namespace

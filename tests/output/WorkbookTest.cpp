@@ -689,3 +689,33 @@ TEST(OutputFitting, aSheetScaledToFitItsPagesIsLeftAsItIs)
     EXPECT_TRUE(open.creator.book().sheets[0].page.fitToPage);
     EXPECT_EQ(open.creator.book().sheets[0].page.zoom, 100);
 }
+
+namespace {
+
+// A wrapped cell's text takes one line for each of its paragraphs that its
+// cell holds across, an empty paragraph too: the line breaker counted an
+// empty one as two lines, reading the character before it ("abc\n" took
+// three lines, "\n" four, and a debug build stopped there).
+TEST(OutputFitting, aWrappedTextTakesOneLineForEachShortParagraph)
+{
+    xlsx::Workbook book;
+    xlsx::CellFormat wrapped;
+    wrapped.wrap = true;
+    const struct
+    {
+        const char *name;
+        QString text;
+        int lines;
+    } cases[] = {
+        {"one word", QStringLiteral("abc"), 1},
+        {"a closing line break", QStringLiteral("abc\n"), 2},
+        {"a line break alone", QStringLiteral("\n"), 2},
+        {"a blank line between two", QStringLiteral("abc\n\ndef"), 3},
+        {"a line break of another system", QStringLiteral("abc\r\ndef\r\n"), 3},
+        {"an opening line break", QStringLiteral("\nabc"), 2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(xlsx::wrappedLines(book, wrapped, 9, 200, c.text), c.lines) << c.name;
+}
+
+} // namespace

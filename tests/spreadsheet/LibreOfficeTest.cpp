@@ -878,4 +878,74 @@ TEST_F(OrdinaryLargeRows, printWholeInOurPrintAndInLibreOffice)
     }
 }
 
+
+class RareFigures : public PrintProject
+{
+};
+
+// A project in mmH2O whose first system has the factor 1.20 and a row of
+// 999,999 m3/h, printed by us to PDF and converted by LibreOffice. The
+// calculation sheet printed the air volume as 0 in both programs, broke its
+// pressure units inside ("[mmH" over "2O]"), and the check list printed the
+// air handler's 500 Pa as "50.9683995923". In both programs the figure
+// prints whole as 1,199,999, each unit of the calculation sheet on one line
+// or broken after its "/" only, and the resistance as 51.0 on both sheets.
+TEST_F(RareFigures, printWholeInOurPrintAndInLibreOffice)
+{
+    b->setAturyokuTaniBangou(1);
+    std::vector<Row> list = rows(2);
+    // A main duct of 3,000 mm, whose velocity and pressures at 1,199,999
+    // m3/h are ordinary ones.
+    list[0].fuuryou = 999999;
+    list[0].diameter = 3000;
+    makeSystem(1, QStringLiteral("系統1"), list);
+    b->setFuuryouHi(1, 1.2);
+    b->setKuuchoukiTeikou(1, 500);
+    const QString out = testsupport::makeTempFolder(QStringLiteral("spreadsheet"));
+    const PrintedOutput printed = printAndConvert(out, QStringLiteral("rare"), failOnUnexpected());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(QFile::exists(printed.theirPdf));
+    if (const QString shots = qEnvironmentVariable("ZEL_SCREENSHOTS"); !shots.isEmpty()) {
+        QFile::copy(printed.workbook, shots + QStringLiteral("/rare.xlsx"));
+        QFile::copy(printed.ourPdf, shots + QStringLiteral("/rare.pdf"));
+        QFile::copy(printed.theirPdf, shots + QStringLiteral("/rare-libreoffice.pdf"));
+    }
+    std::vector<QStringList> ourWords;
+    expectBothPrintWhole(printed, list.size(), {}, ourWords);
+
+    // The sheet of each page.
+    const xlsx::Workbook book = xlsx::readWorkbook(printed.workbook);
+    QStringList sheetOfPage;
+    for (const xlsx::Sheet &sheet : book.sheets)
+        for (int i = xlsx::SheetLayout(book, sheet).pageCount(); i > 0; --i)
+            sheetOfPage << sheet.name;
+    const std::vector<std::vector<PdfWord>> theirs = readWords(printed.theirPdf);
+    const std::vector<std::vector<PdfWord>> ours = readWords(printed.ourPdf);
+    ASSERT_EQ(theirs.size(), size_t(sheetOfPage.size()));
+    ASSERT_EQ(ours.size(), size_t(sheetOfPage.size()));
+    for (const auto &[program, pages] : {std::pair{"ours", &ours}, {"theirs", &theirs}}) {
+        SCOPED_TRACE(program);
+        QStringList calculation, checkList, brokenUnits;
+        for (size_t page = 0; page < pages->size(); ++page)
+            for (const PdfWord &word : (*pages)[page]) {
+                const QString text = comparable(word.text);
+                if (sheetOfPage[qsizetype(page)] == u"入力チェックリスト") {
+                    checkList << text;
+                } else if (sheetOfPage[qsizetype(page)].startsWith(QStringLiteral("抵抗計算書"))) {
+                    calculation << text;
+                    if (text.contains(QStringLiteral("mmH")) && !text.contains(QStringLiteral("[mmH2O]"))
+                        && !text.contains(QStringLiteral("[mmH2O/")))
+                        brokenUnits << text;
+                }
+            }
+        // Words that stand close together may come as one.
+        const QString calculationText = calculation.join(u' '), checkListText = checkList.join(u' ');
+        EXPECT_TRUE(calculationText.contains(QStringLiteral("1,199,999"))) << calculationText.toStdString();
+        EXPECT_EQ(brokenUnits, QStringList());
+        EXPECT_TRUE(calculationText.contains(QStringLiteral("51.0"))) << calculationText.toStdString();
+        EXPECT_TRUE(checkListText.contains(QStringLiteral("51.0"))) << checkListText.toStdString();
+        EXPECT_FALSE(checkListText.contains(QStringLiteral("50.96"))) << checkListText.toStdString();
+    }
+}
+
 } // namespace

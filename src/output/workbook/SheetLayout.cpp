@@ -138,6 +138,13 @@ QStringList wrapLines(const QFontMetricsF &metrics, QString text, double width)
     QStringList lines;
     for (const QString &paragraph : text.split(u'\n')) {
         const qsizetype size = paragraph.size();
+        // An empty paragraph (a text's blank line, or the end after a
+        // closing line break) is one empty line; a line is looked for only
+        // in a paragraph with characters.
+        if (size == 0) {
+            lines << QString();
+            continue;
+        }
         // Where a line may begin, in order, the paragraph's end last.
         std::vector<qsizetype> breaks;
         QTextBoundaryFinder finder(QTextBoundaryFinder::Line, paragraph);
