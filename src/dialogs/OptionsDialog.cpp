@@ -371,7 +371,7 @@ void frmオプション::showTables(const SekkeiJouken::Tables &t)
 
 // ------------------------------------------------------------------ tabs
 
-void frmオプション::showTab(int index, bool keepFocusInPage)
+void frmオプション::showTab(int index)
 {
     if (index == m_shownTab || index < 0)
         return;
@@ -383,13 +383,10 @@ void frmオプション::showTab(int index, bool keepFocusInPage)
     modHelp::SetHelpContextID(this, kTabHelp[index]);
     clses設計条件 = index == 1 ? clsesDakutoZaishitu : index == 2 ? clsesKuukiNoMitudoDounendo : nullptr;
     // A tab chosen with the arrow keys on the focused strip keeps the focus
-    // there; otherwise the page's first control takes it. A window that comes
-    // back to the front leaves the focus where the user left it in the page.
-    // The dialog's own focus child: while the window is in the background
-    // the application has no focus widget.
-    QWidget *focus = focusWidget();
-    const bool focusInPage = focus && pages->currentWidget()->isAncestorOf(focus);
-    if (isVisible() && !tab設計条件->hasFocus() && !(keepFocusInPage && focusInPage)) {
+    // there; otherwise the page's first control takes it, also at every
+    // activation of the window. The dialog's own focus child: while the
+    // window comes to the front the application has no focus widget yet.
+    if (isVisible() && focusWidget() != tab設計条件) {
         QWidget *firstControl = index == 0   ? static_cast<QWidget *>(txtAsupekutoHi)
                                 : index == 1 ? static_cast<QWidget *>(ssDakutoZaishitu)
                                              : static_cast<QWidget *>(ssKuukiNoMitudoDounendo);
@@ -417,7 +414,7 @@ bool frmオプション::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate) {
         ui::guarded([this] {
             m_shownTab = -1;
-            showTab(tab設計条件->currentIndex(), true);
+            showTab(tab設計条件->currentIndex());
         })();
     }
     return QDialog::event(event);

@@ -88,9 +88,9 @@ protected:
 private:
     void createControls();
     void setupGrid(spread::Spread *grid, clsEditSpread *&edit, SekkeiJouken::Table table);
-    // Shows the page of tab index unless it is the shown one; with
-    // keepFocusInPage a focus already inside the page stays where it is.
-    void showTab(int index, bool keepFocusInPage = false);
+    // Shows the page of tab index unless it is the shown one; the focus
+    // moves to the page's first control unless the tab strip has it.
+    void showTab(int index);
     void runCommand(int command);
     bool isZaishitu() const;
     SekkeiJouken::Table currentTable() const;

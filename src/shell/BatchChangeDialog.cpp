@@ -209,7 +209,9 @@ void frm風量_サイズ_ダクト材質の一括変更::unload()
 {
     if (!s_instance)
         return;
-    s_instance->validateValueBoxes();
+    // After キャンセル the entries were dropped: nothing is checked.
+    if (!s_instance->m_cancelled)
+        s_instance->validateValueBoxes();
     clsINIFile().SaveWindowPosition(s_instance);
     delete s_instance;
 }
@@ -279,6 +281,9 @@ frm風量_サイズ_ダクト材質の一括変更::frm風量_サイズ_ダク�
     cmdCancel->setGeometry(px(6000), px(3120), px(1335), px(kButtonHeight));
     cmdClose->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
+    // A click on キャンセル leaves the focus in the box: the box's check,
+    // which runs when it loses the focus, does not stop the cancel.
+    cmdCancel->setFocusPolicy(Qt::TabFocus);
     ui::EnterPressesFocusedButton(this);
 
     QWidget::setTabOrder(txt明細行No[0], txt明細行No[1]);
@@ -456,8 +461,9 @@ bool frm風量_サイズ_ダクト材質の一括変更::eventFilter(QObject *wa
                 break;
             case QEvent::FocusOut:
                 // A box that takes the focus back after its message does not
-                // check again for the focus it lost to the message box.
-                if (!m_validating) {
+                // check again for the focus it lost to the message box; nor
+                // does the box a cancelled dialog takes with it as it hides.
+                if (!m_validating && !m_cancelled) {
                     m_validating = true;
                     const auto done = qScopeGuard([this] { m_validating = false; });
                     if (isRowBox(box))
@@ -507,6 +513,8 @@ void frm風量_サイズ_ダクト材質の一括変更::cmdClose_Click()
 void frm風量_サイズ_ダクト材質の一括変更::cmdCancel_Click()
 {
     clsINIFile().SaveWindowPosition(this);
+    // Hidden without a change and without a word, whatever the boxes hold.
+    m_cancelled = true;
     QDialog::reject();
 }
 
@@ -515,6 +523,12 @@ void frm風量_サイズ_ダクト材質の一括変更::reject()
     ui::guarded([&] {
         cmdCancel_Click();
     })();
+}
+
+void frm風量_サイズ_ダクト材質の一括変更::showEvent(QShowEvent *event)
+{
+    m_cancelled = false;
+    QDialog::showEvent(event);
 }
 
 void frm風量_サイズ_ダクト材質の一括変更::closeEvent(QCloseEvent *event)

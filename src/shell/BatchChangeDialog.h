@@ -56,8 +56,8 @@ public:
     // The default instance: created (loaded) on first use, destroyed by unload().
     static frm風量_サイズ_ダクト材質の一括変更 *instance();
     static bool isLoaded();
-    // Validates the value boxes and saves the placement, then destroys the
-    // dialog without applying anything.
+    // Validates the value boxes (unless the dialog was cancelled) and saves
+    // the placement, then destroys the dialog without applying anything.
     static void unload();
 
     // The dialog's controls, named as the window names them.
@@ -83,6 +83,7 @@ public:
     void cmdCancel_Click();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
@@ -115,6 +116,8 @@ private:
     QString m_focusText[6]; // text at focus-in: rows 0, 1, air volume, sizes 0..2
     int indexOfBox(const QObject *box) const;
     bool m_validating = false;
+    // Hidden by キャンセル (or Escape) since it was last shown.
+    bool m_cancelled = false;
 
     static inline frm風量_サイズ_ダクト材質の一括変更 *s_instance = nullptr;
 };

@@ -359,6 +359,18 @@ bool frmHelp::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void frmHelp::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A disabled window disables the windows it owns, and one so disabled
+    // stays disabled when it is given to another owner: the main window,
+    // disabled while the drawing editor is open, would leave the help grey
+    // and dead, open beside the editor or asked for there later. The help
+    // is never disabled on its own, so it takes its owner's state back.
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && !testAttribute(Qt::WA_ForceDisabled))
+        setEnabled(true);
+}
+
 void frmHelp::closeEvent(QCloseEvent *event)
 {
     // The help closes even when its place cannot be kept: nothing else is

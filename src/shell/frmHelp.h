@@ -6,7 +6,8 @@
 // help window, opened from a modal dialog, becomes a window of that dialog
 // (still a separate window of its own) and reads and scrolls there; when the
 // dialog closes, the help window stays open and goes back to being a window
-// of its own.
+// of its own. A window that disables itself (the main window while the
+// drawing editor is open) does not disable the help that belongs to it.
 #pragma once
 
 #include "shell/HelpContents.h"
@@ -56,6 +57,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -160,7 +160,7 @@ TEST_F(OptionWindow, enterOnAFocusedButtonPressesIt)
 // Text copied in another program while the dialog waited behind it can be
 // pasted as soon as the dialog is active again, on the tab that was shown:
 // without this, 貼付 and Ctrl+V stayed off until a right click refreshed
-// them. The focus stays where the user left it in the page.
+// them. The grid, the page's first control, has the focus again at its cell.
 TEST_F(OptionWindow, anActivationOffersTextCopiedElsewhere)
 {
     openDialog();
@@ -186,14 +186,46 @@ TEST_F(OptionWindow, anActivationOffersTextCopiedElsewhere)
     ui::ScriptGuard script(failOnUnexpected());
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(grid->GetText(3, 2), QStringLiteral("1.500"));
+}
 
-    // On the first tab the box the user typed in keeps the focus.
-    selectTab(0);
-    form->txtFuusokuKyoyouHani->setFocus();
-    ASSERT_TRUE(activate(&other));
-    ASSERT_TRUE(activate(form.get()));
-    EXPECT_EQ(QApplication::focusWidget(), form->txtFuusokuKyoyouHani);
-    EXPECT_FALSE(form->edit->isEnabled(EditCommand::Paste));
+// Every activation of the dialog moves the focus to the first control of the
+// page shown, unless the tab strip has it. Without this, a focus left in the
+// velocity box (or on a button) stayed there when the dialog came back to
+// the front, and a focus on the strip was taken into the page.
+TEST_F(OptionWindow, everyActivationMovesTheFocusToThePagesFirstControlUnlessTheStripHasIt)
+{
+    openDialog();
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+
+    const struct
+    {
+        const char *name;
+        int tab;
+        QWidget *leftAt;
+        QWidget *focusAfter;
+    } cases[] = {
+        {"the velocity box on the first tab", 0, form->txtFuusokuKyoyouHani, form->txtAsupekutoHi},
+        {"the unit option on the first tab", 0, form->optAturyokuTani[1], form->txtAsupekutoHi},
+        {"閉じる on the first tab", 0, form->cmdClose, form->txtAsupekutoHi},
+        {"キャンセル on the material tab", 1, form->cmdCancel, form->ssDakutoZaishitu},
+        {"the tab strip on the first tab", 0, form->tab設計条件, form->tab設計条件},
+        {"the tab strip on the air tab", 2, form->tab設計条件, form->tab設計条件},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        selectTab(c.tab);
+        ASSERT_TRUE(activate(form.get()));
+        c.leftAt->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.leftAt);
+        ASSERT_TRUE(activate(&other));
+        ASSERT_TRUE(activate(form.get()));
+        EXPECT_EQ(form->tab設計条件->currentIndex(), c.tab);
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == c.focusAfter || c.focusAfter->isAncestorOf(focus))
+            << (focus ? focus->objectName().toStdString() : "no focus");
+    }
 }
 
 } // namespace

@@ -178,15 +178,61 @@ TEST_F(BatchChangeWindow, EnterOnAFocusedButtonPressesIt)
     EXPECT_EQ(b->DakutoSunpou_Takasa(1, 2), 250);
 }
 
-// キャンセル leaves every row as it was.
-TEST_F(BatchChangeWindow, CancelChangesNothing)
+// キャンセル and Escape hide the dialog without a change and without a word,
+// whatever the focused box holds. Without this, Escape with a number out of
+// range pasted into a box hid the dialog and only then said 「入力値が範囲外
+// です。…」 (the box was checked as the hiding dialog took its focus, and the
+// unloading checked the value boxes again); a click on キャンセル said it
+// first, gave the box the focus back and left the dialog open.
+TEST_F(BatchChangeWindow, CancelAndEscapeHideWithoutAChangeAndWithoutAWord)
 {
-    runCommand([](Dialog *dialog) {
-        dialog->txtサイズ[1]->setText(QStringLiteral("250"));
-        dialog->cmdCancel->click();
-    });
-    for (int32_t M = 1; M <= 3; ++M)
-        EXPECT_EQ(b->DakutoSunpou_Takasa(1, M), 300) << M;
+    const struct
+    {
+        const char *name;
+        std::function<void(Dialog *, QLineEdit *)> cancel;
+    } ways[] = {
+        {"Escape", [](Dialog *, QLineEdit *box) { QTest::keyClick(box, Qt::Key_Escape); }},
+        {"キャンセル clicked",
+         [](Dialog *dialog, QLineEdit *) { QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton); }},
+    };
+    const struct
+    {
+        const char *name;
+        std::function<QLineEdit *(Dialog *)> box;
+        const char *pasted;
+    } entries[] = {
+        {"a last row out of range", [](Dialog *dialog) { return dialog->txt明細行No[1]; }, "5000000"},
+        {"an air volume out of range", [](Dialog *dialog) { return dialog->txt風量; }, "1000000"},
+        {"a height in range", [](Dialog *dialog) { return dialog->txtサイズ[1]; }, "250"},
+    };
+    // No answer is scripted: any message box fails the test.
+    for (const auto &way : ways) {
+        for (const auto &entry : entries) {
+            SCOPED_TRACE(std::string(way.name) + ", " + entry.name);
+            runCommand([&](Dialog *dialog) {
+                // A height given, so that 変更 would change something.
+                dialog->txtサイズ[1]->setText(QStringLiteral("250"));
+                QLineEdit *box = entry.box(dialog);
+                QApplication::setActiveWindow(dialog);
+                box->setFocus();
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(box->hasFocus());
+                QGuiApplication::clipboard()->setText(QString::fromUtf8(entry.pasted));
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                ASSERT_EQ(box->text(), QString::fromUtf8(entry.pasted));
+
+                way.cancel(dialog, box);
+                EXPECT_FALSE(dialog->isVisible());
+                // The focus the hidden dialog gives up reaches the box now.
+                QCoreApplication::processEvents();
+            });
+            for (int32_t M = 1; M <= 3; ++M) {
+                EXPECT_EQ(b->DakutoSunpou_Takasa(1, M), 300) << M;
+                EXPECT_EQ(b->Fuuryou(1, M), M * 100) << M;
+            }
+        }
+    }
 }
 
 } // namespace
