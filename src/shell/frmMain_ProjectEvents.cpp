@@ -42,9 +42,10 @@ void frmMain::clearFileStatus()
 
 // Several windows of the program may run at a time, each recording its own
 // working database (clsINIFile's working-database records). A window keeps
-// the record it took, and takes another only when a record that is not free
-// names a working database of its own that was not deleted: that one stays
-// recorded for the next start to offer.
+// the record it took while that record is free; when it is not (another
+// window took it meanwhile, or the window's earlier working database was not
+// deleted), the window takes the first free one, so that what is recorded
+// there stays for its window or for a later start to offer.
 int32_t frmMain::workingDatabaseRecord(const QString &path)
 {
     const clsINIFile ini;
