@@ -278,7 +278,8 @@ int32_t clsINIFile::DocumentTempFileRecords() const
     // A key that is present reads as its value, never as a line break.
     const QString missing = QStringLiteral("\n");
     int32_t records = 0;
-    while (readText(kMain, recordKey(QStringLiteral("DocumentTempFileName"), records + 1), missing) != missing)
+    while (readText(kMain, recordKey(QStringLiteral("DocumentTempFileName"), records + 1), missing) !=
+           missing)
         ++records;
     return records;
 }

@@ -86,7 +86,8 @@ TEST_F(INIFilePathTest, EveryPathReadsBackAsWrittenAndPlainOnesAreStoredAsTheyAr
         {"blanks at the end", QStringLiteral("/home/user/x/  "), false},
         {"enclosed in quotes", QStringLiteral("'/home/user/x/'"), false},
         {"beginning like the marked form", QStringLiteral("utf-8:/home/x/"), false},
-        {"a long marked path", QStringLiteral("/home/") + QString(200, QChar(u'ü')) + QLatin1Char('/'), false},
+        {"a long marked path", QStringLiteral("/home/") + QString(200, QChar(u'ü')) + QLatin1Char('/'),
+         false},
     };
     for (const PathKey &key : pathKeys()) {
         for (const auto &c : cases) {
@@ -94,7 +95,8 @@ TEST_F(INIFilePathTest, EveryPathReadsBackAsWrittenAndPlainOnesAreStoredAsTheyAr
             key.write(c.path);
             // A folder key reads with a closing "/".
             const bool folder = QString::fromLatin1(key.key).endsWith(QStringLiteral("Folder"));
-            EXPECT_EQ(key.read(), folder && !c.path.endsWith(QLatin1Char('/')) ? c.path + QLatin1Char('/') : c.path);
+            EXPECT_EQ(key.read(),
+                      folder && !c.path.endsWith(QLatin1Char('/')) ? c.path + QLatin1Char('/') : c.path);
             const QString text = stored(QString::fromLatin1(key.key));
             if (c.plain) {
                 EXPECT_EQ(text, c.path);
@@ -111,10 +113,10 @@ TEST_F(INIFilePathTest, EveryPathReadsBackAsWrittenAndPlainOnesAreStoredAsTheyAr
 // hand-written paths as plain text, would read differently now.
 TEST_F(INIFilePathTest, AnOlderFilesPlainPathsReadAsTheyStand)
 {
-    for (const QString &value : {QStringLiteral("/home/user/M?ller/a.zel"), QStringLiteral("/データ/設計.zel"),
-                                 QStringLiteral("relative %41.zel")}) {
-        ASSERT_TRUE(win32::WritePrivateProfileString(QStringLiteral("Main"), QStringLiteral("FileHistry1"), value,
-                                                     path));
+    for (const QString &value : {QStringLiteral("/home/user/M?ller/a.zel"),
+                                 QStringLiteral("/データ/設計.zel"), QStringLiteral("relative %41.zel")}) {
+        ASSERT_TRUE(win32::WritePrivateProfileString(QStringLiteral("Main"), QStringLiteral("FileHistry1"),
+                                                     value, path));
         EXPECT_EQ(clsINIFile().FileHistry(1), value);
     }
 }

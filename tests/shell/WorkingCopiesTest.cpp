@@ -7,9 +7,7 @@
 
 #include "platform/dao/Database.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/win32/Files.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,7 +80,10 @@ class WorkingCopies : public ShellFixture
 {
 protected:
     // The hand-over channel the program itself uses.
-    static QString programChannel() { return modMain::HandOverServerName(modMain::AppTitle() + QStringLiteral("|frmMain")); }
+    static QString programChannel()
+    {
+        return modMain::HandOverServerName(modMain::AppTitle() + QStringLiteral("|frmMain"));
+    }
 
     // Leftovers are removed however new they are: the start removes a
     // working database that is not recorded at once.
@@ -142,7 +143,8 @@ TEST_F(WorkingCopies, AKilledWindowsWorkAfterAnotherWindowQuitIsOfferedAtTheNext
     EXPECT_EQ(ini().DocumentTempFileName(2), QString());
     ASSERT_TRUE(QFile::exists(working));
 
-    script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    script->expect(
+        Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
     window();
     ASSERT_EQ(script->shown().size(), shownBefore + 2) << shownPrompts();
     EXPECT_TRUE(script->shown().back().prompt.contains(first)) << script->shown().back().prompt.toStdString();
@@ -201,8 +203,10 @@ TEST_F(WorkingCopies, EveryRecordedWorkingDatabaseThatNoWindowHoldsIsOffered)
         ini().setLastOpenFile_FullPath(n, records[n - 1].project);
     }
 
-    script->expect(Answer::msgBox(ui::vbNo, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
-    script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    script->expect(
+        Answer::msgBox(ui::vbNo, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    script->expect(
+        Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
     window();
     ASSERT_EQ(script->shown().size(), 2u) << shownPrompts();
     // Each question names the project of its own record.
@@ -251,7 +255,8 @@ TEST_F(WorkingCopies, AWorkingDatabaseInAFolderTheSettingsCodePageCannotNameIsOf
     ASSERT_FALSE(working.isEmpty()) << running.output().toStdString();
     running.kill();
 
-    script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    script->expect(
+        Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
     window();
     ASSERT_EQ(script->shown().size(), shownBefore + 1) << shownPrompts();
     EXPECT_TRUE(script->shown().back().prompt.contains(project)) << shownPrompts();
