@@ -24,6 +24,12 @@ const QString defaultFontName()
     return QStringLiteral("ＭＳ ゴシック");
 }
 
+// The key of a working-database record: record 1 is the key itself.
+QString recordKey(const QString &key, int32_t record)
+{
+    return record == 1 ? key : key + QString::number(record);
+}
+
 clsRegistry &registry()
 {
     return modStartup::EnsureAppRegistry();
@@ -137,7 +143,7 @@ void clsINIFile::write(const QString &section, const QString &key, const QString
 
 QString clsINIFile::readFolder(const QString &key) const
 {
-    QString folder = readText(kMain, key, registry().GetSpecialFolderPath(win32::CSIDL_PERSONAL));
+    QString folder = readPath(kMain, key, registry().GetSpecialFolderPath(win32::CSIDL_PERSONAL));
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
@@ -145,12 +151,12 @@ QString clsINIFile::readFolder(const QString &key) const
 
 QString clsINIFile::LastOpenFile_FullPath() const
 {
-    return readText(kMain, QStringLiteral("DocumentFileName"), {});
+    return LastOpenFile_FullPath(1);
 }
 
 void clsINIFile::setLastOpenFile_FullPath(const QString &PutLastOpenFile_FullPath) const
 {
-    write(kMain, QStringLiteral("DocumentFileName"), PutLastOpenFile_FullPath);
+    setLastOpenFile_FullPath(1, PutLastOpenFile_FullPath);
 }
 
 QString clsINIFile::DocumentFileFolder() const
@@ -160,7 +166,7 @@ QString clsINIFile::DocumentFileFolder() const
 
 void clsINIFile::setDocumentFileFolder(const QString &value) const
 {
-    write(kMain, QStringLiteral("DocumentFileFolder"), value);
+    writePath(kMain, QStringLiteral("DocumentFileFolder"), value);
 }
 
 QString clsINIFile::TextFileFolder() const
@@ -170,7 +176,7 @@ QString clsINIFile::TextFileFolder() const
 
 void clsINIFile::setTextFileFolder(const QString &value) const
 {
-    write(kMain, QStringLiteral("TextFileFolder"), value);
+    writePath(kMain, QStringLiteral("TextFileFolder"), value);
 }
 
 QString clsINIFile::UserDataFolder() const
@@ -259,22 +265,53 @@ void clsINIFile::setMakerName(const QString &value) const
 
 QString clsINIFile::DocumentTempFileName() const
 {
-    return readText(kMain, QStringLiteral("DocumentTempFileName"), {});
+    return DocumentTempFileName(1);
 }
 
 void clsINIFile::setDocumentTempFileName(const QString &value) const
 {
-    write(kMain, QStringLiteral("DocumentTempFileName"), value);
+    setDocumentTempFileName(1, value);
+}
+
+int32_t clsINIFile::DocumentTempFileRecords() const
+{
+    // A key that is present reads as its value, never as a line break.
+    const QString missing = QStringLiteral("\n");
+    int32_t records = 0;
+    while (readText(kMain, recordKey(QStringLiteral("DocumentTempFileName"), records + 1), missing) !=
+           missing)
+        ++records;
+    return records;
+}
+
+QString clsINIFile::DocumentTempFileName(int32_t record) const
+{
+    return readPath(kMain, recordKey(QStringLiteral("DocumentTempFileName"), record), {});
+}
+
+void clsINIFile::setDocumentTempFileName(int32_t record, const QString &value) const
+{
+    writePath(kMain, recordKey(QStringLiteral("DocumentTempFileName"), record), value);
+}
+
+QString clsINIFile::LastOpenFile_FullPath(int32_t record) const
+{
+    return readPath(kMain, recordKey(QStringLiteral("DocumentFileName"), record), {});
+}
+
+void clsINIFile::setLastOpenFile_FullPath(int32_t record, const QString &value) const
+{
+    writePath(kMain, recordKey(QStringLiteral("DocumentFileName"), record), value);
 }
 
 QString clsINIFile::FileHistry(int32_t index) const
 {
-    return readText(kMain, QStringLiteral("FileHistry") + QString::number(index), {});
+    return readPath(kMain, QStringLiteral("FileHistry") + QString::number(index), {});
 }
 
 void clsINIFile::setFileHistry(int32_t index, const QString &value) const
 {
-    write(kMain, QStringLiteral("FileHistry") + QString::number(index), value);
+    writePath(kMain, QStringLiteral("FileHistry") + QString::number(index), value);
 }
 
 int16_t clsINIFile::PaperSizeID() const

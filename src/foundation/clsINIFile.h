@@ -107,6 +107,17 @@ public:
     void setMakerName(const QString &value) const;
     QString DocumentTempFileName() const;
     void setDocumentTempFileName(const QString &value) const;
+    // The working databases kept for crash recovery, one record for each
+    // window of the program that has made one (several windows may run at a
+    // time): record 1 is the keys DocumentTempFileName and DocumentFileName
+    // (read and written by the accessors without a record number), record n
+    // above 1 the same keys followed by n. A record once made keeps its keys,
+    // empty while free, so the records are 1 .. DocumentTempFileRecords().
+    int32_t DocumentTempFileRecords() const;
+    QString DocumentTempFileName(int32_t record) const;
+    void setDocumentTempFileName(int32_t record, const QString &value) const;
+    QString LastOpenFile_FullPath(int32_t record) const;
+    void setLastOpenFile_FullPath(int32_t record, const QString &value) const;
     QString FileHistry(int32_t index) const;
     void setFileHistry(int32_t index, const QString &value) const;
     QString IniFilePath() const { return m_iniFilePath; }
@@ -140,6 +151,10 @@ private:
     void write(const QString &section, const QString &key, const QString &value) const;
     void commitGroupHolding(const QString &section, const QString &key) const;
     QString readFolder(const QString &key) const;
+    // Paths: stored as they are when code page 932 keeps them, else in a
+    // form that reads back whole (clsINIFile_Path.cpp).
+    QString readPath(const QString &section, const QString &key, const QString &defaultValue) const;
+    void writePath(const QString &section, const QString &key, const QString &path) const;
 
     QString m_iniFilePath;
 };

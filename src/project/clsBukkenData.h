@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -77,11 +78,11 @@ public:
     ~clsBukkenData() override;
     // Removes the working databases (with their logs) that killed or crashed
     // runs left in the working folder: every one that no open database
-    // holds, except `Keep` (the one offered for recovery, by path or name) and
-    // those changed within the last LeftoverSettleSeconds, which may belong
-    // to an instance between making its file and opening it. The number
-    // removed.
-    static int32_t RemoveLeftoverWorkFiles(const QString &Keep = QString());
+    // holds, except those in `Keep` (the ones recorded for recovery, by path
+    // or name) and those changed within the last LeftoverSettleSeconds, which
+    // may belong to an instance between making its file and opening it. The
+    // number removed.
+    static int32_t RemoveLeftoverWorkFiles(const QStringList &Keep = {});
     static inline int32_t LeftoverSettleSeconds = 60;
     // (document life cycle) open a project file, a working database or the master; true = failed
     bool FileOpen(const QString &FileName, bool UseTemp, const QString &TempFileName);

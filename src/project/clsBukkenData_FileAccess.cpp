@@ -134,11 +134,15 @@ QString clsBukkenData::NewTempFileName()
     return QFileInfo(path).fileName();
 }
 
-int32_t clsBukkenData::RemoveLeftoverWorkFiles(const QString &Keep)
+int32_t clsBukkenData::RemoveLeftoverWorkFiles(const QStringList &Keep)
 {
     const QString folder = modPublic::TempFolder;
     if (folder.trimmed().isEmpty())
         return 0;
+    QStringList kept;
+    for (const QString &path : Keep)
+        if (!path.isEmpty())
+            kept << QFileInfo(path).fileName();
     // The status-change time, which a copy that keeps the master's
     // modification time still sets anew.
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-LeftoverSettleSeconds);
@@ -150,7 +154,7 @@ int32_t clsBukkenData::RemoveLeftoverWorkFiles(const QString &Keep)
     int32_t removed = 0;
     for (const QString &name : win32::FindFiles(folder, QStringLiteral("ZEL*.tmp"))) {
         const QString path = folder + name;
-        if (name.compare(QFileInfo(Keep).fileName(), Qt::CaseInsensitive) == 0 || !QFileInfo(path).isFile() ||
+        if (kept.contains(name, Qt::CaseInsensitive) || !QFileInfo(path).isFile() ||
             dao::Database::IsHeld(path))
             continue;
         if (changedLately(path) || changedLately(path + QStringLiteral("-wal")) ||

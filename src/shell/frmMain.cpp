@@ -626,8 +626,6 @@ void frmMain::Form_Load()
     prgMain->hide();
     modPublic::StatusMessage(QString(), this, stsbarMain);
 
-    m_recoveryName = ini.DocumentTempFileName();
-
     modPublic::SetComboDropDownHeight(cmbKeitou, 20);
     modPublic::SetControlEnabled(cmbKeitou, false);
 
@@ -673,56 +671,71 @@ void frmMain::Form_FirstActivate()
     }
     if (!m_commandLine.isEmpty())
         OpenFromCommandLine();
-    if (!m_recoveryName.isEmpty())
-        recoverWorkingDatabase();
-    // Runs that were killed leave their working databases behind; only the
-    // last one recorded is ever offered for recovery, and it has had its
-    // answer by now (a restored one is open, so held).
-    clsBukkenData::RemoveLeftoverWorkFiles(clsINIFile().DocumentTempFileName());
+    recoverWorkingDatabases();
+    // Runs that were killed leave their working databases behind. The
+    // recorded ones stay: each is another window's (or this one's), or waits
+    // to be offered at a later start. The others are removed.
+    QStringList recorded;
+    const clsINIFile ini;
+    for (int32_t n = ini.DocumentTempFileRecords(); n >= 1; --n)
+        recorded << ini.DocumentTempFileName(n);
+    clsBukkenData::RemoveLeftoverWorkFiles(recorded);
 }
 
-void frmMain::recoverWorkingDatabase()
+void frmMain::recoverWorkingDatabases()
 {
     const clsINIFile ini;
-    const QString recoveryName = m_recoveryName;
-    m_recoveryName.clear();
-    // The working database of a project that another instance of the
-    // program has open (one that did not answer a hand-over, and beside
-    // which this one was opened) was left by no crash: it is neither offered
-    // nor deleted, and stays recorded.
-    if (dao::Database::IsHeld(recoveryName))
-        return;
     bool recovered = false;
-    if (win32::FileExists(recoveryName)) {
-        const QString documentPath = ini.LastOpenFile_FullPath();
-        QString prompt = QStringLiteral("削除されていないテンポラリファイルを見つけました。\r\n"
-                                        "このファイルは以前、編集途中だった");
-        if (!documentPath.isEmpty())
-            prompt += QStringLiteral(" '") + documentPath + QStringLiteral("' である");
-        prompt += QStringLiteral("可能性があります。\r\n\r\nこのテンポラリファイルを使用しますか?");
-        if (ui::MsgBox(prompt, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) == ui::vbYes) {
-            // A project opened from the command line is closed first, so that
-            // its working database and lock are released properly.
-            bool closeRefused = false;
-            if (m_bukkenData->IsOpen()) {
-                bool saved = false;
-                closeRefused = m_bukkenData->FileClose(true, true, false, QString(), saved);
+    const int32_t records = ini.DocumentTempFileRecords();
+    for (int32_t record = 1; record <= records; ++record) {
+        const QString recoveryName = ini.DocumentTempFileName(record);
+        // The working database of a window of the program that runs (its
+        // own, or another's beside which this one was opened) was left by
+        // no crash: it is neither offered nor deleted, and stays recorded.
+        if (recoveryName.isEmpty() || dao::Database::IsHeld(recoveryName))
+            continue;
+        const bool exists = win32::FileExists(recoveryName);
+        // A window holds one project: once one is restored, the others stay
+        // recorded, to be offered at a later start.
+        if (exists && recovered)
+            continue;
+        // Forgotten once refused (and deleted) or gone; one whose restoring
+        // failed stays recorded for a later start.
+        bool forget = !exists;
+        if (exists) {
+            const QString documentPath = ini.LastOpenFile_FullPath(record);
+            QString prompt = QStringLiteral("削除されていないテンポラリファイルを見つけました。\r\n"
+                                            "このファイルは以前、編集途中だった");
+            if (!documentPath.isEmpty())
+                prompt += QStringLiteral(" '") + documentPath + QStringLiteral("' である");
+            prompt += QStringLiteral("可能性があります。\r\n\r\nこのテンポラリファイルを使用しますか?");
+            if (ui::MsgBox(prompt, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) == ui::vbYes) {
+                // A project opened from the command line is closed first, so
+                // that its working database and lock are released properly.
+                bool closeRefused = false;
+                if (m_bukkenData->IsOpen()) {
+                    bool saved = false;
+                    closeRefused = m_bukkenData->FileClose(true, true, false, QString(), saved);
+                }
+                const QString name = QFileInfo(recoveryName).fileName();
+                if (!closeRefused && !m_bukkenData->FileNew(QString(), QString(), QString(), 0, name)) {
+                    recovered = true;
+                    RefreshAfterOpen(1);
+                }
+            } else {
+                // With its log and the log's index: a later working database
+                // that gets the same name must not find them.
+                dao::Database::DeleteFiles(recoveryName);
+                forget = true;
             }
-            const QString name = QFileInfo(recoveryName).fileName();
-            if (!closeRefused && !m_bukkenData->FileNew(QString(), QString(), QString(), 0, name)) {
-                recovered = true;
-                RefreshAfterOpen(1);
-            }
-        } else {
-            // With its log and the log's index: a later working database
-            // that gets the same name must not find them.
-            dao::Database::DeleteFiles(recoveryName);
         }
+        // The restored working database stays recorded (now as this
+        // window's), so that a second crash before it is saved or closed
+        // still offers it. A record that changed meanwhile is another
+        // window's now.
+        if (forget && ini.DocumentTempFileName(record) == recoveryName)
+            ini.setDocumentTempFileName(record, QString());
     }
-    // The restored working database stays recorded, so that a second crash
-    // before it is saved or closed still offers it.
-    if (!recovered)
-        ini.setDocumentTempFileName(QString());
 }
 
 bool frmMain::CheckFolders()

@@ -396,8 +396,8 @@ private:
     // The system total box as wide as its text, never narrower than designed.
     void FitTeikouKeiBox();
     int m_teikouKeiDesignWidth = 0;
-    // The crash-recovery question of the first activation.
-    void recoverWorkingDatabase();
+    // The crash-recovery questions of the first activation.
+    void recoverWorkingDatabases();
     // Closing: the program's other windows.
     void unloadHiddenWindows();
     int otherVisibleWindows() const;
@@ -407,10 +407,15 @@ private:
     // unloads and the event loop ends.
     void endProgram();
 
+    // The record of the settings file that names this window's working
+    // database (clsINIFile::DocumentTempFileName); 0 before it made one.
+    // Declared before the documents, whose destruction deletes the working
+    // database and clears the record.
+    int32_t m_workingDatabaseRecord = 0;
+    int32_t workingDatabaseRecord(const QString &path);
     std::unique_ptr<clsBukkenData> m_bukkenData;
     std::unique_ptr<clsBukkenData> m_newBukkenData;
     QString m_commandLine;
-    QString m_recoveryName;
     bool m_activated = false;
     bool m_unloaded = false;
     // A grouped write failed since the last error was shown: the recovery

@@ -40,14 +40,46 @@ void frmMain::clearFileStatus()
     modPublic::StatusMessage(QString(), this, stsbarMain);
 }
 
+// Several windows of the program may run at a time, each recording its own
+// working database (clsINIFile's working-database records). A window keeps
+// the record it took while that record is free; when it is not (another
+// window took it meanwhile, or the window's earlier working database was not
+// deleted), the window takes the first free one, so that what is recorded
+// there stays for its window or for a later start to offer.
+int32_t frmMain::workingDatabaseRecord(const QString &path)
+{
+    const clsINIFile ini;
+    const int32_t records = ini.DocumentTempFileRecords();
+    // A working database taken over from a crashed run is recorded already.
+    for (int32_t n = 1; n <= records; ++n)
+        if (ini.DocumentTempFileName(n) == path)
+            return n;
+    // Free: nothing recorded, or a working database that is gone. One that
+    // exists may be another window's, or unsaved work left by a crash.
+    const auto isFree = [&ini](int32_t n) {
+        const QString recorded = ini.DocumentTempFileName(n);
+        return recorded.isEmpty() || !QFileInfo::exists(recorded);
+    };
+    if (m_workingDatabaseRecord > 0 && m_workingDatabaseRecord <= records && isFree(m_workingDatabaseRecord))
+        return m_workingDatabaseRecord;
+    for (int32_t n = 1; n <= records; ++n)
+        if (isFree(n))
+            return n;
+    return records + 1;
+}
+
 void frmMain::BukkenData_CreateTempFile(const QString &DocumentTempFileName)
 {
-    clsINIFile().setDocumentTempFileName(DocumentTempFileName);
+    m_workingDatabaseRecord = workingDatabaseRecord(DocumentTempFileName);
+    clsINIFile().setDocumentTempFileName(m_workingDatabaseRecord, DocumentTempFileName);
 }
 
 void frmMain::BukkenData_KillTempFile()
 {
-    clsINIFile().setDocumentTempFileName(QString());
+    // Only this window's own record: the others name working databases of
+    // other windows, or ones left for recovery.
+    if (m_workingDatabaseRecord > 0)
+        clsINIFile().setDocumentTempFileName(m_workingDatabaseRecord, QString());
 }
 
 void frmMain::BukkenData_BeforeOpen(const QString &FileName)
@@ -60,7 +92,8 @@ void frmMain::BukkenData_AfterOpen(const QString &FullPath)
     const clsINIFile::WriteGroup settings;
     AddFileHistory(FullPath);
     const clsINIFile ini;
-    ini.setLastOpenFile_FullPath(FullPath);
+    if (m_workingDatabaseRecord > 0)
+        ini.setLastOpenFile_FullPath(m_workingDatabaseRecord, FullPath);
     const QString name = QFileInfo(FullPath).fileName();
     ini.setDocumentFileFolder(FullPath.left(FullPath.size() - name.size()));
     clearFileStatus();
@@ -88,7 +121,8 @@ void frmMain::BukkenData_UpdateError()
 
 void frmMain::BukkenData_CloseFile()
 {
-    clsINIFile().setLastOpenFile_FullPath(QString());
+    if (m_workingDatabaseRecord > 0)
+        clsINIFile().setLastOpenFile_FullPath(m_workingDatabaseRecord, QString());
 }
 
 void frmMain::AddFileHistory(const QString &Path)

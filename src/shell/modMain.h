@@ -6,7 +6,8 @@
 // title and "|frmMain", in a folder that only its user can create sockets
 // in, and hears only processes of its own user. A second start connects and
 // sends the activation item and then, when its command line names an
-// existing file, the file item, each as one line "<item>\t<text>\n". The
+// existing file, the file item, each as one line "<item>\t<text>\n" (a
+// backslash and a line break of the text written as "\\" and "\n"). The
 // running instance answers each item it takes at once with a line
 // "OK\t<item>\n", even while a question of its own is open, and passes the
 // items to the main window's hidden item labels one after the other, in the

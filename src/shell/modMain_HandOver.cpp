@@ -94,6 +94,39 @@ bool peerIsThisUser(qintptr descriptor)
            peer.uid == ::geteuid();
 }
 
+// One item as a line: its name, a tab and its text, in which a backslash
+// and a line break (a folder or file name may hold either) are written as
+// "\\" and "\n", so that any path passes whole.
+QByteArray itemLine(const QString &name, const QString &text)
+{
+    QByteArray escaped = text.toUtf8();
+    escaped.replace('\\', "\\\\").replace('\n', "\\n");
+    return name.toUtf8() + '\t' + escaped + '\n';
+}
+
+// The text of an item as itemLine wrote it; nothing for a text that no
+// item line holds (a backslash followed by anything else, or by nothing).
+std::optional<QString> itemText(const QByteArray &escaped)
+{
+    QByteArray text;
+    text.reserve(escaped.size());
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != '\\') {
+            text += escaped[i];
+            continue;
+        }
+        if (++i == escaped.size())
+            return std::nullopt;
+        if (escaped[i] == '\\')
+            text += '\\';
+        else if (escaped[i] == 'n')
+            text += '\n';
+        else
+            return std::nullopt;
+    }
+    return QString::fromUtf8(text);
+}
+
 // ---------------------------------------------------------------- running instance
 
 // An item taken from a second start, waiting to be passed to the main window.
@@ -155,14 +188,18 @@ bool acknowledge(QLocalSocket *socket, const QString &item)
 void takeItems(QLocalSocket *socket)
 {
     bool took = false;
-    // A line cut by the transport waits for its end.
+    // A line cut by the transport waits for its end; only a whole item is
+    // acknowledged.
     while (socket->canReadLine()) {
-        const QString line = QString::fromUtf8(socket->readLine()).chopped(1);
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        const QString name = line.left(tab);
-        if (tab < 0 || (name != kActiveItem && name != kFileItem) || !acknowledge(socket, name))
+        const QByteArray line = socket->readLine().chopped(1);
+        const qsizetype tab = line.indexOf('\t');
+        const QString name = QString::fromUtf8(line.left(tab));
+        if (tab < 0 || (name != kActiveItem && name != kFileItem))
             continue;
-        pendingItems().push_back({name, line.mid(tab + 1)});
+        const std::optional<QString> text = itemText(line.mid(tab + 1));
+        if (!text || !acknowledge(socket, name))
+            continue;
+        pendingItems().push_back({name, *text});
         took = true;
     }
     if (took)
@@ -216,10 +253,10 @@ HandOverResult HandOver(const QString &serverName, const QString &commandLine)
     // as if no instance ran.
     if (!unsafeFolder(QFileInfo(serverName).path()).isEmpty())
         return HandOverResult::NoInstance;
-    QByteArray items = kActiveItem.toUtf8() + "\t1\n";
+    QByteArray items = itemLine(kActiveItem, QStringLiteral("1"));
     int expected = 1;
     if (const QString path = GetCommandLineFile(commandLine); !path.isEmpty()) {
-        items += kFileItem.toUtf8() + '\t' + path.toUtf8() + '\n';
+        items += itemLine(kFileItem, path);
         ++expected;
     }
 

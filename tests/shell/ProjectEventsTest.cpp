@@ -6,6 +6,7 @@
 #include "shell/frmAbout.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFontMetrics>
 #include <QKeySequence>
 #include <QLabel>
@@ -103,6 +104,43 @@ TEST_F(RecentFiles, APathWithAnAmpersandIsShownAsItIs)
     expectShown(w, 2);
     frmMain::unload();
     expectShown(window(), 2);
+}
+
+// Without this, a project saved in a folder whose name the settings file's
+// code page cannot hold ("Müller") was recorded as "M?ller": the save made a
+// second recent entry, and after a restart the recent file said that the
+// file was not found and the file dialogs started in no folder.
+TEST_F(RecentFiles, AProjectInAFolderTheSettingsCodePageCannotNameReopensAfterARestart)
+{
+    const struct
+    {
+        const char *name;
+        QString folder;
+        int32_t airVolume;
+    } cases[] = {
+        {"a letter outside the code page", QStringLiteral("Müller"), 100},
+        {"a wave dash that the code page folds", QStringLiteral("1〜2"), 200},
+        {"Japanese of the code page", QStringLiteral("設計"), 300},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(docs + c.folder));
+        const QString path = makeSavedProject(c.folder + QStringLiteral("/a.zel"), c.airVolume);
+        int entries = 0;
+        for (int32_t n = 1; n <= 5; ++n)
+            entries += ini().FileHistry(n) == path ? 1 : 0;
+        EXPECT_EQ(ini().FileHistry(1), path);
+        EXPECT_EQ(entries, 1);
+
+        frmMain::unload();
+        frmMain *w = window();
+        EXPECT_EQ(modPublic::DocumentFolder, docs + c.folder + QLatin1Char('/'));
+        w->mnuFileHistry[1]->trigger();
+        ASSERT_TRUE(gBukkenData->IsOpen());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("a.zel - ZEL"));
+        EXPECT_EQ(gBukkenData->Fuuryou(1, 1), c.airVolume);
+        EXPECT_EQ(ini().LastOpenFile_FullPath(), path);
+    }
 }
 
 // Without this, a long path would overflow the status bar or the menu, a

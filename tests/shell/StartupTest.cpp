@@ -411,6 +411,54 @@ TEST_F(Startup, AFileHandedToAChangedProjectIsOpenedAsTheSaveQuestionIsAnswered)
     }
 }
 
+// Without this, a path holding a line break handed to the running instance
+// was cut at the break: the running instance said 「'…/x' が見つかりません。」
+// while the second start counted the file as taken. Each item passes whole,
+// and only a whole item is acknowledged.
+TEST_F(Startup, APathHoldingALineBreakOrABackslashIsHandedOverWhole)
+{
+    const struct
+    {
+        const char *name;
+        QString file;
+        int32_t airVolume;
+    } cases[] = {
+        {"a line break", QStringLiteral("x\ny.zel"), 100},
+        {"a backslash before an n", QStringLiteral("x\\ny.zel"), 200},
+        {"a backslash before a line break", QStringLiteral("x\\\ny.zel"), 300},
+    };
+    QStringList paths;
+    for (const auto &c : cases)
+        paths << makeSavedProject(c.file, c.airVolume);
+    frmMain *w = frmMain::instance();
+    QLocalServer *server = modMain::StartHandOverServer(channel());
+    ASSERT_NE(server, nullptr);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        OpenedFiles opened;
+        ASSERT_EQ(modMain::HandOver(channel(), paths[i]), modMain::HandOverResult::Taken);
+        EXPECT_EVENTUALLY_EQ(opened.names(), QStringList{cases[i].file});
+        EXPECT_EQ(gBukkenData->Fuuryou(1, 1), cases[i].airVolume);
+        EXPECT_EQ(w->lblDDEFileName->text(), QString());
+    }
+
+    // A text that no item line holds (a backslash before anything but a
+    // backslash or an "n") is dropped unanswered; the whole item after it is
+    // answered.
+    QLocalSocket peer;
+    peer.connectToServer(channel());
+    ASSERT_TRUE(peer.waitForConnected(5000));
+    peer.write("lblDDEFileName\t/x\\q.zel\nlblDDEActive\t1\n");
+    peer.flush();
+    QByteArray answers;
+    for (int step = 0; step < 1000 && !answers.endsWith('\n'); ++step) {
+        QTest::qWait(10);
+        answers += peer.readAll();
+    }
+    EXPECT_EQ(answers, QByteArray("OK\tlblDDEActive\n"));
+    delete server;
+}
+
 // Without this, a second start connected to a running instance that did not
 // answer (stopped, or busy in a long command) wrote its file, ended after
 // about a second without a window or a word, and the file opened only when
@@ -589,9 +637,13 @@ TEST_F(Startup, ANameAnotherUserTookFirstIsNeverHandedTheFile)
         const QByteArray inTemp = temp + "/zel-" + QByteArray::number(::geteuid());
         const ScopedEnv tempEnv("TMPDIR", &temp);
         const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", c.runtimeOfTheOther ? &othersRuntime : nullptr);
-        std::optional<ScopedEnv> homeEnv;
-        if (c.homeOfTheOther)
-            homeEnv.emplace("HOME", &inTemp);
+        // The user's own home where the case needs one: in /tmp, so that its
+        // folder holds the socket whatever the test's temporary folder (the
+        // test's private home lies in it, and may be too deep).
+        QTemporaryDir ownHome(QStringLiteral("/tmp/zel-home-XXXXXX"));
+        ASSERT_TRUE(ownHome.isValid());
+        const QByteArray ownHomePath = QFile::encodeName(ownHome.path());
+        const ScopedEnv homeEnv("HOME", c.homeOfTheOther ? &inTemp : &ownHomePath);
         // The other user listens on the name the program would take in a
         // folder the other user made for it.
         const QString squatted =
