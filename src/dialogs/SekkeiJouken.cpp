@@ -8,6 +8,7 @@
 #include "platform/dao/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 
 namespace SekkeiJouken {
@@ -492,15 +493,10 @@ bool AllOrNothing(clsBukkenData &b, const QString &what, const std::function<voi
         db->CommitTrans();
         return true;
     } catch (const VbError &e) {
-        try {
-            if (db->InTransaction())
-                db->Rollback();
-            b.RebuildCaches();
-        } catch (const VbError &) {
-        }
+        const QString notReadBack = WriteGroup::ReadBackAsStored(b, e);
         b.setChanged(changed);
         ui::MsgBox(what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n") +
-                       e.description(),
+                       e.description() + notReadBack,
                    ui::vbOKOnly | ui::vbCritical);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "project/WriteGroup.h"
 
+#include "platform/MsgBoxCall.h"
 #include "platform/VbError.h"
 #include "platform/dao/Database.h"
 #include "project/clsBukkenData.h"
@@ -7,6 +8,16 @@
 #include <QDebug>
 
 #include <utility>
+
+namespace {
+
+const QString NotReadBack =
+    QStringLiteral("\n\nこの操作による変更は保存されず、この操作の前の内容が保存されています。"
+                   "保存されている内容を読み直すこともできなかったため、画面の表示は"
+                   "保存されている内容と異なる可能性があります。上書き保存してから"
+                   "ファイルを開き直し、内容を確認してください。");
+
+} // namespace
 
 WriteGroup::WriteGroup(clsBukkenData &project)
     : m_project(project), m_uncaught(std::uncaught_exceptions())
@@ -27,13 +38,18 @@ WriteGroup::~WriteGroup() noexcept(false)
         return;
     }
     try {
-        Commit();
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "the writes of a failed operation were not committed:" << e.what();
+        commit(true);
+    } catch (const std::exception &) {
+        // Logged, and told where the user must know of it, by commit.
     }
 }
 
 void WriteGroup::Commit()
+{
+    commit(false);
+}
+
+void WriteGroup::commit(bool errorInFlight)
 {
     dao::Database *db = std::exchange(m_db, nullptr);
     if (!db)
@@ -41,31 +57,35 @@ void WriteGroup::Commit()
     try {
         db->CommitTrans();
     } catch (const VbError &failed) {
-        // The commit's error is the one raised. Putting the project back in
-        // step with what is stored can fail on the same disk; its own error
-        // would only hide the first. The project may then read what is not
-        // stored until it is opened again, and whoever reports the commit's
-        // error says so too.
-        bool readBack = true;
-        try {
-            if (db->InTransaction())
-                db->Rollback();
-            m_project.RebuildCaches();
-        } catch (const VbError &recovery) {
-            qWarning().nospace().noquote() << "after a commit that failed (" << failed.what()
-                                           << "), the project could not be read back as stored: "
-                                           << recovery.what();
-            readBack = false;
-        }
+        // The commit's error is the one raised. The error on its way already
+        // is the one the user is told of; what the group wrote is lost with
+        // the commit, and the log says what it was.
+        if (errorInFlight)
+            db->LogUncommittedWrites(QStringLiteral("the commit of an operation that an error stopped"), failed);
+        const QString note = ReadBackAsStored(m_project, failed);
         Q_EMIT m_project.WritesUndone();
-        if (readBack)
+        if (note.isEmpty())
             throw;
-        throw VbError(
-            failed.number(),
-            failed.description() +
-                QStringLiteral("\n\nこの操作による変更は保存されず、この操作の前の内容が保存されています。"
-                               "保存されている内容を読み直すこともできなかったため、画面の表示は"
-                               "保存されている内容と異なる可能性があります。上書き保存してから"
-                               "ファイルを開き直し、内容を確認してください。"));
+        const VbError told(failed.number(), failed.description() + note);
+        // The error on its way cannot carry this: the user is told now.
+        if (errorInFlight)
+            ui::MsgBox(told.description(), ui::vbOKOnly | ui::vbCritical);
+        throw told;
+    }
+}
+
+QString WriteGroup::ReadBackAsStored(clsBukkenData &project, const std::exception &failed)
+{
+    dao::Database *db = project.Database();
+    try {
+        if (db && db->InTransaction())
+            db->Rollback();
+        project.RebuildCaches();
+        return QString();
+    } catch (const std::exception &recovery) {
+        qWarning().nospace().noquote() << "after a commit that failed (" << failed.what()
+                                       << "), the project could not be read back as stored: "
+                                       << recovery.what();
+        return NotReadBack;
     }
 }

@@ -1,6 +1,8 @@
 // One commit for the many writes of an operation on a project database.
 #pragma once
 
+#include <QString>
+
 #include <exception>
 
 class clsBukkenData;
@@ -20,7 +22,9 @@ class Database;
 // transaction is rolled back, the project's caches are read again from what
 // is stored, and later writes are committed one by one again instead of
 // waiting in a transaction that never ends. When the caches cannot be read
-// again either, the error raised says that what is shown may not be stored.
+// again either, the user is told that what is shown may not be stored: in
+// the error raised, or at once when another error is already leaving the
+// operation and is the one raised.
 class WriteGroup
 {
 public:
@@ -28,7 +32,7 @@ public:
     // Commits when the operation ends without Commit, raising the commit's
     // error. While another error leaves the operation, a failed commit
     // cannot be raised as well: that error is the one the user is told of
-    // (the operation failed), and the commit's is logged.
+    // (the operation failed), and the log names the writes that were lost.
     ~WriteGroup() noexcept(false);
     WriteGroup(const WriteGroup &) = delete;
     WriteGroup &operator=(const WriteGroup &) = delete;
@@ -37,7 +41,20 @@ public:
     // group is over either way.
     void Commit();
 
+    // Puts the project back in step with what is stored after writes that
+    // were not (`failed`, a commit or a write the disk refused): rolls back
+    // the transaction still open and reads the caches again. When that
+    // fails too (on the same disk), both errors are logged and the answer is
+    // the text to add to what the user is told of `failed`: what the screen
+    // shows may not be what is stored, and how to check it. Empty when the
+    // project reads what is stored.
+    static QString ReadBackAsStored(clsBukkenData &project, const std::exception &failed);
+
 private:
+    // errorInFlight: another error is leaving the operation; the writes lost
+    // with the commit are logged, and a failed read-back is told at once.
+    void commit(bool errorInFlight);
+
     clsBukkenData &m_project;
     dao::Database *m_db = nullptr;
     int m_uncaught;

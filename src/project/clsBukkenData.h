@@ -39,6 +39,7 @@
 namespace dao {
 class Database;
 class Recordset;
+struct LostRecord;
 } // namespace dao
 
 class clsBukkenData : public QObject
@@ -486,7 +487,10 @@ private:
     struct HeldRow;
     HeldRow *heldRow(int32_t rec);
     HeldRow &newHeldRow(int32_t rec, int width);
-    void storeHeldRows();
+    // `unwritten`: after a failure, the rows (RecNum) and fields not written.
+    void storeHeldRows(std::vector<dao::LostRecord> *unwritten = nullptr);
+    // Writes the held rows order[next..]; `next` stops at the row that failed.
+    void storeHeldRows(const std::vector<uint32_t> &order, size_t &next);
     void setMeisaiValue(int32_t K, int32_t M, int field, const QVariant &value);
     bool writeMeisai(int32_t K, int32_t M, int field, const QVariant &value);
     // The same for a number: while rows are held, a number of the field's

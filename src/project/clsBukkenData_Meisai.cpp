@@ -5,6 +5,8 @@
 #include "project/clsBukkenData.h"
 #include "project/clsBukkenData_p.h"
 
+#include "platform/dao/LostWrites.h"
+
 #include <QDebug>
 #include <QStringList>
 
@@ -102,7 +104,7 @@ clsBukkenData::HeldRow *clsBukkenData::heldRow(int32_t rec)
     return &row;
 }
 
-void clsBukkenData::storeHeldRows()
+void clsBukkenData::storeHeldRows(std::vector<dao::LostRecord> *unwritten)
 {
     m_hand = {};
     Caches::HeldRows &held = m_caches->held;
@@ -119,13 +121,34 @@ void clsBukkenData::storeHeldRows()
     std::sort(order.begin(), order.end(),
               [&held](uint32_t a, uint32_t b) { return held.rows[a].rec < held.rows[b].rec; });
     held.clear();
+    size_t next = 0;
+    try {
+        storeHeldRows(order, next);
+    } catch (...) {
+        // The row that failed and those after it were not written.
+        if (unwritten) {
+            for (size_t n = next; n < order.size(); ++n) {
+                const HeldRow &row = held.rows[order[n]];
+                dao::LostRecord &lost = unwritten->emplace_back(dao::LostRecord{row.rec, {}});
+                for (uint64_t bits = row.written; bits != 0; bits &= bits - 1)
+                    lost.fields << (rsMeisai ? rsMeisai->Fields()[size_t(std::countr_zero(bits))].Name
+                                             : QString::number(std::countr_zero(bits)));
+            }
+        }
+        throw;
+    }
+}
+
+void clsBukkenData::storeHeldRows(const std::vector<uint32_t> &order, size_t &next)
+{
+    Caches::HeldRows &held = m_caches->held;
     dao::Recordset &rs = need(rsMeisai);
     std::vector<int> fields;
     // The values written, lent by the row for its statement (swapped in and
     // back, not copied), and given back as stored.
     std::vector<QVariant> values;
-    for (const uint32_t slot : order) {
-        HeldRow &row = held.rows[slot];
+    for (; next < order.size(); ++next) {
+        HeldRow &row = held.rows[order[next]];
         fields.clear();
         for (uint64_t bits = row.written; bits != 0; bits &= bits - 1)
             fields.push_back(std::countr_zero(bits));
@@ -150,13 +173,15 @@ clsBukkenData::HeldRowWrites::~HeldRowWrites() noexcept(false)
         return;
     }
     // An error of the pass is on its way to the user, who is told that the
-    // pass stopped; a second error of the same writes cannot go with it and
-    // is logged. What could not be written is not kept: the rows read as
-    // stored.
+    // pass stopped; a second error of the same writes cannot go with it, and
+    // the log names the rows and fields that were not written. What could
+    // not be written is not kept: the rows read as stored.
+    std::vector<dao::LostRecord> unwritten;
     try {
-        m_b.storeHeldRows();
+        m_b.storeHeldRows(&unwritten);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "rows kept by a stopped pass were not written:" << e.what();
+        dao::LogLostWrites(QStringLiteral("rows kept by a pass that an error stopped"), QStringLiteral("明細"),
+                           unwritten, e);
     }
 }
 

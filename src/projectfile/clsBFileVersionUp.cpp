@@ -492,7 +492,11 @@ void clsBFileVersionUp::CleanupMeisai(dao::Database &db)
         while (entries.Next()) {
             const Entry e{entries.Whole(system), entries.Whole(row), entries.Whole(recNum)};
             const bool ruleA = e.row >= 1 && e.row <= 300 && blank.count(e.recNum) != 0;
-            const bool ruleB = editType == 1 && e.row >= 300 && referenced.count({e.system, e.row}) == 0;
+            // Row 300 is the last row the table shows; a row typed there,
+            // or moved there behind a route, is the user's even when no
+            // drawing object owns it. Only the numbers rows are parked at
+            // (301 on) hold rows that nothing may need any more.
+            const bool ruleB = editType == 1 && e.row > 300 && referenced.count({e.system, e.row}) == 0;
             if (ruleA || ruleB)
                 doomed.push_back(e);
         }

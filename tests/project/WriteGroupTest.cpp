@@ -7,7 +7,10 @@
 #include "common/FailingCommits.h"
 #include "common/QtWarnings.h"
 #include "platform/dao/Database.h"
+#include "platform/MsgBoxCall.h"
+#include "platform/ui/ScriptGuard.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -94,6 +97,96 @@ TEST(WriteGroup, aRecoveryThatFailsAfterAFailedCommitIsToldWithTheCommitsErrorAn
     ASSERT_EQ(logged.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(logged[0].startsWith(QStringLiteral("after a commit that failed ("))) << logged[0].toStdString();
     EXPECT_TRUE(logged[0].contains(QStringLiteral("could not be read back as stored"))) << logged[0].toStdString();
+}
+
+// A paste whose second line is damaged, into system 1 at row 7: the first
+// line is written before the damaged one stops the paste.
+QString pasteWithADamagedLine(clsBukkenData &b)
+{
+    return QStringLiteral("M7") + b.MeisaiToText(1, 1).mid(2) + QStringLiteral("M8\r");
+}
+
+// Without this, when an error stopped an operation and the commit of its
+// writes failed too, the log said only "the writes of a failed operation
+// were not committed", naming no table, record or field; and when the
+// project could then not be read back as stored, only the log said so: the
+// user, told of the operation's own error, took the screen for the file.
+TEST(WriteGroup, aCommitThatFailsBehindAnotherErrorLogsTheLostWritesAndTellsAFailedReadBack)
+{
+    const struct
+    {
+        const char *name;
+        ScopedFailingCommits::After after;
+        bool told; // the user is told that the screen may not show what is stored
+    } cases[] = {
+        {"the project reads what is stored again", ScopedFailingCommits::After::DiskAnswers, false},
+        {"the disk answers no more", ScopedFailingCommits::After::NothingAnswers, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedFailingCommits disk;
+        auto b = newProject();
+        fillRows(*b, 1, {1});
+        const QString text = pasteWithADamagedLine(*b);
+        ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+        if (c.told)
+            script.expect(ui::Answer::msgBox(
+                ui::vbOK, QStringLiteral("画面の表示は保存されている内容と異なる可能性があります。")));
+        QtWarnings warnings;
+        disk.setFailing(true, c.after);
+        EXPECT_EQ(errorOf([&] { b->TextToMeisai(1, 0, text); }), int32_t(VbErr::InvalidProcedureCall))
+            << "the operation's own error is the one raised";
+        disk.setFailing(false);
+        disk.setStatementsFailing(false);
+        EXPECT_EQ(script.shown().size(), c.told ? 1u : 0u);
+
+        const QStringList logged = QtWarnings::take();
+        const QString lost =
+            QStringLiteral("writes that could not be stored were lost (the commit of an operation that an error stopped): ");
+        QStringList lostTables;
+        for (const QString &line : logged)
+            if (line.startsWith(lost))
+                lostTables << line.mid(lost.size()).section(QLatin1Char(','), 0, 0);
+        EXPECT_EQ(lostTables, (QStringList{QStringLiteral("明細"), QStringLiteral("明細Index")}))
+            << logged.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const QString &line) {
+            return line.startsWith(lost + QStringLiteral("明細, record ")) &&
+                   line.contains(QStringLiteral(": RecNum, DakutoZaishituBangou, "));
+        })) << "the fields of the new row are named: " << logged.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                                [](const QString &line) {
+                                    return line.contains(QStringLiteral("could not be read back as stored"));
+                                }),
+                  c.told ? 1 : 0);
+    }
+}
+
+// Without this, a pass over rows (recalculate-all) stopped by an error whose
+// kept row writes could not be stored either logged "rows kept by a stopped
+// pass were not written", without the rows or their fields.
+TEST(HeldRowWrites, thatAnErrorStopsAndThatCannotBeStoredAreNamedInTheLog)
+{
+    ScopedFailingCommits disk;
+    auto b = newProject();
+    fillRows(*b, 1, {1, 2});
+    const int32_t record = b->MeisaiRecNum(1, 2);
+    QtWarnings warnings;
+    EXPECT_EQ(errorOf([&] {
+                  clsBukkenData::HeldRowWrites held(*b);
+                  b->setBikou(1, 2, QStringLiteral("held"));
+                  disk.setStatementsFailing(true);
+                  throw VbError(VbErr::Overflow);
+              }),
+              int32_t(VbErr::Overflow));
+    disk.setStatementsFailing(false);
+    const QStringList logged = QtWarnings::take();
+    ASSERT_EQ(logged.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(logged[0].startsWith(
+        QStringLiteral("writes that could not be stored were lost (rows kept by a pass that an error stopped): "
+                       "明細, record %1: Bikou -- ")
+            .arg(record)))
+        << logged[0].toStdString();
+    EXPECT_EQ(b->Bikou(1, 2), QStringLiteral("1.2")) << "the row reads as stored";
 }
 
 } // namespace

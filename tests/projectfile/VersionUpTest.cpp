@@ -355,10 +355,13 @@ struct CleanupCase
 } // namespace
 
 // The clean-up on every open: visible rows 1..300 that hold nothing go
-// (rule A); in a drawing-type project also rows from 300 on that no drawing
-// object names (rule B). Rows are not renumbered. A row without a type that
-// holds a text or a value the user typed stays: without this, the open
-// threw away section marks typed on rows without a type.
+// (rule A); in a drawing-type project also the parked rows, 301 on, that no
+// drawing object names (rule B). Rows are not renumbered. A row without a
+// type that holds a text or a value the user typed stays: without this, the
+// open threw away section marks typed on rows without a type. The last
+// visible row, 300, is the user's like every other row the table shows:
+// without this, a row typed there, or moved there behind a route, was gone
+// at the next open.
 TEST_F(VersionUp, cleanUpDeletesBlankAndOrphanedRows)
 {
     const CleanupCase cases[] = {
@@ -379,13 +382,13 @@ TEST_F(VersionUp, cleanUpDeletesBlankAndOrphanedRows)
          {},
          {},
          {{1, 1}, {1, 2}}},
-        {"drawing type without drawing: every row from 300 on goes",
+        {"drawing type without drawing: every parked row goes, the visible row 300 stays",
          1,
-         {{1, 5}, {2, 5}, {3, 5}},
-         {{1, 1, 1}, {1, 300, 2}, {1, 400, 3}},
+         {{1, 5}, {2, 5}, {3, 5}, {4, 0, QStringLiteral("手入力"), 0.0, 0.0}},
+         {{1, 1, 1}, {1, 300, 2}, {1, 301, 3}, {2, 300, 4}},
          {},
          {},
-         {{1, 1}}},
+         {{1, 1}, {1, 300}, {2, 300}}},
         {"drawing type: rows named by 明細番号 and by Data positions stay",
          1,
          {{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 0}, {6, 5}, {7, 5}},

@@ -7,7 +7,7 @@
 #include "drawing/model/modCanvas_p.h"
 
 #include "platform/MsgBoxCall.h"
-#include "platform/dao/Database.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 
 #include <algorithm>
@@ -350,25 +350,20 @@ bool DeleteSelectObject()
         return false;
     CanvasHost &host = Host();
     host.BusyPointer(true);
-    // The rows go in one transaction: one commit instead of one per row.
-    // What was deleted before a failure stays deleted, in the project as in
-    // the drawing.
-    dao::Database *db = host.Bukken().Database();
-    const bool transaction = db && !db->ReadOnly();
-    if (transaction)
-        db->BeginTrans();
+    // The rows go in one group of writes: one commit instead of one per
+    // row. What was deleted before a failure stays deleted, in the project
+    // as in the drawing; a commit that fails is told and the project reads
+    // what is stored, as for every grouped write.
     try {
+        WriteGroup transaction(host.Bukken());
         SelectionDeleter deleter(host.CurrentKeitou());
         deleter.collect();
         deleter.deleteAll();
+        transaction.Commit();
     } catch (...) {
-        if (transaction)
-            db->CommitTrans();
         host.BusyPointer(false);
         throw;
     }
-    if (transaction)
-        db->CommitTrans();
     host.BusyPointer(false);
     return true;
 }

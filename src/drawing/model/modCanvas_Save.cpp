@@ -8,6 +8,7 @@
 #include "platform/VbError.h"
 #include "platform/dao/Database.h"
 #include "platform/MsgBoxCall.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 
 namespace modCanvas {
@@ -119,10 +120,9 @@ bool SaveAisomeZu(int16_t K, bool Interactive)
         saved = false;
         // A commit the disk refused may have ended the transaction already,
         // undoing its writes: the caches are read again in either case.
+        QString notReadBack;
         if (transaction) {
-            if (db->InTransaction())
-                db->Rollback();
-            b.RebuildCaches();
+            notReadBack = WriteGroup::ReadBackAsStored(b, e);
             b.setChanged(changedBefore);
         }
         if (Interactive) {
@@ -130,7 +130,7 @@ bool SaveAisomeZu(int16_t K, bool Interactive)
             host.StatusMessage(QString(), false);
         }
         host.BusyPointer(false);
-        ui::MsgBox(QStringLiteral("アイソメ図を保存できませんでした。\r\n") + e.description(),
+        ui::MsgBox(QStringLiteral("アイソメ図を保存できませんでした。\r\n") + e.description() + notReadBack,
                    ui::vbOKOnly | ui::vbExclamation);
         return false;
     }

@@ -334,6 +334,12 @@ std::shared_ptr<Connection> openConnection(const QString &path, int flags, bool 
         throw VbError(VbErr::DbCouldNotOpen);
     }
     sqlite3_busy_timeout(c->db, 0);
+    sqlite3_update_hook(
+        c->db,
+        [](void *connection, int, const char *, const char *, sqlite3_int64 record) {
+            static_cast<Connection *>(connection)->lastWritten = record;
+        },
+        c.get());
     try {
         setPragmas(c->db, exclusive, readOnly, scratch);
     } catch (const VbError &err) {
@@ -516,6 +522,7 @@ int Connection::close()
     if (transDepth > 0) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transDepth = 0;
+        written.clear();
     }
     int folded = SQLITE_OK;
     if (abandoned) {
@@ -934,9 +941,10 @@ void Database::BeginTrans()
     Connection &c = *m_conn;
     c.requireOpen();
     c.flushPending();
-    if (c.transDepth == 0)
+    if (c.transDepth == 0) {
+        c.written.clear();
         detail::exec(c.db, c.readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-    else
+    } else
         detail::exec(c.db, QStringLiteral("SAVEPOINT dao_t%1").arg(c.transDepth));
     ++c.transDepth;
 }
@@ -970,6 +978,7 @@ void Database::CommitTrans()
         throw;
     }
     --c.transDepth;
+    c.written.clear();
 }
 
 void Database::Rollback()
@@ -991,6 +1000,8 @@ void Database::Rollback()
     else
         detail::exec(c.db, QStringLiteral("ROLLBACK TO dao_t%1; RELEASE dao_t%1").arg(c.transDepth - 1));
     --c.transDepth;
+    if (c.transDepth == 0)
+        c.written.clear();
     // Definitions changed inside the transaction are undone with it.
     c.touchAllTables();
     c.clearPool();
@@ -1001,6 +1012,14 @@ void Database::Rollback()
 bool Database::InTransaction() const
 {
     return m_conn && m_conn->transDepth > 0;
+}
+
+void Database::LogUncommittedWrites(const QString &when, const std::exception &error) const
+{
+    if (!m_conn)
+        return;
+    for (const Connection::WrittenTable &t : m_conn->written)
+        LogLostWrites(when, t.name, t.shown, error, t.records.size());
 }
 
 uint64_t Database::TableVersion(const QString &table) const

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -131,6 +132,11 @@ public:
     void CommitTrans();
     void Rollback();
     bool InTransaction() const;
+    // Logs (dao::LogLostWrites) what recordsets wrote inside the outermost
+    // transaction, table by table, with the records and their fields, for a
+    // caller whose commit failed, before it rolls back: those writes are not
+    // stored. Records written by the whole-table appender are not counted.
+    void LogUncommittedWrites(const QString &when, const std::exception &error) const;
 
     // A number that identifies the records and definition of a table: it
     // changes whenever a record is added, changed or deleted through any

@@ -7,16 +7,15 @@
 namespace dao {
 namespace {
 
-constexpr size_t MaxRecords = 8;
 constexpr qsizetype MaxFields = 12;
 
 } // namespace
 
 void LogLostWrites(const QString &when, const QString &table, std::span<const LostRecord> records,
-                   const std::exception &error)
+                   const std::exception &error, size_t total)
 {
     QStringList shown;
-    for (const LostRecord &lost : records.first(std::min(records.size(), MaxRecords))) {
+    for (const LostRecord &lost : records.first(std::min(records.size(), LostRecordsNamed))) {
         QString fields = lost.fields.mid(0, MaxFields).join(QStringLiteral(", "));
         if (lost.fields.size() > MaxFields)
             fields += QStringLiteral(" and %1 more fields").arg(lost.fields.size() - MaxFields);
@@ -24,8 +23,10 @@ void LogLostWrites(const QString &when, const QString &table, std::span<const Lo
     }
     QString text = QStringLiteral("writes that could not be stored were lost (%1): %2, %3")
                        .arg(when, table, shown.join(QStringLiteral("; ")));
-    if (records.size() > MaxRecords)
-        text += QStringLiteral("; and %1 more records").arg(records.size() - MaxRecords);
+    total = std::max(total, records.size());
+    const size_t named = std::min(records.size(), LostRecordsNamed);
+    if (total > named)
+        text += QStringLiteral("; and %1 more records").arg(total - named);
     qWarning().noquote() << text << "--" << error.what();
 }
 

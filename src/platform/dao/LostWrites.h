@@ -21,10 +21,14 @@ struct LostRecord
     QStringList fields;
 };
 
+// The records a line names; those beyond are counted.
+inline constexpr size_t LostRecordsNamed = 8;
+
 // Logs as a warning: "writes that could not be stored were lost (<when>):
 // <table>, record 3: a, b; record 7: c -- <error>"; the records, and the
-// fields of each, beyond their bounds are counted, not named.
+// fields of each, beyond their bounds are counted, not named. `total`, when
+// more than the records given, is the number of records lost.
 void LogLostWrites(const QString &when, const QString &table, std::span<const LostRecord> records,
-                   const std::exception &error);
+                   const std::exception &error, size_t total = 0);
 
 } // namespace dao

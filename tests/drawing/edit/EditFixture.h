@@ -89,12 +89,7 @@ protected:
     {
         modCanvas::ResetCanvasState();
         modCanvas::SetPaperLayout();
-        const QString path = testsupport::makeTempFolder(QStringLiteral("edit")) + QStringLiteral("work.mdb");
-        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_MASTER_DATABASE), path));
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        project = std::make_unique<clsBukkenData>();
-        project->OpenDatabase(path);
-        project->RebuildCaches();
+        ASSERT_NO_FATAL_FAILURE(openProject());
         project->EnsureKeitou(1);
         project->setChanged(false);
         host.Project = project.get();
@@ -117,6 +112,18 @@ protected:
         fitting::setMainWindowLink(nullptr);
         modCanvas::SetHost(nullptr);
         modCanvas::ResetCanvasState();
+    }
+
+    // Sets `project`: by default the working database of a copy of the
+    // shipped master, opened directly.
+    virtual void openProject()
+    {
+        const QString path = testsupport::makeTempFolder(QStringLiteral("edit")) + QStringLiteral("work.mdb");
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_MASTER_DATABASE), path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        project = std::make_unique<clsBukkenData>();
+        project->OpenDatabase(path);
+        project->RebuildCaches();
     }
 
     // Fails the test with every fault of the drawing after `step`.

@@ -3,6 +3,8 @@
 // must leave both the stored drawing and the one shown intact.
 #include "DrawingGenerator.h"
 
+#include "common/FailingCommits.h"
+#include "common/QtWarnings.h"
 #include "platform/VbError.h"
 
 using namespace modCanvas;
@@ -515,6 +517,36 @@ TEST_F(CanvasTest, AFailedSaveLeavesTheStoredDrawingAsItWasAndIsReported)
     host.onSetKukanMeisai = nullptr;
     ASSERT_TRUE(SaveAisomeZu(1, false)) << "the project stays usable";
     EXPECT_EQ(project->AisomeZuObjectSuu(1), 2 + 3);
+}
+
+// Without this, a drawing save whose commit failed on a disk that then
+// answered no more ended with the error of putting the project back: the
+// user was not told that the drawing was not saved, nor that the screen may
+// not show what is stored.
+TEST_F(CanvasTest, ASaveThatCannotReadTheProjectBackSaysSo)
+{
+    // A project opened while commits can be made to fail.
+    ScopedFailingCommits disk;
+    project = projecttest::newProject();
+    project->EnsureKeitou(1);
+    host.project = project.get();
+    putDuct(1, 0, 0, 2, 2, 301);
+    QtWarnings warnings;
+    disk.setFailing(true, ScopedFailingCommits::After::NothingAnswers);
+    {
+        const auto script = answering(ui::vbOK, QStringLiteral("アイソメ図を保存できませんでした。"));
+        EXPECT_FALSE(SaveAisomeZu(1, true));
+        ASSERT_EQ(script->shown().size(), 1u);
+        EXPECT_TRUE(script->shown().at(0).prompt.contains(
+            QStringLiteral("画面の表示は保存されている内容と異なる可能性があります。")))
+            << script->shown().at(0).prompt.toStdString();
+    }
+    disk.setFailing(false);
+    disk.setStatementsFailing(false);
+    EXPECT_EQ(host.log.last(), QStringLiteral("Idle"));
+    const QStringList logged = QtWarnings::take();
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("could not be read back as stored"))) << logged[0].toStdString();
 }
 
 // Without keeping the shown drawing aside, a failed load left a partial

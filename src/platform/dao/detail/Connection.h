@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dao/DaoTypes.h"
+#include "platform/dao/LostWrites.h"
 #include "platform/dao/detail/Sqlite.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -112,6 +114,47 @@ struct Connection
     uint64_t deletes = 0;
     // Stores the held-back writes (may throw the engine's error).
     void flushPending();
+
+    // What recordsets wrote since the outermost transaction began, for the
+    // log when its commit fails (Database::LogUncommittedWrites): per table
+    // the first records with the fields written, and every record's number
+    // so that the others are counted. Emptied when a transaction begins,
+    // commits or rolls back; left after a failed commit for the caller.
+    struct WrittenTable
+    {
+        QString name;
+        std::vector<LostRecord> shown;
+        std::unordered_set<int64_t> records;
+    };
+    std::vector<WrittenTable> written;
+    // The record the engine changed last (its update hook), for a write that
+    // finds its record by key.
+    int64_t lastWritten = 0;
+    // Notes that `table`'s record was written; `fields()` gives the names of
+    // the fields written (or a word for a deleted record), asked only for
+    // the records the log names. Nothing outside a transaction.
+    template <typename Fields>
+    void noteWrite(const QString &table, int64_t record, Fields &&fields)
+    {
+        if (transDepth == 0)
+            return;
+        WrittenTable *t = nullptr;
+        for (WrittenTable &w : written)
+            if (w.name == table)
+                t = &w;
+        if (!t)
+            t = &written.emplace_back(WrittenTable{table, {}, {}});
+        t->records.insert(record);
+        for (LostRecord &r : t->shown)
+            if (r.record == record) {
+                for (const QString &f : fields())
+                    if (!r.fields.contains(f))
+                        r.fields << f;
+                return;
+            }
+        if (t->shown.size() < LostRecordsNamed)
+            t->shown.push_back(LostRecord{record, fields()});
+    }
 
     // The version of each table (Database::TableVersion): a new number from
     // nextTableVersion() on every change. Entries are never removed, so a

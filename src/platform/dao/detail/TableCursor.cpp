@@ -537,6 +537,12 @@ public:
                 return false;
         }
         *m_version = nextTableVersion();
+        m_conn->noteWrite(m_name, m_conn->lastWritten, [&] {
+            QStringList names;
+            for (const int i : ordinals)
+                names << m_fields[size_t(i)].Name;
+            return names;
+        });
         if (stored)
             for (size_t n = 0; n < ordinals.size(); ++n)
                 if (&stored[n] != m_updateAt[n]) // `stored` may be the values
@@ -680,6 +686,12 @@ public:
             }
             m_rowid = sqlite3_last_insert_rowid(m_db);
             m_seenDeletes = m_conn->deletes;
+            m_conn->noteWrite(m_name, m_rowid, [&] {
+                QStringList names;
+                for (const FieldDef &f : m_fields)
+                    names << f.Name;
+                return names;
+            });
         } else {
             const bool any = !m_dirtyList.empty();
             for (int i : m_dirtyList)
@@ -759,6 +771,7 @@ public:
         ResetGuard guard(m_delete.get());
         step(m_db, m_delete.get());
         ++m_conn->deletes;
+        m_conn->noteWrite(m_name, m_rowid, [] { return QStringList{QStringLiteral("(deleted)")}; });
         *m_version = nextTableVersion();
         m_deleted = true;
         m_rowLoaded = false;
@@ -1052,6 +1065,13 @@ private:
         }
         if (sqlite3_changes(m_db) == 0)
             throw VbError(VbErr::DbRecordDeleted);
+        m_conn->noteWrite(m_name, m_rowid, [&] {
+            QStringList names;
+            for (size_t i = 0; i < m_fields.size(); ++i)
+                if (marked[i])
+                    names << m_fields[i].Name;
+            return names;
+        });
     }
 
     void clearDirty()
