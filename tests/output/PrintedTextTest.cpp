@@ -159,10 +159,11 @@ class RareFigures : public PrintProject
 // dialog's Excel出力 and painted as printing paints the saved workbook: an
 // air volume of 999,999 m3/h with the system's factor 1.20 printed as 0 on
 // the calculation sheet; its pressure units broke inside, "[mmH" over
-// "2O]"; and the check list printed the air handler's 500 Pa as
-// "50.9683995923". The figure prints whole, each unit of the calculation
-// sheet on one line or broken after its "/" only, and the resistance as
-// "51.0" on both sheets.
+// "2O]", and on the check list "[mmH" over "2O]", "[mmH2" over "O]" and
+// "[mmH2O" over "/ｍ]"; and the check list printed the air handler's 500 Pa
+// as "50.9683995923". The figure prints whole, each unit of both sheets on
+// one line or broken after its "/" only, and the resistance as "51.0" on
+// both sheets.
 TEST_F(RareFigures, ofAProjectInMmH2OPrintWholeWithTheirUnits)
 {
     b->setAturyokuTaniBangou(1);
@@ -195,9 +196,8 @@ TEST_F(RareFigures, ofAProjectInMmH2OPrintWholeWithTheirUnits)
             checkList << text;
         else
             continue;
-        if (t.sheet.startsWith(QStringLiteral("抵抗計算書")) && text.contains(QStringLiteral("mmH"))
-            && text != u"[mmH2O]" && text != u"[mmH2O/ｍ]" && text != u"[mmH2O/")
-            brokenUnits << text;
+        if (text.contains(QStringLiteral("mmH")) && text != u"[mmH2O]" && text != u"[mmH2O/ｍ]" && text != u"[mmH2O/")
+            brokenUnits << t.sheet + QStringLiteral(": ") + text;
     }
     const std::string printed = calculation.join(u'|').toStdString();
     EXPECT_TRUE(calculation.contains(QStringLiteral("1,199,999"))) << printed;
@@ -206,7 +206,12 @@ TEST_F(RareFigures, ofAProjectInMmH2OPrintWholeWithTheirUnits)
     EXPECT_EQ(calculation.count(QStringLiteral("[mmH2O/ｍ]")) + calculation.count(QStringLiteral("[mmH2O/")), 1)
         << printed;
     EXPECT_TRUE(calculation.contains(QStringLiteral("51.0"))) << printed;
-    EXPECT_TRUE(checkList.contains(QStringLiteral("51.0"))) << checkList.join(u'|').toStdString();
+    const std::string listed = checkList.join(u'|').toStdString();
+    // The air handler's unit and, on each page, that of the dynamic pressure
+    // and the one that the resistance and the section total share.
+    EXPECT_EQ(checkList.count(QStringLiteral("[mmH2O]")), 1 + 2) << listed;
+    EXPECT_EQ(checkList.count(QStringLiteral("[mmH2O/ｍ]")) + checkList.count(QStringLiteral("[mmH2O/")), 1) << listed;
+    EXPECT_TRUE(checkList.contains(QStringLiteral("51.0"))) << listed;
 }
 
 } // namespace

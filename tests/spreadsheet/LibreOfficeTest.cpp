@@ -886,10 +886,11 @@ class RareFigures : public PrintProject
 // A project in mmH2O whose first system has the factor 1.20 and a row of
 // 999,999 m3/h, printed by us to PDF and converted by LibreOffice. The
 // calculation sheet printed the air volume as 0 in both programs, broke its
-// pressure units inside ("[mmH" over "2O]"), and the check list printed the
+// pressure units inside ("[mmH" over "2O]"), as the check list did its own
+// ("[mmH2" over "O]", "[mmH2O" over "/ｍ]"), and the check list printed the
 // air handler's 500 Pa as "50.9683995923". In both programs the figure
-// prints whole as 1,199,999, each unit of the calculation sheet on one line
-// or broken after its "/" only, and the resistance as 51.0 on both sheets.
+// prints whole as 1,199,999, each unit of both sheets on one line or broken
+// after its "/" only, and the resistance as 51.0 on both sheets.
 TEST_F(RareFigures, printWholeInOurPrintAndInLibreOffice)
 {
     b->setAturyokuTaniBangou(1);
@@ -929,14 +930,16 @@ TEST_F(RareFigures, printWholeInOurPrintAndInLibreOffice)
         for (size_t page = 0; page < pages->size(); ++page)
             for (const PdfWord &word : (*pages)[page]) {
                 const QString text = comparable(word.text);
-                if (sheetOfPage[qsizetype(page)] == u"入力チェックリスト") {
+                const QString &sheet = sheetOfPage[qsizetype(page)];
+                if (sheet == u"入力チェックリスト")
                     checkList << text;
-                } else if (sheetOfPage[qsizetype(page)].startsWith(QStringLiteral("抵抗計算書"))) {
+                else if (sheet.startsWith(QStringLiteral("抵抗計算書")))
                     calculation << text;
-                    if (text.contains(QStringLiteral("mmH")) && !text.contains(QStringLiteral("[mmH2O]"))
-                        && !text.contains(QStringLiteral("[mmH2O/")))
-                        brokenUnits << text;
-                }
+                else
+                    continue;
+                if (text.contains(QStringLiteral("mmH")) && !text.contains(QStringLiteral("[mmH2O]"))
+                    && !text.contains(QStringLiteral("[mmH2O/")))
+                    brokenUnits << sheet + QStringLiteral(": ") + text;
             }
         // Words that stand close together may come as one.
         const QString calculationText = calculation.join(u' '), checkListText = checkList.join(u' ');
