@@ -523,8 +523,12 @@ TEST_F(LifeCycle, aSaveStopsWhenTheWorkingDatabaseDoesNotCloseWhole)
     EXPECT_EQ(testdb::fileBytes(docs + QStringLiteral("s.zel")), before);
     EXPECT_FALSE(doc->IsOpen());
     const QString told = script.shown().back().prompt;
-    EXPECT_TRUE(told.contains(
-        QStringLiteral("保存していない変更は、次のテンポラリファイルに残っています。\n") + workPath))
+    // The disk refused the close: the box does not claim that every change
+    // is there.
+    EXPECT_TRUE(told.contains(QStringLiteral("保存していない変更は次のテンポラリファイルにありますが、ディスクへの"
+                                             "書き込みに失敗したため、最後に行った変更などが含まれていない可能性が"
+                                             "あります。\n") +
+                              workPath))
         << told.toStdString();
     EXPECT_TRUE(told.contains(
         QStringLiteral("次回の起動時に、このテンポラリファイルを使用するかどうかを確認します。")))
