@@ -30,7 +30,8 @@ bool atFileSizeLimit(sqlite3 *db)
     constexpr rlim_t largestWrite = 65536 + 24;
     for (const char *suffix : {"", "-wal", "-journal"}) {
         struct stat st;
-        if (::stat((std::string(file) + suffix).c_str(), &st) == 0 && rlim_t(st.st_size) + largestWrite > limit.rlim_cur)
+        const std::string path = std::string(file) + suffix;
+        if (::stat(path.c_str(), &st) == 0 && rlim_t(st.st_size) + largestWrite > limit.rlim_cur)
             return true;
     }
     return false;
