@@ -235,7 +235,16 @@ void frmKeitou::commitCell(int32_t Col, int32_t Row)
         ssKeitou->setTypeComboBoxCurSel(0);
     }
     bool beep = false;
-    const QString text = CommitCell(b, Row, Col, ssKeitou->GetText(Col, Row), listIndex, mHenkouMaeText, beep);
+    QString text;
+    try {
+        text = CommitCell(b, Row, Col, ssKeitou->GetText(Col, Row), listIndex, mHenkouMaeText, beep);
+    } catch (const VbError &) {
+        // The value could not be stored, or only in part (a full or failing
+        // disk): the row shows what the project holds before the error is
+        // told, not what was typed.
+        Hyouji_Keitou(Row);
+        throw;
+    }
     if (beep)
         ui::Beep();
     if (Col != KeisanHouhou)

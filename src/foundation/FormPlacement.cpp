@@ -1,6 +1,9 @@
 #include "foundation/FormPlacement.h"
 
+#include "foundation/modUtilityConvert.h"
 #include "platform/Vb.h"
+
+#include <cmath>
 
 namespace FormPlacement {
 
@@ -14,13 +17,22 @@ QString ToText(const Placement &p)
         .arg(p.state);
 }
 
-Placement FromText(const QString &text)
+std::optional<Placement> FromText(const QString &text)
 {
+    // Qt's largest window size (QWIDGETSIZE_MAX): within it, a corner plus a
+    // size cannot overflow the rectangle's arithmetic either.
+    constexpr double largest = (1 << 24) - 1;
     const QStringList parts = text.split(QLatin1Char(','));
-    const auto part = [&](int n) { return n < parts.size() ? vb::CLng(vb::Val(parts[n])) : 0; };
+    int32_t fields[5] = {};
+    for (qsizetype n = 0; n < 5 && n < parts.size(); ++n) {
+        const std::optional<double> number = modUtilityConvert::LeadingNumber(parts[n]);
+        if (!number || !(std::abs(*number) <= largest))
+            return std::nullopt;
+        fields[n] = vb::CLng(*number);
+    }
     Placement p;
-    p.rect = QRect(part(0), part(1), part(2), part(3));
-    p.state = part(4);
+    p.rect = QRect(fields[0], fields[1], fields[2], fields[3]);
+    p.state = fields[4];
     return p;
 }
 

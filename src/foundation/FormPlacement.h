@@ -23,6 +23,7 @@
 #include <QWindow>
 
 #include <cstdint>
+#include <optional>
 
 namespace FormPlacement {
 
@@ -37,7 +38,11 @@ struct Placement
 // "left,top,width,height,state".
 QString ToText(const Placement &p);
 // The leading number of each comma-separated field; missing fields are 0.
-Placement FromText(const QString &text);
+// None when a field holds a number that no window can have (beyond the
+// largest window size Qt allows, either way): such a value was not written
+// by the program (a hand-edited or damaged settings file), and the window
+// keeps the placement it has.
+std::optional<Placement> FromText(const QString &text);
 
 // The screen that shows most of rect; the primary screen when none does, so
 // that a window left off every screen comes back onto one.

@@ -4,6 +4,7 @@
 #include "foundation/clsRegistry.h"
 #include "foundation/modPublic.h"
 #include "foundation/modStartup.h"
+#include "foundation/modUtilityConvert.h"
 #include "platform/Vb.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Shell.h"
@@ -11,6 +12,7 @@
 #include <QFont>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -34,6 +36,48 @@ clsRegistry &registry()
 {
     return modStartup::EnsureAppRegistry();
 }
+
+// The program writes whole numbers within 32 bits only; a larger one comes
+// from a hand-edited or damaged file and is no setting. These say whether a
+// value begins with such a number (as the profile-integer reader reads it,
+// which would wrap it round), and give the 32-bit number a value begins
+// with as the drawing colours are read (rounded as CLng rounds), if it has
+// one.
+bool beginsBeyond32Bits(const QString &value)
+{
+    qsizetype i = 0;
+    while (i < value.size() && (value[i] == u' ' || value[i] == u'\t'))
+        ++i;
+    const bool negative = i < value.size() && value[i] == u'-';
+    if (i < value.size() && (value[i] == u'-' || value[i] == u'+'))
+        ++i;
+    const int64_t limit = negative ? int64_t(1) << 31 : (int64_t(1) << 31) - 1;
+    int64_t number = 0;
+    for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9'; ++i) {
+        number = number * 10 + (value[i].unicode() - u'0');
+        if (number > limit)
+            return true;
+    }
+    return false;
+}
+
+std::optional<int32_t> leadingLong(const QString &value)
+{
+    const std::optional<double> number = modUtilityConvert::LeadingNumber(value);
+    if (!number)
+        return std::nullopt;
+    try {
+        return vb::CLng(*number);
+    } catch (const VbError &) {
+        return std::nullopt;
+    }
+}
+
+// The drawing font's size when none usable is stored.
+constexpr double kDefaultFontSize = 9;
+// The largest font size the desktop offers (32767 twips); a larger one, or
+// none above 0, is no size a font can be drawn in.
+constexpr double kLargestFontSize = 1638;
 
 // The group writes go to; only the program's thread writes settings.
 clsINIFile::WriteGroup *gActiveGroup = nullptr;
@@ -119,7 +163,10 @@ QString clsINIFile::readText(const QString &section, const QString &key, const Q
 int32_t clsINIFile::readInt(const QString &section, const QString &key, int32_t defaultValue) const
 {
     commitGroupHolding(section, key);
-    return win32::GetPrivateProfileInt(section, key, defaultValue, m_iniFilePath);
+    const int32_t value = win32::GetPrivateProfileInt(section, key, defaultValue, m_iniFilePath);
+    if (beginsBeyond32Bits(win32::GetPrivateProfileString(section, key, {}, kBufferSize, m_iniFilePath)))
+        return defaultValue;
+    return value;
 }
 
 int16_t clsINIFile::readInt16(const QString &section, const QString &key, int16_t defaultValue) const
@@ -200,7 +247,7 @@ clsINIFile::WindowPlacement clsINIFile::ReadWindowPlacement(const QString &secti
                                                             const WindowPlacement &present) const
 {
     const QString value = readText(section, QStringLiteral("Window"), FormPlacement::ToText(present));
-    return FormPlacement::FromText(value);
+    return FormPlacement::FromText(value).value_or(present);
 }
 
 void clsINIFile::WriteWindowPlacement(const QString &section, const WindowPlacement &placement) const
@@ -223,7 +270,8 @@ void clsINIFile::LoadLineColor(LineColorArray &colors) const
     const QString unset = QString::number(NoLineColor);
     for (int32_t n = 1; n <= 9; ++n) {
         const QString text = readText(kCanvasOption, QStringLiteral("LineColor") + QString::number(n), unset);
-        colors[n] = text == unset ? DefaultLineColor(n) : vb::CLng(vb::Val(text));
+        const std::optional<int32_t> color = text == unset ? std::nullopt : leadingLong(text);
+        colors[n] = color.value_or(DefaultLineColor(n));
     }
 }
 
@@ -236,9 +284,9 @@ void clsINIFile::SaveLineColor(const LineColorArray &colors) const
 void clsINIFile::LoadCanvasFont(QFont &font) const
 {
     font.setFamily(readText(kCanvasOption, QStringLiteral("FontName"), defaultFontName()));
-    const double size = vb::Val(readText(kCanvasOption, QStringLiteral("FontSize"), QStringLiteral("9")));
-    if (size > 0)
-        font.setPointSizeF(size);
+    const std::optional<double> size =
+        modUtilityConvert::LeadingNumber(readText(kCanvasOption, QStringLiteral("FontSize"), QStringLiteral("9")));
+    font.setPointSizeF(size && *size > 0 && *size <= kLargestFontSize ? *size : kDefaultFontSize);
     font.setBold(readInt(kCanvasOption, QStringLiteral("FontBold"), 0) != 0);
     font.setItalic(readInt(kCanvasOption, QStringLiteral("FontItalic"), 0) != 0);
 }

@@ -5,7 +5,10 @@
 // is made); every read goes to the file at that moment and every write is
 // made at once (or, inside a WriteGroup, when the group ends), so objects are
 // cheap and made for each use. A missing file, section or key reads as the
-// key's default; a failed write is not kept and not reported.
+// key's default, and so does a number the program never writes (one beyond
+// 32 bits, a window placement beyond any window, a font size no font has),
+// which only a hand-edited or damaged file holds; a failed write is not kept
+// and not reported.
 #pragma once
 
 #include "foundation/CanvasLimits.h"

@@ -158,14 +158,15 @@ template <typename Window, typename Owner>
 void clsRegistry::LoadFormPlacement(Window *window, const QString &KeyName, const Owner *owner, bool NoMinimize)
 {
     const QString stored = GetFormSetting(window, QStringLiteral("Window"), QString(), true, KeyName);
-    FormPlacement::Placement p;
-    if (stored.isEmpty()) {
+    std::optional<FormPlacement::Placement> p;
+    if (!stored.isEmpty())
+        p = FormPlacement::FromText(stored);
+    // A placement no window can have (a damaged value) counts as none.
+    if (!p) {
         FormPlacement::CenterOn(window, owner, false);
         p = FormPlacement::Of(window);
-    } else {
-        p = FormPlacement::FromText(stored);
     }
-    FormPlacement::Apply(window, p, NoMinimize);
+    FormPlacement::Apply(window, *p, NoMinimize);
     FormPlacement::KeepInWorkArea(window);
 }
 
@@ -195,9 +196,11 @@ void clsRegistry::LoadColumnWidths(const Window *window, const QString &ValueNam
     const QStringList fields =
         GetFormSetting(window, ValueName, QString(), true, KeyName).trimmed().split(QLatin1Char(','));
     for (int col = 1; col <= grid->MaxCols() && 2 * col <= fields.size(); ++col) {
-        const int32_t width = int32_t(fields[2 * (col - 1)].trimmed().toDouble());
-        if (width > 0)
-            grid->setColWidth(col, width);
+        // A width that is no positive 32-bit number (a damaged value) leaves
+        // the column as it is.
+        const double width = fields[2 * (col - 1)].trimmed().toDouble();
+        if (width >= 1 && width <= double(INT32_MAX))
+            grid->setColWidth(col, int32_t(width));
     }
 }
 

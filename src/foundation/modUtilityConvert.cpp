@@ -4,13 +4,18 @@
 
 namespace modUtilityConvert {
 
-double ToDouble(const QString &text)
+std::optional<double> LeadingNumber(const QString &text)
 {
     try {
         return vb::Val(text);
     } catch (const VbError &) {
-        return 0;
+        return std::nullopt;
     }
+}
+
+double ToDouble(const QString &text)
+{
+    return LeadingNumber(text).value_or(0);
 }
 
 double ToDouble2(const QString &text)

@@ -7,6 +7,9 @@
 
 namespace modUtilityConvert {
 
+// The leading number of the text (vb::Val); none when it lies beyond the
+// range of a double, where vb::Val raises an overflow.
+std::optional<double> LeadingNumber(const QString &text);
 // The leading number of the text; 0 when reading it fails (an overflow).
 double ToDouble(const QString &text);
 // The same as ToDouble.

@@ -503,6 +503,19 @@ void frmInsatu::listKeyDown(int16_t &KeyCode, int16_t Shift)
 
 void frmInsatu::commitListCell(int32_t Col, int32_t Row)
 {
+    try {
+        storeListCell(Col, Row);
+    } catch (const VbError &) {
+        // The value could not be stored, or only in part (a full or failing
+        // disk): the list shows what the project holds before the error is
+        // told, not what was typed.
+        SetKeitouList();
+        throw;
+    }
+}
+
+void frmInsatu::storeListCell(int32_t Col, int32_t Row)
+{
     clsBukkenData &b = *gBukkenData;
     const int32_t K = ss系統リスト->GetRowItemData(Row);
     const QString text = ss系統リスト->GetText(Col, Row);

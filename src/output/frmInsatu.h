@@ -165,7 +165,10 @@ private:
     void dateClassChanged();
     bool wholeRowsSelected() const;
     void listKeyDown(int16_t &KeyCode, int16_t Shift);
+    // Stores an edited ratio or safety factor of the system list; after an
+    // error the list shows what is stored.
     void commitListCell(int32_t Col, int32_t Row);
+    void storeListCell(int32_t Col, int32_t Row);
     void runOutput(int32_t mode);
     // The preview of the run, shown while its items still write the pages
     // after the first sheet; false when it was cancelled or failed.

@@ -91,13 +91,19 @@ void notOurFile(const QString &documentName)
 }
 
 // The working database could not be opened again after a failed save: what
-// happened, where the unsaved work is, and how to get it back.
-void workingCopyKept(const QString &workPath, const QString &reason)
+// happened, where the unsaved work is, and how to get it back. When the
+// disk refused the working database as it closed (`whole` false), it may
+// have refused the last writes before too: the user is not told that every
+// change is there.
+void workingCopyKept(const QString &workPath, const QString &reason, bool whole)
 {
     QString text = QStringLiteral("作業中のデータを開き直せませんでした。");
     if (!reason.isEmpty())
         text += QStringLiteral("\n(") + reason + QStringLiteral(")");
-    text += QStringLiteral("\n\n保存していない変更は、次のテンポラリファイルに残っています。\n") + workPath +
+    text += whole ? QStringLiteral("\n\n保存していない変更は、次のテンポラリファイルに残っています。\n")
+                  : QStringLiteral("\n\n保存していない変更は次のテンポラリファイルにありますが、ディスクへの書き込みに"
+                                   "失敗したため、最後に行った変更などが含まれていない可能性があります。\n");
+    text += workPath +
             QStringLiteral("\n\nほかのファイルを開いたり新規作成したりせずに") + programTitle() +
             QStringLiteral(
                 "を終了してください。次回の起動時に、このテンポラリファイルを使用するかどうかを確認します。");
@@ -521,7 +527,7 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
                     // Nothing is open now. The working database stays, and
                     // stays recorded for the next start's recovery question,
                     // until another project takes its place.
-                    workingCopyKept(workPath, reopenFailure);
+                    workingCopyKept(workPath, reopenFailure, !closeFailed);
                 } else {
                     mFileDate = fileDate;
                     mHasPath = hasPath;

@@ -209,7 +209,7 @@ void ContainerOutput::writeDouble(double value)
     writeBytes(raw, 8);
 }
 
-static void raiseWriteError(int error)
+void RaiseWriteError(int error)
 {
     if (error == ENOSPC || error == EDQUOT || error == EFBIG)
         throw VbError(VbErr::DiskFull);
@@ -225,7 +225,7 @@ void ContainerOutput::writeAll(const char *data, qsizetype left)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            raiseWriteError(errno);
+            RaiseWriteError(errno);
         }
         data += n;
         left -= n;
@@ -255,7 +255,7 @@ void ContainerOutput::patchInt32(qint64 position, int32_t value)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            raiseWriteError(errno);
+            RaiseWriteError(errno);
         }
         done += n;
     }

@@ -109,8 +109,13 @@ private:
     bool m_lastTextSubstituted = false;
 };
 
+// Raises the error of a failed write to a file: 61 (disk full) for a full
+// disk, a quota or the file-size limit of the process, else 57 (device I/O
+// error) with the system's reason.
+[[noreturn]] void RaiseWriteError(int error);
+
 // Writes to a file descriptor through its own buffer; write errors become
-// VbError 61 (disk full) or 57 (device I/O error).
+// VbError 61 (disk full) or 57 (device I/O error), as RaiseWriteError says.
 class ContainerOutput
 {
 public:

@@ -500,9 +500,9 @@ bool clsFileAccess::SaveContainer(const QString &DatabasePath, const QString &Ta
 
         out.flush();
         if (::fsync(fd.get()) != 0)
-            throw VbError(errno == ENOSPC ? VbErr::DiskFull : VbErr::DeviceIOError);
+            RaiseWriteError(errno);
         if (::close(fd.release()) != 0)
-            throw VbError(errno == ENOSPC ? VbErr::DiskFull : VbErr::DeviceIOError);
+            RaiseWriteError(errno);
         if (::rename(nativePath(scratchPath).constData(), nativePath(TargetPath).constData()) != 0)
             throw VbError(VbErr::PathFileAccessError);
         scratch.release();

@@ -418,8 +418,8 @@ private:
     QString m_commandLine;
     bool m_activated = false;
     bool m_unloaded = false;
-    // A grouped write failed since the last error was shown: the recovery
-    // shows the project as stored.
+    // A grouped write, or the commit of an edited cell, failed since the
+    // last error was shown: the recovery shows the project as stored.
     bool m_showStoredAfterError = false;
     // Widths (twips) the user gave the grid's columns by dragging, by
     // column; kept for the session, over unit changes and other projects.

@@ -163,7 +163,17 @@ void frmMain::CommitCell(int32_t K, int32_t M, int32_t Col)
         edit.listIndex = ss->TypeComboBoxCurSel();
     }
     RowCalculator::HiddenDialog calculation;
-    const CellCommit done = frmMainGrid::CommitCell(*gBukkenData, K, M, edit, calculation);
+    CellCommit done;
+    try {
+        done = frmMainGrid::CommitCell(*gBukkenData, K, M, edit, calculation);
+    } catch (const VbError &) {
+        // The edit could not be stored, or only in part (a full or failing
+        // disk): the cell still shows what was typed. Once the error is
+        // told, the grid shows what the project holds, as after a row
+        // command whose writes could not be stored.
+        m_showStoredAfterError = true;
+        throw;
+    }
 
     if (done.text)
         ss->SetText(Col, M, *done.text);

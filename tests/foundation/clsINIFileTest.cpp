@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class INIFileTest : public ::testing::Test
@@ -155,6 +157,91 @@ TEST_F(INIFileTest, ASixteenBitValueOutOfRangeReadsAsTheKeysDefault)
     EXPECT_EQ(ini.Margin(2), 12);
     EXPECT_EQ(ini.Margin(3), 32767);
     EXPECT_EQ(ini.OrientationID(), 1);
+}
+
+// Catches a hand-edited or damaged number that stops whoever reads it with
+// an overflow (the start-up reads the colours, the font and the main
+// window's place, so the program could not start), or that wraps round into
+// some other setting. Such a number reads as the key's default, without a
+// word; ordinary values still read as they are.
+TEST_F(INIFileTest, ANumberNoSettingCanHoldReadsAsTheKeysDefault)
+{
+    const QString canvas = QStringLiteral("CanvasOption");
+    const struct
+    {
+        const char *name;
+        QString section, key, value;
+        std::function<QString(const clsINIFile &)> read;
+        QString expected;
+    } cases[] = {
+        {"a colour beyond 32 bits", canvas, QStringLiteral("LineColor1"), QStringLiteral("99999999999"),
+         [](const clsINIFile &ini) { LineColorArray c{}; ini.LoadLineColor(c); return QString::number(c[1]); },
+         QStringLiteral("0")},
+        {"a colour beyond the double range", canvas, QStringLiteral("LineColor8"), QStringLiteral("1e999"),
+         [](const clsINIFile &ini) { LineColorArray c{}; ini.LoadLineColor(c); return QString::number(c[8]); },
+         QStringLiteral("16777215")},
+        {"a hexadecimal colour beyond 32 bits", canvas, QStringLiteral("LineColor9"), QStringLiteral("&H1FFFFFFFF"),
+         [](const clsINIFile &ini) { LineColorArray c{}; ini.LoadLineColor(c); return QString::number(c[9]); },
+         QStringLiteral("16711680")},
+        {"an ordinary colour", canvas, QStringLiteral("LineColor2"), QStringLiteral("255"),
+         [](const clsINIFile &ini) { LineColorArray c{}; ini.LoadLineColor(c); return QString::number(c[2]); },
+         QStringLiteral("255")},
+        {"a font size beyond the double range", canvas, QStringLiteral("FontSize"), QStringLiteral("1e999"),
+         [](const clsINIFile &ini) { QFont f; ini.LoadCanvasFont(f); return QString::number(f.pointSizeF()); },
+         QStringLiteral("9")},
+        {"a font size no font has", canvas, QStringLiteral("FontSize"), QStringLiteral("99999999999"),
+         [](const clsINIFile &ini) { QFont f; ini.LoadCanvasFont(f); return QString::number(f.pointSizeF()); },
+         QStringLiteral("9")},
+        {"a font size of nothing", canvas, QStringLiteral("FontSize"), QStringLiteral("0"),
+         [](const clsINIFile &ini) { QFont f; ini.LoadCanvasFont(f); return QString::number(f.pointSizeF()); },
+         QStringLiteral("9")},
+        {"an ordinary font size", canvas, QStringLiteral("FontSize"), QStringLiteral("10.5"),
+         [](const clsINIFile &ini) { QFont f; ini.LoadCanvasFont(f); return QString::number(f.pointSizeF()); },
+         QStringLiteral("10.5")},
+        {"a flag beyond 32 bits that would wrap to 1", canvas, QStringLiteral("FontBold"),
+         QStringLiteral("4294967297"),
+         [](const clsINIFile &ini) { QFont f; ini.LoadCanvasFont(f); return QString::number(f.bold()); },
+         QStringLiteral("0")},
+        {"a grid count beyond 32 bits", canvas, QStringLiteral("GridLineCnt"), QStringLiteral("-99999999999"),
+         [](const clsINIFile &ini) { return QString::number(ini.GridLineCnt()); }, QStringLiteral("75")},
+        {"the lowest 32-bit grid count", canvas, QStringLiteral("GridLineCnt"), QStringLiteral("-2147483648"),
+         [](const clsINIFile &ini) { return QString::number(ini.GridLineCnt()); }, QStringLiteral("-2147483648")},
+        {"a margin beyond 32 bits that would wrap into range", QStringLiteral("Insatu"), QStringLiteral("Margin1"),
+         QStringLiteral("4294967306"), [](const clsINIFile &ini) { return QString::number(ini.Margin(1)); },
+         QStringLiteral("21")},
+        {"an input type beyond 32 bits that would wrap to 2", QStringLiteral("Main"),
+         QStringLiteral("BukkenEditTypeID"), QStringLiteral("4294967298"),
+         [](const clsINIFile &ini) { return QString::number(ini.BukkenEditTypeID()); }, QStringLiteral("1")},
+    };
+    modCanvas::GridLineCntMax = 150;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        put(c.section, c.key, c.value);
+        EXPECT_EQ(c.read(clsINIFile()), c.expected);
+    }
+}
+
+// Catches a window that cannot open (an overflow) or is put far off every
+// screen by a placement no window can have; such a placement leaves the
+// window where it is, as a missing one does.
+TEST_F(INIFileTest, APlacementNoWindowCanHaveLeavesTheWindowWhereItIs)
+{
+    const QString values[] = {
+        QStringLiteral("99999999999,20,300,200,0"), QStringLiteral("1e999,20,300,200,0"),
+        QStringLiteral("10,20,300,1e999,0"),        QStringLiteral("10,20,300,200,99999999999"),
+        QStringLiteral("2147483647,0,2147483647,200,0"),
+    };
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        put(QStringLiteral("Keitou"), QStringLiteral("Window"), value);
+        QMainWindow w;
+        w.setObjectName(QStringLiteral("frmKeitou"));
+        w.setGeometry(70, 80, 300, 200);
+        clsINIFile().LoadWindowPosition(&w, false);
+        EXPECT_EQ(w.geometry(), QRect(70, 80, 300, 200));
+        EXPECT_EQ(w.windowState(), Qt::WindowNoState);
+    }
 }
 
 TEST_F(INIFileTest, ALongPathReadsBackAsItsFirst255Bytes)

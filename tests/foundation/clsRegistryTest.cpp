@@ -275,6 +275,15 @@ TEST_F(RegistryPlacement, NothingStoredCentresOnTheOwnerAndFixedWindowsAreOnlyMo
     EXPECT_LE(std::abs(off.x()), 2);
     EXPECT_LE(std::abs(off.y()), 2);
 
+    // A placement no window can have (a damaged value, which stopped the
+    // dialog with an overflow) counts as none stored.
+    reg.SaveFormSetting(&dialog, QStringLiteral("Window"), QStringLiteral("1e999,99999999999,300,200,0"), true, {});
+    dialog.move(work.topLeft());
+    reg.LoadFormPlacement(&dialog, QString(), &owner, false);
+    const QPoint damagedOff = dialog.frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(std::abs(damagedOff.x()), 2);
+    EXPECT_LE(std::abs(damagedOff.y()), 2);
+
     reg.SaveFormSetting(&dialog, QStringLiteral("Window"), QStringLiteral("150,120,900,700,2"), true,
                         QStringLiteral("Other"));
     reg.LoadFormPlacement(&dialog, QStringLiteral("Other"), &owner, false);
@@ -314,6 +323,14 @@ TEST_F(RegistryPlacement, ColumnWidthsRoundTripInTheirOrder)
     Grid partial;
     reg.LoadColumnWidths(&dialog, QStringLiteral("ssKeitou"), &partial, QString());
     EXPECT_EQ(partial.widths, (std::vector<int32_t>{0, 1200, 2000, 3000}));
+
+    // Widths no column can have (a damaged value) leave their columns as
+    // they are, and convert nothing beyond 32 bits.
+    reg.SaveFormSetting(&dialog, QStringLiteral("ssKeitou"), QStringLiteral("99999999999,1,1e999,2,1800,3"), true,
+                        {});
+    Grid damaged;
+    reg.LoadColumnWidths(&dialog, QStringLiteral("ssKeitou"), &damaged, QString());
+    EXPECT_EQ(damaged.widths, (std::vector<int32_t>{0, 1000, 2000, 1800}));
 }
 
 TEST(RegistryFolders, AddBackslashAndCreateFolderPath)

@@ -5,6 +5,8 @@
 #include "PrintDialogFixture.h"
 #include "PreviewCatcher.h"
 #include "PrintQueue.h"
+#include "common/FailingCommits.h"
+#include "platform/dao/Database.h"
 
 #include "output/OutputRunFiles.h"
 #include "output/frmPrinting.h"
@@ -117,6 +119,47 @@ TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
     typeIntoList(3, 1, QStringLiteral("12"));
     EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 2.0);
     EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
+}
+
+// Without this, a ratio or a safety factor whose write failed (a full or
+// failing disk) was reported, but the list went on showing what was typed
+// while the project kept the old value.
+TEST_F(PrintDialog, aListEditThatCannotBeStoredShowsWhatTheProjectHolds)
+{
+    makeSystems(1);
+    ScopedFailingCommits commits;
+    const QString path = b->Database()->Name();
+    b->CloseDatabase();
+    b->OpenDatabase(path);
+    b->RebuildCaches();
+    openDialog();
+    ui::ScriptGuard script(failOnUnexpected());
+    const struct
+    {
+        const char *name;
+        int32_t col;
+        QString typed;
+        bool asks; // the ratio asks before it recalculates
+        QString shown;
+    } cases[] = {
+        {"the ratio", 4, QStringLiteral("1.2"), true, QStringLiteral("1.00")},
+        {"the safety factor", 3, QStringLiteral("2"), false, QStringLiteral("1.0")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = script.shown().size() + (c.asks ? 1 : 0);
+        if (c.asks)
+            script.expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("この系統に対して、再計算処理を行ないます。")));
+        script.expect(ui::Answer::msgBox(ui::vbOK));
+        commits.setFailing(true);
+        typeIntoList(c.col, 1, c.typed);
+        commits.setFailing(false);
+        ASSERT_EQ(script.shown().size(), before + 1);
+        EXPECT_EQ(script.shown().back().icon(), ui::vbCritical);
+        EXPECT_EQ(form->ss系統リスト->GetText(c.col, 1).trimmed(), c.shown);
+    }
+    EXPECT_DOUBLE_EQ(b->FuuryouHi(1), 1.0);
+    EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 1.1);
 }
 
 // Catches a cell that held 5 bytes: "１．５" kept "１．", which read as 1,

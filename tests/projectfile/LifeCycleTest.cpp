@@ -6,9 +6,11 @@
 #include "foundation/modPublic.h"
 
 #include "common/FailingCommits.h"
+#include "common/FileSizeLimit.h"
 #include "common/TestSupport.h"
 #include "platform/Cp932.h"
 #include "platform/VbDate.h"
+#include "platform/ScopedHook.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -438,6 +441,55 @@ TEST_F(LifeCycle, aFailedSaveKeepsTheDocumentOpenAndModified)
     EXPECT_EQ(modPublic::DocumentFolder, docs);
 }
 
+// Without this, a save beyond the file-size limit of the process (ulimit -f)
+// ended the program by its signal (SIGXFSZ), without a word, the work
+// unsaved and the next start offering its recovery. The write fails
+// instead and is told as a full disk; the document stays open on its
+// working database, modified, and the project file is as it was.
+TEST_F(LifeCycle, aSaveBeyondTheFileSizeLimitIsToldAsAFullDisk)
+{
+    makeProjectFile(QStringLiteral("f.zel"), QStringLiteral("旧"));
+    const QByteArray before = testdb::fileBytes(docs + QStringLiteral("f.zel"));
+    // The document lives in the child alone: the locks of its files are the
+    // child's.
+    const int answer = testsupport::inChildProcess([&] {
+        EventLog log;
+        auto doc = document(log);
+        if (doc->FileOpen(QStringLiteral("f.zel"), true, QString()))
+            return 4;
+        doc->setKeitouMei(1, QStringLiteral("新"));
+        // The limit, below the project file's size, holds while that file is
+        // written.
+        using Save = bool(const QString &, const QString &, ui::Progress *);
+        const zel::ScopedHook<Save> limited{
+            DocumentServices::SaveContainer,
+            [&](const QString &database, const QString &target, ui::Progress *bar) {
+                struct rlimit was;
+                ::getrlimit(RLIMIT_FSIZE, &was);
+                testsupport::limitFileSize(rlim_t(before.size() / 2));
+                const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_FSIZE, &was); });
+                return limited.previous()(database, target, bar);
+            }};
+        script.expect(ui::Answer::msgBox(ui::vbOK));
+        bool saved = false;
+        if (!doc->FileClose(true, false, true, QString(), saved) || saved)
+            return 1;
+        if (script.shown().size() != 1 ||
+            script.shown().back().prompt !=
+                QStringLiteral("f.zel に書き込めません。\n(ディスクの空き容量が不足しています。)")) {
+            for (const auto &shown : script.shown())
+                std::fprintf(stderr, "shown: %s\n", qPrintable(shown.prompt));
+            return 2;
+        }
+        if (!doc->IsOpen() || !doc->Changed() || doc->KeitouMei(1) != QStringLiteral("新"))
+            return 3;
+        return 0;
+    });
+    EXPECT_EQ(answer, 0) << "1: not stopped, 2: another message, 3: the document lost, 4: not opened, "
+                            "128+n: ended by signal n";
+    EXPECT_EQ(testdb::fileBytes(docs + QStringLiteral("f.zel")), before);
+}
+
 // Without this, a save whose working database did not close whole (the
 // disk stopped answering as it closed) went on without a word and wrote the
 // project file from it; and when the working database could then not be
@@ -471,8 +523,12 @@ TEST_F(LifeCycle, aSaveStopsWhenTheWorkingDatabaseDoesNotCloseWhole)
     EXPECT_EQ(testdb::fileBytes(docs + QStringLiteral("s.zel")), before);
     EXPECT_FALSE(doc->IsOpen());
     const QString told = script.shown().back().prompt;
-    EXPECT_TRUE(told.contains(
-        QStringLiteral("保存していない変更は、次のテンポラリファイルに残っています。\n") + workPath))
+    // The disk refused the close: the box does not claim that every change
+    // is there.
+    EXPECT_TRUE(told.contains(QStringLiteral("保存していない変更は次のテンポラリファイルにありますが、ディスクへの"
+                                             "書き込みに失敗したため、最後に行った変更などが含まれていない可能性が"
+                                             "あります。\n") +
+                              workPath))
         << told.toStdString();
     EXPECT_TRUE(told.contains(
         QStringLiteral("次回の起動時に、このテンポラリファイルを使用するかどうかを確認します。")))

@@ -108,6 +108,61 @@ TEST_F(EditCommands, RowEditsThatCannotBeStoredLeaveTheGridShowingWhatIsStored)
     }
 }
 
+// Without this, an edit of one cell whose value could not be stored (a
+// full or failing disk) was reported, but the cell went on showing the
+// refused value while the project kept the old one; the row's results and
+// the total, shown as for the refused value, did not match the file either.
+TEST_F(EditCommands, ACellEditThatCannotBeStoredLeavesTheGridShowingWhatIsStored)
+{
+    ScopedFailingCommits commits;
+    const QString path = b->Database()->Name();
+    b->CloseDatabase();
+    b->OpenDatabase(path);
+    b->RebuildCaches();
+    const QString total = form->txtTeikouKei->text();
+    const QString resistance = cell(C::Teikou, 2);
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"typed", [&] { enter(C::Fuuryou, 2, QStringLiteral("555")); }},
+        {"typed over the length", [&] {
+             clickCell(C::Kancyou, 2);
+             type(QStringLiteral("12"));
+             key(Qt::Key_Return);
+         }},
+        {"pasted", [&] {
+             clickCell(C::Fuuryou, 4);
+             form->mnuEditCopy_Click();
+             clickCell(C::Fuuryou, 2);
+             form->mnuEditPaste->trigger();
+         }},
+        {"deleted", [&] {
+             clickCell(C::Fuuryou, 2);
+             form->mnuEditDelete->trigger();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = script->shown().size();
+        script->expect(ui::Answer::msgBox(ui::vbOK));
+        commits.setFailing(true);
+        c.edit();
+        commits.setFailing(false);
+
+        ASSERT_EQ(script->shown().size(), before + 1);
+        EXPECT_EQ(script->shown().back().icon(), ui::vbCritical);
+        EXPECT_EQ(rowsOf(b, 5), QStringLiteral("1/100 1/200 1/300 1/400 -"));
+        EXPECT_EQ(b->Kancyou(1, 2), 5000);
+        EXPECT_EQ(cell(C::Fuuryou, 2), QStringLiteral("200"));
+        EXPECT_EQ(cell(C::Kancyou, 2), QStringLiteral("5.000"));
+        EXPECT_EQ(cell(C::Teikou, 2), resistance);
+        EXPECT_EQ(form->txtTeikouKei->text(), total);
+    }
+}
+
 // Without this, a recalculation whose results could not be stored, which
 // reports that and shows the stored results itself, left its request to
 // show what is stored behind: the recovery after a later error of any other

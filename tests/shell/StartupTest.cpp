@@ -2,6 +2,10 @@
 // whole entry routine with the master refresh, and the recovery of a
 // working database left by a crash.
 #include "ShellFixture.h"
+#include "DamagedSettings.h"
+
+#include "drawing/model/modCanvas.h"
+#include "drawing/render/clsCanvas.h"
 
 #include "platform/ScopedHook.h"
 #include "platform/VbFormat.h"
@@ -764,6 +768,34 @@ TEST_F(Startup, TheEntryRoutineRefreshesTheMasterOpensTheFileAndHandsOverASecond
     EXPECT_FALSE(modMain::Main({}, installation, channel()));
     EXPECT_EVENTUALLY_EQ(w->isMinimized(), false);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("start.zel - ZEL"));
+}
+
+// Without this, a settings file holding a number beyond what its setting can
+// be (edited by hand, or damaged) stopped every start with an overflow that
+// nothing caught: no window, and no way in short of editing the file. Each
+// such number reads as its default, without a word.
+TEST_F(Startup, AStartWithNumbersNoSettingCanHoldShowsTheWindowWithTheDefaults)
+{
+    for (const QString &number : {QStringLiteral("99999999999"), QStringLiteral("1e999")}) {
+        SCOPED_TRACE(number.toStdString());
+        ASSERT_TRUE(shelltest::writeDamagedNumbers(number));
+
+        ASSERT_TRUE(modMain::Main({}, programFolder, channel()));
+        ASSERT_TRUE(frmMain::isLoaded());
+        frmMain *w = frmMain::instance();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowNoState);
+        EXPECT_TRUE(w->screen()->availableGeometry().intersects(w->frameGeometry()))
+            << w->frameGeometry().x() << "," << w->frameGeometry().y();
+        for (int n = 1; n <= 9; ++n)
+            EXPECT_EQ(modCanvas::LineColor[size_t(n)], clsINIFile::DefaultLineColor(n)) << n;
+        EXPECT_EQ(gCanvas().Font.Size, 9);
+        EXPECT_TRUE(script->shown().empty()) << script->shown().front().prompt.toStdString();
+
+        frmMain::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeHandOverServers();
+    }
 }
 
 // Without this, "zel project.zel" typed in the project's folder would say

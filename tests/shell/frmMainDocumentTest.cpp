@@ -348,8 +348,9 @@ TEST_F(DocumentCommands, AFileNewThatFailsHalfWayLeavesNoProject)
 // answered told first that the file could not be written (true), then that
 // '無題' was not a ZEL file (false), and left the window showing a project
 // that was no longer open. The user learns that the working copy could not
-// be opened again and where the unsaved work is kept; the window shows no
-// project, and the working copy stays recorded for the next start.
+// be opened again, where the unsaved work is kept, and that the last edits
+// may not be in it; the window shows no project, and the working copy stays
+// recorded for the next start.
 TEST_F(DocumentCommands, QuittingWithSaveOnADiskThatNoLongerAnswersSaysWhereTheWorkIsKept)
 {
     ScopedFailingCommits disk;
@@ -365,11 +366,18 @@ TEST_F(DocumentCommands, QuittingWithSaveOnADiskThatNoLongerAnswersSaysWhereTheW
     script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("a.zel に書き込めません。")));
     script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("作業中のデータを開き直せませんでした。")));
     disk.setStatementsFailing(true, modPublic::TempFolder);
+    // The last edit is lost with the write the disk refused.
+    EXPECT_THROW(gBukkenData->setKeitouMei(1, QStringLiteral("系統B")), VbError);
     EXPECT_FALSE(w->close());
     disk.setStatementsFailing(false);
     ASSERT_TRUE(frmMain::isLoaded());
-    EXPECT_TRUE(script->shown().back().prompt.contains(working))
-        << script->shown().back().prompt.toStdString();
+    const QString told = script->shown().back().prompt;
+    EXPECT_TRUE(told.contains(working)) << told.toStdString();
+    // Without this, the box said that the unsaved changes were all kept in
+    // the working copy, which lacks the last edit.
+    EXPECT_FALSE(told.contains(QStringLiteral("残っています"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("最後に行った変更などが含まれていない可能性があります。")))
+        << told.toStdString();
     EXPECT_FALSE(gBukkenData->IsOpen());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("ZEL"));
     EXPECT_FALSE(w->ssKeitouMeisai->isEnabled());

@@ -537,6 +537,7 @@ int Connection::close()
         // Back to a single file: checkpoint the log into the database and remove it.
         folded = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     }
+    folded = foldNoRoom(db, folded);
     sqlite3_close_v2(db);
     db = nullptr;
     tables.clear();

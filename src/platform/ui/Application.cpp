@@ -4,6 +4,8 @@
 
 #include <QDebug>
 
+#include <csignal>
+
 namespace ui {
 namespace {
 
@@ -15,7 +17,15 @@ std::function<void()> &recovery()
 
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // A write beyond the file-size limit of the process (ulimit -f) ends the
+    // program by this signal, unsaved work and all, without a word. Ignored,
+    // the write fails instead, and the program tells it as it tells a full
+    // disk. (Programs started from here inherit this; they see the same
+    // failed write instead of being ended.)
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -41,6 +41,8 @@ class Application : public QApplication
     Q_OBJECT
 
 public:
+    // Also makes a write beyond the process's file-size limit fail with an
+    // error rather than end the program.
     Application(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;

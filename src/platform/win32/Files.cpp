@@ -53,6 +53,7 @@ uint32_t fromErrno(int err, const QString &path = {})
         return ERROR_FILE_EXISTS;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG: // beyond the file-size limit of the process
         return ERROR_DISK_FULL;
     case ENAMETOOLONG:
         return ERROR_FILENAME_EXCED_RANGE;

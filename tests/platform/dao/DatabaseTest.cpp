@@ -4,6 +4,7 @@
 #include "DaoTestSupport.h"
 
 #include "common/FailingCommits.h"
+#include "common/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -441,6 +442,39 @@ TEST(DatabaseTransactions, rollbackLeavesNothingAndCommitKeepsEverything)
     EXPECT_EQ(errorOf([&] { db->Rollback(); }), VbErr::DbNoTransaction);
     db->Close();
     EXPECT_EQ(Database::Open(path, false, true)->OpenTable(t.Name)->RecordCount(), 2);
+}
+
+// Without this, a database that grew beyond the file-size limit of the
+// process (ulimit -f) ended the program by its signal, the work unsaved;
+// and once the signal is ignored, the refused write came as an engine error
+// instead of the full disk that it is for the user.
+TEST(DatabaseWrites, aWriteBeyondTheFileSizeLimitFailsAsAFullDisk)
+{
+    const QString path = daotest::newDatabasePath();
+    const TableDef t = sampleDefinitions()[1];
+    const int answer = testsupport::inChildProcess([&] {
+        auto db = Database::Create(path);
+        db->CreateTable(t);
+        if (!testsupport::limitFileSize(QFileInfo(path).size() + 64 * 1024))
+            return 1;
+        auto rs = db->OpenTable(t.Name);
+        const QString text(1000, QLatin1Char('x'));
+        for (int i = 0; i < 10000; ++i) {
+            try {
+                rs->AddNew();
+                rs->setValue(QStringLiteral("RecNum"), i);
+                rs->setValue(QStringLiteral("Bikou"), text);
+                rs->Update();
+            } catch (const VbError &error) {
+                if (error.number() == VbErr::DiskFull)
+                    return 0;
+                std::fprintf(stderr, "error %d: %s\n", error.number(), qPrintable(error.description()));
+                return 2;
+            }
+        }
+        return 3; // the limit never stopped a write
+    });
+    EXPECT_EQ(answer, 0) << "1: no limit, 2: another error, 3: no error, 128+n: ended by signal n";
 }
 
 // Names taken from files go through quoting, never into SQL text as they are;

@@ -4,12 +4,53 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace dao::detail {
+
+namespace {
+
+// Whether the file-size limit of the process (ulimit -f) stops the writes
+// of a database: its file or its log reaches so near the limit that a page
+// with its log header no longer fits below it. (The engine keeps no
+// reliable system error for such a write: its clean-up after the failure
+// makes calls of its own first.)
+bool atFileSizeLimit(sqlite3 *db)
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    const char *file = sqlite3_db_filename(db, "main");
+    if (!file || !*file)
+        return false;
+    constexpr rlim_t largestWrite = 65536 + 24;
+    for (const char *suffix : {"", "-wal", "-journal"}) {
+        struct stat st;
+        const std::string path = std::string(file) + suffix;
+        if (::stat(path.c_str(), &st) == 0 && rlim_t(st.st_size) + largestWrite > limit.rlim_cur)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int foldNoRoom(sqlite3 *db, int rc)
+{
+    if ((rc & 0xff) != SQLITE_IOERR || !db)
+        return rc;
+    const int error = sqlite3_system_errno(db);
+    return error == ENOSPC || error == EDQUOT || error == EFBIG || atFileSizeLimit(db) ? SQLITE_FULL : rc;
+}
 
 void throwSqlite(sqlite3 *db, int rc)
 {
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
-    switch (rc & 0xff) {
+    switch (foldNoRoom(db, rc) & 0xff) {
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw VbError(VbErr::DbDuplicateKey);

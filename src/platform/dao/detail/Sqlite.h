@@ -10,6 +10,11 @@
 
 namespace dao::detail {
 
+// The engine says SQLITE_FULL only for a full disk; a write the system
+// refused for want of room of another kind (a quota, the file-size limit of
+// the process) comes as an I/O error. This gives SQLITE_FULL for those too,
+// so that they are told as a full disk; any other result as it is.
+int foldNoRoom(sqlite3 *db, int rc);
 // Raises the numbered error that corresponds to an SQLite result code.
 [[noreturn]] void throwSqlite(sqlite3 *db, int rc);
 inline void check(sqlite3 *db, int rc)

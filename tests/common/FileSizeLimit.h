@@ -1,0 +1,52 @@
+// A child process under a file-size limit (as `ulimit -f` sets one): the
+// test's process is forked, without a new program, so that the child runs
+// the program's own code as it stands, with the signal dispositions the
+// program's application object gave the process. The limit holds in the
+// child alone.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+// Limits the size of every file the process writes to `bytes`.
+inline bool limitFileSize(rlim_t bytes)
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    limit.rlim_cur = bytes;
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// Runs `body` in a child process and gives its answer: body's result (0 to
+// 99), 100 for an exception out of body, or 128 plus the number of the
+// signal that ended the child.
+inline int inChildProcess(const std::function<int()> &body)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int answer = 100;
+        try {
+            answer = body();
+        } catch (...) {
+        }
+        // Without the parent's clean-up: its files and windows are the
+        // parent's.
+        ::_exit(answer);
+    }
+    if (child < 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+    }
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+} // namespace testsupport
