@@ -409,10 +409,10 @@ TEST(OutputFitting, aSheetWiderThanThePaperIsFittedOnItsOwnPages)
 
     OpenBook open(book);
     EXPECT_EQ(open.sheet(QStringLiteral("wide")).Zoom(), 100);
-    ASSERT_TRUE(open.book->FitZoom(open.creator.book()));
-    const xlsx::Sheet &fitted = open.creator.book().sheets[0];
-    EXPECT_EQ(fitted.page.zoom, 68);
-    EXPECT_EQ(xlsx::SheetLayout(open.creator.book(), fitted).pageCount(), 1);
+    ASSERT_TRUE(open.book->OutputBook({}, true, false, false));
+    const xlsx::Workbook saved = xlsx::readWorkbook(open.path);
+    EXPECT_EQ(saved.sheets[0].page.zoom, 68);
+    EXPECT_EQ(xlsx::SheetLayout(saved, saved.sheets[0]).pageCount(), 1);
 }
 
 // Another spreadsheet program measures our columns its own way and ignores
@@ -685,7 +685,8 @@ TEST(OutputFitting, aSheetScaledToFitItsPagesIsLeftAsItIs)
     book.sheets.push_back(sheet);
     OpenBook open(book);
     EXPECT_EQ(open.sheet(QStringLiteral("fitted")).Zoom(), 0);
-    ASSERT_TRUE(open.book->FitZoom(open.creator.book()));
-    EXPECT_TRUE(open.creator.book().sheets[0].page.fitToPage);
-    EXPECT_EQ(open.creator.book().sheets[0].page.zoom, 100);
+    ASSERT_TRUE(open.book->OutputBook({}, true, false, false));
+    const xlsx::Workbook saved = xlsx::readWorkbook(open.path);
+    EXPECT_TRUE(saved.sheets[0].page.fitToPage);
+    EXPECT_EQ(saved.sheets[0].page.zoom, 100);
 }
