@@ -24,14 +24,24 @@ QString FolderVersionKey(int32_t major, int32_t minor)
            QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0')).left(1);
 }
 
+int32_t VersionPart(const char *written)
+{
+    return QByteArray(written).toInt(nullptr, 10);
+}
+
 int32_t ProgramMajor()
 {
-    return ZEL_VERSION_MAJOR;
+    return VersionPart(ZEL_VERSION_MAJOR);
 }
 
 int32_t ProgramMinor()
 {
-    return ZEL_VERSION_MINOR;
+    return VersionPart(ZEL_VERSION_MINOR);
+}
+
+int32_t ProgramRevision()
+{
+    return VersionPart(ZEL_VERSION_PATCH);
 }
 
 QString UserDataFolderPath(int32_t major, int32_t minor)

@@ -18,9 +18,13 @@ QString RegistryVersionKey(int32_t major, int32_t minor);
 // The version key of the per-user folder: as above, but the minor version
 // written with at least two digits ("3.2" for 3.21, "3.0" for 3.5).
 QString FolderVersionKey(int32_t major, int32_t minor);
+// A part of a version as written ("20", "0002") as its number: decimal,
+// whatever zeros lead it.
+int32_t VersionPart(const char *written);
 // The program's own version numbers.
 int32_t ProgramMajor();
 int32_t ProgramMinor();
+int32_t ProgramRevision();
 
 // The per-user folder: application data, "Pelmo/Zel/<version key>/".
 QString UserDataFolderPath(int32_t major, int32_t minor);

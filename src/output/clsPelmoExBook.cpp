@@ -168,14 +168,6 @@ xlsx::Sheet &clsPelmoExBook::sheetOf(xlsx::Workbook &book, const clsPelmoExBookS
     return book.sheets[size_t(index)];
 }
 
-bool clsPelmoExBook::FitZoom(xlsx::Workbook &book)
-{
-    for (clsPelmoExBookSheet *wrapper : m_sheets.ItemEnum())
-        if (!fitSheetZoom(book, sheetOf(book, *wrapper), *wrapper))
-            return false;
-    return true;
-}
-
 bool clsPelmoExBook::fitSheetZoom(const xlsx::Workbook &book, xlsx::Sheet &sheet, const clsPelmoExBookSheet &wrapper)
 {
     bool cancel = false;
@@ -237,13 +229,6 @@ void clsPelmoExBook::PlacePicture(xlsx::Sheet &sheet, const QString &pictureFile
     picture.from = anchorAt(sheet, rect.left(), rect.top());
     picture.to = anchorAt(sheet, rect.right(), rect.bottom());
     sheet.pictures.push_back(std::move(picture));
-}
-
-void clsPelmoExBook::PlaceShapes(xlsx::Workbook &book)
-{
-    for (clsPelmoExBookSheet *wrapper : m_sheets.ItemEnum())
-        if (wrapper->Shapes()->Count() > 0)
-            placeShapes(sheetOf(book, *wrapper), *wrapper);
 }
 
 void clsPelmoExBook::placeShapes(xlsx::Sheet &sheet, clsPelmoExBookSheet &wrapper)

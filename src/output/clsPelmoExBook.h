@@ -65,8 +65,6 @@ public:
     int32_t OpenError() const { return m_openError; }
     void CloseBook();
     bool HasShapes() const;
-    bool FitZoom(xlsx::Workbook &book);
-    void PlaceShapes(xlsx::Workbook &book);
     // Finishes one sheet for print, as OutputBook finishes each: its
     // pictures placed, its zoom fitted to its page blocks (after the cancel
     // point and progress report of the fitting), the print of its texts

@@ -12,6 +12,7 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -56,25 +57,32 @@ public:
     // table's fields in their order), the table being `rs`.
     Row store(dao::Recordset &rs, const dao::Recordset &from, int32_t key, bool present)
     {
-        return store(rs, key, present, [&from](int i) { return from.value(i); });
+        return store(rs, key, present, [&from](QVariant *values, int count) {
+            for (int i = 0; i < count; ++i)
+                values[i] = from.value(i);
+        });
     }
 
-    // The same with the record a reader of every field of the table stands on.
+    // The same with the record a reader of every field of the table stands
+    // on: read into the copy's own values, whose storage the numbers and
+    // texts of the record stored there before leave for these.
     Row store(dao::Recordset &rs, const dao::TableReader &from, int32_t key)
     {
-        return store(rs, key, true, [&from](int i) { return from.Value(i); });
+        return store(rs, key, true,
+                     [&from](QVariant *values, int count) { from.ValuesInto({values, size_t(count)}); });
     }
 
 private:
-    template <class Read>
-    Row store(dao::Recordset &rs, int32_t key, bool present, const Read &from)
+    // `fill` sets the `count` fields of the record at `values`.
+    template <class Fill>
+    Row store(dao::Recordset &rs, int32_t key, bool present, const Fill &fill)
     {
         sync(rs);
         const int count = rs.FieldCount();
         if (key < 0) {
-            m_scratch.clear();
-            for (int i = 0; present && i < count; ++i)
-                m_scratch.push_back(from(i));
+            m_scratch.assign(present ? size_t(count) : 0, QVariant());
+            if (present)
+                fill(m_scratch.data(), count);
             return {present, m_scratch.data(), int(m_scratch.size())};
         }
         if (size_t(count) != m_width || m_entries.empty()) {
@@ -88,8 +96,10 @@ private:
         e.epoch = m_epoch;
         e.present = present;
         QVariant *values = valuesOf(size_t(&e - m_entries.data()));
-        for (int i = 0; i < count; ++i)
-            values[i] = present ? from(i) : QVariant();
+        if (present)
+            fill(values, count);
+        else
+            std::fill(values, values + count, QVariant());
         return rowAt(e);
     }
 

@@ -227,7 +227,17 @@ bool clsBukkenData::DakutoZaishituShiteiFlag(int32_t No)
 {
     if (No < 1 || No > 200)
         return false;
+    // Taken once per type while neither table changes; a type whose class
+    // is missing raises the error again each time.
     dao::Recordset &rs = need(rsBunrui2);
-    seekOrRaise(rs, Bunrui_ID2(No));
-    return toBool(rs.value(f->b2DakutoZaishituShiteiFlag));
+    Caches::MaterialFlags &kept = m_caches->materialFlags;
+    const uint64_t types = need(rsKyokubuTeikou).TableVersion(), classes = rs.TableVersion();
+    if (kept.typesVersion != types || kept.classesVersion != classes)
+        kept = {types, classes, {}};
+    uint8_t &asks = kept.asks[size_t(No)];
+    if (asks == 0) {
+        seekOrRaise(rs, Bunrui_ID2(No));
+        asks = toBool(rs.value(f->b2DakutoZaishituShiteiFlag)) ? 2 : 1;
+    }
+    return asks == 2;
 }

@@ -207,6 +207,15 @@ struct clsBukkenData::Caches
         bool kensetusyou = false;
     };
     std::unordered_map<int32_t, KeisuuTable> keisuuTables;
+    // Whether each type 1..200 asks for a duct material (0 not asked yet,
+    // 1 no, 2 yes), while the type table and the class table are at these
+    // versions: an output asks it for every row it prints, of a few types.
+    struct MaterialFlags
+    {
+        uint64_t typesVersion = 0;
+        uint64_t classesVersion = 0;
+        std::array<uint8_t, 201> asks{};
+    } materialFlags;
     uint64_t ondoVersion = 0;
     std::map<std::tuple<double, QString, int>, double> ondo;
     // The working copies of the rows a pass holding its row writes reads or

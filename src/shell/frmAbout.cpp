@@ -1,4 +1,5 @@
 #include "shell/frmAbout.h"
+#include "foundation/modStartup.h"
 #include "platform/ui/WindowFrame.h"
 
 #include "platform/ui/MsgBox.h"
@@ -110,7 +111,8 @@ QString frmAbout::VersionText(int32_t major, int32_t minor, int32_t revision)
 void frmAbout::SetAboutText()
 {
     lblAppName->setText(modMain::AppTitle());
-    lblVersion->setText(VersionText(ZEL_VERSION_MAJOR, ZEL_VERSION_MINOR, ZEL_VERSION_PATCH));
+    lblVersion->setText(
+        VersionText(modStartup::ProgramMajor(), modStartup::ProgramMinor(), modStartup::ProgramRevision()));
     lblVersion->adjustSize();
     lblDisclaimer->setText(QStringLiteral("ダクト抵抗計算プログラム\n"
                                           "このプログラムは著作権法および国際条約により保護されています。"));

@@ -26,6 +26,20 @@ TEST(VersionKeys, UseTheFirstCharacterOfTheMinorVersion)
               QStringLiteral("3.2"));
 }
 
+// The build passes each part of the version as the project writes it: a
+// revision "0010" read as an integer literal was 8, and "0008" no number at
+// all.
+TEST(VersionKeys, aVersionPartWithLeadingZerosReadsAsItsDecimalNumber)
+{
+    const struct
+    {
+        const char *written;
+        int32_t number;
+    } cases[] = {{"3", 3}, {"20", 20}, {"0002", 2}, {"0010", 10}, {"0008", 8}, {"08", 8}, {"0100", 100}};
+    for (const auto &c : cases)
+        EXPECT_EQ(modStartup::VersionPart(c.written), c.number) << c.written;
+}
+
 class MasterRefreshTest : public ::testing::Test
 {
 protected:

@@ -45,6 +45,37 @@ TEST_F(CheckList, dittoMarksStandForTheMaterialOfTheRowAboveInsideASection)
     EXPECT_EQ(at(200, page).toString(), QStringLiteral("系統A [2/2]"));
 }
 
+// Whether a row's type asks for a material is taken once for each type in an
+// output, yet from the master as it stands at each output: a class that
+// stops asking for one between two outputs prints no material in the second.
+TEST_F(CheckList, theMaterialFollowsTheMasterAsItIsAtEachOutput)
+{
+    makeSystem(1, QStringLiteral("系統A"), rows(3));
+    const int32_t classId = b->Bunrui_ID2(kRoundDuct);
+    const auto askMaterial = [&](bool asks) {
+        auto rs = b->Database()->OpenTable(QStringLiteral("分類２"));
+        rs->setIndex(QStringLiteral("MainKey"));
+        rs->Seek(QStringLiteral("="), {classId});
+        ASSERT_FALSE(rs->NoMatch());
+        rs->Edit();
+        rs->setValue(QStringLiteral("ダクト材質指定フラグ"), asks);
+        rs->Update();
+    };
+    const QString name = b->ZaishituMeisyou(1);
+    const struct
+    {
+        bool asks;
+        QString first, second;
+    } outputs[] = {{true, name, QStringLiteral("        〃")}, {false, {}, {}}, {true, name, QStringLiteral("        〃")}};
+    for (const auto &o : outputs) {
+        askMaterial(o.asks);
+        ItemRun one;
+        ASSERT_TRUE(one.run({PrintItemKind入力チェック}, {1}));
+        EXPECT_EQ(one.at(kSheet, 14, 0).toString(), o.first) << "asks " << o.asks;
+        EXPECT_EQ(one.at(kSheet, 14, 1).toString(), o.second) << "asks " << o.asks;
+    }
+}
+
 // The input items as one text: a selection item by its chosen option, a
 // length in the project's unit, a value not entered as blanks with its unit.
 TEST_F(CheckList, inputItemsAreListedWithTheirNamesValuesAndUnits)

@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <map>
+
 using outputtest::OpenBook;
 
 namespace {
@@ -409,10 +411,43 @@ TEST(OutputFitting, aSheetWiderThanThePaperIsFittedOnItsOwnPages)
 
     OpenBook open(book);
     EXPECT_EQ(open.sheet(QStringLiteral("wide")).Zoom(), 100);
-    ASSERT_TRUE(open.book->FitZoom(open.creator.book()));
-    const xlsx::Sheet &fitted = open.creator.book().sheets[0];
-    EXPECT_EQ(fitted.page.zoom, 68);
-    EXPECT_EQ(xlsx::SheetLayout(open.creator.book(), fitted).pageCount(), 1);
+    ASSERT_TRUE(open.book->OutputBook({}, true, false, false));
+    const xlsx::Workbook saved = xlsx::readWorkbook(open.path);
+    EXPECT_EQ(saved.sheets[0].page.zoom, 68);
+    EXPECT_EQ(xlsx::SheetLayout(saved, saved.sheets[0]).pageCount(), 1);
+}
+
+// The book keeps one measure of its texts, made for its default font, by
+// whose digits another program reads the column widths: a sheet whose pages
+// stand in the paper's width at our reading is scaled to the width for one
+// that reads them wider. A book whose default font changed after it was
+// first measured pins its pages as a book made with that font does; with a
+// measure kept for the font it was made for, it pinned them as before.
+TEST(OutputFitting, aBookMeasuresItsTextsByTheDefaultFontItHasNow)
+{
+    const auto pinned = [](xlsx::Workbook &book) {
+        xlsx::Sheet sheet;
+        sheet.name = QStringLiteral("pins");
+        for (int col = 0; col < 6; ++col)
+            sheet.colWidths[col] = 12;
+        sheet.setValue(39, 5, 1.0);
+        xlsx::pinPages(book, sheet);
+        return sheet.page.fitToPage;
+    };
+    std::map<double, bool> fitted;
+    for (const double size : {6.0, 9.0, 11.0, 16.0}) {
+        xlsx::Workbook fresh;
+        fresh.formats[0].fontSize = size;
+        fitted[size] = pinned(fresh);
+    }
+    // Small type reads the columns no wider than we do, large type wider.
+    ASSERT_FALSE(fitted[9.0]);
+    ASSERT_TRUE(fitted[11.0]);
+    xlsx::Workbook reused;
+    for (const double size : {6.0, 9.0, 11.0, 16.0, 9.0}) {
+        reused.formats[0].fontSize = size;
+        EXPECT_EQ(pinned(reused), fitted[size]) << size;
+    }
 }
 
 // Another spreadsheet program measures our columns its own way and ignores
@@ -685,9 +720,10 @@ TEST(OutputFitting, aSheetScaledToFitItsPagesIsLeftAsItIs)
     book.sheets.push_back(sheet);
     OpenBook open(book);
     EXPECT_EQ(open.sheet(QStringLiteral("fitted")).Zoom(), 0);
-    ASSERT_TRUE(open.book->FitZoom(open.creator.book()));
-    EXPECT_TRUE(open.creator.book().sheets[0].page.fitToPage);
-    EXPECT_EQ(open.creator.book().sheets[0].page.zoom, 100);
+    ASSERT_TRUE(open.book->OutputBook({}, true, false, false));
+    const xlsx::Workbook saved = xlsx::readWorkbook(open.path);
+    EXPECT_TRUE(saved.sheets[0].page.fitToPage);
+    EXPECT_EQ(saved.sheets[0].page.zoom, 100);
 }
 
 namespace {

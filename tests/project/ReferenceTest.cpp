@@ -70,6 +70,38 @@ TEST(FittingTypes, DrawingOnlyTypesAreNotValidInTheRowTable)
     EXPECT_FALSE(b->DakutoZaishituShiteiFlag(4));
 }
 
+// The flag is kept for each type while the type and class tables stay as
+// they are. Without following them, a master changed under the open project
+// (a class that no longer asks for a material, a type moved to another
+// class) kept the answer it gave before.
+TEST(FittingTypes, theMaterialFlagFollowsChangesOfTheTypeAndClassTables)
+{
+    auto b = newProject();
+    ASSERT_TRUE(b->DakutoZaishituShiteiFlag(3));
+    ASSERT_FALSE(b->DakutoZaishituShiteiFlag(4));
+    const int32_t asking = b->Bunrui_ID2(3);
+    const auto edit = [&](const QString &table, int32_t key, const QString &field, const QVariant &value) {
+        auto rs = b->Database()->OpenTable(table);
+        rs->setIndex(QStringLiteral("MainKey"));
+        rs->Seek(QStringLiteral("="), {key});
+        ASSERT_FALSE(rs->NoMatch());
+        rs->Edit();
+        rs->setValue(field, value);
+        rs->Update();
+    };
+    edit(QStringLiteral("分類２"), asking, QStringLiteral("ダクト材質指定フラグ"), false);
+    EXPECT_FALSE(b->DakutoZaishituShiteiFlag(3));
+    edit(QStringLiteral("分類２"), asking, QStringLiteral("ダクト材質指定フラグ"), true);
+    EXPECT_TRUE(b->DakutoZaishituShiteiFlag(3));
+    edit(QStringLiteral("局部抵抗"), 4, QStringLiteral("Bunrui_ID2"), asking);
+    EXPECT_TRUE(b->DakutoZaishituShiteiFlag(4));
+    // A type whose class is missing raises the error each time it is asked.
+    edit(QStringLiteral("局部抵抗"), 4, QStringLiteral("Bunrui_ID2"), 99);
+    EXPECT_EQ(errorOf([&] { b->DakutoZaishituShiteiFlag(4); }), VbErr::InputPastEndOfFile);
+    EXPECT_EQ(errorOf([&] { b->DakutoZaishituShiteiFlag(4); }), VbErr::InputPastEndOfFile);
+    EXPECT_TRUE(b->DakutoZaishituShiteiFlag(3));
+}
+
 TEST(FittingTypes, ClassesAreReadByIdAndAMissingClassIsError62)
 {
     auto b = newProject();

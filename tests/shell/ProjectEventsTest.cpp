@@ -178,15 +178,18 @@ TEST(AbridgePath, ShortensFolderThenNameToTheWidth)
               QStringLiteral("/.../a...zel"));
 }
 
-// Without this, the about box shows a version in another form, or the
+// Without this, the about box shows a version in another form or another
+// version than the project's (a revision "0010" as 0008), or the
 // system-information button fails silently without its program.
 TEST_F(RecentFiles, TheAboutBoxShowsTheVersionAndSaysWhenThereIsNoSystemInformation)
 {
     EXPECT_EQ(frmAbout::VersionText(1, 2, 3), QStringLiteral("Version 1.02.0003"));
     EXPECT_EQ(frmAbout::VersionText(3, 21, 1), QStringLiteral("Version 3.21.0001"));
+    EXPECT_EQ(frmAbout::VersionText(3, 8, 10), QStringLiteral("Version 3.08.0010"));
     frmAbout about(window());
     EXPECT_EQ(about.windowTitle(), QStringLiteral("バージョン情報"));
-    EXPECT_TRUE(about.lblVersion->text().startsWith(QStringLiteral("Version ")));
+    // The project's version is written as the about box shows it.
+    EXPECT_EQ(about.lblVersion->text(), QStringLiteral("Version ") + QString::fromUtf8(ZEL_PROJECT_VERSION));
     script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("現時点ではシステム情報を使用できません")));
     about.cmdSysInfo->click();
 }

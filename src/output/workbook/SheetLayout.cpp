@@ -232,7 +232,7 @@ QString expandCodes(const QString &text, int page, int pages, const QString &she
 class TextMeasure
 {
 public:
-    explicit TextMeasure(const Workbook &book)
+    explicit TextMeasure(const Workbook &book) : m_normal(normalFont(book))
     {
         m_points.setDotsPerMeterX(qRound(72 / 0.0254));
         m_points.setDotsPerMeterY(qRound(72 / 0.0254));
@@ -244,6 +244,15 @@ public:
         if (digit > 0)
             m_otherWidth = std::round(digit * 20) / 20 / kOurWidthUnit;
     }
+
+    // The font of the book's default format, which the measure was made
+    // for: other programs read the column widths by its digits.
+    static QString normalFont(const Workbook &book)
+    {
+        const CellFormat &normal = book.format(0);
+        return fontKey(normal, normal.fontSize);
+    }
+    bool madeFor(const Workbook &book) const { return m_normal == normalFont(book); }
 
     // How much wider than we do LibreOffice reads the columns (less than 1:
     // narrower).
@@ -348,10 +357,14 @@ private:
         QFontMetricsF metrics;
         QHash<QString, double> widths;
     };
+    static QString fontKey(const CellFormat &format, double size)
+    {
+        return format.fontName + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
+            + QLatin1Char(format.bold ? 'b' : '-') + QLatin1Char(format.italic ? 'i' : '-');
+    }
     Font &font(const CellFormat &format, double size)
     {
-        const QString key = format.fontName + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
-            + QLatin1Char(format.bold ? 'b' : '-') + QLatin1Char(format.italic ? 'i' : '-');
+        const QString key = fontKey(format, size);
         auto found = m_fonts.find(key);
         if (found == m_fonts.end()) {
             const QFont f = cellFont(format, &m_points, size);
@@ -360,6 +373,7 @@ private:
         return *found->second;
     }
 
+    QString m_normal;
     QImage m_points{1, 1, QImage::Format_ARGB32};
     double m_otherWidth = 1;
     std::unordered_map<QString, std::unique_ptr<Font>> m_fonts;
@@ -370,12 +384,19 @@ bool fitsAcross(const Workbook &book, const CellFormat &format, double size, dou
     CellFormat one = format;
     one.fontSize = size;
     one.wrap = false;
-    return TextMeasure(book).printed(one, text, false, QSizeF(cellWidth, 0), size, false).fits;
+    return book.measure()->printed(one, text, false, QSizeF(cellWidth, 0), size, false).fits;
 }
 
 int wrappedLines(const Workbook &book, const CellFormat &format, double size, double cellWidth, const QString &text)
 {
-    return TextMeasure(book).wrapped(format, size, cellWidth, text).first;
+    return book.measure()->wrapped(format, size, cellWidth, text).first;
+}
+
+const std::shared_ptr<TextMeasure> &Workbook::measure() const
+{
+    if (!m_measure || !m_measure->madeFor(*this))
+        m_measure = std::make_shared<TextMeasure>(*this);
+    return m_measure;
 }
 
 QSizeF paperSizePoints(int paperCode)
@@ -387,7 +408,7 @@ SheetLayout::SheetLayout(SheetLayout &&) noexcept = default;
 SheetLayout::~SheetLayout() = default;
 
 SheetLayout::SheetLayout(const Workbook &book, const Sheet &sheet)
-    : m_book(book), m_sheet(sheet), m_measure(std::make_unique<TextMeasure>(book))
+    : m_book(book), m_sheet(sheet), m_measure(book.measure())
 {
     const PageSetup &page = sheet.page;
     m_paper = paperSizePoints(page.paperSize);
@@ -518,7 +539,7 @@ void pinPages(const Workbook &book, Sheet &sheet)
     // at the sheet's zoom where we do, each within the paper's width. One
     // that reads them wider, or a sheet whose pages stand side by side, is
     // scaled to one page wide.
-    bool fitted = TextMeasure(book).otherWidth() > 1 + 1e-9;
+    bool fitted = book.measure()->otherWidth() > 1 + 1e-9;
     if (fitted)
         fitToWidth();
     if (!layOut())
@@ -586,7 +607,7 @@ void fitTexts(Workbook &book, Sheet &sheet)
     const SheetLayout layout(book, sheet);
     if (layout.pageCount() == 0)
         return;
-    TextMeasure measure(book);
+    TextMeasure &measure = *book.measure();
     const double smallest = measure.smallestSize(layout.scale());
     // Merged cells lay out their text over the whole merge, from its first
     // cell; the merges are found by row, few to a row.
@@ -689,7 +710,7 @@ int rowsToHold(const Workbook &book, const Sheet &sheet, int row, int col, const
     const CellFormat &f = book.format(cell->format);
     if (!f.wrap)
         return 1;
-    TextMeasure measure(book);
+    TextMeasure &measure = *book.measure();
     const double cellWidth = sheet.columnPoints(col);
     double held = sheet.rowHeight(row);
     if (measure.wrappedInk(f, f.fontSize, cellWidth, text) <= held + 1e-6)

@@ -59,8 +59,8 @@ private:
     std::vector<double> m_colX; // offsets of m_area's columns, one past the last too
     std::vector<double> m_rowY;
     std::vector<Range> m_pages;
-    // The texts' widths, measured once for every page painted.
-    std::unique_ptr<TextMeasure> m_measure;
+    // The book's measure of the texts' widths.
+    std::shared_ptr<TextMeasure> m_measure;
 };
 
 // The paper of a file's paper code, portrait, in points (A4 for codes we do

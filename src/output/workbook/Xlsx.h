@@ -193,6 +193,8 @@ private:
     QHash<QString, uint32_t> m_textIndex;
 };
 
+class TextMeasure;
+
 struct Workbook
 {
     std::vector<Sheet> sheets;
@@ -203,8 +205,16 @@ struct Workbook
     const CellFormat &format(int index) const;
     int sheetIndex(const QString &name) const; // -1 when none
 
+    // How wide the book's texts print (SheetLayout.cpp): one measure for
+    // every layout, fitting and page painted of the book, so that each text
+    // of a font is measured once. Made when first asked for, and again when
+    // the default format's font (by which other programs read the column
+    // widths) is no longer the one it was made for.
+    const std::shared_ptr<TextMeasure> &measure() const;
+
 private:
     QHash<QString, int> m_formatIndex;
+    mutable std::shared_ptr<TextMeasure> m_measure;
 };
 
 // The largest sheet that spreadsheet programs open: cells beyond it make
