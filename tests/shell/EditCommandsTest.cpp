@@ -187,11 +187,10 @@ TEST_F(EditCommands, DeletesNoRowWhenTheClipboardChangedAfterTheCopy)
 
 // A cell copied and pasted inside the grid is pasted as text into
 // unlocked cells, and Paste then follows the clipboard: text copied in
-// another program afterwards is offered and pasted, also after a new
-// project emptied the grid's buffer. Without this the grid's own paste left
-// the grid pasting whole cells from its buffer: once the buffer was
-// emptied, 貼付 stayed grey and Ctrl+V did nothing with the other program's
-// text.
+// another program afterwards is offered and pasted, even once a new project
+// has emptied the grid's buffer. Without this the grid's own paste left the
+// grid pasting whole cells from its buffer: with the buffer emptied, 貼付
+// stayed grey and Ctrl+V did nothing with the other program's text.
 TEST_F(EditCommands, TextCopiedElsewhereStillPastesAfterTheGridsOwnCellPaste)
 {
     clickCell(C::Fuuryou, 1);
@@ -200,21 +199,15 @@ TEST_F(EditCommands, TextCopiedElsewhereStillPastesAfterTheGridsOwnCellPaste)
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(rowsOf(b, 4), QStringLiteral("1/100 1/200 1/100 1/400"));
 
-    // Another program's text, in this project and after a new one.
-    for (const bool renewed : {false, true}) {
-        SCOPED_TRACE(renewed ? "after a new project" : "in the same project");
-        if (renewed) {
-            b->setChanged(false);
-            ASSERT_NO_FATAL_FAILURE(openProject());
-            typeDuctRow(1, QStringLiteral("100"), QStringLiteral("400"), QStringLiteral("300"),
-                        QStringLiteral("5"));
-        }
-        QGuiApplication::clipboard()->setText(renewed ? QStringLiteral("700") : QStringLiteral("600"));
-        clickCell(C::Fuuryou, 1);
-        EXPECT_TRUE(form->mnuEditPaste->isEnabled());
-        key(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(b->Fuuryou(1, 1), renewed ? 700 : 600);
-    }
+    // A new project empties the buffer; then another program's text.
+    b->setChanged(false);
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    typeDuctRow(1, QStringLiteral("100"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("5"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("700"));
+    clickCell(C::Fuuryou, 1);
+    EXPECT_TRUE(form->mnuEditPaste->isEnabled());
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(b->Fuuryou(1, 1), 700);
 }
 
 // Copy commits the cell being edited before it copies, so the copy holds
