@@ -30,10 +30,12 @@ class clsEditSpread;
 
 namespace dialogs {
 
-// Sets the paste switches of a dialog grid for what the clipboard holds:
-// whole rows copied in this grid paste as whole rows; a cell block copied
-// here, or text from elsewhere, pastes as text and leaves locked cells
-// alone. True when whole rows are pasted.
+// Sets the paste switches of a grid's editing object for what the clipboard
+// holds (the main window's grid and the dialogs' grids alike): whole rows
+// copied in this grid paste as whole rows; a cell block copied here, or text
+// from elsewhere, pastes as text and leaves locked cells alone, so that text
+// copied in another program afterwards still pastes. True when whole rows
+// are pasted.
 bool PreparePaste(clsEditSpread &edit);
 
 enum class EditCommand { Cut, Copy, Paste, RowCopy, Insert, Delete, CellEdit };

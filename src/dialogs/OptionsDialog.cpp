@@ -427,6 +427,10 @@ void frmオプション::SetMenuEnabled()
     for (EditCommand c : {EditCommand::Cut, EditCommand::Copy, EditCommand::Insert, EditCommand::Delete,
                           EditCommand::CellEdit})
         edit->setEnabled(c, grid);
+    // The switches follow the clipboard as a paste would set them, so that
+    // text copied elsewhere is offered whatever was pasted last.
+    if (grid)
+        dialogs::PreparePaste(*clses設計条件);
     edit->setEnabled(EditCommand::Paste, grid && clses設計条件->IsPaste());
 }
 

@@ -203,6 +203,9 @@ void frmKeitou::UpdateCommandStates()
     for (EditCommand c : {EditCommand::Cut, EditCommand::Copy, EditCommand::Delete, EditCommand::Insert,
                           EditCommand::CellEdit, EditCommand::RowCopy})
         edit->setEnabled(c, true);
+    // The switches follow the clipboard as a paste would set them, so that
+    // text copied elsewhere is offered whatever was pasted last.
+    dialogs::PreparePaste(*clsesKeitou);
     edit->setEnabled(EditCommand::Paste, clsesKeitou->IsPaste());
 }
 

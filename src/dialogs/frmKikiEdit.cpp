@@ -103,6 +103,9 @@ void frmKikiEdit::UpdateCommandStates()
     for (EditCommand c :
          {EditCommand::Cut, EditCommand::Copy, EditCommand::Delete, EditCommand::Insert, EditCommand::CellEdit})
         edit->setEnabled(c, true);
+    // The switches follow the clipboard as a paste would set them, so that
+    // text copied elsewhere is offered whatever was pasted last.
+    dialogs::PreparePaste(*clsesKikiSeiatuSonshitu);
     edit->setEnabled(EditCommand::Paste, clsesKikiSeiatuSonshitu->IsPaste());
 }
 

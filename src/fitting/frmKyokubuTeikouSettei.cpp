@@ -15,6 +15,7 @@
 #include "platform/VbString.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/ButtonKeys.h"
+#include "platform/ui/TextEntry.h"
 #include "project/clsBukkenData.h"
 
 #include <QCloseEvent>
@@ -28,6 +29,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -300,6 +303,24 @@ void frmKyokubuTeikouSettei::connectEvents()
     for (QWidget *w :
          std::initializer_list<QWidget *>{txtBangouNyuuryoku, txt風量, txt抵抗, cmbBunruiSentaku, cmbMeisyou})
         w->installEventFilter(this);
+
+    // Text pasted into a number box is read as a pasted grid cell is: as
+    // its characters typed one by one, digit grouping left out, or refused
+    // with the list of refused values.
+    std::vector<QLineEdit *> numberBoxes{txtBangouNyuuryoku, txt風量, txt抵抗};
+    numberBoxes.insert(numberBoxes.end(), txtNyuuryokuchi.begin(), txtNyuuryokuchi.end());
+    for (QLineEdit *box : numberBoxes) {
+        ui::readPastes(box, [this, box](const QString &text) -> std::optional<QString> {
+            QString format;
+            double minimum = 0;
+            double maximum = 0;
+            bool range = false;
+            if (!boxNumbers(box, format, minimum, maximum, range))
+                return text;
+            return modPublic::PastedNumber(modPublic::entryStateOf(box), text, format, minimum, maximum,
+                                           box->maxLength(), QString());
+        });
+    }
 }
 
 // ---- focus and keys -------------------------------------------------------------
@@ -324,6 +345,47 @@ bool isEnter(const QKeyEvent *e)
 }
 
 } // namespace
+
+bool frmKyokubuTeikouSettei::boxNumbers(const QLineEdit *box, QString &format, double &minimum, double &maximum,
+                                        bool &range) const
+{
+    minimum = 0;
+    maximum = 0;
+    range = true;
+    if (box == txtBangouNyuuryoku) {
+        format = QStringLiteral("##0");
+        minimum = 1;
+        maximum = 300;
+        return true;
+    }
+    if (box == txt風量) {
+        format = QStringLiteral("#####0");
+        modPublic::Get_NyuuryokuHani(QStringLiteral("Q"), 0, minimum, maximum);
+        return true;
+    }
+    if (box == txt抵抗) {
+        format = QStringLiteral("###0.00");
+        maximum = 9999.99;
+        if (gBukkenData && gBukkenData->AturyokuTaniBangou() != 0)
+            maximum = 9999.99 / 9.81;
+        return true;
+    }
+    // The input cells filter no typed key; their numbers are those of the
+    // selected type's item.
+    for (int i = 0; i < 16; ++i) {
+        if (box != txtNyuuryokuchi[size_t(i)])
+            continue;
+        const int32_t No = SelectedSyurui();
+        const QString label = typeLabel(No, i);
+        if (label.isEmpty())
+            return false;
+        format = modPublic::GetKoumokuFormat(label, false);
+        modPublic::Get_NyuuryokuHani(label, No, minimum, maximum);
+        range = false;
+        return true;
+    }
+    return false;
+}
 
 bool frmKyokubuTeikouSettei::eventFilter(QObject *watched, QEvent *event)
 {
@@ -377,9 +439,14 @@ bool frmKyokubuTeikouSettei::eventFilter(QObject *watched, QEvent *event)
                 return true;
             } else if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
                 // Digits only, and only while the number stays 0 or within 1..300.
+                QString format;
+                double minimum = 0;
+                double maximum = 0;
+                bool range = false;
+                boxNumbers(txtBangouNyuuryoku, format, minimum, maximum, range);
                 int16_t keyAscii = vb::Asc(key->text());
                 const int16_t typed = keyAscii;
-                modPublic::NumKeyPress(txtBangouNyuuryoku, keyAscii, QStringLiteral("##0"), 1, 300, true);
+                modPublic::NumKeyPress(txtBangouNyuuryoku, keyAscii, format, minimum, maximum, range);
                 if (keyAscii == 0)
                     return true;
                 if (keyAscii != typed) {
@@ -409,21 +476,15 @@ bool frmKyokubuTeikouSettei::eventFilter(QObject *watched, QEvent *event)
                 return true;
             } else if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
                 // Numbers only, within the air-volume or the resistance range.
+                QLineEdit *box = fuuryou ? txt風量 : txt抵抗;
+                QString format;
                 double minimum = 0;
                 double maximum = 0;
-                if (fuuryou) {
-                    modPublic::Get_NyuuryokuHani(QStringLiteral("Q"), 0, minimum, maximum);
-                } else {
-                    maximum = 9999.99;
-                    if (gBukkenData && gBukkenData->AturyokuTaniBangou() != 0)
-                        maximum = 9999.99 / 9.81;
-                }
-                QLineEdit *box = fuuryou ? txt風量 : txt抵抗;
+                bool range = false;
+                boxNumbers(box, format, minimum, maximum, range);
                 int16_t keyAscii = vb::Asc(key->text());
                 const int16_t typed = keyAscii;
-                modPublic::NumKeyPress(box, keyAscii,
-                                       fuuryou ? QStringLiteral("#####0") : QStringLiteral("###0.00"), minimum,
-                                       maximum, true);
+                modPublic::NumKeyPress(box, keyAscii, format, minimum, maximum, range);
                 if (keyAscii == 0)
                     return true;
                 if (keyAscii != typed) {

@@ -220,6 +220,10 @@ private:
     void afterCommit();
     // The label of cell i of the selected type, read without the row.
     QString typeLabel(int32_t No, int i) const;
+    // The format and range of the numbers a box takes, for its key filter
+    // and for text pasted into it; false for a box that takes no number.
+    // range: whether the key filter checks the range.
+    bool boxNumbers(const QLineEdit *box, QString &format, double &minimum, double &maximum, bool &range) const;
     void setFigure(int32_t No);
 
     int32_t m_KeitouNum = 0;

@@ -71,6 +71,7 @@ void clsEditSpread::Connect(spread::Spread *Spread, const QString &Title)
     if (!Spread)
         return;
     CursorKeeper keep(*Spread);
+    connect(Spread, &spread::Spread::EditPaste, this, &clsEditSpread::editorPaste, Qt::UniqueConnection);
     Spread->setAutoClipboard(false);
     Spread->SetText(0, 0, Title);
     for (int32_t col = 1; col <= Spread->MaxCols(); ++col)

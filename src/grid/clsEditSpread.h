@@ -117,11 +117,12 @@ public:
         double maximum = 0;
     };
     // The owner's cells that take numbers, by grid column and row; none (the
-    // default) for a cell of text. A block of cells pasted into such a cell
-    // is read as its characters typed one by one (modPublic::NumKeyText):
-    // full-width digits, signs and point are numbers. A text that gives no
-    // number of the cell, or more characters than the cell takes, is not
-    // pasted; the cells so refused are listed to the user after the paste.
+    // default) for a cell of text. A block of cells pasted into such a cell,
+    // and text pasted into its open cell editor, is read as its characters
+    // typed one by one (modPublic::NumKeyText): full-width digits, signs and
+    // point are numbers. A text that gives no number of the cell, or more
+    // characters than the cell takes, is not pasted; the cells so refused
+    // are listed to the user after the paste.
     std::function<std::optional<NumberEntry>(int32_t Col, int32_t Row)> NumberCell;
 
     // Whether the clipboard still holds the text of this object's last copy.
@@ -237,6 +238,9 @@ Q_SIGNALS:
     void PasteExtData(int32_t Index, const QString &ExtData);
 
 private:
+    // The grid's EditPaste: text pasted into the open editor of a number
+    // cell is read as a pasted block's text is, or refused.
+    void editorPaste(int32_t Col, int32_t Row, QString &Text, bool &Cancel);
     void DrawIndicator(int32_t Col, int32_t Row);
     static QString BarToLineBreak(const QString &Text);
     // Rebuilds the buffer from the clipboard's text, holding the cells of

@@ -8,6 +8,7 @@
 
 #include "grid/clsEditSpread_p.h"
 #include "grid/modPublic_Controls.h"
+#include "foundation/modPublic.h"
 #include "platform/MsgBoxCall.h"
 #include "platform/ui/TextEntry.h"
 
@@ -19,10 +20,11 @@ using namespace editspread;
 
 namespace {
 
-// A number cell that refused its text, in the list shown after the paste.
-const QString kRefusedCell = QStringLiteral("%1 行 %2 列: 「%3」");
-// The characters of a refused text shown in that list.
-constexpr qsizetype kRefusedTextShown = 20;
+// A number cell that refused its text, as the list of refused texts names it.
+QString cellPlace(int32_t col, int32_t row)
+{
+    return QStringLiteral("%1 行 %2 列: ").arg(row).arg(col);
+}
 
 } // namespace
 
@@ -39,10 +41,7 @@ bool clsEditSpread::Paste()
     ui::PastedTexts pasted;
     AtScopeEnd tellChanged([&pasted] { pasted.tell(); });
     QStringList refusedNumbers;
-    AtScopeEnd tellRefused([&refusedNumbers] {
-        if (!refusedNumbers.isEmpty())
-            warn(kNumberRefusedMessage + ui::MessageList(refusedNumbers));
-    });
+    AtScopeEnd tellRefused([&refusedNumbers] { modPublic::TellRefusedNumbers(refusedNumbers); });
     // At the end, in this order: the cursor back, the indicator at the
     // active cell, redrawing as it was, then the pointer.
     WaitCursor wait;
@@ -182,10 +181,7 @@ bool clsEditSpread::Paste()
                     const std::optional<QString> typed =
                         modPublic::NumKeyText(text, number->format, number->minimum, number->maximum);
                     if (!typed || (room > 0 && typed->size() > room)) {
-                        refusedNumbers << kRefusedCell.arg(row).arg(col).arg(
-                            text.size() > kRefusedTextShown
-                                ? text.left(kRefusedTextShown) + QStringLiteral("…")
-                                : text);
+                        refusedNumbers << modPublic::RefusedNumber(cellPlace(col, row), text);
                         continue;
                     }
                     text = *typed;
@@ -231,4 +227,28 @@ bool clsEditSpread::Paste()
     if (i < Count)
         warn(kCannotAddMessage);
     return true;
+}
+
+void clsEditSpread::editorPaste(int32_t Col, int32_t Row, QString &Text, bool &Cancel)
+{
+    if (!m_spread || !NumberCell)
+        return;
+    const std::optional<NumberEntry> number = NumberCell(Col, Row);
+    if (!number)
+        return;
+    // The editor's text and selection, which the pasted characters meet as
+    // typed keys would.
+    const Spread &grid = *m_spread;
+    modPublic::EntryState editor;
+    editor.text = grid.GetText(Col, Row);
+    editor.selStart = grid.SelStart();
+    editor.selLength = grid.SelLength();
+    const SpreadCell &cell = grid.data().cell(Col, Row);
+    const int32_t room = cell.cellType == CellType::Edit ? cell.maxEditLen : 0;
+    const std::optional<QString> typed = modPublic::PastedNumber(editor, Text, number->format, number->minimum,
+                                                                 number->maximum, room, cellPlace(Col, Row));
+    if (typed)
+        Text = *typed;
+    else
+        Cancel = true;
 }

@@ -17,10 +17,6 @@ inline const QString kCannotAddMessage = QStringLiteral("これ以上追加で�
 inline const QString kShapeMessage = QStringLiteral("コピー先の内容と形式が異なるため貼り付けできません。");
 inline const QString kPositionMessage = QStringLiteral("その位置に貼り付けることはできません。");
 inline const QString kNotTextMessage = QStringLiteral("クリップボードのデータ形式がテキストではありません。");
-inline const QString kNumberRefusedMessage = QStringLiteral(
-    "貼り付けた次の値は、セルに入る数値として読めないため（数字以外の文字、使えない符号や小数点、"
-    "桁数の超過）、貼り付けませんでした。\nこれらのセルは元のままです。値を確かめてから、"
-    "もう一度貼り付けてください。\n\n");
 
 // Pale yellow of locked cells (red 255, green 255, blue 179).
 inline constexpr spread::OleColor kLockedCellBackColor = spread::rgb(255, 255, 179);

@@ -8,8 +8,11 @@
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadColor.h"
+#include "platform/MsgBoxCall.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TextEntry.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -262,7 +265,14 @@ void GridNumKeyPress(spread::Spread *grid, int16_t &KeyAscii, const QString &for
 
 std::optional<QString> NumKeyText(const QString &text, const QString &format, double minimum, double maximum)
 {
-    EntryState typed;
+    return NumKeyText(EntryState{}, text, format, minimum, maximum);
+}
+
+std::optional<QString> NumKeyText(const EntryState &box, const QString &text, const QString &format,
+                                  double minimum, double maximum)
+{
+    EntryState typed = box;
+    QString inserted;
     const QString number = text.trimmed();
     for (qsizetype i = 0; i < number.size(); ++i) {
         const QString character = number.mid(i, number.at(i).isHighSurrogate() ? 2 : 1);
@@ -278,10 +288,41 @@ std::optional<QString> NumKeyText(const QString &text, const QString &format, do
         NumKeyPress(typed, code, format, minimum, maximum, false);
         if (code == 0)
             return std::nullopt;
-        typed.text += vb::Chr(code);
-        typed.selStart = int32_t(typed.text.size());
+        const QString key = vb::Chr(code);
+        typed.text = typed.text.left(typed.selStart) + key + typed.text.mid(typed.selStart + typed.selLength);
+        typed.selStart += int32_t(key.size());
+        typed.selLength = 0;
+        inserted += key;
     }
-    return typed.text;
+    return inserted;
+}
+
+QString RefusedNumber(const QString &where, const QString &text)
+{
+    constexpr qsizetype shown = 20;
+    return where + QStringLiteral("「") + (text.size() > shown ? text.left(shown) + QStringLiteral("…") : text) +
+           QStringLiteral("」");
+}
+
+void TellRefusedNumbers(const QStringList &refused)
+{
+    if (refused.isEmpty())
+        return;
+    ui::MsgBox(QStringLiteral("貼り付けた次の値は、セルに入る数値として読めないため（数字以外の文字、使えない符号や小数点、"
+                              "桁数の超過）、貼り付けませんでした。\nこれらのセルは元のままです。値を確かめてから、"
+                              "もう一度貼り付けてください。\n\n") +
+                   ui::MessageList(refused),
+               ui::vbExclamation);
+}
+
+std::optional<QString> PastedNumber(const EntryState &box, const QString &text, const QString &format,
+                                    double minimum, double maximum, int32_t room, const QString &where)
+{
+    const std::optional<QString> typed = NumKeyText(box, text, format, minimum, maximum);
+    if (typed && (room <= 0 || box.text.size() - box.selLength + typed->size() <= room))
+        return typed;
+    TellRefusedNumbers({RefusedNumber(where, text)});
+    return std::nullopt;
 }
 
 namespace {
@@ -293,6 +334,12 @@ public:
         : QObject(box), m_box(box), m_format(format), m_minimum(minimum), m_maximum(maximum),
           m_checkRange(checkRange)
     {
+        // Pasted text is read as its characters typed through the filter,
+        // as a pasted grid cell is.
+        ui::readPastes(box, [this](const QString &text) {
+            const int32_t room = m_box->maxLength() < 32767 ? m_box->maxLength() : 0;
+            return PastedNumber(entryStateOf(m_box), text, m_format, m_minimum, m_maximum, room, QString());
+        });
     }
 
 protected:

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 #include <cstdint>
@@ -31,6 +32,8 @@ class StatusBar;
 }
 
 namespace modPublic {
+
+struct EntryState;
 
 inline constexpr int kItemDataRole = Qt::UserRole;
 
@@ -90,6 +93,28 @@ void GridNumKeyPress(spread::Spread *grid, int16_t &KeyAscii, const QString &for
 // Whether the number lies in the range is left to the cell's commit, as for
 // a typed number that is committed.
 std::optional<QString> NumKeyText(const QString &text, const QString &format, double minimum, double maximum);
+// The same reading for a text that goes in at the selection of an entry
+// that already holds text (a paste into an open editor): each character is
+// typed through the filter against the entry's text as it grows. The
+// characters that go in at the selection, or none.
+std::optional<QString> NumKeyText(const EntryState &box, const QString &text, const QString &format,
+                                  double minimum, double maximum);
+
+// A refused paste as the list below names it: where (a cell's "1 行 7 列: ",
+// or nothing for a box) and the text, cut to its first 20 characters.
+QString RefusedNumber(const QString &where, const QString &text);
+// Tells the user that the pasted texts listed (RefusedNumber) were not
+// pasted, being no numbers the cells or boxes take; nothing for no text.
+void TellRefusedNumbers(const QStringList &refused);
+
+// A paste into an open number entry (a grid's cell editor or an entry box)
+// at its selection: the characters that go in, read as NumKeyText reads
+// them, as a paste of cells does. None, after the message that lists the
+// text under `where`, when the text gives no number of the entry or would
+// make the entry longer than room characters (0: no limit); the entry then
+// keeps what it held.
+std::optional<QString> PastedNumber(const EntryState &box, const QString &text, const QString &format,
+                                    double minimum, double maximum, int32_t room, const QString &where);
 
 // Makes `box` a numeric entry box: every typed character goes through the
 // numeric key filter (modPublic::NumKeyPress) with format and range, a

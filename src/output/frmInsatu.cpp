@@ -296,6 +296,15 @@ void frmInsatu::buildList()
     clses系統リスト->LockCellPasteCancel = true;
     clses系統リスト->LockCellDeleteCancel = true;
     clses系統リスト->SetActiveTitle(grid->ActiveCol(), grid->ActiveRow());
+    // A value pasted into the factor or the ratio, as a cell block or into
+    // the open cell, is read as a number of the column's format, or refused.
+    clses系統リスト->NumberCell = [](int32_t Col, int32_t) -> std::optional<clsEditSpread::NumberEntry> {
+        if (Col == colYoyuu)
+            return clsEditSpread::NumberEntry{kYoyuuFormat, 0, kYoyuuMaximum};
+        if (Col == colRatio)
+            return clsEditSpread::NumberEntry{kRatioFormat, 0, kRatioMaximum};
+        return std::nullopt;
+    };
 
     int32_t width = 0;
     for (int32_t c = 0; c <= colCount; ++c)

@@ -5,6 +5,7 @@
 #include "shell/frmMain.h"
 
 #include "calc/modKeisan.h"
+#include "dialogs/EditCommands.h"
 #include "dialogs/frmKeitou.h"
 #include "dialogs/frmKikiEdit.h"
 #include "dialogs/OptionsDialog.h"
@@ -194,14 +195,7 @@ void frmMain::mnuEditPaste_Click()
 {
     const int32_t K = cmbKeitou->currentIndex() + 1;
     clsEditSpread &es = *clsesKeitouMeisai;
-    const bool ownCopy = es.EqualBuffer();
-    if (ownCopy) {
-        es.PasteTextOnly = false;
-        es.LockCellPasteCancel = es.BufType() == 0;
-    } else {
-        es.PasteTextOnly = true;
-        es.LockCellPasteCancel = true;
-    }
+    const bool ownRows = dialogs::PreparePaste(es);
 
     // Whole rows pasted over as many selected whole rows replace them. Only
     // the grid's own copy carries the rows' data: after the clipboard
@@ -209,7 +203,7 @@ void frmMain::mnuEditPaste_Click()
     int32_t first = 0;
     int32_t last = 0;
     std::vector<QString> replaced;
-    if (ownCopy && es.SelType() == 1 && es.BufType() == 1) {
+    if (ownRows && es.SelType() == 1 && es.BufType() == 1) {
         first = ssKeitouMeisai->SelBlockRow();
         last = ssKeitouMeisai->SelBlockRow2();
         if (last - first + 1 == es.Count) {

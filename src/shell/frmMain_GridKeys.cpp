@@ -7,6 +7,7 @@
 #include "shell/frmMain.h"
 
 #include "calc/modKeisan.h"
+#include "dialogs/EditCommands.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
@@ -344,6 +345,10 @@ void frmMain::UpdateCommandStates(int32_t Col, int32_t Row, bool Editing)
     const bool target = clsesKeitouMeisai->SelType() == 1 ? grid : cell;
     const bool cutDelete = target && (!drawing || blockOfCells);
     mnuEditCut->setEnabled(cutDelete);
+    // The paste switches follow the clipboard as the paste command sets
+    // them, so that text copied elsewhere is offered whatever was pasted
+    // last (after whole rows, and after the buffer was emptied).
+    dialogs::PreparePaste(*clsesKeitouMeisai);
     bool paste = false;
     if (!drawing)
         paste = target && clsesKeitouMeisai->IsPaste();

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QTableView>
+#include <QTest>
 
 using namespace KeitouTouroku;
 using dialogs::EditCommand;
@@ -156,6 +158,34 @@ TEST_F(KeitouWindow, pastedFullWidthNumbersAreStoredAsTheNumbersTheyShow)
     EXPECT_EQ(b->KazeOndo(1), 20.5);
     EXPECT_EQ(b->KuuchoukiTeikou(1), 120.5);
     EXPECT_EQ(grid->GetText(KazeOndo, 1), QStringLiteral("20.5"));
+}
+
+// A temperature pasted into the open cell (F2, Ctrl+A, Ctrl+V) is read as
+// typed, or refused with the list of refused values while the cell keeps
+// its value. Without this the editor took "２０．５℃" whole and the commit
+// read a number cut at the cell's bytes.
+TEST_F(KeitouWindow, aTemperaturePastedIntoTheOpenCellIsReadAsTypedOrRefused)
+{
+    makeSystem(1, QStringLiteral("A"), {1});
+    openDialog();
+    ui::ScriptGuard script(failOnUnexpected());
+    const auto pasteIntoTheCell = [this](const QString &text) {
+        form->clsesKeitou->SetActiveCell(KazeOndo, 1);
+        grid->view()->setFocus();
+        QTest::keyClick(grid->view(), Qt::Key_F2);
+        ASSERT_TRUE(grid->EditMode());
+        QWidget *editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    pasteIntoTheCell(QStringLiteral("－５．５"));
+    EXPECT_EQ(b->KazeOndo(1), -5.5);
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("1 行 %1 列: 「２０．５℃」").arg(int(KazeOndo))));
+    pasteIntoTheCell(QStringLiteral("２０．５℃"));
+    EXPECT_EQ(b->KazeOndo(1), -5.5);
+    EXPECT_EQ(grid->GetText(KazeOndo, 1), QStringLiteral("-5.5"));
 }
 
 // Cutting or deleting whole rows removes those systems with their rows;

@@ -228,4 +228,65 @@ TEST_F(OptionWindow, everyActivationMovesTheFocusToThePagesFirstControlUnlessThe
     }
 }
 
+// A number pasted into the open cell of the material or the air table (F2,
+// Ctrl+A, Ctrl+V) is read as typed: full-width digits, sign and point are
+// numbers. A text that is no number of the column is refused with the list
+// of refused values and the cell keeps its value. Without this the editor
+// took the text whole and the commit read its leading number.
+TEST_F(OptionWindow, numbersPastedIntoAnOpenCellAreReadAsTypedOrRefused)
+{
+    openDialog();
+    const struct
+    {
+        const char *name;
+        int tab;
+        int32_t col;
+        int32_t row;
+        QString pasted;
+        QString shown; // empty: refused, the cell keeps its text
+    } cases[] = {
+        {"full-width roughness", 1, 3, 1, QStringLiteral("０．１５"), QStringLiteral("0.15")},
+        {"full-width negative temperature", 2, 1, 2, QStringLiteral("－５．５"), QStringLiteral("-5.5")},
+        {"a roughness with its unit", 1, 3, 1, QStringLiteral("0.2mm"), QString()},
+        {"a negative density", 2, 3, 2, QStringLiteral("-1.2"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        selectTab(c.tab);
+        const QString held = grid->GetText(c.col, c.row);
+        ui::ScriptGuard script(failOnUnexpected());
+        if (c.shown.isEmpty())
+            script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("%1 行 %2 列: 「%3」").arg(c.row).arg(c.col).arg(c.pasted)));
+        clickCell(c.col, c.row);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(grid->EditMode());
+        key(Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(c.pasted);
+        key(Qt::Key_V, Qt::ControlModifier);
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(c.col, c.row).trimmed(), c.shown.isEmpty() ? held.trimmed() : c.shown);
+    }
+}
+
+// The number boxes of the first tab read a paste the same way: the box
+// takes the number typed as its keys would be, or keeps its text.
+TEST_F(OptionWindow, numbersPastedIntoANumberBoxAreReadAsTypedOrRefused)
+{
+    openDialog();
+    selectTab(0);
+    QLineEdit *box = form->txtFuusokuKyoyouHani;
+    box->setFocus();
+    box->selectAll();
+    ui::ScriptGuard script(failOnUnexpected());
+    QApplication::clipboard()->setText(QStringLiteral("１２．５"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("12.5"));
+
+    box->selectAll();
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「速め」")));
+    QApplication::clipboard()->setText(QStringLiteral("速め"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("12.5"));
+}
+
 } // namespace

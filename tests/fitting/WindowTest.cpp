@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptGuard.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QGroupBox>
 #include <QPushButton>
@@ -109,6 +110,44 @@ TEST_F(FittingWindowTest, ChoosingATypeAndTypingItsInputsCommitsWithClose)
     EXPECT_DOUBLE_EQ(B->KeitouTeikouKei(1), B->Teikou(1, 1)) << "the totals follow the commit";
     EXPECT_TRUE(main.calls.contains(QStringLiteral("Kukan_Hikitugi(1,1)")));
     EXPECT_TRUE(main.calls.contains(QStringLiteral("Hyouji_Kukan(1)")));
+}
+
+// A number pasted into one of the dialog's boxes (Ctrl+V) is read as typed:
+// digit grouping left out, full-width digits taken as numbers. A text that
+// is no number of the box is refused with the list of refused values and
+// the box keeps what it held. Without this "１，２００" went in whole and
+// was read as 1, "3,500" in the type number box as 3.
+TEST_F(FittingWindowTest, NumbersPastedIntoItsBoxesAreReadAsTypedOrRefused)
+{
+    frmKyokubuTeikouSettei &d = open(1, 0);
+    pick(d.cmbBunruiSentaku, 1);
+    pick(d.cmbMeisyou, 7);
+    const struct
+    {
+        const char *name;
+        QLineEdit *box;
+        QString pasted;
+        QString taken; // empty: refused
+    } cases[] = {
+        {"full-width air volume with comma", d.txtNyuuryokuchi[0], QStringLiteral("１，２００"), QStringLiteral("1200")},
+        {"grouped length", d.txtNyuuryokuchi[4], QStringLiteral("2,500"), QStringLiteral("2500")},
+        {"no number", d.txtNyuuryokuchi[0], QStringLiteral("多め"), QString()},
+        {"a point the air volume has no room for", d.txtNyuuryokuchi[0], QStringLiteral("1.5"), QString()},
+        {"full-width type number", d.txtBangouNyuuryoku, QStringLiteral("１２"), QStringLiteral("12")},
+        {"a type number with a word", d.txtBangouNyuuryoku, QStringLiteral("12番"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->setFocus();
+        c.box->selectAll();
+        const QString held = c.box->text();
+        ui::ScriptGuard script(failTest());
+        if (c.taken.isEmpty())
+            script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「%1」").arg(c.pasted)));
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.box->text(), c.taken.isEmpty() ? held : c.taken);
+    }
 }
 
 // Without this, Tab went round the buttons and never reached the lists and

@@ -16,6 +16,7 @@
 #include "platform/win32/Shell.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QComboBox>
 #include <QPushButton>
@@ -189,6 +190,54 @@ TEST_F(PrintDialog, theListTakesItsLongestValuesTypedInFullWidth)
             script.expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("この系統に対して、再計算処理を行ないます。")));
         typeIntoList(c.col, 1, QString::fromUtf8(c.typed));
         EXPECT_DOUBLE_EQ(c.col == 4 ? b->FuuryouHi(1) : b->YoyuuKeisuu(1), c.stored);
+    }
+}
+
+// A ratio or factor pasted into the list, into the open cell (F2, Ctrl+A,
+// Ctrl+V) or over the cell, is read as typed: full-width digits and point
+// are numbers. A text that is no number of the column is refused with the
+// list of refused values, and the cell keeps its value. Without this the
+// cell took "1.5倍" or "１．５ " whole and the commit read its leading
+// number, or a number cut at the cell's bytes.
+TEST_F(PrintDialog, numbersPastedIntoTheListAreReadAsTypedOrRefused)
+{
+    makeSystems(1);
+    openDialog();
+    const struct
+    {
+        const char *name;
+        QString pasted;
+        bool intoTheEditor; // else over the cell (the list's Ctrl+V)
+        double stored;      // 0: refused, the ratio stays
+    } cases[] = {
+        {"full-width into the editor", QStringLiteral("１．５ "), true, 1.5},
+        {"full-width over the cell", QStringLiteral("１．２５"), false, 1.25},
+        {"with a unit, into the editor", QStringLiteral("1.5倍"), true, 0},
+        {"a second point, over the cell", QStringLiteral("1.2.5"), false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double before = b->FuuryouHi(1);
+        const QString shown = form->ss系統リスト->GetText(4, 1);
+        ui::ScriptGuard script(failOnUnexpected());
+        if (c.stored == 0)
+            script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("1 行 4 列: 「%1」").arg(c.pasted)));
+        else
+            script.expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("この系統に対して、再計算処理を行ないます。")));
+        QApplication::clipboard()->setText(c.pasted);
+        clickCell(4, 1);
+        if (c.intoTheEditor) {
+            key(Qt::Key_F2);
+            key(Qt::Key_A, Qt::ControlModifier);
+            key(Qt::Key_V, Qt::ControlModifier);
+            key(Qt::Key_Return);
+        } else {
+            key(Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_DOUBLE_EQ(b->FuuryouHi(1), c.stored == 0 ? before : c.stored);
+        if (c.stored == 0) {
+            EXPECT_EQ(form->ss系統リスト->GetText(4, 1), shown);
+        }
     }
 }
 

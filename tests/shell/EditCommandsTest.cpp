@@ -240,6 +240,31 @@ TEST_F(EditCommands, DeletesNoRowWhenTheClipboardChangedAfterTheCopy)
     EXPECT_FALSE(b->Changed());
 }
 
+// A cell copied and pasted inside the grid is pasted as text into
+// unlocked cells, and Paste then follows the clipboard: text copied in
+// another program afterwards is offered and pasted, even once a new project
+// has emptied the grid's buffer. Without this the grid's own paste left the
+// grid pasting whole cells from its buffer: with the buffer emptied, 貼付
+// stayed grey and Ctrl+V did nothing with the other program's text.
+TEST_F(EditCommands, TextCopiedElsewhereStillPastesAfterTheGridsOwnCellPaste)
+{
+    clickCell(C::Fuuryou, 1);
+    key(Qt::Key_C, Qt::ControlModifier);
+    clickCell(C::Fuuryou, 3);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rowsOf(b, 4), QStringLiteral("1/100 1/200 1/100 1/400"));
+
+    // A new project empties the buffer; then another program's text.
+    b->setChanged(false);
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    typeDuctRow(1, QStringLiteral("100"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("5"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("700"));
+    clickCell(C::Fuuryou, 1);
+    EXPECT_TRUE(form->mnuEditPaste->isEnabled());
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(b->Fuuryou(1, 1), 700);
+}
+
 // Copy commits the cell being edited before it copies, so the copy holds
 // what was typed and the project stores it.
 TEST_F(EditCommands, CopyCommitsTheCellBeingEditedFirst)

@@ -177,6 +177,76 @@ TEST_F(MainWindowTest, PastedNumbersAreReadAsTypedOrRefusedWithAMessage)
     EXPECT_EQ(b->Fuuryou(1, 2), 2500);
 }
 
+// Text pasted into the open cell editor (F2, then the editor's own paste)
+// is read as a pasted cell is: digit grouping left out, full-width digits
+// and point taken as numbers, the characters meeting what the editor holds
+// as typed keys would. A text the column cannot take is not pasted: the
+// message lists it and the old value stays. Without this the editor took
+// "3,500" whole and the commit stored 3; "１，２００" met the cell's byte
+// limit and stored 1.
+TEST_F(MainWindowTest, TextPastedIntoTheCellEditorIsReadAsANumberOrRefused)
+{
+    openProject();
+    typeDuctRow(1, QStringLiteral("2000"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("10"));
+    // What the editor holds when the text is pasted: nothing (Ctrl+A,
+    // BackSpace), all its text selected (Ctrl+A), or its text before the
+    // caret (End).
+    enum class Edit { Emptied, Selected, AtTheEnd };
+    const struct
+    {
+        const char *name;
+        int32_t col;
+        QString pasted;
+        Edit how;
+        QString stored; // empty: refused, the value stays
+    } cases[] = {
+        {"digit grouping", C::Fuuryou, QStringLiteral("3,500"), Edit::Emptied, QStringLiteral("3500")},
+        {"full-width digits and comma", C::Fuuryou, QStringLiteral("１，２００"), Edit::Emptied, QStringLiteral("1200")},
+        {"a copied spreadsheet cell", C::Fuuryou, QStringLiteral(" 4,500\r\n"), Edit::Selected, QStringLiteral("4500")},
+        {"digits after those held", C::Fuuryou, QStringLiteral("5"), Edit::AtTheEnd, QStringLiteral("45005")},
+        {"a full-width length in m", C::Kancyou, QStringLiteral("１２．５"), Edit::Selected, QStringLiteral("12500")},
+        {"no number", C::Fuuryou, QStringLiteral("多め"), Edit::Selected, QString()},
+        {"a point the format has no room for", C::Fuuryou, QStringLiteral("3.5"), Edit::Selected, QString()},
+        {"more digits than the cell takes", C::Fuuryou, QStringLiteral("12,345,678"), Edit::Selected, QString()},
+        {"a negative width", C::Haba, QStringLiteral("-5"), Edit::Selected, QString()},
+        {"digits the text held makes too many", C::Fuuryou, QStringLiteral("123"), Edit::AtTheEnd, QString()},
+    };
+    const auto stored = [this](int32_t col) {
+        return QString::number(col == C::Fuuryou ? b->Fuuryou(1, 1)
+                               : col == C::Haba  ? b->DakutoSunpou_Haba(1, 1)
+                                                 : b->Kancyou(1, 1));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = stored(c.col);
+        const QString shown = cell(c.col, 1);
+        const int beepsBefore = beeps();
+        clickCell(c.col, 1);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(grid->EditMode());
+        if (c.how == Edit::AtTheEnd) {
+            key(Qt::Key_End);
+        } else {
+            key(Qt::Key_A, Qt::ControlModifier);
+            if (c.how == Edit::Emptied)
+                key(Qt::Key_Backspace);
+        }
+        QGuiApplication::clipboard()->setText(c.pasted);
+        if (c.stored.isEmpty())
+            script->expect(ui::Answer::msgBox(
+                ui::vbOK, QStringLiteral("貼り付けた次の値は、セルに入る数値として読めないため")));
+        key(Qt::Key_V, Qt::ControlModifier);
+        key(Qt::Key_Return);
+        EXPECT_EQ(beeps(), beepsBefore);
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(stored(c.col), before);
+            EXPECT_EQ(cell(c.col, 1), shown);
+        } else {
+            EXPECT_EQ(stored(c.col), c.stored);
+        }
+    }
+}
+
 // A type number that does not exist beeps and the previous number comes
 // back; clearing the number of an empty row neither beeps nor creates it.
 TEST_F(MainWindowTest, UnknownTypeNumberBeepsAndRestoresThePreviousNumber)

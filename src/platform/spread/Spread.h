@@ -295,6 +295,11 @@ Q_SIGNALS:
     // KeyAscii: the UTF-16 code of the character (negative beyond &H7FFF);
     // 0 drops it, another value types that character instead.
     void KeyPress(int16_t &KeyAscii);
+    // Text pasted into the open cell editor of (Col, Row) by any of the
+    // editor's own ways (the paste keys, its context menu, the middle
+    // button, a drop): Text goes in at the editor's selection. A handler may
+    // change it, or Cancel the paste, which leaves the editor as it was.
+    void EditPaste(int32_t Col, int32_t Row, QString &Text, bool &Cancel);
     void RightClick(int16_t ClickType, int32_t Col, int32_t Row, int32_t MouseX, int32_t MouseY);
     void ColWidthChange(int32_t Col1, int32_t Col2);
     // The area the columns are shown in changed its size (ViewWidth).

@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 
+#include <optional>
+
 namespace spread {
 
 namespace {
@@ -698,6 +700,17 @@ void Spread::beginEdit(QString initial, bool dropDown)
         connect(line, &QLineEdit::textEdited, this, [this] {
             if (!m_insertingFirstKey)
                 Q_EMIT Change(m_editCol, m_editRow);
+        });
+        // Pasted text passes the owner before it goes in. The grid's own
+        // filter is installed after this one and so sees each key first:
+        // Ctrl+V raises KeyDown as any key does.
+        ui::readPastes(line, [this, col, row](const QString &text) -> std::optional<QString> {
+            QString pasted = text;
+            bool cancel = false;
+            Q_EMIT EditPaste(col, row, pasted, cancel);
+            if (cancel)
+                return std::nullopt;
+            return pasted;
         });
         line->installEventFilter(this);
     }

@@ -1,10 +1,19 @@
 #include "platform/ui/TextEntry.h"
 
 #include "platform/Cp932.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QValidator>
@@ -97,6 +106,105 @@ private:
     QString m_before;
 };
 
+// The ways text is pasted into a line edit, each taken before the box acts
+// on it, so that the text passes the reader first. What the box does with
+// the reader's answer is what its own paste does: the text goes in at the
+// selection as one step of the box's undo.
+class PasteFilter : public QObject
+{
+public:
+    PasteFilter(QLineEdit *box, PasteReader take) : QObject(box), m_box(box), m_take(std::move(take))
+    {
+        setObjectName(QStringLiteral("ui::PasteFilter"));
+    }
+
+    void setReader(PasteReader take) { m_take = std::move(take); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_box || m_box->isReadOnly())
+            return false;
+        // An error of the reader is reported as any event handler's is, and
+        // the paste does not happen.
+        return guardedOr(true, [&] { return take(event); });
+    }
+
+private:
+    bool take(QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->matches(QKeySequence::Paste))
+                return false;
+            // Ctrl+Shift+Insert pastes the mouse selection, as the box does.
+            const bool selection = key->key() == Qt::Key_Insert &&
+                                   key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                                   QGuiApplication::clipboard()->supportsSelection();
+            paste(clipboardText(selection ? QClipboard::Selection : QClipboard::Clipboard));
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            auto *request = static_cast<QContextMenuEvent *>(event);
+            QMenu *menu = m_box->createStandardContextMenu();
+            if (!menu)
+                return false;
+            // The menu's paste item is the one that calls the box's paste
+            // (connected by name or by function, as the library version has it).
+            for (QAction *item : menu->actions()) {
+                const bool pasteItem = disconnect(item, SIGNAL(triggered()), m_box, SLOT(paste())) ||
+                                       disconnect(item, &QAction::triggered, m_box, &QLineEdit::paste);
+                if (pasteItem)
+                    connect(item, &QAction::triggered, this,
+                            [this] { paste(clipboardText(QClipboard::Clipboard)); });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(request->globalPos());
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            m_box->deselect();
+            paste(clipboardText(QClipboard::Selection));
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            // A drag of the box's own text within it moves what is there.
+            if (drop->source() == m_box || !drop->mimeData() || !drop->mimeData()->hasText())
+                return false;
+            m_box->deselect();
+            m_box->setCursorPosition(m_box->cursorPositionAt(drop->position().toPoint()));
+            paste(drop->mimeData()->text());
+            drop->acceptProposedAction();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    static QString clipboardText(QClipboard::Mode mode) { return QGuiApplication::clipboard()->text(mode); }
+
+    void paste(const QString &text)
+    {
+        if (text.isEmpty() && !m_box->hasSelectedText())
+            return;
+        // The reader may show a message: the box it belongs to stays.
+        const QPointer<QLineEdit> box = m_box;
+        const std::optional<QString> kept = m_take ? m_take(text) : std::optional<QString>(text);
+        if (!kept || !box)
+            return;
+        box->insert(*kept);
+    }
+
+    QLineEdit *m_box;
+    PasteReader m_take;
+};
+
 TextEntryValidator *validatorOf(const QLineEdit *box)
 {
     return dynamic_cast<TextEntryValidator *>(const_cast<QValidator *>(box->validator()));
@@ -118,6 +226,17 @@ int32_t textEntryByteLimit(const QLineEdit *box)
 {
     const TextEntryValidator *validator = validatorOf(box);
     return validator ? validator->maxBytes() : -1;
+}
+
+void readPastes(QLineEdit *box, PasteReader take)
+{
+    for (QObject *child : box->children()) {
+        if (auto *filter = dynamic_cast<PasteFilter *>(child)) {
+            filter->setReader(std::move(take));
+            return;
+        }
+    }
+    box->installEventFilter(new PasteFilter(box, std::move(take)));
 }
 
 QString PastedTexts::take(int32_t col, int32_t row, const QString &text, int32_t maxBytes)

@@ -14,6 +14,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class QLineEdit;
 
@@ -26,6 +28,16 @@ void attachTextEntry(QLineEdit *box, int32_t maxBytes);
 
 // The byte limit of a box made a text entry; -1 for any other box.
 int32_t textEntryByteLimit(const QLineEdit *box);
+
+// Sends every paste into `box` through `take` before the box inserts it: the
+// paste keys (Ctrl+V, Shift+Insert, and Ctrl+Shift+Insert for the mouse
+// selection), the context menu's paste item, the middle button's selection
+// and text dropped from elsewhere. `take` gets the pasted text and returns
+// what goes in at the box's selection instead, or nothing: the box then
+// stays as it was. Typed keys and input-method text do not pass here, nor a
+// drag of the box's own text within it. A second call replaces `take`.
+using PasteReader = std::function<std::optional<QString>(const QString &text)>;
+void readPastes(QLineEdit *box, PasteReader take);
 
 // The texts of a paste of many cells at once (a block of rows from another
 // program): each value goes through the same check as typed input, and the

@@ -6,7 +6,15 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+
+#include <functional>
 
 using namespace spread;
 
@@ -101,6 +109,92 @@ TEST_F(SpreadTextEntry, APastedBlockListsTheCellsItChanged)
     EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("漢字"));
     EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("b"));
     EXPECT_EQ(grid->GetText(2, 2), QStringLiteral("5"));
+}
+
+// Every way the cell editor pastes text by itself raises EditPaste before
+// the text goes in: the owner's reading is what the cell takes, and a
+// refused paste leaves the editor as it was. Without it the editor inserted
+// the clipboard text unread, and a number cell read "3,500" as 3.
+TEST_F(SpreadTextEntry, EveryPasteIntoTheCellEditorPassesTheOwnerFirst)
+{
+    const auto paste = [](QWidget *editor, const QString &text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto shiftInsert = [](QWidget *editor, const QString &text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+    };
+    const auto contextMenu = [](QWidget *editor, const QString &text) {
+        QGuiApplication::clipboard()->setText(text);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(2, 2), editor->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(editor, &request);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        // The item that the menu offers for the paste key.
+        QAction *item = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text().contains(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+                item = action;
+        menu->close();
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+    };
+    const auto drop = [](QWidget *editor, const QString &text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at = editor->rect().center();
+        // A drop comes after the drag entered the box.
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &event);
+        EXPECT_TRUE(event.isAccepted());
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(QWidget *, const QString &)> way;
+        bool refused;
+        QString shown; // the text selected in the editor is replaced; a drop goes in where it lands
+    } cases[] = {
+        {"Ctrl+V", paste, false, QStringLiteral("read")},
+        {"Shift+Insert", shiftInsert, false, QStringLiteral("read")},
+        {"the context menu's paste", contextMenu, false, QStringLiteral("read")},
+        {"text dropped from elsewhere", drop, false, QStringLiteral("oldread")},
+        {"Ctrl+V refused", paste, true, QStringLiteral("old")},
+        {"the context menu's paste refused", contextMenu, true, QStringLiteral("old")},
+        {"a drop refused", drop, true, QStringLiteral("old")},
+    };
+    QStringList asked;
+    bool refuse = false;
+    QObject::connect(grid, &Spread::EditPaste, grid, [&](int32_t Col, int32_t Row, QString &Text, bool &Cancel) {
+        asked << QStringLiteral("%1,%2:%3").arg(Col).arg(Row).arg(Text);
+        if (refuse)
+            Cancel = true;
+        else
+            Text = QStringLiteral("read");
+    });
+    int32_t row = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetText(2, row, QStringLiteral("old"));
+        clickCell(2, row);
+        key(Qt::Key_F2);
+        QWidget *editor = focused();
+        ASSERT_NE(qobject_cast<QLineEdit *>(editor), nullptr);
+        static_cast<QLineEdit *>(editor)->selectAll();
+        asked.clear();
+        refuse = c.refused;
+        c.way(editor, QStringLiteral("pasted"));
+        EXPECT_EQ(asked, QStringList{QStringLiteral("2,%1:pasted").arg(row)});
+        EXPECT_EQ(grid->GetText(2, row), c.shown);
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(2, row), c.shown);
+        ++row;
+    }
 }
 
 } // namespace
