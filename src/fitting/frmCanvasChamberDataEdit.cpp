@@ -7,11 +7,13 @@
 #include "foundation/clsINIFile.h"
 #include "foundation/modHelp.h"
 #include "foundation/modPublic.h"
+#include "grid/modPublic_Controls.h"
 #include "platform/VbConvert.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/ButtonKeys.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextEntry.h"
 #include "project/clsBukkenData.h"
 
 #include <QApplication>
@@ -180,6 +182,21 @@ frmCanvasChamberDataEdit::frmCanvasChamberDataEdit(QWidget *parent) : QDialog(pa
         connect(box, &QLineEdit::textChanged, this, ui::guarded([this, i] { txtNyuuryokuchi_Change(i); }));
         connect(list, &QComboBox::currentIndexChanged, this,
                 ui::guarded([this, i] { cmbNyuuryokuchi_Click(i); }));
+    }
+
+    // Text pasted into a box is read as a pasted grid cell is: as its
+    // characters typed one by one, digit grouping left out, or refused with
+    // the list of refused values. The range is checked as the box is left.
+    for (int16_t i = 0; i < 16; ++i) {
+        QLineEdit *box = txtNyuuryokuchi[size_t(i)];
+        ui::readPastes(box, [box, i](const QString &text) -> std::optional<QString> {
+            double minimum = 0;
+            double maximum = 0;
+            modPublic::Get_NyuuryokuHani(ChamberCellMap::RangeKigou(i), 0, minimum, maximum);
+            return modPublic::PastedNumber(modPublic::entryStateOf(box), text,
+                                           modPublic::GetKoumokuFormat(ChamberCellMap::FormatKigou(i), false),
+                                           minimum, maximum, box->maxLength(), QString());
+        });
     }
 
     // The box of Q2 shows a computed value.

@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptGuard.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -461,6 +462,43 @@ TEST_F(ChamberDialog, OutOfRangeEntriesAreRefusedAndThePreviousTextComesBack)
         }
         f->hide();
     }
+}
+
+// Without this, "１，２００" pasted over a box's text stored 1 and "2,500"
+// stored 2: the paste went in unread and the box kept its leading digits.
+// A paste is read as a pasted grid cell is, or refused with the message
+// and the box keeps what it held.
+TEST_F(ChamberDialog, NumbersPastedIntoABoxAreReadAsTypedOrRefused)
+{
+    frmCanvasChamberDataEdit *f = load(0, false, 0);
+    f->show();
+    const struct
+    {
+        const char *name;
+        int16_t cell;
+        QString pasted;
+        QString shown; // once the box is left; empty: refused
+    } cases[] = {
+        {"full-width with a full-width comma", W1, QStringLiteral("１，２００"), QStringLiteral("1,200")},
+        {"grouped", L, QStringLiteral("2,500"), QStringLiteral("2,500")},
+        {"a word", W1, QStringLiteral("多め"), QString()},
+        {"a point the width has no room for", W1, QStringLiteral("1.5"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        enter(f, c.cell, QStringLiteral("800"));
+        QLineEdit *box = f->txtNyuuryokuchi[size_t(c.cell)];
+        box->setFocus();
+        f->txtNyuuryokuchi_GotFocus(c.cell);
+        ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+        if (c.shown.isEmpty())
+            script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「%1」").arg(c.pasted)));
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        f->txtNyuuryokuchi_LostFocus(c.cell);
+        EXPECT_EQ(shown(f, c.cell), c.shown.isEmpty() ? QStringLiteral("800") : c.shown);
+    }
+    f->hide();
 }
 
 // Catches the figure of the wrong number of outlets, and a missing figure
