@@ -123,6 +123,18 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Only the events that paste are looked at: others, such as the
+        // focus a box being destroyed gives up, reach the filter when the
+        // box is no longer a line edit.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ContextMenu:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Drop:
+            break;
+        default:
+            return false;
+        }
         if (watched != m_box || m_box->isReadOnly())
             return false;
         // An error of the reader is reported as any event handler's is, and
