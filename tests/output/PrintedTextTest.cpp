@@ -28,6 +28,18 @@ QString joined(const std::vector<PrintedText> &texts, const QString &sheet, bool
     return out.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
+// Every print item, saved as a workbook at `destination` through the print
+// dialog's Excel出力, as the user does it.
+void saveEveryItemThroughThePrintDialog(const QString &destination, ui::script::FailureHandler onUnexpected)
+{
+    frmInsatu form;
+    form.cmdPrintItemAllSelect_Click();
+    ui::ScriptGuard script(std::move(onUnexpected));
+    script.expect(ui::Answer::save(destination));
+    script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("出力したExcelファイルを表示しますか?")));
+    form.cmdExcelOut->click();
+}
+
 // Every item of a drawing project whose first system holds the master's
 // longest type names with their input items, and long remarks: shrunk to
 // fit, the names printed at about four points; each run of text now prints
@@ -100,14 +112,7 @@ TEST_F(Catalogue, everyTypesNameAndLongestInputsPrintWhole)
     const QStringList names = makeCatalogueSystem(1);
     ASSERT_GT(names.size(), 100);
     const QString destination = modPublic::DocumentFolder + QStringLiteral("出力.xlsx");
-    {
-        frmInsatu form;
-        form.cmdPrintItemAllSelect_Click();
-        ui::ScriptGuard script(failOnUnexpected());
-        script.expect(ui::Answer::save(destination));
-        script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("出力したExcelファイルを表示しますか?")));
-        form.cmdExcelOut->click();
-    }
+    saveEveryItemThroughThePrintDialog(destination, failOnUnexpected());
     const xlsx::Workbook book = xlsx::readWorkbook(destination);
     if (const QString shots = qEnvironmentVariable("ZEL_SCREENSHOTS"); !shots.isEmpty())
         xlsx::exportPdf(book, shots + QStringLiteral("/catalogue.pdf"));
@@ -177,14 +182,7 @@ TEST_F(RareFigures, ofAProjectInMmH2OPrintWholeWithTheirUnits)
     b->setFuuryouHi(1, 1.2);
     b->setKuuchoukiTeikou(1, 500);
     const QString destination = modPublic::DocumentFolder + QStringLiteral("出力.xlsx");
-    {
-        frmInsatu form;
-        form.cmdPrintItemAllSelect_Click();
-        ui::ScriptGuard script(failOnUnexpected());
-        script.expect(ui::Answer::save(destination));
-        script.expect(ui::Answer::msgBox(ui::vbNo, QStringLiteral("出力したExcelファイルを表示しますか?")));
-        form.cmdExcelOut->click();
-    }
+    saveEveryItemThroughThePrintDialog(destination, failOnUnexpected());
     const xlsx::Workbook book = xlsx::readWorkbook(destination);
     const std::vector<PrintedText> texts = printedTexts(book);
     QStringList calculation, checkList, brokenUnits;
