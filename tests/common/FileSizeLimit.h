@@ -5,6 +5,7 @@
 // child alone.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 
@@ -25,8 +26,8 @@ inline bool limitFileSize(rlim_t bytes)
 }
 
 // Runs `body` in a child process and gives its answer: body's result (0 to
-// 99), 100 for an exception out of body, or 128 plus the number of the
-// signal that ended the child.
+// 99), 100 for an exception out of body, 128 plus the number of the signal
+// that ended the child, or -1 when no child could be made or waited for.
 inline int inChildProcess(const std::function<int()> &body)
 {
     std::fflush(nullptr);
@@ -44,7 +45,12 @@ inline int inChildProcess(const std::function<int()> &body)
     if (child < 0)
         return -1;
     int status = 0;
+    // Only an interrupted wait is tried again: any other failure (the child
+    // already reaped, as a SIGCHLD handler set to ignore would do) never
+    // changes by waiting.
     while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
     }
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
