@@ -98,7 +98,7 @@ void frmMain::BukkenData_CreateTempFile(const QString &DocumentTempFileName)
     // settings file. Told when the operation that made the working database
     // has ended, so that the message does not stop it half-way.
     m_toldRecordNotStored = true;
-    QTimer::singleShot(0, this, [this, path = DocumentTempFileName] {
+    QTimer::singleShot(0, this, [path = DocumentTempFileName] {
         ui::MsgBox(QStringLiteral("設定ファイル '") + clsINIFile().IniFilePath() +
                        QStringLiteral("' に書き込めないため、作業中のデータを保持するテンポラリファイルの場所を"
                                       "記録できません。\r\n") +
