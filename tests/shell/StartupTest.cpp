@@ -1024,6 +1024,30 @@ TEST_F(Recovery, ALeftWorkingDatabaseIsOfferedAndHandledByTheAnswer)
     }
 }
 
+// Working databases that older versions left carry no mark of a document's:
+// one that a record names is offered as before, with the project its record
+// names.
+TEST_F(Recovery, AWorkingDatabaseAnOlderVersionLeftIsOfferedByItsRecord)
+{
+    window();
+    frmMain::unload();
+    modPublic::TempFolder = win32::GetTempPath();
+    const QString old = modPublic::TempFolder + QStringLiteral("ZELOLD1.tmp");
+    ASSERT_TRUE(QFile::copy(modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb"), old));
+    ASSERT_TRUE(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_FALSE(clsBukkenData::WorkingCopyOf(old));
+    ini().setDocumentTempFileName(old);
+    ini().setLastOpenFile_FullPath(QStringLiteral("/data/古い.zel"));
+
+    script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    window();
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_TRUE(script->shown().back().prompt.contains(QStringLiteral(" '/data/古い.zel' である")));
+    ASSERT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(gBukkenData->Database()->Name(), old);
+    EXPECT_EQ(ini().DocumentTempFileName(), old);
+}
+
 // A crash leaves the working database with its log. Without this, No
 // deleted the database but left the log, and the next working database that
 // got the same name took the log up and failed to open as "not a ZEL file".
