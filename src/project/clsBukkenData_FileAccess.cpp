@@ -216,10 +216,16 @@ void clsBukkenData::markWorkingCopy(const QString &filePath)
     // until the document gets a file of its own.
     if (mDB->ReadOnly())
         return;
-    const std::optional<QString> marked = mDB->Property(WorkingCopyMark);
-    const QString project = mHasPath ? filePath : marked.value_or(QString());
-    if (marked != project)
-        mDB->setProperty(WorkingCopyMark, project);
+    // A mark the disk refuses (a full disk) does not fail the open: the
+    // settings record still names the working database.
+    try {
+        const std::optional<QString> marked = mDB->Property(WorkingCopyMark);
+        const QString project = mHasPath ? filePath : marked.value_or(QString());
+        if (marked != project)
+            mDB->setProperty(WorkingCopyMark, project);
+    } catch (const VbError &e) {
+        qWarning().noquote() << "the working database could not be marked as a document's:" << e.what();
+    }
 }
 
 QString clsBukkenData::FileDate()

@@ -56,9 +56,14 @@ std::vector<frmMain::WorkingDatabaseRecord> frmMain::workingDatabaseRecords()
 
 void frmMain::forgetWorkingDatabaseRecord(int32_t record, const QString &path)
 {
+    // The whole record: the project it named is no longer open on it (the
+    // close that follows finds the record another's or free).
     const clsINIFile ini;
-    if (record > 0 && !path.isEmpty() && ini.DocumentTempFileName(record) == path)
-        ini.setDocumentTempFileName(record, QString());
+    if (record <= 0 || path.isEmpty() || ini.DocumentTempFileName(record) != path)
+        return;
+    const clsINIFile::WriteGroup settings;
+    ini.setDocumentTempFileName(record, QString());
+    ini.setLastOpenFile_FullPath(record, QString());
 }
 
 // Several windows of the program may run at a time, each recording its own

@@ -140,7 +140,7 @@ TEST_F(WorkingCopies, AKilledWindowsWorkAfterAnotherWindowQuitIsOfferedAtTheNext
     const size_t shownBefore = script->shown().size();
 
     RunningProgram running(programFolder, {first});
-    const QString working = running.workingDatabase(temp);
+    const QString working = running.openedWorkingDatabase(temp, programChannel());
     ASSERT_FALSE(working.isEmpty()) << running.output().toStdString();
     running.stop();
 
@@ -273,7 +273,7 @@ TEST_F(WorkingCopies, AWorkingDatabaseInAFolderTheSettingsCodePageCannotNameIsOf
     const ScopedEnv tempEnv("TMPDIR", &accentedName);
 
     RunningProgram running(programFolder, {project});
-    const QString working = running.workingDatabase(accented);
+    const QString working = running.openedWorkingDatabase(accented, programChannel());
     ASSERT_FALSE(working.isEmpty()) << running.output().toStdString();
     running.kill();
 
@@ -381,7 +381,7 @@ TEST_F(WorkingCopies, AWorkingDatabaseLeftInAnotherTemporaryFolderIsTakenOverInt
         const QByteArray beforeName = QFile::encodeName(before);
         const ScopedEnv tempEnv("TMPDIR", &beforeName);
         RunningProgram running(programFolder, {project});
-        working = running.workingDatabase(before);
+        working = running.openedWorkingDatabase(before, programChannel());
         ASSERT_FALSE(working.isEmpty()) << running.output().toStdString();
     }
 
