@@ -179,13 +179,13 @@ int16_t clsINIFile::readInt16(const QString &section, const QString &key, int16_
     return int16_t(value);
 }
 
-void clsINIFile::write(const QString &section, const QString &key, const QString &value) const
+bool clsINIFile::write(const QString &section, const QString &key, const QString &value) const
 {
     if (WriteGroup *group = WriteGroup::active(m_iniFilePath)) {
         group->m_pending.push_back({section, key, value});
-        return;
+        return true;
     }
-    win32::WritePrivateProfileString(section, key, value, m_iniFilePath);
+    return win32::WritePrivateProfileString(section, key, value, m_iniFilePath);
 }
 
 QString clsINIFile::readFolder(const QString &key) const
@@ -337,9 +337,9 @@ QString clsINIFile::DocumentTempFileName(int32_t record) const
     return readPath(kMain, recordKey(QStringLiteral("DocumentTempFileName"), record), {});
 }
 
-void clsINIFile::setDocumentTempFileName(int32_t record, const QString &value) const
+bool clsINIFile::setDocumentTempFileName(int32_t record, const QString &value) const
 {
-    writePath(kMain, recordKey(QStringLiteral("DocumentTempFileName"), record), value);
+    return writePath(kMain, recordKey(QStringLiteral("DocumentTempFileName"), record), value);
 }
 
 QString clsINIFile::LastOpenFile_FullPath(int32_t record) const

@@ -7,8 +7,8 @@
 // cheap and made for each use. A missing file, section or key reads as the
 // key's default, and so does a number the program never writes (one beyond
 // 32 bits, a window placement beyond any window, a font size no font has),
-// which only a hand-edited or damaged file holds; a failed write is not kept
-// and not reported.
+// which only a hand-edited or damaged file holds; a failed write is not kept,
+// and only the working-database record's write tells of it.
 #pragma once
 
 #include "foundation/CanvasLimits.h"
@@ -118,7 +118,8 @@ public:
     // empty while free, so the records are 1 .. DocumentTempFileRecords().
     int32_t DocumentTempFileRecords() const;
     QString DocumentTempFileName(int32_t record) const;
-    void setDocumentTempFileName(int32_t record, const QString &value) const;
+    // True when the write was stored (or is kept by a WriteGroup).
+    bool setDocumentTempFileName(int32_t record, const QString &value) const;
     QString LastOpenFile_FullPath(int32_t record) const;
     void setLastOpenFile_FullPath(int32_t record, const QString &value) const;
     QString FileHistry(int32_t index) const;
@@ -151,13 +152,13 @@ private:
     QString readText(const QString &section, const QString &key, const QString &defaultValue) const;
     int32_t readInt(const QString &section, const QString &key, int32_t defaultValue) const;
     int16_t readInt16(const QString &section, const QString &key, int16_t defaultValue) const;
-    void write(const QString &section, const QString &key, const QString &value) const;
+    bool write(const QString &section, const QString &key, const QString &value) const;
     void commitGroupHolding(const QString &section, const QString &key) const;
     QString readFolder(const QString &key) const;
     // Paths: stored as they are when code page 932 keeps them, else in a
     // form that reads back whole (clsINIFile_Path.cpp).
     QString readPath(const QString &section, const QString &key, const QString &defaultValue) const;
-    void writePath(const QString &section, const QString &key, const QString &path) const;
+    bool writePath(const QString &section, const QString &key, const QString &path) const;
 
     QString m_iniFilePath;
 };

@@ -97,7 +97,7 @@ QString clsINIFile::readPath(const QString &section, const QString &key, const Q
         win32::GetPrivateProfileString(section, key, defaultValue, kWholeValueBuffer, m_iniFilePath));
 }
 
-void clsINIFile::writePath(const QString &section, const QString &key, const QString &path) const
+bool clsINIFile::writePath(const QString &section, const QString &key, const QString &path) const
 {
-    write(section, key, storedForm(path));
+    return write(section, key, storedForm(path));
 }

@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -77,14 +78,28 @@ public:
     bool FileNew(const QString &FileName, const QString &Name, const QString &Maker, int32_t EditTypeID,
                  const QString &TempFileName);
     ~clsBukkenData() override;
-    // Removes the working databases (with their logs) that killed or crashed
-    // runs left in the working folder: every one that no open database
-    // holds, except those in `Keep` (the ones recorded for recovery, by path
-    // or name) and those changed within the last LeftoverSettleSeconds, which
-    // may belong to an instance between making its file and opening it. The
-    // number removed.
+    // Removes the files that killed or crashed runs left in the working
+    // folder under working-database names and that hold nothing to lose:
+    // every one that no open database holds, except working copies of a
+    // document (WorkingCopyOf), which may hold unsaved work and go only when
+    // the user refuses their recovery, those in `Keep` (the ones recorded for
+    // recovery, by path or name) and those changed within the last
+    // LeftoverSettleSeconds, which may belong to an instance between making
+    // its file and opening it. The number removed.
     static int32_t RemoveLeftoverWorkFiles(const QStringList &Keep = {});
     static inline int32_t LeftoverSettleSeconds = 60;
+    // Every open of a document marks its working database with the full
+    // path of the project file ("" for a project that has none yet), so that
+    // a working database left by a killed run is known for one, and names
+    // its project, whatever became of the settings file. The path a working
+    // database at `path` carries; none for any other file (one being made,
+    // an empty or unreadable one, one that older versions made).
+    static std::optional<QString> WorkingCopyOf(const QString &path);
+    // A working database left in another folder (the temporary folder was
+    // changed since) taken into the working folder under a new name, with
+    // its log folded in, so that it can be taken over there; its new full
+    // path, or "" (and the file left where it was) when it cannot be moved.
+    static QString TakeIntoWorkingFolder(const QString &path);
     // (document life cycle) open a project file, a working database or the master; true = failed
     bool FileOpen(const QString &FileName, bool UseTemp, const QString &TempFileName);
     // Project name (Information.Name). Writing a different name marks the
@@ -446,6 +461,8 @@ private:
     // Closes the database, if open, on the failure path of an open or a new
     // project; deletedNext: its files go next, so nothing is folded back.
     void closeAfterFailure(bool deletedNext);
+    // Gives the open working database the mark of WorkingCopyOf.
+    void markWorkingCopy(const QString &filePath);
 
     // Shared access helpers (clsBukkenData.cpp).
     dao::Recordset &requireFirst(dao::Recordset &rs);

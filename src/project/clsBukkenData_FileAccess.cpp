@@ -37,6 +37,9 @@ namespace {
 const QString MasterName = QStringLiteral("ZelMaster.mdb");
 const QString Untitled = QStringLiteral("無題");
 const QString CurrentVersion = QStringLiteral("3.20.0002");
+// The property of a working database that marks it as a document's working
+// copy and names its project file (clsBukkenData::WorkingCopyOf).
+const QString WorkingCopyMark = QStringLiteral("WorkingCopyOf");
 
 QString programTitle()
 {
@@ -164,12 +167,65 @@ int32_t clsBukkenData::RemoveLeftoverWorkFiles(const QStringList &Keep)
             dao::Database::IsHeld(path))
             continue;
         if (changedLately(path) || changedLately(path + QStringLiteral("-wal")) ||
-            changedLately(path + QStringLiteral("-journal")))
+            changedLately(path + QStringLiteral("-journal")) || WorkingCopyOf(path))
             continue;
         if (dao::Database::DeleteFiles(path))
             ++removed;
     }
     return removed;
+}
+
+std::optional<QString> clsBukkenData::WorkingCopyOf(const QString &path)
+{
+    try {
+        const std::unique_ptr<dao::Database> db = dao::Database::Open(path, false, true);
+        std::optional<QString> project = db->Property(WorkingCopyMark);
+        db->Close();
+        return project;
+    } catch (const VbError &) {
+        return std::nullopt;
+    }
+}
+
+QString clsBukkenData::TakeIntoWorkingFolder(const QString &path)
+{
+    // Its log folded in first: the database is then one file, which a copy
+    // takes whole.
+    try {
+        dao::Database::Open(path, true, false)->Close();
+    } catch (const VbError &) {
+        return {};
+    }
+    const QString target = dao::Database::NewFileName(modPublic::TempFolder, QStringLiteral("ZEL"));
+    if (target.isEmpty())
+        return {};
+    // Copied, not renamed: the folders may lie on different disks, and a
+    // copy that fails half-way leaves the original whole.
+    if (!QFile::remove(target) || !QFile::copy(path, target)) {
+        dao::Database::DeleteFiles(target);
+        return {};
+    }
+    dao::Database::DeleteFiles(path);
+    return target;
+}
+
+void clsBukkenData::markWorkingCopy(const QString &filePath)
+{
+    // A read-only working database takes no edit, so it holds nothing to
+    // lose. One taken over from a killed run keeps the project it names
+    // until the document gets a file of its own.
+    if (mDB->ReadOnly())
+        return;
+    // A mark the disk refuses (a full disk) does not fail the open: the
+    // settings record still names the working database.
+    try {
+        const std::optional<QString> marked = mDB->Property(WorkingCopyMark);
+        const QString project = mHasPath ? filePath : marked.value_or(QString());
+        if (marked != project)
+            mDB->setProperty(WorkingCopyMark, project);
+    } catch (const VbError &e) {
+        qWarning().noquote() << "the working database could not be marked as a document's:" << e.what();
+    }
 }
 
 QString clsBukkenData::FileDate()
@@ -392,6 +448,7 @@ bool clsBukkenData::openDocument(const QString &FileName, bool UseTemp, const QS
 
         if (!master) {
             setVersion(CurrentVersion);
+            markWorkingCopy(filePath);
         } else if (!DocumentServices::CheckVersion(Version(), filePath, true)) {
             return fail();
         }

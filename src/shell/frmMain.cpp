@@ -37,6 +37,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -671,71 +672,130 @@ void frmMain::Form_FirstActivate()
     }
     if (!m_commandLine.isEmpty())
         OpenFromCommandLine();
-    recoverWorkingDatabases();
+    // The records are read once for the whole pass.
+    const std::vector<WorkingDatabaseRecord> records = workingDatabaseRecords();
+    recoverWorkingDatabases(records);
     // Runs that were killed leave their working databases behind. The
     // recorded ones stay: each is another window's (or this one's), or waits
-    // to be offered at a later start. The others are removed.
+    // to be offered at a later start; so do the ones that carry a document's
+    // mark. The others hold nothing to lose and are removed. (A record the
+    // recovery has cleared named a file that is gone by now, or one that
+    // this window holds.)
     QStringList recorded;
-    const clsINIFile ini;
-    for (int32_t n = ini.DocumentTempFileRecords(); n >= 1; --n)
-        recorded << ini.DocumentTempFileName(n);
+    for (const WorkingDatabaseRecord &record : records)
+        recorded << record.working;
     clsBukkenData::RemoveLeftoverWorkFiles(recorded);
 }
 
-void frmMain::recoverWorkingDatabases()
+void frmMain::recoverWorkingDatabases(const std::vector<WorkingDatabaseRecord> &records)
 {
-    const clsINIFile ini;
-    bool recovered = false;
-    const int32_t records = ini.DocumentTempFileRecords();
-    for (int32_t record = 1; record <= records; ++record) {
-        const QString recoveryName = ini.DocumentTempFileName(record);
+    // What a killed run may have left unsaved and no running window holds:
+    // the recorded working databases first, in the order of their records,
+    // then those that carry a document's mark and that no record names (it
+    // was lost, or could not be written), in the working folder and in the
+    // folders of the recorded ones (the temporary folder may have changed
+    // since the crash).
+    struct Left
+    {
+        QString path;
+        int32_t record; // 0: none names it
+        QString project; // as recorded, or as its mark names it
+    };
+    std::vector<Left> left;
+    QStringList seen;
+    QStringList folders{QDir::cleanPath(modPublic::TempFolder)};
+    for (int32_t n = 1; n <= int32_t(records.size()); ++n) {
+        const WorkingDatabaseRecord &record = records[size_t(n - 1)];
+        if (record.working.isEmpty())
+            continue;
+        const QFileInfo file(record.working);
+        if (!folders.contains(QDir::cleanPath(file.absolutePath())))
+            folders << QDir::cleanPath(file.absolutePath());
+        seen << file.absoluteFilePath();
         // The working database of a window of the program that runs (its
         // own, or another's beside which this one was opened) was left by
         // no crash: it is neither offered nor deleted, and stays recorded.
-        if (recoveryName.isEmpty() || dao::Database::IsHeld(recoveryName))
+        if (dao::Database::IsHeld(record.working))
             continue;
-        const bool exists = win32::FileExists(recoveryName);
-        // A window holds one project: once one is restored, the others stay
-        // recorded, to be offered at a later start.
-        if (exists && recovered)
+        // A failure of the test counts as "does not exist".
+        if (!win32::FileExists(record.working)) {
+            forgetWorkingDatabaseRecord(n, record.working);
             continue;
-        // Forgotten once refused (and deleted) or gone; one whose restoring
-        // failed stays recorded for a later start.
-        bool forget = !exists;
-        if (exists) {
-            const QString documentPath = ini.LastOpenFile_FullPath(record);
-            QString prompt = QStringLiteral("削除されていないテンポラリファイルを見つけました。\r\n"
-                                            "このファイルは以前、編集途中だった");
-            if (!documentPath.isEmpty())
-                prompt += QStringLiteral(" '") + documentPath + QStringLiteral("' である");
-            prompt += QStringLiteral("可能性があります。\r\n\r\nこのテンポラリファイルを使用しますか?");
-            if (ui::MsgBox(prompt, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) == ui::vbYes) {
-                // A project opened from the command line is closed first, so
-                // that its working database and lock are released properly.
-                bool closeRefused = false;
-                if (m_bukkenData->IsOpen()) {
-                    bool saved = false;
-                    closeRefused = m_bukkenData->FileClose(true, true, false, QString(), saved);
-                }
-                const QString name = QFileInfo(recoveryName).fileName();
-                if (!closeRefused && !m_bukkenData->FileNew(QString(), QString(), QString(), 0, name)) {
-                    recovered = true;
-                    RefreshAfterOpen(1);
-                }
-            } else {
-                // With its log and the log's index: a later working database
-                // that gets the same name must not find them.
-                dao::Database::DeleteFiles(recoveryName);
-                forget = true;
-            }
         }
-        // The restored working database stays recorded (now as this
-        // window's), so that a second crash before it is saved or closed
-        // still offers it. A record that changed meanwhile is another
-        // window's now.
-        if (forget && ini.DocumentTempFileName(record) == recoveryName)
-            ini.setDocumentTempFileName(record, QString());
+        left.push_back({record.working, n, record.project});
     }
+    for (const QString &folder : folders) {
+        QStringList names = win32::FindFiles(folder + QLatin1Char('/'), QStringLiteral("ZEL*.tmp"));
+        names.sort();
+        for (const QString &name : names) {
+            const QString path = folder + QLatin1Char('/') + name;
+            if (seen.contains(QFileInfo(path).absoluteFilePath()) || dao::Database::IsHeld(path))
+                continue;
+            seen << QFileInfo(path).absoluteFilePath();
+            if (const std::optional<QString> marked = clsBukkenData::WorkingCopyOf(path))
+                left.push_back({path, 0, *marked});
+        }
+    }
+
+    for (const Left &copy : left) {
+        // A recorded one names its project itself as well (read only now: a
+        // working database that is not offered stays as it was); older
+        // versions' name it in the record alone.
+        QString project = copy.project;
+        if (copy.record > 0) {
+            const std::optional<QString> marked = clsBukkenData::WorkingCopyOf(copy.path);
+            if (marked && !marked->isEmpty())
+                project = *marked;
+        }
+        QString prompt = QStringLiteral("削除されていないテンポラリファイルを見つけました。\r\n"
+                                        "このファイルは以前、編集途中だった");
+        if (!project.isEmpty())
+            prompt += QStringLiteral(" '") + project + QStringLiteral("' である");
+        prompt += QStringLiteral("可能性があります。\r\n\r\nこのテンポラリファイルを使用しますか?");
+        if (ui::MsgBox(prompt, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) == ui::vbYes) {
+            const bool restored = takeOverWorkingDatabase(copy.path);
+            // Moved into the working folder, it is recorded there now.
+            if (!QFileInfo::exists(copy.path))
+                forgetWorkingDatabaseRecord(copy.record, copy.path);
+            // A window holds one project: once one is restored, the others
+            // stay, to be offered at a later start. One whose restoring
+            // failed stays as well.
+            if (restored)
+                return;
+        } else {
+            // With its log and the log's index: a later working database
+            // that gets the same name must not find them.
+            dao::Database::DeleteFiles(copy.path);
+            forgetWorkingDatabaseRecord(copy.record, copy.path);
+        }
+    }
+}
+
+bool frmMain::takeOverWorkingDatabase(const QString &path)
+{
+    // A project opened from the command line is closed first, so that its
+    // working database and lock are released properly.
+    if (m_bukkenData->IsOpen()) {
+        bool saved = false;
+        if (m_bukkenData->FileClose(true, true, false, QString(), saved))
+            return false;
+    }
+    // A document's working database lies in the working folder: one left
+    // while the temporary folder was another is moved there first.
+    QString working = path;
+    if (QDir(QFileInfo(path).absolutePath()) != QDir(modPublic::TempFolder)) {
+        working = clsBukkenData::TakeIntoWorkingFolder(path);
+        if (working.isEmpty()) {
+            ui::MsgBox(QStringLiteral("テンポラリファイル '") + path + QStringLiteral("' をワークフォルダ '") +
+                           modPublic::TempFolder + QStringLiteral("' に移せないため、使用できません。"),
+                       ui::vbOKOnly | ui::vbExclamation);
+            return false;
+        }
+    }
+    if (m_bukkenData->FileNew(QString(), QString(), QString(), 0, QFileInfo(working).fileName()))
+        return false;
+    RefreshAfterOpen(1);
+    return true;
 }
 
 bool frmMain::CheckFolders()

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -396,8 +397,13 @@ private:
     // The system total box as wide as its text, never narrower than designed.
     void FitTeikouKeiBox();
     int m_teikouKeiDesignWidth = 0;
-    // The crash-recovery questions of the first activation.
-    void recoverWorkingDatabases();
+    // The crash-recovery questions of the first activation, over the
+    // working-database records of the settings file.
+    struct WorkingDatabaseRecord;
+    void recoverWorkingDatabases(const std::vector<WorkingDatabaseRecord> &records);
+    // Takes over a working database left by a killed run; true when the
+    // window shows it.
+    bool takeOverWorkingDatabase(const QString &path);
     // Closing: the program's other windows.
     void unloadHiddenWindows();
     int otherVisibleWindows() const;
@@ -407,12 +413,30 @@ private:
     // unloads and the event loop ends.
     void endProgram();
 
+    // The working-database records of the settings file
+    // (clsINIFile::DocumentTempFileName, LastOpenFile_FullPath), 1.. in
+    // order at index 0.., read in one pass.
+    struct WorkingDatabaseRecord
+    {
+        QString working;
+        QString project;
+    };
+    static std::vector<WorkingDatabaseRecord> workingDatabaseRecords();
+    // Empties record `record` when it still names `path`: a record that
+    // names another working database is another window's now.
+    static void forgetWorkingDatabaseRecord(int32_t record, const QString &path);
     // The record of the settings file that names this window's working
-    // database (clsINIFile::DocumentTempFileName); 0 before it made one.
-    // Declared before the documents, whose destruction deletes the working
-    // database and clears the record.
+    // database, and that database; 0 and "" before it made one. Declared
+    // before the documents, whose destruction deletes the working database
+    // and clears the record.
     int32_t m_workingDatabaseRecord = 0;
+    QString m_workingDatabasePath;
     int32_t workingDatabaseRecord(const QString &path);
+    // Whether the window's record still names its working database.
+    bool ownsWorkingDatabaseRecord() const;
+    // The user was told that this window's working database cannot be
+    // recorded in the settings file.
+    bool m_toldRecordNotStored = false;
     std::unique_ptr<clsBukkenData> m_bukkenData;
     std::unique_ptr<clsBukkenData> m_newBukkenData;
     QString m_commandLine;

@@ -36,7 +36,6 @@
 #include <QWindow>
 
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -491,19 +490,19 @@ void frmMain::OpenProjectFile(const QString &Folder, const QString &FileName, bo
     m_newBukkenData = std::make_unique<clsBukkenData>();
     connectDocument(m_newBukkenData.get());
 
-    // The settings keys of the close and of the open (the working database's
-    // name, the open file, the recent files) are written with one rewrite of
-    // the settings file, before the window shows the project and anything
-    // can change its working database. Until then a crash leaves the keys of
-    // the closed project, whose working database is already deleted.
-    std::optional<clsINIFile::WriteGroup> settings(std::in_place);
     bool closeRefused = false;
     if (m_bukkenData->IsOpen()) {
         bool saved = false;
-        closeRefused = m_bukkenData->FileClose(Save, true, false, QString(), saved);
-        // A project just saved is in the recent files before the next load.
-        if (saved)
-            settings->Commit();
+        {
+            // The settings keys of the close (the freed record of its
+            // working database, the closed file, a save's recent files) are
+            // written with one rewrite of the settings file, before the open:
+            // a record that still named the deleted working database while
+            // the next project loads could be taken by another window
+            // meanwhile, and then be cleared under it.
+            const clsINIFile::WriteGroup settings;
+            closeRefused = m_bukkenData->FileClose(Save, true, false, QString(), saved);
+        }
         if (closeRefused)
             showIfDocumentLost();
     }
@@ -511,7 +510,6 @@ void frmMain::OpenProjectFile(const QString &Folder, const QString &FileName, bo
         const QString previousFolder = modPublic::DocumentFolder;
         modPublic::DocumentFolder = Folder;
         const bool failed = m_newBukkenData->FileOpen(FileName, true, QString());
-        settings.reset();
         if (!failed) {
             m_bukkenData = std::move(m_newBukkenData);
             gBukkenData = m_bukkenData.get();

@@ -5,12 +5,15 @@
 
 #include "foundation/clsINIFile.h"
 #include "grid/modPublic_Controls.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
+#include "shell/modMain.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QTimer>
 
 namespace {
 
@@ -40,46 +43,91 @@ void frmMain::clearFileStatus()
     modPublic::StatusMessage(QString(), this, stsbarMain);
 }
 
-// Several windows of the program may run at a time, each recording its own
-// working database (clsINIFile's working-database records). A window keeps
-// the record it took while that record is free; when it is not (another
-// window took it meanwhile, or the window's earlier working database was not
-// deleted), the window takes the first free one, so that what is recorded
-// there stays for its window or for a later start to offer.
-int32_t frmMain::workingDatabaseRecord(const QString &path)
+std::vector<frmMain::WorkingDatabaseRecord> frmMain::workingDatabaseRecords()
 {
     const clsINIFile ini;
-    const int32_t records = ini.DocumentTempFileRecords();
+    const int32_t count = ini.DocumentTempFileRecords();
+    std::vector<WorkingDatabaseRecord> records;
+    records.reserve(size_t(count));
+    for (int32_t n = 1; n <= count; ++n)
+        records.push_back({ini.DocumentTempFileName(n), ini.LastOpenFile_FullPath(n)});
+    return records;
+}
+
+void frmMain::forgetWorkingDatabaseRecord(int32_t record, const QString &path)
+{
+    // The whole record: the project it named is no longer open on it (the
+    // close that follows finds the record another's or free).
+    const clsINIFile ini;
+    if (record <= 0 || path.isEmpty() || ini.DocumentTempFileName(record) != path)
+        return;
+    const clsINIFile::WriteGroup settings;
+    ini.setDocumentTempFileName(record, QString());
+    ini.setLastOpenFile_FullPath(record, QString());
+}
+
+// Several windows of the program may run at a time, each recording its own
+// working database (clsINIFile's working-database records). A window keeps
+// the record it took while that record is free (empty); when it is not
+// (another window took it meanwhile, or the window's earlier working
+// database was not deleted), the window takes the first free one, so that
+// what is recorded there stays for its window or for a later start to
+// offer. A record that names a file that is gone is not free: its window may
+// be between deleting one working database and clearing its record; the
+// next start clears it.
+int32_t frmMain::workingDatabaseRecord(const QString &path)
+{
+    const std::vector<WorkingDatabaseRecord> records = workingDatabaseRecords();
+    const auto count = int32_t(records.size());
     // A working database taken over from a crashed run is recorded already.
-    for (int32_t n = 1; n <= records; ++n)
-        if (ini.DocumentTempFileName(n) == path)
+    for (int32_t n = 1; n <= count; ++n)
+        if (records[size_t(n - 1)].working == path)
             return n;
-    // Free: nothing recorded, or a working database that is gone. One that
-    // exists may be another window's, or unsaved work left by a crash.
-    const auto isFree = [&ini](int32_t n) {
-        const QString recorded = ini.DocumentTempFileName(n);
-        return recorded.isEmpty() || !QFileInfo::exists(recorded);
-    };
-    if (m_workingDatabaseRecord > 0 && m_workingDatabaseRecord <= records && isFree(m_workingDatabaseRecord))
+    const auto isFree = [&records](int32_t n) { return records[size_t(n - 1)].working.isEmpty(); };
+    if (m_workingDatabaseRecord > 0 && m_workingDatabaseRecord <= count && isFree(m_workingDatabaseRecord))
         return m_workingDatabaseRecord;
-    for (int32_t n = 1; n <= records; ++n)
+    for (int32_t n = 1; n <= count; ++n)
         if (isFree(n))
             return n;
-    return records + 1;
+    return count + 1;
 }
 
 void frmMain::BukkenData_CreateTempFile(const QString &DocumentTempFileName)
 {
     m_workingDatabaseRecord = workingDatabaseRecord(DocumentTempFileName);
-    clsINIFile().setDocumentTempFileName(m_workingDatabaseRecord, DocumentTempFileName);
+    m_workingDatabasePath = DocumentTempFileName;
+    if (clsINIFile().setDocumentTempFileName(m_workingDatabaseRecord, DocumentTempFileName) ||
+        m_toldRecordNotStored)
+        return;
+    // Once for the window: every later working database meets the same
+    // settings file. Told when the operation that made the working database
+    // has ended, so that the message does not stop it half-way.
+    m_toldRecordNotStored = true;
+    QTimer::singleShot(0, this, [path = DocumentTempFileName] {
+        ui::MsgBox(QStringLiteral("設定ファイル '") + clsINIFile().IniFilePath() +
+                       QStringLiteral("' に書き込めないため、作業中のデータを保持するテンポラリファイルの場所を"
+                                      "記録できません。\r\n") +
+                       modMain::AppTitle() +
+                       QStringLiteral("が異常終了した場合、次回の起動時には、そのときのワークフォルダにある"
+                                      "テンポラリファイルだけを確認します。\r\n\r\nテンポラリファイル: ") +
+                       path,
+                   ui::vbOKOnly | ui::vbExclamation);
+    });
+}
+
+bool frmMain::ownsWorkingDatabaseRecord() const
+{
+    return m_workingDatabaseRecord > 0 && !m_workingDatabasePath.isEmpty() &&
+           clsINIFile().DocumentTempFileName(m_workingDatabaseRecord) == m_workingDatabasePath;
 }
 
 void frmMain::BukkenData_KillTempFile()
 {
-    // Only this window's own record: the others name working databases of
-    // other windows, or ones left for recovery.
-    if (m_workingDatabaseRecord > 0)
-        clsINIFile().setDocumentTempFileName(m_workingDatabaseRecord, QString());
+    // Only this window's own record, and only while it names this window's
+    // working database: the others name working databases of other windows,
+    // or ones left for recovery.
+    forgetWorkingDatabaseRecord(m_workingDatabaseRecord, m_workingDatabasePath);
+    m_workingDatabasePath.clear();
 }
 
 void frmMain::BukkenData_BeforeOpen(const QString &FileName)
@@ -92,7 +140,7 @@ void frmMain::BukkenData_AfterOpen(const QString &FullPath)
     const clsINIFile::WriteGroup settings;
     AddFileHistory(FullPath);
     const clsINIFile ini;
-    if (m_workingDatabaseRecord > 0)
+    if (ownsWorkingDatabaseRecord())
         ini.setLastOpenFile_FullPath(m_workingDatabaseRecord, FullPath);
     const QString name = QFileInfo(FullPath).fileName();
     ini.setDocumentFileFolder(FullPath.left(FullPath.size() - name.size()));
@@ -121,7 +169,7 @@ void frmMain::BukkenData_UpdateError()
 
 void frmMain::BukkenData_CloseFile()
 {
-    if (m_workingDatabaseRecord > 0)
+    if (ownsWorkingDatabaseRecord())
         clsINIFile().setLastOpenFile_FullPath(m_workingDatabaseRecord, QString());
 }
 

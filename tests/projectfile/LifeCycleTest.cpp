@@ -589,6 +589,48 @@ TEST_F(LifeCycle, takingOverAWorkingDatabaseKeepsItsProject)
     EXPECT_EQ(doc->HyoujiFileName(false), QStringLiteral("引継ぎ物件.zel"));
 }
 
+// A working database left by a killed run is known for a document's, and
+// names its project, by the mark every open gives it: "" for an untitled
+// project, the project file's path once it has one (a save under a new path
+// included), kept by a take-over. The master database, never a document's,
+// has none.
+TEST_F(LifeCycle, aWorkingDatabaseNamesItsProjectWhateverTheSettingsHold)
+{
+    makeProjectFile(QStringLiteral("a.zel"), QStringLiteral("系統"));
+    EventLog log;
+    const auto leftBy = [&](clsBukkenData &doc) {
+        const QString working = doc.Database()->Name();
+        doc.CloseDatabase(); // the process ends without closing the document
+        return clsBukkenData::WorkingCopyOf(working);
+    };
+    {
+        auto doc = document(log);
+        ASSERT_FALSE(doc->FileNew(QString(), QStringLiteral("新規"), QString(), 2, QString()));
+        EXPECT_EQ(leftBy(*doc), QString());
+    }
+    for (const QString &name : workingDatabases())
+        QFile::remove(modPublic::TempFolder + name);
+    QString workName;
+    {
+        auto doc = document(log);
+        ASSERT_FALSE(doc->FileOpen(QStringLiteral("a.zel"), true, QString()));
+        workName = QFileInfo(doc->Database()->Name()).fileName();
+        EXPECT_EQ(leftBy(*doc), docs + QStringLiteral("a.zel"));
+    }
+    auto doc = document(log);
+    ASSERT_FALSE(doc->FileNew(QString(), QString(), QString(), 0, workName));
+    EXPECT_EQ(leftBy(*doc), docs + QStringLiteral("a.zel"));
+    ASSERT_FALSE(doc->FileOpen(QString(), true, workName));
+    bool saved = false;
+    ASSERT_FALSE(doc->FileClose(true, false, true, docs + QStringLiteral("b.zel"), saved));
+    ASSERT_FALSE(doc->FileOpen(QStringLiteral("b.zel"), true, workName));
+    EXPECT_EQ(leftBy(*doc), docs + QStringLiteral("b.zel"));
+
+    ASSERT_FALSE(doc->FileOpen(QString(), false, QString()));
+    doc->CloseDatabase();
+    EXPECT_FALSE(clsBukkenData::WorkingCopyOf(modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb")));
+}
+
 // A log left by a working database of a run that crashed, whose database
 // file itself is gone, lies beside the only name still free. Without the
 // guard the engine applied it to the new project's database, which then

@@ -1024,6 +1024,30 @@ TEST_F(Recovery, ALeftWorkingDatabaseIsOfferedAndHandledByTheAnswer)
     }
 }
 
+// Working databases that older versions left carry no mark of a document's:
+// one that a record names is offered as before, with the project its record
+// names.
+TEST_F(Recovery, AWorkingDatabaseAnOlderVersionLeftIsOfferedByItsRecord)
+{
+    window();
+    frmMain::unload();
+    modPublic::TempFolder = win32::GetTempPath();
+    const QString old = modPublic::TempFolder + QStringLiteral("ZELOLD1.tmp");
+    ASSERT_TRUE(QFile::copy(modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb"), old));
+    ASSERT_TRUE(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_FALSE(clsBukkenData::WorkingCopyOf(old));
+    ini().setDocumentTempFileName(old);
+    ini().setLastOpenFile_FullPath(QStringLiteral("/data/古い.zel"));
+
+    script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    window();
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_TRUE(script->shown().back().prompt.contains(QStringLiteral(" '/data/古い.zel' である")));
+    ASSERT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(gBukkenData->Database()->Name(), old);
+    EXPECT_EQ(ini().DocumentTempFileName(), old);
+}
+
 // A crash leaves the working database with its log. Without this, No
 // deleted the database but left the log, and the next working database that
 // got the same name took the log up and failed to open as "not a ZEL file".
@@ -1057,37 +1081,57 @@ TEST_F(Recovery, ADeclinedRecoveryLeavesNothingThatSpoilsTheNextProjectOfTheSame
     gBukkenData->FileClose(false, true, true, QString(), saved);
 }
 
-// Every killed run leaves its working database and its log, and only the
-// last one recorded is ever offered for recovery. Without this, the others
+// Killed runs leave files under working-database names: working databases
+// with their logs, which may hold unsaved work, and files that hold nothing
+// to lose (the empty file a name was taken with, a database whose making was
+// cut short before it was opened as a document). Without this, the latter
 // pile up in the working folder for good; without its exceptions, the start
-// removes the one it offers, one an open project holds, or one another
-// instance has only just made.
-TEST_F(Recovery, WorkingDatabasesOfKilledRunsAreRemovedAtStartUpExceptTheOfferedAndTheHeld)
+// removes the one it offers, one an open project holds, one another instance
+// has only just made, or one that a killed window left with its work and
+// without a record (it is offered at a later start).
+TEST_F(Recovery, WhatKilledRunsLeftIsRemovedAtStartUpUnlessItMayHoldWork)
 {
     window();
     frmMain::unload();
     modPublic::TempFolder = win32::GetTempPath();
     const QString offered = leaveWorkingDatabase(QStringLiteral("回復"));
 
-    // Killed runs: copies of an open working database with its log.
-    const QString killed[] = {modPublic::TempFolder + QStringLiteral("ZELDEAD1.tmp"),
-                              modPublic::TempFolder + QStringLiteral("ZELDEAD2.tmp")};
+    // Nothing to lose: a database never opened as a document, with its log,
+    // and an empty file.
+    const QString unmarked = modPublic::TempFolder + QStringLiteral("ZELDEAD1.tmp");
+    const QString empty = modPublic::TempFolder + QStringLiteral("ZELDEAD2.tmp");
+    {
+        const QString made = modPublic::TempFolder + QStringLiteral("made.db");
+        ASSERT_TRUE(QFile::copy(modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb"), made));
+        {
+            const auto db = dao::Database::Open(made, true, false);
+            db->setProperty(QStringLiteral("Written"), QStringLiteral("1"));
+            for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+                ASSERT_TRUE(QFile::copy(made + suffix, unmarked + suffix));
+        }
+        dao::Database::DeleteFiles(made);
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // A killed window's work that no record names: a copy of an open working
+    // database with its log.
+    const QString killed = modPublic::TempFolder + QStringLiteral("ZELDEAD3.tmp");
     {
         clsBukkenData running;
         ASSERT_FALSE(running.FileNew(QString(), QStringLiteral("落ちた物件"), QString(), 2, QString()));
-        for (const QString &path : killed)
-            for (const QString &suffix : {QString(), QStringLiteral("-wal")})
-                ASSERT_TRUE(QFile::copy(running.Database()->Name() + suffix, path + suffix));
+        running.setKeitouMei(1, QStringLiteral("落ちた系統"));
+        for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+            ASSERT_TRUE(QFile::copy(running.Database()->Name() + suffix, killed + suffix));
     }
     clsBukkenData held;
     ASSERT_FALSE(held.FileNew(QString(), QStringLiteral("開いている物件"), QString(), 2, QString()));
     const QString heldPath = held.Database()->Name();
     const QString notOurs = modPublic::TempFolder + QStringLiteral("ZELNOTE.txt");
-    ASSERT_TRUE(QFile::copy(killed[0], notOurs));
+    ASSERT_TRUE(QFile::copy(unmarked, notOurs));
 
     // Just made: an instance may be between making its file and opening it.
     EXPECT_EQ(clsBukkenData::RemoveLeftoverWorkFiles(), 0);
-    EXPECT_TRUE(QFile::exists(killed[0]));
+    EXPECT_TRUE(QFile::exists(unmarked));
 
     const int32_t settle = clsBukkenData::LeftoverSettleSeconds;
     clsBukkenData::LeftoverSettleSeconds = 0;
@@ -1096,7 +1140,7 @@ TEST_F(Recovery, WorkingDatabasesOfKilledRunsAreRemovedAtStartUpExceptTheOffered
     window();
     clsBukkenData::LeftoverSettleSeconds = settle;
 
-    for (const QString &path : killed)
+    for (const QString &path : {unmarked, empty})
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             EXPECT_FALSE(QFile::exists(path + suffix)) << (path + suffix).toStdString();
     EXPECT_TRUE(QFile::exists(offered));
@@ -1104,6 +1148,8 @@ TEST_F(Recovery, WorkingDatabasesOfKilledRunsAreRemovedAtStartUpExceptTheOffered
     EXPECT_TRUE(QFile::exists(heldPath));
     EXPECT_EQ(held.BukkenName(), QStringLiteral("開いている物件"));
     EXPECT_TRUE(QFile::exists(notOurs));
+    EXPECT_TRUE(QFile::exists(killed));
+    EXPECT_EQ(clsBukkenData::WorkingCopyOf(killed), QString());
 }
 
 // Without this (a mend), a start that opened a window of its own beside a

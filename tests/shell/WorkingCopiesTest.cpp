@@ -8,12 +8,15 @@
 #include "platform/dao/Database.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 
+#include <optional>
 #include <utility>
 
 #include <signal.h>
@@ -38,15 +41,15 @@ public:
     RunningProgram &operator=(const RunningProgram &) = delete;
 
     // The working database the program holds in `folder` once it has opened
-    // its project and recorded it in the settings file; "" when it ended or
-    // none came within a minute.
-    QString workingDatabase(const QString &folder)
+    // its project and recorded it in the settings file (another than
+    // `other`); "" when it ended or none came within a minute.
+    QString workingDatabase(const QString &folder, const QString &other = {})
     {
         const clsINIFile ini;
         for (int step = 0; step < 1200 && m_process.state() == QProcess::Running; ++step) {
             for (const QString &name : QDir(folder).entryList({QStringLiteral("ZEL*.tmp")}, QDir::Files)) {
                 const QString path = QDir(folder).filePath(name);
-                if (!dao::Database::IsHeld(path))
+                if (path == other || !dao::Database::IsHeld(path))
                     continue;
                 for (int32_t n = ini.DocumentTempFileRecords(); n >= 1; --n)
                     if (QFileInfo(ini.DocumentTempFileName(n)) == QFileInfo(path))
@@ -57,9 +60,28 @@ public:
         return {};
     }
 
+    // The working database the program holds in `folder` once the open that
+    // made it has ended (it answers a second start on `channel` after it
+    // holds it), whether or not it could record it; "" when it ended or none
+    // came within a minute.
+    QString openedWorkingDatabase(const QString &folder, const QString &channel)
+    {
+        for (int step = 0; step < 600 && m_process.state() == QProcess::Running; ++step) {
+            for (const QString &name : QDir(folder).entryList({QStringLiteral("ZEL*.tmp")}, QDir::Files)) {
+                const QString path = QDir(folder).filePath(name);
+                if (dao::Database::IsHeld(path) &&
+                    modMain::HandOver(channel, QString()) == modMain::HandOverResult::Taken)
+                    return path;
+            }
+            QThread::msleep(100);
+        }
+        return {};
+    }
+
     // Stops the program as SIGSTOP does: it answers nothing, and holds what
-    // it holds.
+    // it holds; SIGCONT lets it go on.
     void stop() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
 
     // Kills it, as a crash ends it.
     void kill()
@@ -118,7 +140,7 @@ TEST_F(WorkingCopies, AKilledWindowsWorkAfterAnotherWindowQuitIsOfferedAtTheNext
     const size_t shownBefore = script->shown().size();
 
     RunningProgram running(programFolder, {first});
-    const QString working = running.workingDatabase(temp);
+    const QString working = running.openedWorkingDatabase(temp, programChannel());
     ASSERT_FALSE(working.isEmpty()) << running.output().toStdString();
     running.stop();
 
@@ -251,7 +273,7 @@ TEST_F(WorkingCopies, AWorkingDatabaseInAFolderTheSettingsCodePageCannotNameIsOf
     const ScopedEnv tempEnv("TMPDIR", &accentedName);
 
     RunningProgram running(programFolder, {project});
-    const QString working = running.workingDatabase(accented);
+    const QString working = running.openedWorkingDatabase(accented, programChannel());
     ASSERT_FALSE(working.isEmpty()) << running.output().toStdString();
     running.kill();
 
@@ -263,6 +285,201 @@ TEST_F(WorkingCopies, AWorkingDatabaseInAFolderTheSettingsCodePageCannotNameIsOf
     ASSERT_TRUE(gBukkenData->IsOpen());
     EXPECT_EQ(QFileInfo(gBukkenData->Database()->Name()).fileName(), QFileInfo(working).fileName());
     EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 800);
+}
+
+// The records of the settings file that name `path`.
+int32_t recordsNaming(const QString &path)
+{
+    const clsINIFile ini;
+    int32_t count = 0;
+    for (int32_t n = ini.DocumentTempFileRecords(); n >= 1; --n)
+        count += QFileInfo(ini.DocumentTempFileName(n)) == QFileInfo(path) ? 1 : 0;
+    return count;
+}
+
+// Without this (a mend), a working database whose record the settings file
+// did not keep was removed unoffered at the next start: a read-only settings
+// file took no record and nothing was said; a temporary folder of some 250
+// bytes gave a record that read back cut, which the window's own start then
+// cleared. The working database carries its project's path, and a start
+// finds it in the working folder whatever the settings file holds. A window
+// that cannot record its working database says so, once.
+TEST_F(WorkingCopies, AKilledWindowsWorkIsOfferedWhateverBecameOfItsRecord)
+{
+    const QString project = makeSavedProject(QStringLiteral("lost.zel"), 900);
+    frmMain::unload();
+    const QString base = testsupport::makeTempFolder(QStringLiteral("t"));
+    const QString deep = base + QString(250 - base.size(), QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QByteArray deepName = QFile::encodeName(deep);
+    const QByteArray ownTemp = qgetenv("TMPDIR");
+    const struct
+    {
+        const char *name;
+        bool readOnlySettings;
+        const QByteArray *temp;
+    } cases[] = {
+        {"a read-only settings file", true, &ownTemp},
+        {"a temporary folder of 250 bytes", false, &deepName},
+    };
+    const QString settingsFile = modPublic::IniFilePath;
+    const QFileDevice::Permissions writable = QFile::permissions(settingsFile);
+    const auto writableAgain = qScopeGuard([&] { QFile::setPermissions(settingsFile, writable); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnv tempEnv("TMPDIR", c.temp);
+        if (c.readOnlySettings) {
+            ASSERT_TRUE(QFile::setPermissions(settingsFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        const size_t shownBefore = script->shown().size();
+
+        RunningProgram running(programFolder, {project});
+        const QString working = running.openedWorkingDatabase(QFile::decodeName(*c.temp), programChannel());
+        ASSERT_FALSE(working.isEmpty()) << running.output().toStdString();
+        if (c.readOnlySettings) {
+            EXPECT_EQ(recordsNaming(working), 0);
+        }
+        running.kill();
+
+        script->expect(
+            Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+        if (c.readOnlySettings)
+            script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("に書き込めないため")));
+        frmMain *w = window();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(script->shown().size(), shownBefore + (c.readOnlySettings ? 2 : 1)) << shownPrompts();
+        EXPECT_TRUE(script->shown().at(shownBefore).prompt.contains(project)) << shownPrompts();
+        ASSERT_TRUE(gBukkenData->IsOpen());
+        EXPECT_EQ(QFileInfo(gBukkenData->Database()->Name()).absoluteFilePath(),
+                  QFileInfo(working).absoluteFilePath());
+        EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 900);
+
+        // The window's next working database is not told of again.
+        script->expect(Answer::msgBox(ui::vbNo, QStringLiteral("は変更されています")));
+        answerNewProjectDialog();
+        w->mnuFileNew_Click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(script->shown().size(), shownBefore + (c.readOnlySettings ? 3 : 2)) << shownPrompts();
+        QFile::setPermissions(settingsFile, writable);
+        frmMain::unload();
+    }
+}
+
+// Without this (a mend), a working database left while the temporary folder
+// was another was offered, and はい said 「'無題' にアクセスできません。」,
+// opened nothing and recorded a working database that does not exist; the
+// same question came at every start. It is moved into the working folder and
+// opened from there.
+TEST_F(WorkingCopies, AWorkingDatabaseLeftInAnotherTemporaryFolderIsTakenOverIntoTheWorkingFolder)
+{
+    const QString project = makeSavedProject(QStringLiteral("moved.zel"), 1100);
+    frmMain::unload();
+    const size_t shownBefore = script->shown().size();
+    const QString before = testsupport::makeTempFolder(QStringLiteral("before"));
+    QString working;
+    {
+        const QByteArray beforeName = QFile::encodeName(before);
+        const ScopedEnv tempEnv("TMPDIR", &beforeName);
+        RunningProgram running(programFolder, {project});
+        working = running.openedWorkingDatabase(before, programChannel());
+        ASSERT_FALSE(working.isEmpty()) << running.output().toStdString();
+    }
+
+    script->expect(
+        Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    window();
+    ASSERT_EQ(script->shown().size(), shownBefore + 1) << shownPrompts();
+    EXPECT_TRUE(script->shown().back().prompt.contains(project)) << shownPrompts();
+    ASSERT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 1100);
+    const QString own = gBukkenData->Database()->Name();
+    EXPECT_EQ(QFileInfo(own).absolutePath() + QLatin1Char('/'), modPublic::TempFolder);
+    EXPECT_FALSE(QFile::exists(working));
+    // No record names a file that is not there; the window's names its own.
+    EXPECT_EQ(recordsNaming(own), 1);
+    for (int32_t n = ini().DocumentTempFileRecords(); n >= 1; --n) {
+        const QString recorded = ini().DocumentTempFileName(n);
+        EXPECT_TRUE(recorded.isEmpty() || QFile::exists(recorded)) << recorded.toStdString();
+    }
+
+    // Closed, nothing is left to offer.
+    frmMain::unload();
+    window();
+    EXPECT_EQ(script->shown().size(), shownBefore + 1) << shownPrompts();
+}
+
+// A project whose opening takes a while: many systems of full rows.
+QString makeLargeProject(const QString &path)
+{
+    clsBukkenData doc;
+    EXPECT_FALSE(doc.FileNew(QString(), QStringLiteral("大きな物件"), QString(), 2, QString()));
+    doc.Database()->BeginTrans();
+    for (int32_t k = 1; k <= 40; ++k) {
+        doc.EnsureKeitou(k);
+        doc.setKeitouMei(k, QStringLiteral("系統%1").arg(k));
+        for (int32_t m = 1; m <= clsBukkenData::MaxMeisai; ++m) {
+            doc.EnsureMeisai(k, m, QString(), QString());
+            doc.setKyokubuTeikouBangou(k, m, 1);
+            doc.setFuuryou(k, m, 1000 + m);
+        }
+    }
+    doc.Database()->CommitTrans();
+    bool saved = false;
+    EXPECT_FALSE(doc.FileClose(true, true, true, path, saved));
+    EXPECT_TRUE(saved);
+    return path;
+}
+
+// Without this (a mend), a window that opened another project while a second
+// window started lost the second window's record: the first deleted its
+// working database at once but cleared its record only once the next
+// project had loaded; the second took that record as free meanwhile, and the
+// first's late clear wiped it. With the second window killed, its work was
+// removed unoffered at the next start.
+TEST_F(WorkingCopies, TheWorkOfAWindowStartedWhileAnotherOpensAProjectIsOffered)
+{
+    const QString first = makeSavedProject(QStringLiteral("first.zel"), 100);
+    const QString second = makeSavedProject(QStringLiteral("second.zel"), 300);
+    frmMain::unload();
+    const QString large = makeLargeProject(docs + QStringLiteral("large.zel"));
+    const QString temp = modPublic::TempFolder;
+    const size_t shownBefore = script->shown().size();
+
+    RunningProgram opening(programFolder, {first});
+    const QString old = opening.workingDatabase(temp);
+    ASSERT_FALSE(old.isEmpty()) << opening.output().toStdString();
+    // It opens the large project, and is stopped as soon as its first
+    // working database is gone.
+    ASSERT_EQ(modMain::HandOver(programChannel(), large), modMain::HandOverResult::Taken);
+    for (int step = 0; step < 600000 && QFile::exists(old); ++step)
+        QThread::usleep(100);
+    opening.stop();
+    ASSERT_FALSE(QFile::exists(old));
+
+    // A second window, with a hand-over channel of its own.
+    std::optional<RunningProgram> started;
+    {
+        const QString runtime = testsupport::makeTempFolder(QStringLiteral("runtime"));
+        ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray runtimeName = QFile::encodeName(runtime);
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", &runtimeName);
+        started.emplace(programFolder, QStringList{second});
+    }
+    const QString secondWorking = started->workingDatabase(temp);
+    ASSERT_FALSE(secondWorking.isEmpty()) << started->output().toStdString();
+
+    opening.resume();
+    ASSERT_FALSE(opening.workingDatabase(temp, secondWorking).isEmpty()) << opening.output().toStdString();
+    EXPECT_EQ(recordsNaming(secondWorking), 1);
+    started->kill();
+
+    script->expect(
+        Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    window();
+    ASSERT_EQ(script->shown().size(), shownBefore + 1) << shownPrompts();
+    EXPECT_TRUE(script->shown().back().prompt.contains(second)) << shownPrompts();
+    ASSERT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 300);
 }
 
 } // namespace

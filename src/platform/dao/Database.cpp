@@ -746,6 +746,33 @@ bool Database::ReadOnly() const
     return m_conn->readOnly;
 }
 
+std::optional<QString> Database::Property(const QString &name) const
+{
+    Connection &c = *m_conn;
+    c.requireOpen();
+    detail::Stmt s(c.db, QStringLiteral("SELECT value FROM DaoProperties WHERE name = ?"));
+    const QByteArray key = name.toUtf8();
+    sqlite3_bind_text(s.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC);
+    detail::ResetGuard guard(s.get());
+    if (!detail::step(c.db, s.get()))
+        return std::nullopt;
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)),
+                             sqlite3_column_bytes(s.get(), 0));
+}
+
+void Database::setProperty(const QString &name, const QString &value)
+{
+    Connection &c = *m_conn;
+    c.requireWritable();
+    detail::Stmt s(c.db, QStringLiteral("INSERT OR REPLACE INTO DaoProperties(name, value) VALUES (?, ?)"));
+    const QByteArray key = name.toUtf8();
+    const QByteArray text = value.toUtf8();
+    sqlite3_bind_text(s.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(s.get(), 2, text.constData(), int(text.size()), SQLITE_STATIC);
+    detail::ResetGuard guard(s.get());
+    detail::step(c.db, s.get());
+}
+
 std::vector<TableDef> Database::TableDefs() const
 {
     m_conn->requireOpen();

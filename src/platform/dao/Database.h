@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dao {
@@ -95,6 +96,15 @@ public:
     QString Name() const; // the file's path as given
     QString Locale() const;
     bool ReadOnly() const;
+
+    // Named texts kept in the file beside its tables, in the layer's own
+    // property table: no table definition lists them, so nothing that copies
+    // tables from one database to another carries them. Property is empty
+    // when none of that name is kept; setProperty is committed at once
+    // (error 3027 when read-only). "Locale" and "NextObjectId" are the
+    // layer's own.
+    std::optional<QString> Property(const QString &name) const;
+    void setProperty(const QString &name, const QString &value);
 
     // Table definitions in creation order, the layer's own catalogue tables
     // (Attributes dbSystemObject) first. The vector is a snapshot.
