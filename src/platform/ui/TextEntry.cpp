@@ -80,8 +80,14 @@ public:
         qsizetype head = 0;
         while (head < shorter && before[head] == input[head])
             ++head;
+        // The caret stands right after what went in: the kept end never
+        // reaches before it, so that an insertion whose last characters
+        // repeat the text after it ("12\t6" over "2026") is not taken as a
+        // shorter one.
+        const qsizetype afterCaret = std::max<qsizetype>(input.size() - pos, 0);
         qsizetype tail = 0;
-        while (tail < shorter - head && before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
+        while (tail < shorter - head && tail < afterCaret &&
+               before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
             ++tail;
         // Never split a surrogate pair between the kept and the inserted part.
         if (head > 0 && input[head - 1].isHighSurrogate())

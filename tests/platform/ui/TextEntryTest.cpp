@@ -142,6 +142,7 @@ TEST_F(TextEntry, APasteWithTabsOrLineBreaksGivesTheTextBeforeTheFirst)
         {"a lone CR", QStringLiteral("x\ry"), QStringLiteral("x"), true},
         {"a copied cell with its line break", QStringLiteral("abc\r\n"), QStringLiteral("abc"), false},
         {"an empty first field", QStringLiteral("\tz"), QString(), true},
+        {"a last character the replaced text ends with", QStringLiteral("A\td"), QStringLiteral("A"), true},
     };
     for (const bool reader : {false, true}) {
         ui::attachTextEntry(box, 20);
