@@ -94,7 +94,7 @@ public:
             --head;
         if (tail > 0 && input[input.size() - tail].isLowSurrogate())
             --tail;
-        QString inserted = input.mid(head, input.size() - head - tail);
+        const QString inserted = input.mid(head, input.size() - head - tail);
         if (inserted.isEmpty())
             return Acceptable;
         // A box holds one line of one field: of a text with tabs or line
@@ -258,7 +258,8 @@ private:
         // own paste is: the box closes the step before it at a move of the
         // caret, so the caret steps away and back before and after the
         // insertion (with the selection, which the pasted text replaces,
-        // chosen again). An empty box has no step the paste could join.
+        // chosen again). In an empty box the caret cannot move: a paste
+        // there may join a removal that emptied the box.
         separateUndoStep();
         box->insert(*kept);
         separateUndoStep();
