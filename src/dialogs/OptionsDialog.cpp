@@ -156,8 +156,10 @@ void frmオプション::createControls()
     // Only keys that keep a number of the box's format pass, and Enter moves
     // on as Tab does. The velocity's lower limit of 2 is checked when the box
     // is left, not per key: a key check would refuse the 1 of 15.
-    modPublic::AttachNumKeyPress(txtAsupekutoHi, QStringLiteral("##0.0"), 0.1, 999.9, true);
-    modPublic::AttachNumKeyPress(txtFuusokuKyoyouHani, QStringLiteral("##0.00"), 0, 30, true);
+    modPublic::AttachNumKeyPress(txtAsupekutoHi, QStringLiteral("##0.0"), 0.1, 999.9, true,
+                                 QStringLiteral("アスペクト比の許容範囲"));
+    modPublic::AttachNumKeyPress(txtFuusokuKyoyouHani, QStringLiteral("##0.00"), 0, 30, true,
+                                 QStringLiteral("風速の許容範囲"));
     for (QLineEdit *box : {txtAsupekutoHi, txtFuusokuKyoyouHani}) {
         box->setAlignment(Qt::AlignRight);
         box->setFixedWidth(70);

@@ -184,18 +184,19 @@ frmCanvasChamberDataEdit::frmCanvasChamberDataEdit(QWidget *parent) : QDialog(pa
                 ui::guarded([this, i] { cmbNyuuryokuchi_Click(i); }));
     }
 
-    // Text pasted into a box is read as a pasted grid cell is: as its
-    // characters typed one by one, digit grouping left out, or refused with
-    // the list of refused values. The range is checked as the box is left.
+    // Text pasted into a box is read as a pasted grid cell is, or refused
+    // with a message that names the box by its caption. The range is checked
+    // as the box is left.
     for (int16_t i = 0; i < 16; ++i) {
         QLineEdit *box = txtNyuuryokuchi[size_t(i)];
-        ui::readPastes(box, [box, i](const QString &text) -> std::optional<QString> {
+        QLabel *caption = lblNyuuryokuKoumoku[size_t(i)];
+        ui::readPastes(box, [box, caption, i](const QString &text) -> std::optional<QString> {
             double minimum = 0;
             double maximum = 0;
             modPublic::Get_NyuuryokuHani(ChamberCellMap::RangeKigou(i), 0, minimum, maximum);
-            return modPublic::PastedNumber(modPublic::entryStateOf(box), text,
+            return modPublic::PastedNumber(box, text,
                                            modPublic::GetKoumokuFormat(ChamberCellMap::FormatKigou(i), false),
-                                           minimum, maximum, box->maxLength(), QString());
+                                           minimum, maximum, modPublic::CaptionOf(caption));
         });
     }
 

@@ -304,21 +304,22 @@ void frmKyokubuTeikouSettei::connectEvents()
          std::initializer_list<QWidget *>{txtBangouNyuuryoku, txt風量, txt抵抗, cmbBunruiSentaku, cmbMeisyou})
         w->installEventFilter(this);
 
-    // Text pasted into a number box is read as a pasted grid cell is: as
-    // its characters typed one by one, digit grouping left out, or refused
-    // with the list of refused values.
-    std::vector<QLineEdit *> numberBoxes{txtBangouNyuuryoku, txt風量, txt抵抗};
-    numberBoxes.insert(numberBoxes.end(), txtNyuuryokuchi.begin(), txtNyuuryokuchi.end());
-    for (QLineEdit *box : numberBoxes) {
-        ui::readPastes(box, [this, box](const QString &text) -> std::optional<QString> {
+    // Text pasted into a number box is read as a pasted grid cell is, or
+    // refused with a message that names the box by its caption.
+    std::vector<std::pair<QLineEdit *, QLabel *>> numberBoxes{
+        {txtBangouNyuuryoku, lblSyurui}, {txt風量, lbl風量}, {txt抵抗, lbl抵抗}};
+    for (size_t i = 0; i < txtNyuuryokuchi.size(); ++i)
+        numberBoxes.emplace_back(txtNyuuryokuchi[i], lblNyuuryokuKoumoku[i]);
+    for (const auto &[box, caption] : numberBoxes) {
+        ui::readPastes(box, [this, box, caption](const QString &text) -> std::optional<QString> {
             QString format;
             double minimum = 0;
             double maximum = 0;
             bool range = false;
             if (!boxNumbers(box, format, minimum, maximum, range))
                 return text;
-            return modPublic::PastedNumber(modPublic::entryStateOf(box), text, format, minimum, maximum,
-                                           box->maxLength(), QString());
+            return modPublic::PastedNumber(box, text, format, minimum, maximum,
+                                           modPublic::CaptionOf(caption));
         });
     }
 }

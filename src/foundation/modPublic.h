@@ -115,6 +115,12 @@ template <typename LineEdit> EntryState entryStateOf(const LineEdit *box)
     return state;
 }
 
+// The key a typed double-byte character (a negative code of vb::Asc) stands
+// for: the code of its half-width form when that is a single-byte character
+// ("５" gives "5", "－" "-"), else the code itself; 0 when the conversion
+// fails. Other codes are returned as they are.
+int16_t HalfWidthKey(int16_t keyAscii);
+
 // The key filter of numeric entry boxes, given the key code of the typed
 // character as vb::Asc gives it (a double-byte character negative): sets keyAscii to 0 when the key is
 // refused, and turns a full-width digit, "－" or "．" into its half-width key.

@@ -51,20 +51,27 @@ QString FormatRightZeroBlank(double value, const QString &format)
     return FormatRightZeroBlank(QVariant(value), format);
 }
 
+int16_t HalfWidthKey(int16_t keyAscii)
+{
+    if (keyAscii >= 0)
+        return keyAscii;
+    try {
+        const QString narrow = vb::StrConv(vb::Chr(keyAscii), vb::Narrow);
+        if (narrow.size() == 1 && cp932::charByteLength(narrow[0]) == 1)
+            return vb::Asc(narrow);
+    } catch (const VbError &) {
+        return 0;
+    }
+    return keyAscii;
+}
+
 void NumKeyPress(const EntryState &box, int16_t &keyAscii, const QString &format, double minimum,
                  double maximum, bool checkRange)
 {
     // A full-width key is typed as its half-width form ("５" as "5").
-    if (keyAscii < 0) {
-        try {
-            const QString narrow = vb::StrConv(vb::Chr(keyAscii), vb::Narrow);
-            if (narrow.size() == 1 && cp932::charByteLength(narrow[0]) == 1)
-                keyAscii = vb::Asc(narrow);
-        } catch (const VbError &) {
-            keyAscii = 0;
-            return;
-        }
-    }
+    keyAscii = HalfWidthKey(keyAscii);
+    if (keyAscii == 0)
+        return;
     if (minimum > maximum)
         std::swap(minimum, maximum);
 

@@ -268,61 +268,183 @@ std::optional<QString> NumKeyText(const QString &text, const QString &format, do
     return NumKeyText(EntryState{}, text, format, minimum, maximum);
 }
 
+namespace {
+
+// The half-width key that a character of a pasted number stands for, as the
+// key filter types it ("５" as "5", "－" as "-", "．" as "."), and the
+// grouping comma in either width; 0 for any other character.
+char16_t numberKey(QChar ch)
+{
+    const char16_t code = ch.unicode();
+    if (code < 0x80)
+        return code;
+    if (code >= 0xFF10 && code <= 0xFF19)
+        return char16_t(u'0' + (code - 0xFF10));
+    if (code == 0xFF0C)
+        return u',';
+    if (ch.isSurrogate())
+        return 0;
+    // Any other character is typed through the filter's own conversion.
+    int16_t key = 0;
+    try {
+        key = vb::Asc(QString(ch));
+    } catch (const VbError &) {
+        return 0;
+    }
+    key = HalfWidthKey(key);
+    return key > 0 && key < 0x80 ? char16_t(key) : 0;
+}
+
+bool isDigitKey(char16_t key)
+{
+    return key >= u'0' && key <= u'9';
+}
+
+} // namespace
+
 std::optional<QString> NumKeyText(const EntryState &box, const QString &text, const QString &format,
                                   double minimum, double maximum)
 {
-    EntryState typed = box;
-    QString inserted;
-    const QString number = text.trimmed();
-    for (qsizetype i = 0; i < number.size(); ++i) {
-        const QString character = number.mid(i, number.at(i).isHighSurrogate() ? 2 : 1);
-        i += character.size() - 1;
-        if (character == QLatin1String(",") || character == QStringLiteral("，"))
-            continue;
-        int16_t code = 0;
-        try {
-            code = vb::Asc(character);
-        } catch (const VbError &) {
+    // The whole text but the blanks at its ends must be one number: a sign
+    // first, digits, at most one point with digits after it. A comma belongs
+    // to the number only where it groups the digits before the point by
+    // three ("1,200", "12,345.5"); "1,2,3", "3,00" or "3.500,5" are no
+    // numbers, nor is a text with a tab or a line break inside. One pass
+    // over the text, which stops at the first character that breaks the
+    // number.
+    const QStringView number = QStringView(text).trimmed();
+    QString keys;
+    keys.reserve(number.size());
+    qsizetype point = -1; // where the point stands in keys
+    bool grouped = false; // a comma stood in the whole part
+    qsizetype run = 0;    // digits since the whole part began or since its last comma
+    bool anyDigit = false;
+    for (const QChar ch : number) {
+        const char16_t key = numberKey(ch);
+        if (isDigitKey(key)) {
+            anyDigit = true;
+            ++run;
+            keys += QChar(key);
+        } else if (key == u',') {
+            if (point >= 0 || run == 0 || (grouped ? run != 3 : run > 3))
+                return std::nullopt;
+            grouped = true;
+            run = 0;
+        } else if (key == u'.') {
+            if (point >= 0 || (grouped && run != 3))
+                return std::nullopt;
+            point = keys.size();
+            keys += QChar(key);
+        } else if (key == u'-') {
+            if (!keys.isEmpty() || grouped)
+                return std::nullopt;
+            keys += QChar(key);
+        } else {
             return std::nullopt;
         }
-        NumKeyPress(typed, code, format, minimum, maximum, false);
-        if (code == 0)
-            return std::nullopt;
-        const QString key = vb::Chr(code);
-        typed.text = typed.text.left(typed.selStart) + key + typed.text.mid(typed.selStart + typed.selLength);
-        typed.selStart += int32_t(key.size());
-        typed.selLength = 0;
-        inserted += key;
     }
-    return inserted;
+    if (number.isEmpty())
+        return QString();
+    if (!anyDigit || (point < 0 && grouped && run != 3))
+        return std::nullopt;
+
+    // The sign and the point meet what the entry holds as their typed keys
+    // would: a sign only where the entry allows negatives and at its start,
+    // a point only where the format has decimals and no other point stands.
+    const auto typed = [&](qsizetype at, char16_t key) {
+        EntryState state = box;
+        if (at > 0) {
+            state.text =
+                box.text.left(box.selStart) + keys.left(at) + box.text.mid(box.selStart + box.selLength);
+            state.selStart = box.selStart + int32_t(at);
+            state.selLength = 0;
+        }
+        int16_t code = int16_t(key);
+        NumKeyPress(state, code, format, minimum, maximum, false);
+        return code != 0;
+    };
+    if (keys.startsWith(QLatin1Char('-')) && !typed(0, u'-'))
+        return std::nullopt;
+    if (point >= 0 && !typed(point, u'.'))
+        return std::nullopt;
+    return keys;
 }
 
 QString RefusedNumber(const QString &where, const QString &text)
 {
     constexpr qsizetype shown = 20;
-    return where + QStringLiteral("「") + (text.size() > shown ? text.left(shown) + QStringLiteral("…") : text) +
-           QStringLiteral("」");
+    QString quoted = text.left(shown);
+    // A line break or a tab would break the list or hide in it.
+    quoted.replace(QStringLiteral("\r\n"), QStringLiteral("↵"));
+    quoted.replace(QLatin1Char('\r'), QStringLiteral("↵"));
+    quoted.replace(QLatin1Char('\n'), QStringLiteral("↵"));
+    quoted.replace(QLatin1Char('\t'), QStringLiteral("⇥"));
+    if (text.size() > shown)
+        quoted += QStringLiteral("…");
+    return where + QStringLiteral("「") + quoted + QStringLiteral("」");
 }
+
+namespace {
+
+const QString kRefusedReason = QStringLiteral("数字以外の文字、使えない符号や小数点、桁数の超過");
+
+} // namespace
 
 void TellRefusedNumbers(const QStringList &refused)
 {
     if (refused.isEmpty())
         return;
-    ui::MsgBox(QStringLiteral("貼り付けた次の値は、セルに入る数値として読めないため（数字以外の文字、使えない符号や小数点、"
-                              "桁数の超過）、貼り付けませんでした。\nこれらのセルは元のままです。値を確かめてから、"
-                              "もう一度貼り付けてください。\n\n") +
+    ui::MsgBox(QStringLiteral("貼り付けた次の値は、セルに入る数値として読めないため（") + kRefusedReason +
+                   QStringLiteral("）、貼り付けませんでした。\nこれらのセルは元のままです。値を確かめてから、"
+                                  "もう一度貼り付けてください。\n\n") +
                    ui::MessageList(refused),
                ui::vbExclamation);
 }
+
+namespace {
+
+// Whether the characters read from a paste fit the entry's character limit
+// once they replace its selection.
+bool fitsEntry(const EntryState &box, const QString &typed, int32_t room)
+{
+    return room <= 0 || box.text.size() - box.selLength + typed.size() <= room;
+}
+
+} // namespace
 
 std::optional<QString> PastedNumber(const EntryState &box, const QString &text, const QString &format,
                                     double minimum, double maximum, int32_t room, const QString &where)
 {
     const std::optional<QString> typed = NumKeyText(box, text, format, minimum, maximum);
-    if (typed && (room <= 0 || box.text.size() - box.selLength + typed->size() <= room))
+    if (typed && fitsEntry(box, *typed, room))
         return typed;
     TellRefusedNumbers({RefusedNumber(where, text)});
     return std::nullopt;
+}
+
+std::optional<QString> PastedNumber(const QLineEdit *box, const QString &text, const QString &format,
+                                    double minimum, double maximum, const QString &caption)
+{
+    const EntryState state = entryStateOf(box);
+    const int32_t room = box->maxLength() < 32767 ? box->maxLength() : 0;
+    const std::optional<QString> typed = NumKeyText(state, text, format, minimum, maximum);
+    if (typed && fitsEntry(state, *typed, room))
+        return typed;
+    ui::MsgBox(QStringLiteral("貼り付けた値は、") + caption +
+                   QStringLiteral("に入る数値として読めないため（") + kRefusedReason +
+                   QStringLiteral("）、貼り付けませんでした。\n") + caption +
+                   QStringLiteral("は元のままです。値を確かめてから、もう一度貼り付けてください。\n\n") +
+                   RefusedNumber(QString(), text),
+               ui::vbExclamation);
+    return std::nullopt;
+}
+
+QString CaptionOf(const QLabel *label)
+{
+    QString caption = label->text().simplified();
+    while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QStringLiteral("：")))
+        caption.chop(1);
+    return caption;
 }
 
 namespace {
@@ -330,15 +452,14 @@ namespace {
 class NumKeyFilter : public QObject
 {
 public:
-    NumKeyFilter(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange)
+    NumKeyFilter(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange,
+                 const QString &caption)
         : QObject(box), m_box(box), m_format(format), m_minimum(minimum), m_maximum(maximum),
-          m_checkRange(checkRange)
+          m_checkRange(checkRange), m_caption(caption)
     {
-        // Pasted text is read as its characters typed through the filter,
-        // as a pasted grid cell is.
+        // Pasted text is read as a number of the box, as a pasted grid cell is.
         ui::readPastes(box, [this](const QString &text) {
-            const int32_t room = m_box->maxLength() < 32767 ? m_box->maxLength() : 0;
-            return PastedNumber(entryStateOf(m_box), text, m_format, m_minimum, m_maximum, room, QString());
+            return PastedNumber(m_box, text, m_format, m_minimum, m_maximum, m_caption);
         });
     }
 
@@ -358,10 +479,14 @@ protected:
             const QString text = key->text();
             if (text.isEmpty() || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 return false;
-            // Each character of the event on its own, as keys arrive one by one.
+            // Each character of the event on its own, as keys arrive one by
+            // one. A control character among them (a tab, a line feed) is no
+            // text a box takes.
             for (qsizetype i = 0; i < text.size(); ++i) {
                 const QString character = text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1);
                 i += character.size() - 1;
+                if (!character.at(0).isPrint() && !character.at(0).isSurrogate())
+                    continue;
                 int16_t code = 0;
                 try {
                     code = vb::Asc(character);
@@ -377,12 +502,14 @@ protected:
     }
 
 public:
-    void setRange(const QString &format, double minimum, double maximum, bool checkRange)
+    void setRange(const QString &format, double minimum, double maximum, bool checkRange,
+                  const QString &caption)
     {
         m_format = format;
         m_minimum = minimum;
         m_maximum = maximum;
         m_checkRange = checkRange;
+        m_caption = caption;
     }
 
 private:
@@ -391,19 +518,21 @@ private:
     double m_minimum;
     double m_maximum;
     bool m_checkRange;
+    QString m_caption;
 };
 
 } // namespace
 
-void AttachNumKeyPress(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange)
+void AttachNumKeyPress(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange,
+                       const QString &caption)
 {
     for (QObject *child : box->children()) {
         if (auto *filter = dynamic_cast<NumKeyFilter *>(child)) {
-            filter->setRange(format, minimum, maximum, checkRange);
+            filter->setRange(format, minimum, maximum, checkRange, caption);
             return;
         }
     }
-    box->installEventFilter(new NumKeyFilter(box, format, minimum, maximum, checkRange));
+    box->installEventFilter(new NumKeyFilter(box, format, minimum, maximum, checkRange, caption));
 }
 
 } // namespace modPublic

@@ -17,6 +17,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
@@ -83,45 +84,59 @@ void MoveNextUnlockCell(spread::Spread *grid);
 void GridNumKeyPress(spread::Spread *grid, int16_t &KeyAscii, const QString &format, double minimum,
                      double maximum, bool checkRange);
 
-// A text put into a number cell at once (a paste), read as its characters
-// typed one by one through the numeric key filter (NumKeyPress with format
-// and range): full-width digits, signs and point give their half-width keys.
-// Blanks around the number and digit grouping (",") are left out. None when
-// the filter would drop any other character (a letter, a second point, a
-// point or a sign that the format or the range has no room for): the text is
-// then no number of the cell, and no other number may take its place.
-// Whether the number lies in the range is left to the cell's commit, as for
-// a typed number that is committed.
+// What a text put into a number entry at once (a paste, a dropped text, a
+// cell of a pasted block) means: the number it writes, in the half-width
+// keys the numeric key filter (NumKeyPress) types for it, or none. The whole
+// text but the blanks at its ends must be one number of the entry: a sign
+// first where the range has negatives, digits in half or full width, a point
+// where the format has decimals. A comma is the number's only where it
+// groups the digits before the point by three ("1,200", "１，２００",
+// "12,345.5"), and is left out. Anything else, a tab or a line break inside
+// among it ("12⏎34"), makes the text no number of the entry, and no other
+// number may take its place. An empty or blank text gives "". Whether the
+// number lies in the range is left to the entry's commit, as for a typed
+// number that is committed. Takes time in proportion to the text.
 std::optional<QString> NumKeyText(const QString &text, const QString &format, double minimum, double maximum);
 // The same reading for a text that goes in at the selection of an entry
-// that already holds text (a paste into an open editor): each character is
-// typed through the filter against the entry's text as it grows. The
-// characters that go in at the selection, or none.
+// that already holds text (a paste into an open editor): the sign and the
+// point meet the entry's text as their typed keys would (no second point,
+// a sign only at the start). The characters that go in at the selection.
 std::optional<QString> NumKeyText(const EntryState &box, const QString &text, const QString &format,
                                   double minimum, double maximum);
 
-// A refused paste as the list below names it: where (a cell's "1 行 7 列: ",
-// or nothing for a box) and the text, cut to its first 20 characters.
+// A refused paste as the list of refused cells names it: where (a cell's
+// "1 行 7 列: ") and the text, cut to its first 20 characters, its tabs and
+// line breaks shown as marks.
 QString RefusedNumber(const QString &where, const QString &text);
 // Tells the user that the pasted texts listed (RefusedNumber) were not
-// pasted, being no numbers the cells or boxes take; nothing for no text.
+// pasted, being no numbers the cells take; nothing for no text.
 void TellRefusedNumbers(const QStringList &refused);
 
-// A paste into an open number entry (a grid's cell editor or an entry box)
-// at its selection: the characters that go in, read as NumKeyText reads
-// them, as a paste of cells does. None, after the message that lists the
-// text under `where`, when the text gives no number of the entry or would
-// make the entry longer than room characters (0: no limit); the entry then
-// keeps what it held.
+// A paste into an open cell editor of a number cell at its selection: the
+// characters that go in, read by NumKeyText as a paste of cells is. None,
+// after the message that lists the text under `where` (the cell's
+// "1 行 7 列: "), when the text gives no number of the cell or would make
+// the entry longer than room characters (0: no limit); the entry then keeps
+// what it held.
 std::optional<QString> PastedNumber(const EntryState &box, const QString &text, const QString &format,
                                     double minimum, double maximum, int32_t room, const QString &where);
+// The same for a paste into a number box, whose character limit is its
+// maxLength; the message names the box by its caption ("風速").
+std::optional<QString> PastedNumber(const QLineEdit *box, const QString &text, const QString &format,
+                                    double minimum, double maximum, const QString &caption);
+
+// A label's text as a message names the box it captions: blanks collapsed,
+// without a closing colon ("風量:" gives "風量").
+QString CaptionOf(const QLabel *label);
 
 // Makes `box` a numeric entry box: every typed character goes through the
 // numeric key filter (modPublic::NumKeyPress) with format and range, a
 // full-width digit arriving as its half-width key, and Enter moves the focus
-// to the next control as Tab does. The box's focus and value handling stay
-// its window's. A second call changes the format and the range.
-void AttachNumKeyPress(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange);
+// to the next control as Tab does. A paste goes through PastedNumber, whose
+// message names the box by its caption. The box's focus and value handling
+// stay its window's. A second call changes the format and the range.
+void AttachNumKeyPress(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange,
+                       const QString &caption);
 
 // The lock flag of a cell; kActiveCell for col or row means the active
 // column or row. The grid's property cursor is left where it was.

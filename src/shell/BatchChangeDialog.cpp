@@ -263,10 +263,18 @@ frm風量_サイズ_ダクト材質の一括変更::frm風量_サイズ_ダク�
     txtサイズ[0] = box(fram変更内容, 2520, 660, 675);
     txtサイズ[1] = box(fram変更内容, 4140, 660, 675);
     txtサイズ[2] = box(fram変更内容, 2520, 1020, 675);
-    modPublic::AttachNumKeyPress(txt明細行No[0], kRowKeyFormat, kRowMin, kRowMax, true);
-    modPublic::AttachNumKeyPress(txt明細行No[1], kRowKeyFormat, kRowMin, kRowMax, true);
-    for (QLineEdit *value : {txt風量, txtサイズ[0], txtサイズ[1], txtサイズ[2]})
-        modPublic::AttachNumKeyPress(value, kValueKeyFormat, kValueMin, kValueMax, true);
+    modPublic::AttachNumKeyPress(txt明細行No[0], kRowKeyFormat, kRowMin, kRowMax, true,
+                                 QStringLiteral("範囲の最初の明細行 No."));
+    modPublic::AttachNumKeyPress(txt明細行No[1], kRowKeyFormat, kRowMin, kRowMax, true,
+                                 QStringLiteral("範囲の最後の明細行 No."));
+    modPublic::AttachNumKeyPress(txt風量, kValueKeyFormat, kValueMin, kValueMax, true,
+                                 QStringLiteral("風量"));
+    modPublic::AttachNumKeyPress(txtサイズ[0], kValueKeyFormat, kValueMin, kValueMax, true,
+                                 QStringLiteral("長方形ダクトの幅"));
+    modPublic::AttachNumKeyPress(txtサイズ[1], kValueKeyFormat, kValueMin, kValueMax, true,
+                                 QStringLiteral("長方形ダクトの高さ"));
+    modPublic::AttachNumKeyPress(txtサイズ[2], kValueKeyFormat, kValueMin, kValueMax, true,
+                                 QStringLiteral("円形ダクトの直径"));
     cmbダクト材質 = new QComboBox(fram変更内容);
     cmbダクト材質->setGeometry(px(1200), px(1380), px(1455), cmbダクト材質->sizeHint().height());
     cmbダクト材質->installEventFilter(this);

@@ -6,6 +6,9 @@
 // or cell shows up. Into each text entry and text cell a character the
 // project file cannot hold is typed and an overlong text pasted, as a user
 // would; each must be refused with a message, never changed in silence.
+// Into every entry, text or number, a text with a tab and line breaks is
+// pasted: a text entry takes the text before the tab, a number entry
+// refuses the text whole and names itself; none takes a tab or a line break.
 //
 // The walk takes any window, so a test that opens the program's windows one
 // after another can hand each of them to it.
@@ -102,6 +105,27 @@ inline void typeRefusedTexts(QLineEdit *box, int32_t limit, ui::ScriptGuard &scr
     }
 }
 
+// A paste of one text with a tab and line breaks inside, by the entry's
+// paste key, as a user pastes cells copied elsewhere.
+const QString kBrokenText = QStringLiteral("12\t34\r\n56");
+const QString kTextTold = QStringLiteral("最初のタブまたは改行から後は除きました。");
+const QString kNumberTold = QStringLiteral("に入る数値として読めないため");
+
+// Pastes kBrokenText into `entry` (all of its text selected) and returns
+// what the message said; the text the entry then holds is left for the
+// caller to check. Each of these pastes must say something.
+inline QString pasteBrokenText(QLineEdit *entry, ui::ScriptGuard &script)
+{
+    entry->selectAll();
+    QApplication::clipboard()->setText(kBrokenText);
+    const size_t before = script.shown().size();
+    script.expect(ui::Answer::msgBox(ui::vbOK, QString()));
+    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents(); // a text entry's message comes after the input
+    EXPECT_FALSE(entry->text().contains(QLatin1Char('\t')) || entry->text().contains(QLatin1Char('\n')));
+    return script.shown().size() > before ? script.shown().back().prompt : QString();
+}
+
 // The text cells of `window`'s grids that the user can edit (text cells of
 // the first row, not locked): each is opened as F2 opens it, its editor
 // must be a checked entry with the cell's limit, and it is typed and pasted
@@ -144,11 +168,25 @@ inline void walkTextCells(QWidget *window, ui::ScriptGuard &script, Found &found
             // A cell whose window filters its keys to digits holds a number.
             editor->selectAll();
             QTest::keyClick(editor, Qt::Key_A);
-            if (editor->text().contains(QLatin1Char('a'), Qt::CaseInsensitive)) {
+            const bool text = editor->text().contains(QLatin1Char('a'), Qt::CaseInsensitive);
+            if (text) {
                 found.textCells.insert(name, limit);
                 typeRefusedTexts(editor, limit, script);
             } else {
                 found.numberCells << name;
+            }
+            // A number cell refuses the text with its place; a text cell
+            // takes its first field, unless its window reads its pastes as
+            // numbers.
+            editor->setText(before);
+            const QString told = pasteBrokenText(editor, script);
+            if (!text || told.contains(kNumberTold)) {
+                EXPECT_TRUE(told.contains(QStringLiteral("1 行 %1 列: 「12⇥34↵56」").arg(col)))
+                    << told.toStdString();
+                EXPECT_EQ(editor->text(), before);
+            } else {
+                EXPECT_TRUE(told.contains(kTextTold)) << told.toStdString();
+                EXPECT_EQ(editor->text(), QStringLiteral("12"));
             }
             QTest::keyClick(editor, Qt::Key_Escape);
             EXPECT_FALSE(grid->EditMode());
@@ -170,6 +208,18 @@ inline Found walkTextBoxes(QWidget *window, ui::ScriptGuard &script)
         const int32_t limit = ui::textEntryByteLimit(box);
         if (limit < 0) {
             found.otherBoxes << name;
+            // A number box the user can reach refuses the text whole, in a
+            // message that names it, not a cell.
+            if (box->isVisibleTo(window) && box->isEnabled()) {
+                SCOPED_TRACE(window->objectName().toStdString() + " / " + name.toStdString());
+                const QString before = box->text();
+                const QString told = pasteBrokenText(box, script);
+                EXPECT_TRUE(told.contains(kNumberTold)) << told.toStdString();
+                EXPECT_FALSE(told.contains(QStringLiteral("セル"))) << told.toStdString();
+                EXPECT_FALSE(told.startsWith(QStringLiteral("貼り付けた値は、に入る")))
+                    << "the box has a name";
+                EXPECT_EQ(box->text(), before);
+            }
             continue;
         }
         SCOPED_TRACE(window->objectName().toStdString() + " / " + name.toStdString());
@@ -179,6 +229,9 @@ inline Found walkTextBoxes(QWidget *window, ui::ScriptGuard &script)
         box->setEnabled(true); // a box the window disables until a choice is made
 
         typeRefusedTexts(box, limit, script);
+        box->setText(before);
+        EXPECT_TRUE(pasteBrokenText(box, script).contains(kTextTold));
+        EXPECT_EQ(box->text(), QStringLiteral("12"));
         box->setText(before);
         box->setEnabled(wasEnabled);
     }

@@ -269,24 +269,43 @@ TEST_F(OptionWindow, numbersPastedIntoAnOpenCellAreReadAsTypedOrRefused)
 }
 
 // The number boxes of the first tab read a paste the same way: the box
-// takes the number typed as its keys would be, or keeps its text.
+// takes the number typed as its keys would be, or keeps its text, and the
+// message names the box, not a cell. Without it "12⏎34" gave 12 and "3,00"
+// gave 300.
 TEST_F(OptionWindow, numbersPastedIntoANumberBoxAreReadAsTypedOrRefused)
 {
     openDialog();
     selectTab(0);
     QLineEdit *box = form->txtFuusokuKyoyouHani;
     box->setFocus();
-    box->selectAll();
+    const struct
+    {
+        QString pasted;
+        QString kept; // empty: refused, the box keeps 12.5
+    } cases[] = {
+        {QStringLiteral("１２．５"), QStringLiteral("12.5")},
+        {QStringLiteral(" 7 "), QStringLiteral("7")},
+        {QStringLiteral("速め"), QString()},
+        {QStringLiteral("12\n34"), QString()},
+        {QStringLiteral("1\t5"), QString()},
+        {QStringLiteral("3,00"), QString()},
+        {QString(1 << 20, QLatin1Char('1')), QString()},
+    };
     ui::ScriptGuard script(failOnUnexpected());
-    QApplication::clipboard()->setText(QStringLiteral("１２．５"));
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(box->text(), QStringLiteral("12.5"));
-
-    box->selectAll();
-    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「速め」")));
-    QApplication::clipboard()->setText(QStringLiteral("速め"));
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(box->text(), QStringLiteral("12.5"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted.left(20).toStdString());
+        box->setText(QStringLiteral("12.5"));
+        box->selectAll();
+        if (c.kept.isEmpty())
+            script.expect(ui::Answer::msgBox(
+                ui::vbOK, QStringLiteral("貼り付けた値は、風速の許容範囲に入る数値として読めないため")));
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), c.kept.isEmpty() ? QStringLiteral("12.5") : c.kept);
+        if (c.kept.isEmpty()) {
+            EXPECT_FALSE(script.shown().back().prompt.contains(QStringLiteral("セル")));
+        }
+    }
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // rows typed in, recalculated and shown with their totals; refused values;
 // section marks of new rows; the blank of a resistance that cannot be
 // computed.
-#include "shell/MainWindowFixture.h"
 #include "grid/KeitouMeisaiRules.h"
+#include "grid/modPublic_Controls.h"
+#include "shell/MainWindowFixture.h"
 
 #include "platform/Vb.h"
 #include "platform/ui/MsgBox.h"
@@ -201,15 +202,33 @@ TEST_F(MainWindowTest, TextPastedIntoTheCellEditorIsReadAsANumberOrRefused)
         QString stored; // empty: refused, the value stays
     } cases[] = {
         {"digit grouping", C::Fuuryou, QStringLiteral("3,500"), Edit::Emptied, QStringLiteral("3500")},
-        {"full-width digits and comma", C::Fuuryou, QStringLiteral("１，２００"), Edit::Emptied, QStringLiteral("1200")},
-        {"a copied spreadsheet cell", C::Fuuryou, QStringLiteral(" 4,500\r\n"), Edit::Selected, QStringLiteral("4500")},
+        {"full-width digits and comma", C::Fuuryou, QStringLiteral("１，２００"), Edit::Emptied,
+         QStringLiteral("1200")},
+        {"a copied spreadsheet cell", C::Fuuryou, QStringLiteral(" 4,500\r\n"), Edit::Selected,
+         QStringLiteral("4500")},
         {"digits after those held", C::Fuuryou, QStringLiteral("5"), Edit::AtTheEnd, QStringLiteral("45005")},
-        {"a full-width length in m", C::Kancyou, QStringLiteral("１２．５"), Edit::Selected, QStringLiteral("12500")},
+        {"a full-width length in m", C::Kancyou, QStringLiteral("１２．５"), Edit::Selected,
+         QStringLiteral("12500")},
         {"no number", C::Fuuryou, QStringLiteral("多め"), Edit::Selected, QString()},
         {"a point the format has no room for", C::Fuuryou, QStringLiteral("3.5"), Edit::Selected, QString()},
-        {"more digits than the cell takes", C::Fuuryou, QStringLiteral("12,345,678"), Edit::Selected, QString()},
+        {"more digits than the cell takes", C::Fuuryou, QStringLiteral("12,345,678"), Edit::Selected,
+         QString()},
         {"a negative width", C::Haba, QStringLiteral("-5"), Edit::Selected, QString()},
         {"digits the text held makes too many", C::Fuuryou, QStringLiteral("123"), Edit::AtTheEnd, QString()},
+        // The whole text is one number or nothing: a tab or a line break
+        // inside is never cut at, nor passed on to the commit's reading.
+        {"blanks around", C::Fuuryou, QStringLiteral(" 12 "), Edit::Selected, QStringLiteral("12")},
+        {"a line feed inside", C::Fuuryou, QStringLiteral("12\n34"), Edit::Selected, QString()},
+        {"a CR LF inside", C::Fuuryou, QStringLiteral("12\r\n34"), Edit::Selected, QString()},
+        {"a tab inside", C::Haba, QStringLiteral("5\t00"), Edit::Selected, QString()},
+        {"a decimal with a line feed", C::Kancyou, QStringLiteral("1.5\n2"), Edit::Selected, QString()},
+        // A comma is the number's only where it groups three digits before
+        // the point.
+        {"grouped by three", C::Fuuryou, QStringLiteral("12,345"), Edit::Selected, QStringLiteral("12345")},
+        {"commas among single digits", C::Kancyou, QStringLiteral("1,2,3"), Edit::Selected, QString()},
+        {"a group of two", C::Fuuryou, QStringLiteral("3,00"), Edit::Selected, QString()},
+        {"a comma after the point", C::Kancyou, QStringLiteral("3.500,5"), Edit::Selected, QString()},
+        {"a megabyte of digits", C::Fuuryou, QString(1 << 20, QLatin1Char('1')), Edit::Selected, QString()},
     };
     const auto stored = [this](int32_t col) {
         return QString::number(col == C::Fuuryou ? b->Fuuryou(1, 1)
@@ -241,10 +260,73 @@ TEST_F(MainWindowTest, TextPastedIntoTheCellEditorIsReadAsANumberOrRefused)
         if (c.stored.isEmpty()) {
             EXPECT_EQ(stored(c.col), before);
             EXPECT_EQ(cell(c.col, 1), shown);
+            // The message names the cell and shows the text's start, its
+            // breaks as marks.
+            const QString listed = script->shown().back().prompt.section(QStringLiteral("\n\n"), 1);
+            EXPECT_EQ(listed, modPublic::RefusedNumber(QStringLiteral("1 行 %1 列: ").arg(c.col), c.pasted));
+            EXPECT_FALSE(listed.contains(QLatin1Char('\n')));
+            EXPECT_LE(listed.size(), 40);
         } else {
             EXPECT_EQ(stored(c.col), c.stored);
         }
     }
+}
+
+// A text cell's editor takes of a paste what the grid's own paste of the
+// same text puts into that cell: the text before the first tab or line
+// break, never a character typing could not put there. Something left out
+// is told. Without this 区間 stored "A\t" (another section than "A") and
+// 種類 and 備考 kept the line breaks.
+TEST_F(MainWindowTest, TextCellsTakeOfAPasteWhatAPastedBlockPutsThere)
+{
+    openProject();
+    for (int32_t M = 1; M <= 2; ++M)
+        typeDuctRow(M, QStringLiteral("2000"), QStringLiteral("400"), QStringLiteral("300"),
+                    QStringLiteral("10"));
+    const auto stored = [this](int32_t col, int32_t M) {
+        return col == C::KukanEnd ? b->KukanEnd(1, M)
+               : col == C::Name   ? b->KyokubuTeikouMeisyou(1, M)
+                                  : b->Bikou(1, M);
+    };
+    const struct
+    {
+        const char *name;
+        int32_t col;
+        QString pasted;
+        QString stored;
+        bool told; // something besides tabs and line breaks was left out
+    } cases[] = {
+        {"a block into the section end", C::KukanEnd, QStringLiteral("A\tB\tC\n1\t2\t3"), QStringLiteral("A"),
+         true},
+        {"two lines into the type name", C::Name, QStringLiteral("line1\nline2"), QStringLiteral("line1"),
+         true},
+        {"tab and CR LF into the remarks", C::Bikou, QStringLiteral("x\ty\r\nz"), QStringLiteral("x"), true},
+        {"a copied spreadsheet cell", C::Bikou, QStringLiteral("note\r\n"), QStringLiteral("note"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clickCell(c.col, 1);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(grid->EditMode());
+        key(Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        if (c.told)
+            script->expect(
+                ui::Answer::msgBox(ui::vbOK, QStringLiteral("最初のタブまたは改行から後は除きました。")));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents(); // the message comes after the input
+        key(Qt::Key_Down);
+        EXPECT_FALSE(grid->EditMode());
+        EXPECT_EQ(stored(c.col, 1), c.stored);
+        EXPECT_EQ(cell(c.col, 1).trimmed(), c.stored);
+    }
+
+    // The grid's own paste of the same text onto the remarks of row 2 gives
+    // what the editor gave row 1.
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ty\r\nz"));
+    clickCell(C::Bikou, 2);
+    form->mnuEditPaste_Click();
+    EXPECT_EQ(b->Bikou(1, 2), QStringLiteral("x"));
 }
 
 // A type number that does not exist beeps and the previous number comes

@@ -242,7 +242,8 @@ void frmCanvasOption::txtGrid_GotFocus()
 void frmCanvasOption::attachGridKeys()
 {
     // Digits only, up to the paper's largest count; Enter moves on as Tab.
-    modPublic::AttachNumKeyPress(txtGrid, QStringLiteral("####"), 0, m_max, true);
+    modPublic::AttachNumKeyPress(txtGrid, QStringLiteral("####"), 0, m_max, true,
+                                 QStringLiteral("横方向グリッド数"));
 }
 
 void frmCanvasOption::txtGrid_LostFocus()

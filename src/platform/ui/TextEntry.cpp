@@ -18,8 +18,36 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace ui {
 namespace {
+
+const QString kFieldMessage = QStringLiteral(
+    "タブや改行は入力できません。貼り付けた文字列のうち、最初のタブまたは改行から後は除きました。");
+
+// A text cut before its first tab or line break, as the first cell of a
+// pasted block of cells takes it. Dropped tells whether anything but tabs
+// and line breaks was left out, so that a text copied with a closing line
+// break ("abc\r\n", one cell of a spreadsheet) goes in without a word.
+struct SingleField
+{
+    QString text;
+    bool dropped = false;
+};
+
+bool isFieldBreak(QChar ch)
+{
+    return ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n');
+}
+
+SingleField singleField(const QString &text)
+{
+    const auto end = std::find_if(text.cbegin(), text.cend(), isFieldBreak);
+    if (end == text.cend())
+        return {text, false};
+    return {QString(text.cbegin(), end - text.cbegin()), !std::all_of(end, text.cend(), isFieldBreak)};
+}
 
 // The check runs as the box's validator, which the box consults after every
 // change of its text and before it shows or announces the change. A change
@@ -52,8 +80,14 @@ public:
         qsizetype head = 0;
         while (head < shorter && before[head] == input[head])
             ++head;
+        // The caret stands right after what went in: the kept end never
+        // reaches before it, so that an insertion whose last characters
+        // repeat the text after it ("12\t6" over "2026") is not taken as a
+        // shorter one.
+        const qsizetype afterCaret = std::max<qsizetype>(input.size() - pos, 0);
         qsizetype tail = 0;
-        while (tail < shorter - head && before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
+        while (tail < shorter - head && tail < afterCaret &&
+               before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
             ++tail;
         // Never split a surrogate pair between the kept and the inserted part.
         if (head > 0 && input[head - 1].isHighSurrogate())
@@ -63,6 +97,10 @@ public:
         const QString inserted = input.mid(head, input.size() - head - tail);
         if (inserted.isEmpty())
             return Acceptable;
+        // A box holds one line of one field: of a text with tabs or line
+        // breaks it takes what a pasted block of cells puts into its first
+        // cell, the text before the first of them.
+        const SingleField field = singleField(inserted);
 
         int32_t room = 0; // 0: no limit
         if (m_maxBytes > 0) {
@@ -70,7 +108,7 @@ public:
             if (room <= 0)
                 room = -1;
         }
-        cp932::StorableText kept = cp932::storableText(inserted, std::max(room, 0));
+        cp932::StorableText kept = cp932::storableText(field.text, std::max(room, 0));
         if (room < 0) {
             kept.cut = !kept.text.isEmpty();
             kept.text.clear();
@@ -85,7 +123,13 @@ public:
         const bool oneCharacter = inserted.size() == 1 || (inserted.size() == 2 && inserted[0].isHighSurrogate());
         if (oneCharacter)
             kept.cut = false;
-        announce(cp932::storableTextMessage(kept, m_maxBytes));
+        QString message = cp932::storableTextMessage(kept, m_maxBytes);
+        if (field.dropped) {
+            if (!message.isEmpty())
+                message += QLatin1Char('\n');
+            message += kFieldMessage;
+        }
+        announce(message);
         return Acceptable;
     }
 
@@ -210,7 +254,30 @@ private:
         const std::optional<QString> kept = m_take ? m_take(text) : std::optional<QString>(text);
         if (!kept || !box)
             return;
+        // A paste is a step of its own on the box's undo list, as the box's
+        // own paste is: the box closes the step before it at a move of the
+        // caret, so the caret steps away and back before and after the
+        // insertion (with the selection, which the pasted text replaces,
+        // chosen again). In an empty box the caret cannot move: a paste
+        // there may join a removal that emptied the box.
+        separateUndoStep();
         box->insert(*kept);
+        separateUndoStep();
+    }
+
+    void separateUndoStep()
+    {
+        const QString &text = m_box->text();
+        if (text.isEmpty())
+            return;
+        const int start = m_box->hasSelectedText() ? m_box->selectionStart() : -1;
+        const int length = int(m_box->selectedText().size());
+        const int caret = m_box->cursorPosition();
+        m_box->setCursorPosition(caret > 0 ? caret - 1 : caret + 1);
+        if (start >= 0)
+            m_box->setSelection(start, length);
+        else
+            m_box->setCursorPosition(caret);
     }
 
     QLineEdit *m_box;

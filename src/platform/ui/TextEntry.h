@@ -4,7 +4,10 @@
 //
 // What the user types, pastes, drops or commits from an input method is
 // checked as it arrives. Characters the code page cannot hold are left out
-// and named in a message; the rest of the input goes in. At the byte limit
+// and named in a message; the rest of the input goes in. A box holds one
+// line of one field: of an input with a tab or a line break it takes the
+// text before the first of them, as the first cell of a pasted block of
+// cells does, and says so when more than tabs and line breaks was left. At the byte limit
 // the box takes no more characters, as a length limit does in any editor;
 // when more than one character arrived at once (a paste) and some had to be
 // dropped, a message says so. Texts the program sets itself are not touched.
@@ -34,8 +37,8 @@ int32_t textEntryByteLimit(const QLineEdit *box);
 // selection), the context menu's paste item, the middle button's selection
 // and text dropped from elsewhere. `take` gets the pasted text and returns
 // what goes in at the box's selection instead, or nothing: the box then
-// stays as it was. Typed keys and input-method text do not pass here, nor a
-// drag of the box's own text within it. A second call replaces `take`.
+// stays as it was. What goes in is one step of the box's undo list. Typed keys and input-method text do not
+// pass here, nor a drag of the box's own text within it. A second call replaces `take`.
 using PasteReader = std::function<std::optional<QString>(const QString &text)>;
 void readPastes(QLineEdit *box, PasteReader take);
 

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -118,6 +120,74 @@ TEST_F(TextEntry, TheByteLimitStopsTypingAndAPasteThatOverflowsSaysItWasCut)
         ui::vbOK, QStringLiteral("入力できるのは 10 バイト(全角 5 文字)までです。超えた部分は切り捨てました。")));
     paste(QStringLiteral("abc漢"));
     EXPECT_EQ(box->text(), QStringLiteral("漢字漢abc"));
+}
+
+// A box holds one line of one field: of a paste with tabs or line breaks it
+// takes what the first cell of a pasted block takes, the text before the
+// first of them, and tells when more than a closing line break was left
+// out. The same with the box's own paste, a dropped text and a reader's
+// paste. Without it a pasted "A\tB" was stored with its tab.
+TEST_F(TextEntry, APasteWithTabsOrLineBreaksGivesTheTextBeforeTheFirst)
+{
+    const QString told = QStringLiteral("最初のタブまたは改行から後は除きました。");
+    const struct
+    {
+        const char *name;
+        QString pasted;
+        QString kept;
+        bool told;
+    } cases[] = {
+        {"a block of cells", QStringLiteral("A\tB\tC\n1\t2\t3"), QStringLiteral("A"), true},
+        {"two lines with CR LF", QStringLiteral("x\r\ny"), QStringLiteral("x"), true},
+        {"a lone CR", QStringLiteral("x\ry"), QStringLiteral("x"), true},
+        {"a copied cell with its line break", QStringLiteral("abc\r\n"), QStringLiteral("abc"), false},
+        {"an empty first field", QStringLiteral("\tz"), QString(), true},
+        {"a last character the replaced text ends with", QStringLiteral("A\td"), QStringLiteral("A"), true},
+    };
+    for (const bool reader : {false, true}) {
+        ui::attachTextEntry(box, 20);
+        if (reader)
+            ui::readPastes(box, [](const QString &text) { return std::optional<QString>(text); });
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reader ? " through a reader" : " by the box"));
+            box->setText(QStringLiteral("old"));
+            box->selectAll();
+            if (c.told)
+                script.expect(ui::Answer::msgBox(ui::vbOK, told));
+            QGuiApplication::clipboard()->setText(c.pasted);
+            if (reader)
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            else
+                box->paste();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(box->text(), c.kept);
+        }
+    }
+}
+
+// A paste is a step of its own on the box's undo list, as the box's own
+// paste is: undo takes back the paste and leaves what was typed before it.
+// Without it the reader's insertion joined the typed step, and one Ctrl+Z
+// took both.
+TEST_F(TextEntry, APasteThroughAReaderIsUndoneAlone)
+{
+    ui::attachTextEntry(box, 0);
+    ui::readPastes(box, [](const QString &text) { return std::optional<QString>(text); });
+    type(QStringLiteral("12"));
+    paste(QStringLiteral("34"));
+    type(QStringLiteral("5"));
+    EXPECT_EQ(box->text(), QStringLiteral("12345"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("1234")) << "typing after the paste is its own step";
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("12"));
+
+    // Over a selection: the selected text comes back.
+    box->setSelection(0, 1);
+    paste(QStringLiteral("x"));
+    EXPECT_EQ(box->text(), QStringLiteral("x2"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("12"));
 }
 
 // The program's own texts are shown as they are, never cut or changed.
