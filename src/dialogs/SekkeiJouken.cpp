@@ -6,6 +6,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/dao/Database.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "project/WriteGroup.h"
@@ -483,7 +484,7 @@ bool Store(clsBukkenData &b, const NyuuryokuSettei &s, const Tables &t, bool kuu
     });
 }
 
-bool AllOrNothing(clsBukkenData &b, const QString &what, const std::function<void()> &work)
+void StoreAllOrNothing(clsBukkenData &b, const QString &what, const std::function<void()> &work)
 {
     dao::Database *db = b.Database();
     const bool changed = b.Changed();
@@ -491,13 +492,21 @@ bool AllOrNothing(clsBukkenData &b, const QString &what, const std::function<voi
         db->BeginTrans();
         work();
         db->CommitTrans();
-        return true;
     } catch (const VbError &e) {
         const QString notReadBack = WriteGroup::ReadBackAsStored(b, e);
         b.setChanged(changed);
-        ui::MsgBox(what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n") +
-                       e.description() + notReadBack,
-                   ui::vbOKOnly | ui::vbCritical);
+        throw ui::ToldError(e, what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n") +
+                                   e.description() + notReadBack);
+    }
+}
+
+bool AllOrNothing(clsBukkenData &b, const QString &what, const std::function<void()> &work)
+{
+    try {
+        StoreAllOrNothing(b, what, work);
+        return true;
+    } catch (const ui::ToldError &e) {
+        ui::MsgBox(e.told(), ui::vbOKOnly | ui::vbCritical);
         return false;
     }
 }

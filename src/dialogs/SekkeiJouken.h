@@ -195,7 +195,10 @@ bool Store(clsBukkenData &b, const NyuuryokuSettei &s, const Tables &t, bool kuu
 
 // Runs work on b as one transaction: committed when it returns, rolled back
 // (with the project's caches and modified flag as before) when it throws,
-// the error then told to the user with what. False when rolled back.
+// the error then raised as a ui::ToldError that says, with what, that the
+// change was not stored.
+void StoreAllOrNothing(clsBukkenData &b, const QString &what, const std::function<void()> &work);
+// The same, with the error told to the user at once. False when rolled back.
 bool AllOrNothing(clsBukkenData &b, const QString &what, const std::function<void()> &work);
 
 // Opens the master database on a private object, runs store on it as one

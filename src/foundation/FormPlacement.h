@@ -37,11 +37,12 @@ struct Placement
 
 // "left,top,width,height,state".
 QString ToText(const Placement &p);
-// The leading number of each comma-separated field; missing fields are 0.
-// None when a field holds a number that no window can have (beyond the
-// largest window size Qt allows, either way): such a value was not written
-// by the program (a hand-edited or damaged settings file), and the window
-// keeps the placement it has.
+// The leading number of each comma-separated field; a missing state is 0.
+// None when the text is no placement the program writes (a hand-edited or
+// damaged settings file): a left, top, width or height that is missing or
+// holds no number ("", "NaN"), a number beyond the largest window size Qt
+// allows (either way), or a width or height below one pixel. The window
+// then keeps the placement it has, its own default.
 std::optional<Placement> FromText(const QString &text);
 
 // The screen that shows most of rect; the primary screen when none does, so
@@ -63,27 +64,6 @@ template <typename Window> Placement Of(const Window *window)
 template <typename Window> bool IsSizable(const Window *window)
 {
     return window->minimumSize() != window->maximumSize();
-}
-
-// Gives a window its placement: a sizable window its rectangle and state
-// (with NoMinimize a minimised state restores it normal), any other window
-// only the position of its rectangle.
-template <typename Window> void Apply(Window *window, const Placement &p, bool NoMinimize)
-{
-    if (!IsSizable(window)) {
-        window->setGeometry(p.rect.left(), p.rect.top(), window->width(), window->height());
-        return;
-    }
-    window->setGeometry(p.rect);
-    int32_t state = p.state;
-    if (state == 1 && NoMinimize)
-        state = 0;
-    Qt::WindowStates flags = window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-    if (state == 1)
-        flags |= Qt::WindowMinimized;
-    else if (state == 2)
-        flags |= Qt::WindowMaximized;
-    window->setWindowState(flags);
 }
 
 // Whether the desktop has told the window its frame: while it is shown, and
@@ -147,6 +127,42 @@ template <typename Window> void MoveOuterTo(Window *window, QPoint corner)
     window->setGeometry(QRect(corner + QPoint(m.left(), m.top()), window->size()));
 }
 
+// The largest inside a window may have on the screen that shows most of
+// rect: that screen's work area less the window's frame.
+template <typename Window> QSize RoomFor(const Window *window, const QRect &rect)
+{
+    const QScreen *screen = ScreenFor(rect);
+    return screen ? screen->availableGeometry().size().shrunkBy(FrameMargins(window)) : rect.size();
+}
+
+// Gives a window a placement read from the settings: a sizable window its
+// rectangle and state (with NoMinimize a minimised state restores it
+// normal), any other window only the position of its rectangle. A sizable
+// window is made no larger than the work area of the screen its rectangle
+// is on, frame included: the size may come from a larger screen, or from a
+// hand-edited file, and a window far beyond its screen can neither be used
+// whole nor be drawn without a backing store of its whole size. (Where it
+// stands is left to FitFormToScreen, which every caller runs next.)
+template <typename Window> void Apply(Window *window, const Placement &p, bool NoMinimize)
+{
+    if (!IsSizable(window)) {
+        window->setGeometry(p.rect.left(), p.rect.top(), window->width(), window->height());
+        return;
+    }
+    QRect rect = p.rect;
+    rect.setSize(rect.size().boundedTo(RoomFor(window, rect)).expandedTo(QSize(1, 1)));
+    window->setGeometry(rect);
+    int32_t state = p.state;
+    if (state == 1 && NoMinimize)
+        state = 0;
+    Qt::WindowStates flags = window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == 1)
+        flags |= Qt::WindowMinimized;
+    else if (state == 2)
+        flags |= Qt::WindowMaximized;
+    window->setWindowState(flags);
+}
+
 // Moves the window, keeping its size, so that it lies inside the work area:
 // the right and bottom edges are pulled in first, then the left and top
 // edges, which win when the window is larger than the work area. A window
@@ -171,6 +187,21 @@ template <typename Window> void KeepInWorkArea(Window *window)
     if (top < work.top())
         top = work.top();
     MoveOuterTo(window, QPoint(left, top));
+}
+
+// Pulls a shown window wholly into the work area, frame included: a sizable
+// window in its normal state that is larger than the work area is first made
+// as large as it, then the window is moved as KeepInWorkArea moves it. For
+// the first window of the program with a frame, which was placed before any
+// frame was known and so without its own.
+template <typename Window> void FitShownInWorkArea(Window *window)
+{
+    if (IsSizable(window) && !window->isMaximized() && !window->isMinimized()) {
+        const QSize size = window->size().boundedTo(RoomFor(window, window->frameGeometry()));
+        if (size != window->size())
+            window->resize(size);
+    }
+    KeepInWorkArea(window);
 }
 
 // Centres the window's outer frame on the owner's outer frame, or on the

@@ -6,6 +6,7 @@
 #include "shell/frmMain.h"
 
 #include "calc/modKeisan.h"
+#include "dialogs/SekkeiJouken.h"
 #include "grid/KeitouMeisaiCommit.h"
 #include "grid/KeitouMeisaiRules.h"
 #include "grid/clsEditSpread.h"
@@ -165,12 +166,16 @@ void frmMain::CommitCell(int32_t K, int32_t M, int32_t Col)
     RowCalculator::HiddenDialog calculation;
     CellCommit done;
     try {
-        done = frmMainGrid::CommitCell(*gBukkenData, K, M, edit, calculation);
+        // The value and the row's recalculation are stored together or not
+        // at all, so that the error can say the edit was not stored.
+        SekkeiJouken::StoreAllOrNothing(*gBukkenData, QStringLiteral("セルの内容の保存"), [&] {
+            done = frmMainGrid::CommitCell(*gBukkenData, K, M, edit, calculation);
+        });
     } catch (const VbError &) {
-        // The edit could not be stored, or only in part (a full or failing
-        // disk): the cell still shows what was typed. Once the error is
-        // told, the grid shows what the project holds, as after a row
-        // command whose writes could not be stored.
+        // The edit could not be stored (a full or failing disk): the cell
+        // still shows what was typed. Once the error is told, the grid shows
+        // what the project holds, as after a row command whose writes could
+        // not be stored.
         m_showStoredAfterError = true;
         throw;
     }

@@ -3,6 +3,7 @@
 #include "calc/KeisanBukkenData.h"
 #include "drawing/editor/EditorCanvasHost.h"
 #include "drawing/editor/frmCanvasMain.h"
+#include "foundation/FormPlacement.h"
 #include "foundation/LabelProject.h"
 #include "foundation/modStartup.h"
 #include "platform/ui/Application.h"
@@ -60,6 +61,10 @@ QString AppTitle()
 
 QString GetCommandLineFile(const QString &commandLine)
 {
+    // A file's name may begin or end with blanks: the command line as given
+    // comes first, as one argument names it.
+    if (win32::FileExists(commandLine))
+        return commandLine;
     QString text = commandLine.trimmed();
     if (text.isEmpty())
         return {};
@@ -135,13 +140,15 @@ bool Main(const QStringList &arguments)
 
 bool Main(const QStringList &arguments, const QString &programFolder, const QString &serverName)
 {
-    QString commandLine = arguments.join(QLatin1Char(' ')).trimmed();
+    // The arguments joined: a path with blanks given without quotes comes
+    // as several arguments. One argument stays as it is, blanks at its ends
+    // included.
+    QString commandLine = arguments.join(QLatin1Char(' '));
     // A relative path names a file of the folder the program was started in;
     // the running instance and this one after its change of folder only find
     // it by its full path.
     const QString file = GetCommandLineFile(commandLine);
-    if (!file.isEmpty())
-        commandLine = QFileInfo(file).absoluteFilePath();
+    commandLine = file.isEmpty() ? commandLine.trimmed() : QFileInfo(file).absoluteFilePath();
     switch (HandOver(serverName, commandLine)) {
     case HandOverResult::Taken:
         return false;
@@ -196,6 +203,11 @@ bool Main(const QStringList &arguments, const QString &programFolder, const QStr
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     delete splash;
+    // The main window was placed before any window had a frame, so without
+    // its own: now that the desktop has framed it, the whole frame is put
+    // inside the work area.
+    if (frmMain::isLoaded())
+        FormPlacement::FitShownInWorkArea(frmMain::instance());
     return frmMain::isLoaded();
 }
 

@@ -61,7 +61,10 @@ bool Main(const QStringList &arguments);
 // hand-over channel given.
 bool Main(const QStringList &arguments, const QString &programFolder, const QString &serverName);
 
-// The path of an existing file named by the command line, or "".
+// The path of an existing file named by the command line, or "": the
+// command line as it is (a name may end with a blank), else without the
+// blanks at its ends, without the quotes around it, or up to its first
+// blank.
 QString GetCommandLineFile(const QString &commandLine);
 
 // Second instance: sends the activation and, when the command line names an

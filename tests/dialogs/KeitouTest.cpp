@@ -7,6 +7,8 @@
 #include "dialogs/KeitouTouroku.h"
 #include "dialogs/frmKeitou.h"
 #include "foundation/clsINIFile.h"
+#include "foundation/clsRegistry.h"
+#include "foundation/modStartup.h"
 #include "grid/clsEditSpread.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -256,6 +259,27 @@ TEST_F(KeitouWindow, placementAndColumnWidthsAreKeptBetweenOpenings)
     EXPECT_EQ(grid->ColWidth(2), 1300) << "a column the user left alone";
     clsINIFile().LoadWindowPosition(form.get(), false);
     EXPECT_EQ(form->geometry(), QRect(60, 70, 700, 480));
+}
+
+// Without this, a column width of 2147483647 twips in the registry file
+// overflowed as it was turned into pixels (the sanitized build stopped
+// there), and a width beyond the screen left the other columns out of
+// reach. Each stored width is limited to the work area; the columns after
+// it stay reachable.
+TEST_F(KeitouWindow, aStoredColumnWidthBeyondTheScreenIsLimitedToTheWorkArea)
+{
+    QObject named;
+    named.setObjectName(QStringLiteral("frmKeitou"));
+    modStartup::EnsureAppRegistry().SaveFormSetting(&named, QStringLiteral("ssKeitou"),
+                                                    QStringLiteral("2147483647,1,99999,2,1300,3"), true, {});
+    openDialog();
+    const int work = grid->screen()->availableGeometry().width();
+    for (int col = 1; col <= 2; ++col) {
+        SCOPED_TRACE(col);
+        EXPECT_LE(grid->ColWidth(col), work * 15);
+        EXPECT_LE(grid->findChild<QTableView *>()->columnWidth(col - 1), work);
+    }
+    EXPECT_EQ(grid->ColWidth(3), 1300);
 }
 
 } // namespace

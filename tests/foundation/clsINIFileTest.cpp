@@ -9,10 +9,12 @@
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFont>
 #include <QMainWindow>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -222,15 +224,27 @@ TEST_F(INIFileTest, ANumberNoSettingCanHoldReadsAsTheKeysDefault)
     }
 }
 
-// Catches a window that cannot open (an overflow) or is put far off every
-// screen by a placement no window can have; such a placement leaves the
-// window where it is, as a missing one does.
+// Catches a window that cannot open (an overflow), is put far off every
+// screen, or shrinks to a strip of its title and menus (an empty value, a
+// field that holds no number, a size of nothing) by a placement no window
+// can have; such a placement leaves the window where it is, as a missing one
+// does.
 TEST_F(INIFileTest, APlacementNoWindowCanHaveLeavesTheWindowWhereItIs)
 {
     const QString values[] = {
-        QStringLiteral("99999999999,20,300,200,0"), QStringLiteral("1e999,20,300,200,0"),
-        QStringLiteral("10,20,300,1e999,0"),        QStringLiteral("10,20,300,200,99999999999"),
+        QStringLiteral("99999999999,20,300,200,0"),
+        QStringLiteral("1e999,20,300,200,0"),
+        QStringLiteral("10,20,300,1e999,0"),
+        QStringLiteral("10,20,300,200,99999999999"),
         QStringLiteral("2147483647,0,2147483647,200,0"),
+        QString(),
+        QStringLiteral("NaN"),
+        QStringLiteral("NaN,NaN,NaN,NaN,0"),
+        QStringLiteral("10,20,NaN,200,0"),
+        QStringLiteral("0x7FFFFFFFFFF,0x7FFFFFFFFFF,0x7FFFFFFFFFF,0x7FFFFFFFFFF,0"),
+        QStringLiteral("10,20,0,0,0"),
+        QStringLiteral("10,20,-300,200,0"),
+        QStringLiteral("15,25"),
     };
     for (const QString &value : values) {
         SCOPED_TRACE(value.toStdString());
@@ -379,7 +393,7 @@ TEST_F(INIFileTest, AMissingPlacementLeavesTheWindowWhereItIs)
     EXPECT_EQ(w.geometry(), QRect(70, 80, 300, 200));
 }
 
-TEST_F(INIFileTest, AFixedSizeDialogIsOnlyMovedAndMissingPartsReadAsZero)
+TEST_F(INIFileTest, AFixedSizeDialogIsOnlyMovedAndAMissingStateReadsAsNormal)
 {
     put(QStringLiteral("Insatu"), QStringLiteral("Window"), QStringLiteral("10,20,300,200,2"));
     QDialog dialog;
@@ -390,13 +404,39 @@ TEST_F(INIFileTest, AFixedSizeDialogIsOnlyMovedAndMissingPartsReadAsZero)
     EXPECT_EQ(dialog.size(), QSize(250, 150));
     EXPECT_FALSE(dialog.isMaximized());
 
-    put(QStringLiteral("KikiEdit"), QStringLiteral("Window"), QStringLiteral("15,25"));
+    put(QStringLiteral("KikiEdit"), QStringLiteral("Window"), QStringLiteral("15,25,300,200"));
     QMainWindow w;
     w.setObjectName(QStringLiteral("frmKikiEdit"));
     w.setMinimumSize(0, 0);
     clsINIFile().LoadWindowPosition(&w, false);
-    EXPECT_EQ(w.geometry().topLeft(), QPoint(15, 25));
+    EXPECT_EQ(w.geometry(), QRect(15, 25, 300, 200));
     EXPECT_EQ(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowNoState);
+}
+
+// Without this, a stored size far beyond the screen (any size Qt takes, as
+// from a larger screen or a hand-edited file) opened the window that large:
+// the main window took memory without end before it showed. A sizable window
+// comes no larger than the work area, frame included, in any state; a
+// fixed dialog keeps its own size.
+TEST_F(INIFileTest, AStoredSizeBeyondTheScreenIsLimitedToTheWorkArea)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char *state : {"0", "2"}) {
+        SCOPED_TRACE(state);
+        put(QStringLiteral("Keitou"), QStringLiteral("Window"), QStringLiteral("0,0,20000,20000,") + QString::fromLatin1(state));
+        QMainWindow w;
+        w.setObjectName(QStringLiteral("frmKeitou"));
+        clsINIFile().LoadWindowPosition(&w, false);
+        const QSize normal = w.windowState() & Qt::WindowMaximized ? w.normalGeometry().size() : w.size();
+        EXPECT_LE(normal.width(), work.width());
+        EXPECT_LE(normal.height(), work.height());
+        EXPECT_GT(normal.width(), work.width() / 2);
+    }
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("frmKeitou"));
+    dialog.setFixedSize(250, 150);
+    clsINIFile().LoadWindowPosition(&dialog, false);
+    EXPECT_EQ(dialog.size(), QSize(250, 150));
 }
 
 // Catches a main window that comes back minimised, out of the user's reach.

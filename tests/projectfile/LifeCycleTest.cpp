@@ -490,6 +490,50 @@ TEST_F(LifeCycle, aSaveBeyondTheFileSizeLimitIsToldAsAFullDisk)
     EXPECT_EQ(testdb::fileBytes(docs + QStringLiteral("f.zel")), before);
 }
 
+// Without this, a project opened under a file-size limit (ulimit -f) that
+// its working database outgrows said "データベース エンジンのエラーです。
+// disk I/O error" when the limit stopped the load of its tables (whose
+// rollback cuts the file back below the limit before the error is read),
+// while a save or an edit there said the disk was full. The open says the
+// same at every size where the limit stops it, and leaves no working
+// database behind.
+TEST_F(LifeCycle, anOpenBeyondTheFileSizeLimitIsToldAsAFullDisk)
+{
+    makeProjectFile(QStringLiteral("f.zel"), QStringLiteral("旧"));
+    qint64 working = 0;
+    {
+        EventLog log;
+        auto doc = document(log);
+        ASSERT_FALSE(doc->FileOpen(QStringLiteral("f.zel"), true, QString()));
+        working = QFileInfo(doc->Database()->Name()).size();
+        bool saved = false;
+        doc->FileClose(false, true, true, QString(), saved);
+    }
+    ASSERT_GT(working, 0);
+    for (const qint64 limit : {qint64(16384), working / 4, working / 2, working * 3 / 4}) {
+        SCOPED_TRACE(limit);
+        const int answer = testsupport::inChildProcess([&] {
+            EventLog log;
+            auto doc = document(log);
+            testsupport::limitFileSize(rlim_t(limit));
+            script.expect(ui::Answer::msgBox(ui::vbCancel));
+            if (!doc->FileOpen(QStringLiteral("f.zel"), true, QString()))
+                return 1;
+            if (script.shown().size() != 1 ||
+                !script.shown().back().prompt.startsWith(QStringLiteral("ディスクの空き容量が不足しています。"))) {
+                for (const auto &shown : script.shown())
+                    std::fprintf(stderr, "shown: %s\n", qPrintable(shown.prompt));
+                return 2;
+            }
+            if (doc->IsOpen() || !workingDatabases().isEmpty())
+                return 3;
+            return 0;
+        });
+        EXPECT_EQ(answer, 0) << "1: opened, 2: another message, 3: the working database left, "
+                                "128+n: ended by signal n";
+    }
+}
+
 // Without this, a save whose working database did not close whole (the
 // disk stopped answering as it closed) went on without a word and wrote the
 // project file from it; and when the working database could then not be

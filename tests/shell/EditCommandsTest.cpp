@@ -109,9 +109,11 @@ TEST_F(EditCommands, RowEditsThatCannotBeStoredLeaveTheGridShowingWhatIsStored)
 }
 
 // Without this, an edit of one cell whose value could not be stored (a
-// full or failing disk) was reported, but the cell went on showing the
-// refused value while the project kept the old one; the row's results and
-// the total, shown as for the refused value, did not match the file either.
+// full or failing disk) was reported as a bare run-time error ("実行時エラー
+// '61'"), and the cell went on showing the refused value while the project
+// kept the old one; the row's results and the total, shown as for the
+// refused value, did not match the file either. The box says the edit was
+// not stored, and the grid shows what is.
 TEST_F(EditCommands, ACellEditThatCannotBeStoredLeavesTheGridShowingWhatIsStored)
 {
     ScopedFailingCommits commits;
@@ -154,6 +156,10 @@ TEST_F(EditCommands, ACellEditThatCannotBeStoredLeavesTheGridShowingWhatIsStored
 
         ASSERT_EQ(script->shown().size(), before + 1);
         EXPECT_EQ(script->shown().back().icon(), ui::vbCritical);
+        // What happened to the edit, not a bare run-time error.
+        EXPECT_TRUE(script->shown().back().prompt.startsWith(
+            QStringLiteral("セルの内容の保存中にエラーが発生しました。変更は保存されていません。\r\n")))
+            << script->shown().back().prompt.toStdString();
         EXPECT_EQ(rowsOf(b, 5), QStringLiteral("1/100 1/200 1/300 1/400 -"));
         EXPECT_EQ(b->Kancyou(1, 2), 5000);
         EXPECT_EQ(cell(C::Fuuryou, 2), QStringLiteral("200"));

@@ -11,6 +11,7 @@
 #include "platform/VbFormat.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/spread/Spread.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Profile.h"
@@ -796,6 +797,81 @@ TEST_F(Startup, AStartWithNumbersNoSettingCanHoldShowsTheWindowWithTheDefaults)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         closeHandOverServers();
     }
+}
+
+// Without this, a main window placement that no window can have stopped or
+// hid the window: a size far beyond the screen (any size Qt takes) kept the
+// start at the splash while its memory grew by about 90 MB a second, and an
+// empty value, a value without numbers or a size of nothing gave a strip of
+// the title and menus without the grid. A value that cannot be read gives
+// the window's own placement; a size beyond the screen is cut to the work
+// area; either way the whole window lies in the work area.
+TEST_F(Startup, AStartWithAPlacementNoWindowCanHaveShowsTheWholeWindowInTheWorkArea)
+{
+    frmMain::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto start = [&](const std::optional<QString> &placement) {
+        EXPECT_TRUE(win32::WritePrivateProfileString(QStringLiteral("Main"), QStringLiteral("Window"), placement,
+                                                     modPublic::IniFilePath));
+        EXPECT_TRUE(modMain::Main({}, programFolder, channel()));
+        QRect shown;
+        if (frmMain::isLoaded()) {
+            frmMain *w = frmMain::instance();
+            shown = w->frameGeometry();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->windowState() & Qt::WindowMinimized, Qt::WindowNoState);
+            EXPECT_TRUE(w->screen()->availableGeometry().contains(shown))
+                << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+            EXPECT_GE(w->ssKeitouMeisai->height(), 100) << "the grid is hidden";
+            frmMain::unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        closeHandOverServers();
+        return shown;
+    };
+    const QRect own = start(std::nullopt);
+    for (const QString &unreadable :
+         {QString(), QStringLiteral("NaN"), QStringLiteral("0x7FFFFFFFFFF,0x7FFFFFFFFFF,0x7FFFFFFFFFF,0x7FFFFFFFFFF,0"),
+          QStringLiteral("NaN,NaN,NaN,NaN,NaN"), QStringLiteral("10,20,0,0,0")}) {
+        SCOPED_TRACE(unreadable.toStdString());
+        EXPECT_EQ(start(unreadable), own);
+    }
+    for (const QString &beyond : {QStringLiteral("0,0,20000,20000,0"), QStringLiteral("-16000,9000,16000000,9000,2")}) {
+        SCOPED_TRACE(beyond.toStdString());
+        start(beyond);
+    }
+}
+
+// Without this, a project whose file name ends with a blank could not be
+// opened from the command line: the arguments were joined and trimmed, so
+// the name lost its blank, and a second start handed over nothing and said
+// nothing. One argument is the file's name as it is, for the start itself
+// and for the hand-over; a path given unquoted in several arguments is
+// still found.
+TEST_F(Startup, AFileNameEndingWithABlankOpensFromTheCommandLineAndIsHandedOver)
+{
+    const QString saved = makeSavedProject(QStringLiteral("blank.zel"), 500);
+    const QString project = saved + QStringLiteral(" ");
+    ASSERT_TRUE(QFile::rename(saved, project));
+    const QString withBlanks = makeSavedProject(QStringLiteral("two words.zel"), 600);
+    frmMain::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(modMain::Main({project}, programFolder, channel()));
+    frmMain *w = frmMain::instance();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("blank.zel  - ZEL"));
+    EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 500);
+
+    // Handed over by later starts: unquoted in two arguments, then the name
+    // with its blank.
+    const QStringList split = withBlanks.split(QLatin1Char(' '));
+    ASSERT_EQ(split.size(), 2);
+    EXPECT_FALSE(modMain::Main(split, programFolder, channel()));
+    EXPECT_EVENTUALLY_EQ(w->windowTitle(), QStringLiteral("two words.zel - ZEL"));
+    EXPECT_FALSE(modMain::Main({project}, programFolder, channel()));
+    EXPECT_EVENTUALLY_EQ(w->windowTitle(), QStringLiteral("blank.zel  - ZEL"));
+    EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 500);
+    EXPECT_EQ(modMain::GetCommandLineFile(project), project);
 }
 
 // Without this, "zel project.zel" typed in the project's folder would say

@@ -10,8 +10,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace spread {
 
@@ -21,7 +25,7 @@ constexpr int kTwipsPerPixel = 15;
 
 int toPixels(int32_t twips)
 {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+    return int((int64_t(twips) + kTwipsPerPixel / 2) / kTwipsPerPixel);
 }
 
 int32_t toTwips(int pixels)
@@ -421,6 +425,10 @@ int32_t Spread::ColWidth(int32_t col) const
 
 void Spread::setColWidth(int32_t col, int32_t twips)
 {
+    // No column is wider than the work area of the grid's screen: a width
+    // read from the settings may be anything, and a column beyond the
+    // screen can neither be seen whole nor be narrowed by its edge.
+    twips = std::min(twips, toTwips(screen()->availableGeometry().width()));
     if (col == kAll) {
         for (int32_t c = 1; c <= m_data.maxCols(); ++c)
             m_data.setColSize(c, twips);

@@ -42,6 +42,8 @@ void Application::setErrorRecovery(std::function<void()> recover)
 
 QString Application::escapedErrorText(const VbError &error)
 {
+    if (const auto *told = dynamic_cast<const ToldError *>(&error))
+        return told->told();
     return QStringLiteral("実行時エラー '%1':\r\n\r\n").arg(error.number()) + error.description();
 }
 

@@ -36,6 +36,22 @@
 
 namespace ui {
 
+// An error told in words of its own instead of as a run-time error: what was
+// being done and what became of the change, then the error's text. It keeps
+// the error's number for whoever catches it as the error it is.
+class ToldError : public VbError
+{
+public:
+    ToldError(const VbError &error, QString told)
+        : VbError(error.number(), error.description()), m_told(std::move(told))
+    {
+    }
+    const QString &told() const noexcept { return m_told; }
+
+private:
+    QString m_told;
+};
+
 class Application : public QApplication
 {
     Q_OBJECT
@@ -53,7 +69,7 @@ public:
     static void setErrorRecovery(std::function<void()> recovery);
 
     // What the message box says: "実行時エラー '91':", an empty line and
-    // the error's text.
+    // the error's text; for a ToldError, its own words.
     static QString escapedErrorText(const VbError &error);
     static QString escapedErrorText(const std::exception &error);
 

@@ -15,15 +15,20 @@ namespace dao::detail {
 namespace {
 
 // Whether the file-size limit of the process (ulimit -f) stops the writes
-// of a database: its file or its log reaches so near the limit that a page
-// with its log header no longer fits below it. (The engine keeps no
-// reliable system error for such a write: its clean-up after the failure
-// makes calls of its own first.)
-bool atFileSizeLimit(sqlite3 *db)
+// of a database (rc the engine's result): a write it refused, or its file or
+// its log reaches so near the limit that a page with its log header no
+// longer fits below it. (The engine keeps no reliable system error for such
+// a write: its clean-up after the failure makes calls of its own first. A
+// database written without its log, as a bulk load writes, is even cut back
+// below the limit by the rollback before the error comes back, so that only
+// the refused write tells.)
+bool atFileSizeLimit(sqlite3 *db, int rc)
 {
     struct rlimit limit;
     if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return false;
+    if (rc == SQLITE_IOERR_WRITE)
+        return true;
     const char *file = sqlite3_db_filename(db, "main");
     if (!file || !*file)
         return false;
@@ -44,7 +49,7 @@ int foldNoRoom(sqlite3 *db, int rc)
     if ((rc & 0xff) != SQLITE_IOERR || !db)
         return rc;
     const int error = sqlite3_system_errno(db);
-    return error == ENOSPC || error == EDQUOT || error == EFBIG || atFileSizeLimit(db) ? SQLITE_FULL : rc;
+    return error == ENOSPC || error == EDQUOT || error == EFBIG || atFileSizeLimit(db, rc) ? SQLITE_FULL : rc;
 }
 
 void throwSqlite(sqlite3 *db, int rc)
