@@ -86,8 +86,9 @@ bool sendToQueue(const QString &printerName, const QString &pdf, const QString &
 // Every character the book's pages can show, each once: the sheets' texts,
 // names, headers and footers and the number formats, and the characters
 // that numbers, page numbers, dates and the mark of a number too wide for
-// its cell print with. The mend of the PDF's text maps lays out only these
-// to find the forms running text draws them with.
+// its cell print with. The mend of the PDF's text maps lays these out to
+// find the forms running text draws them with, and the rest of the code
+// page only for a glyph they leave unexplained.
 QString printedCharacters(const Workbook &book)
 {
     std::bitset<0x10000> seen;
