@@ -3,7 +3,9 @@
 // the input check lists, the same over drawing projects of 10 and of 100
 // systems with their system diagrams, and its "印刷プレビュー" on the table
 // project's output, from the click until the preview window shows its first
-// page (the rest it makes while that page is read), and then its paging. Each run clicks the dialog's button, answers
+// page (the rest it makes while that page is read), and then its paging;
+// and the first PDF a process prints through the dialog's PDF printer,
+// each in a process of its own. Each run clicks the dialog's button, answers
 // its save dialog and question, and goes through the whole output run;
 // after its loop each benchmark checks that the workbook holds every sheet,
 // or that the preview ends up holding every sheet's pages and has painted
@@ -16,6 +18,7 @@
 #include "fitting/MainWindowLink.h"
 #include "output/PrintPreviewWindow.h"
 #include "output/frmInsatu.h"
+#include "output/workbook/WorkbookPrinter.h"
 #include "output/workbook/XlsxFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -25,10 +28,15 @@
 #include "foundation/modPublic.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -540,6 +548,105 @@ void BM_ExcelOutputDrawnSystems(benchmark::State &state)
     checkWorkbook(state, unwritten, destination, expectedSheets(true, true, systems), systems);
 }
 BENCHMARK(BM_ExcelOutputDrawnSystems)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The program's own PDF of a small project (three systems of ten rows, the
+// rows' section marks primed as "1'", every item) printed through the print
+// dialog on its PDF printer: the click on 印刷 until the file is written,
+// once in a process that has printed nothing before and once more in it.
+// Shaped forms of the quotation marks make the PDF's text maps lay out
+// characters of the fonts, which a process does once; only a process of
+// its own shows what the first PDF costs, so BM_FirstPdfOfAProcess runs
+// this one in a new process of this program for each iteration.
+void BM_PdfInAFreshProcess(benchmark::State &state)
+{
+    if (!qEnvironmentVariableIsSet("ZEL_BENCH_FRESH_PROCESS")) {
+        state.SkipWithError("runs only in a process of its own, started by BM_FirstPdfOfAProcess");
+        return;
+    }
+    OpenBenchProject project;
+    clsBukkenData &b = *project.b;
+    b.Database()->BeginTrans();
+    for (int32_t K = 1; K <= 3; ++K) {
+        b.EnsureKeitou(K);
+        b.setKeitouMei(K, QStringLiteral("系統%1").arg(K));
+        for (int32_t M = 1; M <= 10; ++M) {
+            const QString mark = QString::number(M);
+            b.EnsureMeisai(K, M, mark, mark + QStringLiteral("'"));
+            fillPlausibleRow(b, K, M, 1 + M % 2);
+            b.setKyokubuTeikouMeisyou(K, M, M % 2 ? QStringLiteral("直管(長方形)") : QStringLiteral("直管(円形)"));
+        }
+    }
+    b.Database()->CommitTrans();
+    QTemporaryDir out;
+    modPublic::TempFolder = out.path() + QStringLiteral("/");
+    qputenv("TMPDIR", out.path().toUtf8());
+    frmInsatu::TemplateFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/template");
+    Took first, second;
+    int64_t unwritten = 0;
+    for (auto _ : state) {
+        for (Took *took : {&first, &second}) {
+            const QString pdf = out.filePath(took == &first ? QStringLiteral("first.pdf") : QStringLiteral("second.pdf"));
+            auto form = std::make_unique<frmInsatu>();
+            form->show();
+            form->cmdPrintItemAllSelect_Click();
+            form->cboPrinter->setCurrentIndex(form->cboPrinter->findText(xlsx::pdfPrinterName()));
+            ui::script::install();
+            ui::script::expect(ui::Answer::save(pdf));
+            took->add([&] { form->cmdPrint->click(); });
+            ui::script::uninstall();
+            unwritten += QFileInfo(pdf).size() > 0 ? 0 : 1;
+        }
+        state.SetIterationTime(first.wallMs / 1000.0);
+    }
+    state.counters["first_ms"] = first.wallMs;
+    state.counters["first_cpu_ms"] = first.cpuMs;
+    state.counters["second_ms"] = second.wallMs;
+    state.counters["second_cpu_ms"] = second.cpuMs;
+    if (unwritten > 0)
+        state.SkipWithError("no PDF written");
+}
+BENCHMARK(BM_PdfInAFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The first PDF a process prints (above), each iteration in a new process:
+// the time is the first PDF's, from the click to the file; first_cpu_ms
+// the main thread's CPU time for it, second_ms the next PDF of the same
+// project in the same process. After the loop: every process printed both.
+void BM_FirstPdfOfAProcess(benchmark::State &state)
+{
+    double firstCpu = 0, second = 0, secondCpu = 0;
+    int64_t failed = 0;
+    for (auto _ : state) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZEL_BENCH_FRESH_PROCESS"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--benchmark_filter=^BM_PdfInAFreshProcess/"), QStringLiteral("--benchmark_format=json")});
+        child.waitForFinished(-1);
+        const QJsonObject result = QJsonDocument::fromJson(child.readAllStandardOutput())
+                                       .object()
+                                       .value(QStringLiteral("benchmarks"))
+                                       .toArray()
+                                       .first()
+                                       .toObject();
+        if (child.exitCode() != 0 || result.value(QStringLiteral("error_occurred")).toBool()
+            || !result.contains(QStringLiteral("first_ms"))) {
+            ++failed;
+            state.SetIterationTime(0);
+            continue;
+        }
+        state.SetIterationTime(result.value(QStringLiteral("first_ms")).toDouble() / 1000.0);
+        firstCpu += result.value(QStringLiteral("first_cpu_ms")).toDouble();
+        second += result.value(QStringLiteral("second_ms")).toDouble();
+        secondCpu += result.value(QStringLiteral("second_cpu_ms")).toDouble();
+    }
+    state.counters["first_cpu_ms"] = benchmark::Counter(firstCpu, benchmark::Counter::kAvgIterations);
+    state.counters["second_ms"] = benchmark::Counter(second, benchmark::Counter::kAvgIterations);
+    state.counters["second_cpu_ms"] = benchmark::Counter(secondCpu, benchmark::Counter::kAvgIterations);
+    if (failed > 0)
+        state.SkipWithError("a process printed no PDF");
+}
+BENCHMARK(BM_FirstPdfOfAProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

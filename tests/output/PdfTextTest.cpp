@@ -8,6 +8,7 @@
 #include "platform/Cp932.h"
 
 #include <QFont>
+#include <QPrinter>
 #include <QProcess>
 #include <QRawFont>
 
@@ -184,20 +185,61 @@ TEST(PdfTextMaps, everyCharacterOfTheCodePageReadsBackAsPrinted)
         }
         book.sheets.push_back(std::move(sheet));
     }
-    const QString pdf = testsupport::makeTempFolder(QStringLiteral("repertoire")) + QStringLiteral("all.pdf");
+    // As the program writes every PDF, naming the book's characters as
+    // those printed; and mended naming none, when the forms are looked for
+    // among the whole code page.
+    const QString folder = testsupport::makeTempFolder(QStringLiteral("repertoire"));
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "the book's characters named" : "none named");
+        const QString pdf = folder + (named ? QStringLiteral("named.pdf") : QStringLiteral("unnamed.pdf"));
+        if (named) {
+            ASSERT_TRUE(xlsx::exportPdf(book, pdf));
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            ASSERT_TRUE(xlsx::paintWorkbook(book, printer));
+            ASSERT_TRUE(xlsx::mendPdfTextMaps(pdf, QString()));
+        }
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                               QStringLiteral("-")});
+        ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) reads the PDF";
+        const QStringList read = text.split(QRegularExpression(QStringLiteral("[\\n\\f]")), Qt::SkipEmptyParts);
+        QStringList wrong;
+        for (qsizetype sheet = 0; sheet < 2; ++sheet)
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const qsizetype at = sheet * lines.size() + i;
+                if (at >= read.size() || read[at] != lines[i])
+                    wrong << lines[i] + QStringLiteral(" → ") + (at < read.size() ? read[at] : QString());
+            }
+        EXPECT_EQ(wrong, QStringList());
+    }
+}
+
+// The quotation marks that running text draws with the font's Japanese
+// forms, after a Latin letter, an ideograph and a kana, regular and bold,
+// come back from the PDF of a document that prints little else: the mend
+// lays out the characters the document prints to find their forms.
+// Without the forms the quotation marks were gaps in the text.
+TEST(PdfTextMaps, theQuotationMarksOfAShortTextComeBack)
+{
+    const QString line = QStringLiteral("A\"B\"亜'い'ア“う”x‘y’");
+    xlsx::Workbook book;
+    xlsx::Sheet sheet;
+    sheet.name = QStringLiteral("quotes");
+    sheet.colWidths[0] = 60;
+    for (int row = 0; row < 2; ++row) {
+        xlsx::CellFormat format;
+        format.bold = row == 1;
+        sheet.setValue(row, 0, line);
+        sheet.cellAt(row, 0).format = book.formatIndex(format);
+    }
+    book.sheets.push_back(std::move(sheet));
+    const QString pdf = testsupport::makeTempFolder(QStringLiteral("quotes")) + QStringLiteral("quotes.pdf");
     ASSERT_TRUE(xlsx::exportPdf(book, pdf));
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
                                                            QStringLiteral("-")});
-    ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) reads the PDF";
-    const QStringList read = text.split(QRegularExpression(QStringLiteral("[\\n\\f]")), Qt::SkipEmptyParts);
-    QStringList wrong;
-    for (qsizetype sheet = 0; sheet < 2; ++sheet)
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const qsizetype at = sheet * lines.size() + i;
-            if (at >= read.size() || read[at] != lines[i])
-                wrong << lines[i] + QStringLiteral(" → ") + (at < read.size() ? read[at] : QString());
-        }
-    EXPECT_EQ(wrong, QStringList());
+    EXPECT_EQ(text.split(QRegularExpression(QStringLiteral("[\\n\\f]")), Qt::SkipEmptyParts), QStringList({line, line}));
 }
 
 // The typical request printed to a PDF: its text, read back by a PDF

@@ -21,11 +21,11 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
-#include <array>
 #include <bitset>
 #include <cstring>
 #include <exception>
 #include <map>
+#include <mutex>
 #include <set>
 #include <optional>
 #include <unordered_map>
@@ -65,45 +65,79 @@ std::vector<QFont> sheetFonts()
     return fonts;
 }
 
-// For every UTF-16 unit that the sheets' font draws with the glyph of a
-// character of code page 932 and that comes before it in Unicode, that
-// character; 0 for the other units. Qt writes the lowest unit of each glyph
-// into the map, so these are the units found there instead of the printed
-// ones. Only units outside the code page are taken: the program never
-// prints them, while a character of the code page stands for itself.
-const std::array<char16_t, 0x10000> &fontTwins()
+// The characters of the code page, the only ones the program prints.
+const std::bitset<0x10000> &codePageCharacters()
 {
-    static const auto twins = [] {
-        std::array<char16_t, 0x10000> table{};
-        std::bitset<0x10000> printable;
+    static const auto set = [] {
+        std::bitset<0x10000> characters;
         for (const QChar c : cp932::characters())
-            printable[c.unicode()] = true;
-        QString units;
-        for (char32_t u = 1; u < 0x10000; ++u)
-            if (!QChar::isSurrogate(u))
-                units += QChar(char16_t(u));
-        for (const QFont &font : sheetFonts()) {
-            const QRawFont raw = QRawFont::fromFont(font);
-            std::vector<quint32> glyphs(size_t(units.size()));
-            int count = int(glyphs.size());
-            if (!raw.isValid() || !raw.glyphIndexesForChars(units.constData(), int(units.size()), glyphs.data(), &count)
-                || count != int(units.size()))
-                continue;
-            std::unordered_map<quint32, char16_t> lowest;
-            for (qsizetype i = 0; i < units.size(); ++i)
-                if (glyphs[size_t(i)] != 0)
-                    lowest.try_emplace(glyphs[size_t(i)], units[i].unicode());
-            for (qsizetype i = 0; i < units.size(); ++i) {
-                const char16_t unit = units[i].unicode();
-                if (!printable[unit] || glyphs[size_t(i)] == 0)
-                    continue;
-                const char16_t first = lowest.at(glyphs[size_t(i)]);
-                if (first != unit && !printable[first] && table[first] == 0)
-                    table[first] = unit;
-            }
-        }
-        return table;
+            characters[c.unicode()] = true;
+        return characters;
     }();
+    return set;
+}
+
+// The characters of the code page that share their glyph with a character
+// lower in Unicode, by the sheets' fonts (regular, then bold). Qt writes the
+// lowest UTF-16 unit of each glyph into the map, which for those is a unit
+// outside the code page (an em space for the ideographic space, "〜" for
+// "～", a radical for 長); the program prints nothing outside the code page,
+// so such a unit stands for the character of the code page drawn with its
+// glyph. Only the units a map holds are looked up.
+class FontTwins
+{
+public:
+    FontTwins()
+    {
+        QString printable; // in Unicode order: the lowest of a glyph's characters comes first
+        for (char32_t u = 0; u < 0x10000; ++u)
+            if (codePageCharacters()[u])
+                printable += QChar(char16_t(u));
+        for (const QFont &font : sheetFonts()) {
+            Font f{QRawFont::fromFont(font), {}};
+            std::vector<quint32> glyphs(size_t(printable.size()));
+            int count = int(glyphs.size());
+            if (!f.raw.isValid()
+                || !f.raw.glyphIndexesForChars(printable.constData(), int(printable.size()), glyphs.data(), &count)
+                || count != int(printable.size()))
+                continue;
+            for (qsizetype i = 0; i < printable.size(); ++i)
+                if (glyphs[size_t(i)] != 0)
+                    f.printedOfGlyph.try_emplace(glyphs[size_t(i)], printable[i].unicode());
+            m_fonts.push_back(std::move(f));
+        }
+    }
+
+    // The character of the code page drawn with the glyph of unit c, which
+    // lies outside the code page; 0 when none is.
+    char16_t twinOf(char16_t c) const
+    {
+        const QChar unit(c);
+        const std::lock_guard lock(m_mutex);
+        for (const Font &f : m_fonts) {
+            quint32 glyph = 0;
+            int count = 1;
+            if (!f.raw.glyphIndexesForChars(&unit, 1, &glyph, &count) || count != 1 || glyph == 0)
+                continue;
+            if (const auto found = f.printedOfGlyph.find(glyph); found != f.printedOfGlyph.end())
+                return found->second;
+        }
+        return 0;
+    }
+
+private:
+    struct Font
+    {
+        QRawFont raw;
+        std::unordered_map<quint32, char16_t> printedOfGlyph; // the lowest character of the code page
+    };
+    std::vector<Font> m_fonts;
+    mutable std::mutex m_mutex; // a font's look-ups are not for two threads at once
+};
+
+const FontTwins &fontTwins()
+{
+    static const FontTwins twins;
     return twins;
 }
 
@@ -278,87 +312,130 @@ struct ShapedForm
     QImage image;
 };
 
-const std::vector<ShapedForm> &shapedForms()
+// Lays out each of the characters after a Latin letter, an ideograph and a
+// kana, as running text shapes it, in each of the sheets' fonts, and adds
+// to `found` every glyph it is drawn with that is not the one the font's
+// character map gives it (each glyph of a font once, `seen`).
+void findShapedForms(const QString &characters, std::set<std::pair<int, quint32>> &seen, std::vector<ShapedForm> &found)
 {
-    static const auto forms = [] {
-        std::vector<ShapedForm> found;
-        std::set<std::pair<int, quint32>> seen; // font, glyph
-        const std::vector<QFont> fonts = sheetFonts();
-        for (int f = 0; f < int(fonts.size()); ++f) {
-            const QRawFont raw = QRawFont::fromFont(fonts[size_t(f)]);
-            if (!raw.isValid())
+    const std::vector<QFont> fonts = sheetFonts();
+    for (int f = 0; f < int(fonts.size()); ++f) {
+        const QRawFont raw = QRawFont::fromFont(fonts[size_t(f)]);
+        if (!raw.isValid())
+            continue;
+        QString drawn;
+        for (const QChar c : characters)
+            if (!c.isSpace() && raw.supportsCharacter(c))
+                drawn += c;
+        if (drawn.isEmpty())
+            continue;
+        for (const QChar context : {QChar(u'A'), QChar(u'亜'), QChar(u'ア')}) {
+            QString text;
+            for (const QChar c : drawn)
+                text += QString(context) + c;
+            QTextLayout layout(text, fonts[size_t(f)]);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            // The glyphs in the order of the text, by their positions
+            // (one glyph a character, left to right).
+            std::vector<std::tuple<double, quint32, bool>> glyphs; // x, glyph, of the sheets' font
+            for (const QGlyphRun &run : layout.glyphRuns()) {
+                const bool own = run.rawFont().familyName() == raw.familyName();
+                const QList<quint32> indexes = run.glyphIndexes();
+                const QList<QPointF> positions = run.positions();
+                for (qsizetype i = 0; i < indexes.size(); ++i)
+                    glyphs.emplace_back(positions[i].x(), indexes[i], own);
+            }
+            if (glyphs.size() != size_t(text.size()))
                 continue;
-            QString drawn;
-            for (const QChar c : cp932::characters())
-                if (!c.isSpace() && raw.supportsCharacter(c))
-                    drawn += c;
-            // Each character after a Latin letter, an ideograph and a kana,
-            // as running text shapes it.
-            for (const QChar context : {QChar(u'A'), QChar(u'亜'), QChar(u'ア')}) {
-                QString text;
-                for (const QChar c : drawn)
-                    text += QString(context) + c;
-                QTextLayout layout(text, fonts[size_t(f)]);
-                layout.beginLayout();
-                layout.createLine();
-                layout.endLayout();
-                // The glyphs in the order of the text, by their positions
-                // (one glyph a character, left to right).
-                std::vector<std::tuple<double, quint32, bool>> glyphs; // x, glyph, of the sheets' font
-                for (const QGlyphRun &run : layout.glyphRuns()) {
-                    const bool own = run.rawFont().familyName() == raw.familyName();
-                    const QList<quint32> indexes = run.glyphIndexes();
-                    const QList<QPointF> positions = run.positions();
-                    for (qsizetype i = 0; i < indexes.size(); ++i)
-                        glyphs.emplace_back(positions[i].x(), indexes[i], own);
-                }
-                if (glyphs.size() != size_t(text.size()))
+            std::sort(glyphs.begin(), glyphs.end());
+            for (qsizetype i = 1; i < text.size(); i += 2) {
+                const auto [x, glyph, own] = glyphs[size_t(i)];
+                const QList<quint32> mapped = raw.glyphIndexesForString(QString(text[i]));
+                if (!own || mapped.isEmpty() || mapped[0] == glyph || !seen.insert({f, glyph}).second)
                     continue;
-                std::sort(glyphs.begin(), glyphs.end());
-                for (qsizetype i = 1; i < text.size(); i += 2) {
-                    const auto [x, glyph, own] = glyphs[size_t(i)];
-                    const QList<quint32> mapped = raw.glyphIndexesForString(QString(text[i]));
-                    if (!own || mapped.isEmpty() || mapped[0] == glyph || !seen.insert({f, glyph}).second)
-                        continue;
-                    found.push_back({text[i].unicode(), glyphImage(raw, glyph)});
-                }
+                found.push_back({text[i].unicode(), glyphImage(raw, glyph)});
             }
         }
-        return found;
-    }();
+    }
+}
+
+// The shaped forms of the characters of the code page that `wanted` holds.
+// Laying a character out takes a while (the whole code page about a second,
+// minutes under the sanitizers), so each is laid out once in the process,
+// when a PDF first prints it, and its forms are kept.
+std::vector<ShapedForm> shapedForms(const std::bitset<0x10000> &wanted)
+{
+    static std::mutex mutex;
+    static std::bitset<0x10000> laidOut;
+    static std::set<std::pair<int, quint32>> seen; // font, glyph
+    static std::vector<ShapedForm> found;
+    const std::lock_guard lock(mutex);
+    QString characters; // in the order of the code page, as the forms are found
+    for (const QChar c : cp932::characters())
+        if (wanted[c.unicode()] && !laidOut[c.unicode()]) {
+            laidOut[c.unicode()] = true;
+            characters += c;
+        }
+    if (!characters.isEmpty())
+        findShapedForms(characters, seen, found);
+    std::vector<ShapedForm> forms;
+    for (const ShapedForm &form : found)
+        if (wanted[form.character])
+            forms.push_back(form);
     return forms;
 }
 
 // The map with an entry added for each glyph of the embedded font that it
 // leaves without one and that looks like a shaped form: Qt's writer gives
-// no character for the shaped forms. The map as it is when none is found.
-QByteArray withShapedForms(const QByteArray &cmap, const QByteArray &fontFile, const std::vector<uint> &codes)
+// no character for the shaped forms. The forms are looked for among the
+// characters printed, then, for a glyph that none of them explains, among
+// the whole code page. The map as it is when none is found.
+QByteArray withShapedForms(const QByteArray &cmap, const QByteArray &fontFile, const std::vector<uint> &codes,
+                           const QString &printed)
 {
-    if (fontFile.isEmpty() || shapedForms().empty())
+    if (fontFile.isEmpty())
         return cmap;
     const std::set<uint> mapped = mappedCodes(cmap);
+    std::vector<uint> unmapped;
+    for (const uint code : codes)
+        if (code != 0 && !mapped.count(code))
+            unmapped.push_back(code);
+    if (unmapped.empty())
+        return cmap;
     const QRawFont embedded(fontFile, 48);
     if (!embedded.isValid())
         return cmap;
+    std::map<uint, QImage> images;
+    for (const uint code : unmapped)
+        images.emplace(code, glyphImage(embedded, code));
     std::map<uint, char16_t> added;
-    for (const uint code : codes) {
-        if (code == 0 || mapped.count(code))
-            continue;
-        const QImage image = glyphImage(embedded, code);
-        const ShapedForm *best = nullptr;
-        int bestDiffer = 0;
-        for (const ShapedForm &form : shapedForms()) {
-            const auto [differ, inked] = difference(image, form.image);
-            // Nearly the same picture: outlines converted for embedding
-            // differ by a pixel here and there.
-            if (inked > 0 && differ * 10 <= inked && (!best || differ < bestDiffer)) {
-                best = &form;
-                bestDiffer = differ;
+    const auto match = [&images, &added](const std::vector<ShapedForm> &forms) {
+        for (const auto &[code, image] : images) {
+            if (added.count(code))
+                continue;
+            const ShapedForm *best = nullptr;
+            int bestDiffer = 0;
+            for (const ShapedForm &form : forms) {
+                const auto [differ, inked] = difference(image, form.image);
+                // Nearly the same picture: outlines converted for embedding
+                // differ by a pixel here and there.
+                if (inked > 0 && differ * 10 <= inked && (!best || differ < bestDiffer)) {
+                    best = &form;
+                    bestDiffer = differ;
+                }
             }
+            if (best)
+                added[code] = best->character;
         }
-        if (best)
-            added[code] = best->character;
-    }
+    };
+    std::bitset<0x10000> characters;
+    for (const QChar c : printed)
+        characters[c.unicode()] = true;
+    match(shapedForms(characters & codePageCharacters()));
+    if (added.size() < images.size())
+        match(shapedForms(codePageCharacters()));
     if (added.empty())
         return cmap;
     QByteArray entries = QByteArray::number(qulonglong(added.size())) + " beginbfchar\n";
@@ -398,7 +475,7 @@ char16_t ideographOfRadical(char16_t c)
 
 char16_t printedCharacter(char16_t c)
 {
-    const char16_t twin = fontTwins()[c];
+    const char16_t twin = codePageCharacters()[c] ? 0 : fontTwins().twinOf(c);
     return twin != 0 ? twin : ideographOfRadical(c);
 }
 
@@ -518,7 +595,7 @@ std::pair<QByteArray, std::vector<uint>> embeddedGlyphs(QPDFObjectHandle font)
 
 } // namespace
 
-bool mendPdfTextMaps(const QString &path)
+bool mendPdfTextMaps(const QString &path, const QString &printed)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -539,7 +616,7 @@ bool mendPdfTextMaps(const QString &path)
             const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
             const QByteArray cmap(reinterpret_cast<const char *>(data->getBuffer()), qsizetype(data->getSize()));
             const auto [fontFile, codes] = embeddedGlyphs(object);
-            const QByteArray fixed = withShapedForms(mendToUnicodeMap(cmap), fontFile, codes);
+            const QByteArray fixed = withShapedForms(mendToUnicodeMap(cmap), fontFile, codes, printed);
             if (fixed == cmap)
                 continue;
             map.replaceStreamData(fixed.toStdString(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());

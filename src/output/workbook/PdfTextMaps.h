@@ -14,7 +14,10 @@
 // Running text under a Japanese locale draws the quotation marks (" ' ‘ ’
 // “ ”) with the font's Japanese forms, glyphs that no character maps to: Qt
 // gives them no entry at all, and a reader shows a gap. Those glyphs of the
-// embedded font are recognised by their look and given their characters.
+// embedded font are recognised by their look and given their characters:
+// the characters are laid out to find the glyphs running text draws them
+// with, only those that the document prints (and, when a glyph is left that
+// none of them explains, the rest of the code page), each once a process.
 #pragma once
 
 #include <QByteArray>
@@ -39,8 +42,10 @@ char16_t printedCharacter(char16_t c);
 QByteArray mendToUnicodeMap(const QByteArray &cmap);
 
 // Mends the ToUnicode maps of every font of the PDF file in place, and adds
-// the shaped forms of the quotation marks that they leave out; false when
-// the file cannot be read as a PDF or written back.
-bool mendPdfTextMaps(const QString &path);
+// the shaped forms of the quotation marks that they leave out, looked for
+// among the characters `printed` holds (every character the pages show; more
+// do no harm but the time to lay them out); false when the file cannot be
+// read as a PDF or written back.
+bool mendPdfTextMaps(const QString &path, const QString &printed);
 
 } // namespace xlsx

@@ -11,6 +11,8 @@
 
 #include <cups/cups.h>
 
+#include <bitset>
+
 namespace xlsx {
 
 WorkbookPages::WorkbookPages(const Workbook &book) : m_book(book)
@@ -79,6 +81,37 @@ bool sendToQueue(const QString &printerName, const QString &pdf, const QString &
                                   count, options);
     cupsFreeOptions(count, options);
     return job > 0;
+}
+
+// Every character the book's pages can show, each once: the sheets' texts,
+// names, headers and footers and the number formats, and the characters
+// that numbers, page numbers, dates and the mark of a number too wide for
+// its cell print with. The mend of the PDF's text maps lays these out to
+// find the forms running text draws them with, and the rest of the code
+// page only for a glyph they leave unexplained.
+QString printedCharacters(const Workbook &book)
+{
+    std::bitset<0x10000> seen;
+    QString characters;
+    const auto add = [&seen, &characters](const QString &text) {
+        for (const QChar c : text)
+            if (!seen[c.unicode()]) {
+                seen[c.unicode()] = true;
+                characters += c;
+            }
+    };
+    add(QStringLiteral("0123456789+-.,E#/: "));
+    for (const CellFormat &format : book.formats)
+        add(format.numberFormat);
+    for (const Sheet &sheet : book.sheets) {
+        add(sheet.name);
+        for (const QString &text : sheet.texts())
+            add(text);
+        for (const auto *sections : {&sheet.page.header3, &sheet.page.footer3})
+            for (const QString &section : *sections)
+                add(section);
+    }
+    return characters;
 }
 
 } // namespace
@@ -160,7 +193,7 @@ bool exportPdf(const Workbook &book, const QString &path, const QString &title)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setDocName(title);
-    return paintWorkbook(book, printer) && mendPdfTextMaps(path);
+    return paintWorkbook(book, printer) && mendPdfTextMaps(path, printedCharacters(book));
 }
 
 } // namespace xlsx
