@@ -703,7 +703,7 @@ void frmMain::recoverWorkingDatabases()
         // failed stays recorded for a later start.
         bool forget = !exists;
         if (exists) {
-            const QString documentPath = ini.LastOpenFile_FullPath(record);
+            const QString documentPath = ini.DocumentFileName(record);
             QString prompt = QStringLiteral("削除されていないテンポラリファイルを見つけました。\r\n"
                                             "このファイルは以前、編集途中だった");
             if (!documentPath.isEmpty())

@@ -93,7 +93,7 @@ void frmMain::BukkenData_AfterOpen(const QString &FullPath)
     AddFileHistory(FullPath);
     const clsINIFile ini;
     if (m_workingDatabaseRecord > 0)
-        ini.setLastOpenFile_FullPath(m_workingDatabaseRecord, FullPath);
+        ini.setDocumentFileName(m_workingDatabaseRecord, FullPath);
     const QString name = QFileInfo(FullPath).fileName();
     ini.setDocumentFileFolder(FullPath.left(FullPath.size() - name.size()));
     clearFileStatus();
@@ -122,7 +122,7 @@ void frmMain::BukkenData_UpdateError()
 void frmMain::BukkenData_CloseFile()
 {
     if (m_workingDatabaseRecord > 0)
-        clsINIFile().setLastOpenFile_FullPath(m_workingDatabaseRecord, QString());
+        clsINIFile().setDocumentFileName(m_workingDatabaseRecord, QString());
 }
 
 void frmMain::AddFileHistory(const QString &Path)

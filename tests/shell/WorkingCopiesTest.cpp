@@ -200,7 +200,7 @@ TEST_F(WorkingCopies, EveryRecordedWorkingDatabaseThatNoWindowHoldsIsOffered)
                    {later.path(), QStringLiteral("/data/後.zel")}};
     for (int32_t n = 1; n <= 5; ++n) {
         ini().setDocumentTempFileName(n, records[n - 1].working);
-        ini().setLastOpenFile_FullPath(n, records[n - 1].project);
+        ini().setDocumentFileName(n, records[n - 1].project);
     }
 
     script->expect(
