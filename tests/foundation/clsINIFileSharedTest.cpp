@@ -15,50 +15,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <atomic>
 #include <functional>
 #include <thread>
 
 #include <csignal>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// A process of its own running body: the test's process forked, so that it
-// runs the program's own code as it stands. Its exit status is body's answer
-// (0 to 99), 100 for an exception out of body.
-pid_t startProcess(const std::function<int()> &body)
-{
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int answer = 100;
-        try {
-            answer = body();
-        } catch (...) {
-        }
-        // Without the parent's clean-up: its files and windows are the
-        // parent's.
-        ::_exit(answer);
-    }
-    return child;
-}
-
-// The child's answer, 128 plus the number of the signal that ended it, or -1.
-int answerOf(pid_t child, int options = 0)
-{
-    int status = 0;
-    const pid_t ended = ::waitpid(child, &status, options);
-    if (ended == 0)
-        return -2; // still running (WNOHANG)
-    if (ended != child)
-        return -1;
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-}
 
 QString workingDatabase(int record, int round)
 {
@@ -93,28 +58,30 @@ TEST_F(SharedSettingsTest, ProcessesWritingAtOnceKeepEachOthersKeys)
 {
     constexpr int kProcesses = 3;
     constexpr int kRounds = 200;
-    std::vector<pid_t> writers;
-    for (int record = 1; record <= kProcesses; ++record) {
-        writers.push_back(startProcess([record] {
-            for (int round = 0; round < kRounds; ++round)
-                if (!clsINIFile().setDocumentTempFileName(record, workingDatabase(record, round)))
-                    return 1;
-            return 0;
-        }));
-        ASSERT_GT(writers.back(), 0);
-    }
-    std::vector<int> answers(kProcesses, -2);
+    // Each process waited for by a thread of its own, while this one reads.
+    std::vector<int> answers(kProcesses, -1);
+    std::atomic<int> running{kProcesses};
+    std::vector<std::thread> waiters;
+    for (int record = 1; record <= kProcesses; ++record)
+        waiters.emplace_back([record, &answers, &running] {
+            answers[size_t(record - 1)] = testsupport::inChildProcess([record] {
+                for (int round = 0; round < kRounds; ++round)
+                    if (!clsINIFile().setDocumentTempFileName(record, workingDatabase(record, round)))
+                        return 1;
+                return 0;
+            });
+            --running;
+        });
     int reads = 0;
-    while (std::find(answers.begin(), answers.end(), -2) != answers.end()) {
-        for (int n = 0; n < kProcesses; ++n)
-            if (answers[size_t(n)] == -2)
-                answers[size_t(n)] = answerOf(writers[size_t(n)], WNOHANG);
-        ASSERT_EQ(win32::GetPrivateProfileString(QStringLiteral("Main"), QStringLiteral("MakerName"), {}, 256,
-                                                 path),
-                  QStringLiteral("設計部"))
-            << "read " << reads;
+    bool whole = true;
+    while (running > 0 && whole) {
+        whole = win32::GetPrivateProfileString(QStringLiteral("Main"), QStringLiteral("MakerName"), {}, 256,
+                                               path) == QStringLiteral("設計部");
         ++reads;
     }
+    for (std::thread &waiter : waiters)
+        waiter.join();
+    EXPECT_TRUE(whole) << "a key missing at read " << reads;
     const clsINIFile ini;
     for (int record = 1; record <= kProcesses; ++record) {
         EXPECT_EQ(answers[size_t(record - 1)], 0) << record;
@@ -124,20 +91,21 @@ TEST_F(SharedSettingsTest, ProcessesWritingAtOnceKeepEachOthersKeys)
 }
 
 // A lock that outlived its killed process would stop every later write; a
-// file replaced in place would be left half-written.
+// file replaced in place would be left half-written. The writer is ended by
+// a signal at a moment its timer picks, as kill -9 ends it: without any
+// clean-up, most likely in the middle of a write.
 TEST_F(SharedSettingsTest, AWriterKilledAtAnyMomentLeavesTheFileWholeAndWritable)
 {
     for (int kill = 1; kill <= 5; ++kill) {
         SCOPED_TRACE(kill);
-        const pid_t writer = startProcess([] {
+        const int answer = testsupport::inChildProcess([kill] {
+            std::signal(SIGALRM, SIG_DFL);
+            ::ualarm(useconds_t(20000 + 15000 * kill), 0);
             for (int round = 0;; ++round)
                 clsINIFile().setDocumentTempFileName(2, workingDatabase(2, round));
             return 0;
         });
-        ASSERT_GT(writer, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 15 * kill));
-        ::kill(writer, SIGKILL);
-        EXPECT_EQ(answerOf(writer), 128 + SIGKILL);
+        EXPECT_EQ(answer, 128 + SIGALRM);
 
         const clsINIFile ini;
         EXPECT_TRUE(ini.setDocumentTempFileName(1, workingDatabase(1, kill)));
@@ -154,9 +122,9 @@ TEST_F(SharedSettingsTest, AnObjectSeesWhatWasWrittenSinceItsLastRead)
     const clsINIFile ini;
     ASSERT_EQ(ini.MakerName(), QStringLiteral("設計部"));
 
-    const pid_t other =
-        startProcess([] { return clsINIFile().setDocumentFileName(3, QStringLiteral("/p/b.zel")) ? 0 : 1; });
-    ASSERT_EQ(answerOf(other), 0);
+    ASSERT_EQ(testsupport::inChildProcess(
+                  [] { return clsINIFile().setDocumentFileName(3, QStringLiteral("/p/b.zel")) ? 0 : 1; }),
+              0);
     EXPECT_EQ(ini.DocumentFileName(3), QStringLiteral("/p/b.zel"));
 
     clsINIFile().setMakerName(QStringLiteral("施工部"));
@@ -199,9 +167,9 @@ TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
          }},
         {"a full disk (a file-size limit)",
          [&] {
-             return answerOf(startProcess([&] {
+             return testsupport::inChildProcess([&] {
                         return testsupport::limitFileSize(QFile(path).size() + 8) && refused() ? 0 : 1;
-                    })) == 0;
+                    }) == 0;
          }},
         {"a read-only folder",
          [&] {
