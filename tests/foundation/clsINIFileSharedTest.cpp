@@ -11,12 +11,16 @@
 #include "common/FileSizeLimit.h"
 #include "common/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include <csignal>
@@ -53,38 +57,55 @@ protected:
 // Each process read the file, changed its key and replaced the file with no
 // lock: three processes setting their own record 200 times lost one or two
 // of the three last values in every run. A reader between the writes must
-// find every key (never a half-written file).
+// find every key (never a half-written file). The writers are this test
+// again, each run by a new process of the test program with the record it
+// writes in its environment (a new program, not a fork: a fork of a process
+// whose other threads allocate may inherit a held allocator lock).
 TEST_F(SharedSettingsTest, ProcessesWritingAtOnceKeepEachOthersKeys)
 {
     constexpr int kProcesses = 3;
     constexpr int kRounds = 200;
-    // Each process waited for by a thread of its own, while this one reads.
-    std::vector<int> answers(kProcesses, -1);
-    std::atomic<int> running{kProcesses};
-    std::vector<std::thread> waiters;
-    for (int record = 1; record <= kProcesses; ++record)
-        waiters.emplace_back([record, &answers, &running] {
-            answers[size_t(record - 1)] = testsupport::inChildProcess([record] {
-                for (int round = 0; round < kRounds; ++round)
-                    if (!clsINIFile().setDocumentTempFileName(record, workingDatabase(record, round)))
-                        return 1;
-                return 0;
-            });
-            --running;
+    if (const int record = qEnvironmentVariableIntValue("ZEL_TEST_WRITER_RECORD")) {
+        modPublic::IniFilePath = qEnvironmentVariable("ZEL_TEST_WRITER_INI");
+        for (int round = 0; round < kRounds; ++round)
+            ASSERT_TRUE(clsINIFile().setDocumentTempFileName(record, workingDatabase(record, round)))
+                << round;
+        return;
+    }
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int record = 1; record <= kProcesses; ++record) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZEL_TEST_WRITER_RECORD"), QString::number(record));
+        environment.insert(QStringLiteral("ZEL_TEST_WRITER_INI"), path);
+        auto &writer = writers.emplace_back(std::make_unique<QProcess>());
+        writer->setProcessEnvironment(environment);
+        writer->setProcessChannelMode(QProcess::MergedChannels);
+        writer->start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=SharedSettingsTest.ProcessesWritingAtOnceKeepEachOthersKeys")});
+        ASSERT_TRUE(writer->waitForStarted()) << record;
+    }
+    const auto running = [&writers] {
+        return std::any_of(writers.begin(), writers.end(), [](const auto &writer) {
+            writer->waitForFinished(0);
+            return writer->state() != QProcess::NotRunning;
         });
+    };
     int reads = 0;
     bool whole = true;
-    while (running > 0 && whole) {
+    while (whole && running()) {
         whole = win32::GetPrivateProfileString(QStringLiteral("Main"), QStringLiteral("MakerName"), {}, 256,
                                                path) == QStringLiteral("設計部");
         ++reads;
     }
-    for (std::thread &waiter : waiters)
-        waiter.join();
     EXPECT_TRUE(whole) << "a key missing at read " << reads;
     const clsINIFile ini;
     for (int record = 1; record <= kProcesses; ++record) {
-        EXPECT_EQ(answers[size_t(record - 1)], 0) << record;
+        QProcess &writer = *writers[size_t(record - 1)];
+        writer.waitForFinished(120000);
+        ASSERT_EQ(writer.state(), QProcess::NotRunning) << record;
+        EXPECT_TRUE(writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0)
+            << record << ": " << writer.readAll().toStdString();
         EXPECT_EQ(ini.DocumentTempFileName(record), workingDatabase(record, kRounds - 1)) << record;
     }
     EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
@@ -99,9 +120,11 @@ TEST_F(SharedSettingsTest, AWriterKilledAtAnyMomentLeavesTheFileWholeAndWritable
     for (int kill = 1; kill <= 5; ++kill) {
         SCOPED_TRACE(kill);
         const int answer = testsupport::inChildProcess([kill] {
+            if (!clsINIFile().setDocumentTempFileName(2, workingDatabase(2, 0)))
+                return 1;
             std::signal(SIGALRM, SIG_DFL);
             ::ualarm(useconds_t(20000 + 15000 * kill), 0);
-            for (int round = 0;; ++round)
+            for (int round = 1;; ++round)
                 clsINIFile().setDocumentTempFileName(2, workingDatabase(2, round));
             return 0;
         });
