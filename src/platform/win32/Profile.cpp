@@ -465,11 +465,15 @@ bool WritePrivateProfileStrings(const std::vector<ProfileWrite> &writes, const Q
 {
     bool allStored = true;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0 && !FolderExists(path.left(slash))) {
+    if (path.isEmpty() || (slash > 0 && !FolderExists(path.left(slash)))) {
         // A missing file reads as no bytes: it (and its folder) is made only
         // when something is set.
         if (afterWrites({}, writes, allStored).isEmpty())
             return finished(true, allStored);
+        if (path.isEmpty()) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return false;
+        }
         if (!CreateFolder(path.left(slash)))
             return false;
     }
