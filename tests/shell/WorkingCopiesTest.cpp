@@ -16,7 +16,10 @@
 
 #include <utility>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,8 +61,34 @@ public:
     }
 
     // Stops the program as SIGSTOP does: it answers nothing, and holds what
-    // it holds.
-    void stop() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    // it holds. Not in the middle of a write of the settings file `ini`,
+    // whose lock it would hold while it is stopped, so that no other window
+    // could write its settings: the lock must be free once it is stopped.
+    void stop(const QString &ini)
+    {
+        const pid_t pid = pid_t(m_process.processId());
+        const int lock = ::open(QFile::encodeName(ini + QStringLiteral(".lock")).constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // The state letter of /proc/<pid>/stat, after the name in brackets.
+        const auto stopped = [pid] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray text = stat.readAll();
+            const qsizetype name = text.lastIndexOf(')');
+            return name >= 0 && text.mid(name + 2, 1) == "T";
+        };
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            ::kill(pid, SIGSTOP);
+            for (int wait = 0; wait < 100 && !stopped(); ++wait)
+                QThread::msleep(5);
+            if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
+                break;
+            ::kill(pid, SIGCONT);
+            QThread::msleep(10);
+        }
+        ::close(lock);
+    }
 
     // Kills it, as a crash ends it.
     void kill()
@@ -120,7 +149,7 @@ TEST_F(WorkingCopies, AKilledWindowsWorkAfterAnotherWindowQuitIsOfferedAtTheNext
     RunningProgram running(programFolder, {first});
     const QString working = running.workingDatabase(temp);
     ASSERT_FALSE(working.isEmpty()) << running.output().toStdString();
-    running.stop();
+    running.stop(modPublic::IniFilePath);
 
     // The second start gets no answer and opens a window of its own.
     {
