@@ -41,7 +41,7 @@ public:
     RunningProgram &operator=(const RunningProgram &) = delete;
 
     // The working database the program holds in `folder` once it has opened
-    // its project and recorded it in the settings file; "" when it ended or
+    // its project and recorded both in the settings file; "" when it ended or
     // none came within a minute.
     QString workingDatabase(const QString &folder)
     {
@@ -51,8 +51,11 @@ public:
                 const QString path = QDir(folder).filePath(name);
                 if (!dao::Database::IsHeld(path))
                     continue;
+                // Recorded with its project: the working database is
+                // recorded as soon as it is made, the project once it is open.
                 for (int32_t n = ini.DocumentTempFileRecords(); n >= 1; --n)
-                    if (QFileInfo(ini.DocumentTempFileName(n)) == QFileInfo(path))
+                    if (QFileInfo(ini.DocumentTempFileName(n)) == QFileInfo(path) &&
+                        !ini.DocumentFileName(n).isEmpty())
                         return path;
             }
             QThread::msleep(50);
