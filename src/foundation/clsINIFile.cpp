@@ -101,16 +101,16 @@ clsINIFile::WriteGroup::~WriteGroup()
     gActiveGroup = nullptr;
 }
 
-void clsINIFile::WriteGroup::Commit()
+bool clsINIFile::WriteGroup::Commit()
 {
     if (m_joined || m_pending.empty())
-        return;
+        return true;
     std::vector<win32::ProfileWrite> writes;
     writes.reserve(m_pending.size());
     for (const Pending &p : m_pending)
         writes.push_back({p.section, p.key, p.value});
     m_pending.clear();
-    win32::WritePrivateProfileStrings(writes, m_iniFilePath);
+    return win32::WritePrivateProfileStrings(writes, m_iniFilePath);
 }
 
 clsINIFile::WriteGroup *clsINIFile::WriteGroup::active(const QString &iniFilePath)
@@ -147,26 +147,28 @@ int32_t clsINIFile::DefaultLineColor(int32_t index)
     }
 }
 
-void clsINIFile::commitGroupHolding(const QString &section, const QString &key) const
+const win32::ProfileSnapshot &clsINIFile::settings(const QString &section, const QString &key) const
 {
     WriteGroup *group = WriteGroup::active(m_iniFilePath);
     if (group && group->holds(section, key))
         group->Commit();
+    if (!m_settings || !m_settings->IsCurrent())
+        m_settings =
+            std::make_shared<const win32::ProfileSnapshot>(win32::ProfileSnapshot::Read(m_iniFilePath));
+    return *m_settings;
 }
 
 QString clsINIFile::readText(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    commitGroupHolding(section, key);
-    return win32::GetPrivateProfileString(section, key, defaultValue, kBufferSize, m_iniFilePath);
+    return settings(section, key).String(section, key, defaultValue, kBufferSize);
 }
 
 int32_t clsINIFile::readInt(const QString &section, const QString &key, int32_t defaultValue) const
 {
-    commitGroupHolding(section, key);
-    const int32_t value = win32::GetPrivateProfileInt(section, key, defaultValue, m_iniFilePath);
-    if (beginsBeyond32Bits(win32::GetPrivateProfileString(section, key, {}, kBufferSize, m_iniFilePath)))
+    const win32::ProfileSnapshot &file = settings(section, key);
+    if (beginsBeyond32Bits(file.String(section, key, {}, kBufferSize)))
         return defaultValue;
-    return value;
+    return file.Int(section, key, defaultValue);
 }
 
 int16_t clsINIFile::readInt16(const QString &section, const QString &key, int16_t defaultValue) const
@@ -179,13 +181,24 @@ int16_t clsINIFile::readInt16(const QString &section, const QString &key, int16_
     return int16_t(value);
 }
 
-bool clsINIFile::write(const QString &section, const QString &key, const QString &value) const
+void clsINIFile::write(const QString &section, const QString &key, const QString &value) const
 {
     if (WriteGroup *group = WriteGroup::active(m_iniFilePath)) {
         group->m_pending.push_back({section, key, value});
-        return true;
+        return;
     }
-    return win32::WritePrivateProfileString(section, key, value, m_iniFilePath);
+    win32::WritePrivateProfileString(section, key, value, m_iniFilePath);
+}
+
+bool clsINIFile::writeAtOnce(const QString &section, const QString &key, const QString &value) const
+{
+    if (WriteGroup *group = WriteGroup::active(m_iniFilePath)) {
+        group->m_pending.push_back({section, key, value});
+        group->Commit();
+    } else {
+        win32::WritePrivateProfileString(section, key, value, m_iniFilePath);
+    }
+    return settings(section, key).Value(section, key) == value;
 }
 
 QString clsINIFile::readFolder(const QString &key) const
@@ -198,12 +211,12 @@ QString clsINIFile::readFolder(const QString &key) const
 
 QString clsINIFile::LastOpenFile_FullPath() const
 {
-    return LastOpenFile_FullPath(1);
+    return DocumentFileName(1);
 }
 
 void clsINIFile::setLastOpenFile_FullPath(const QString &PutLastOpenFile_FullPath) const
 {
-    setLastOpenFile_FullPath(1, PutLastOpenFile_FullPath);
+    setDocumentFileName(1, PutLastOpenFile_FullPath);
 }
 
 QString clsINIFile::DocumentFileFolder() const
@@ -323,11 +336,12 @@ void clsINIFile::setDocumentTempFileName(const QString &value) const
 
 int32_t clsINIFile::DocumentTempFileRecords() const
 {
-    // A key that is present reads as its value, never as a line break.
-    const QString missing = QStringLiteral("\n");
+    const auto made = [this](int32_t record) {
+        const QString key = recordKey(QStringLiteral("DocumentTempFileName"), record);
+        return settings(kMain, key).Value(kMain, key).has_value();
+    };
     int32_t records = 0;
-    while (readText(kMain, recordKey(QStringLiteral("DocumentTempFileName"), records + 1), missing) !=
-           missing)
+    while (made(records + 1))
         ++records;
     return records;
 }
@@ -339,17 +353,17 @@ QString clsINIFile::DocumentTempFileName(int32_t record) const
 
 bool clsINIFile::setDocumentTempFileName(int32_t record, const QString &value) const
 {
-    return writePath(kMain, recordKey(QStringLiteral("DocumentTempFileName"), record), value);
+    return writePathAtOnce(kMain, recordKey(QStringLiteral("DocumentTempFileName"), record), value);
 }
 
-QString clsINIFile::LastOpenFile_FullPath(int32_t record) const
+QString clsINIFile::DocumentFileName(int32_t record) const
 {
     return readPath(kMain, recordKey(QStringLiteral("DocumentFileName"), record), {});
 }
 
-void clsINIFile::setLastOpenFile_FullPath(int32_t record, const QString &value) const
+bool clsINIFile::setDocumentFileName(int32_t record, const QString &value) const
 {
-    writePath(kMain, recordKey(QStringLiteral("DocumentFileName"), record), value);
+    return writePathAtOnce(kMain, recordKey(QStringLiteral("DocumentFileName"), record), value);
 }
 
 QString clsINIFile::FileHistry(int32_t index) const

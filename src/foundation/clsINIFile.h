@@ -1,14 +1,19 @@
 // The per-user settings file "Zel.ini": one read and one write accessor per
 // key, the drawing colours and font, and the saved placement of windows.
 //
-// An object only remembers the file's path (modPublic::IniFilePath when it
-// is made); every read goes to the file at that moment and every write is
-// made at once (or, inside a WriteGroup, when the group ends), so objects are
-// cheap and made for each use. A missing file, section or key reads as the
-// key's default, and so does a number the program never writes (one beyond
-// 32 bits, a window placement beyond any window, a font size no font has),
-// which only a hand-edited or damaged file holds; a failed write is not kept,
-// and only the working-database record's write tells of it.
+// An object remembers the file's path (modPublic::IniFilePath when it is
+// made). Its first read parses the file, and its later reads look their keys
+// up in what it parsed, so that one pass over many keys (thousands of
+// working-database records) reads the file once; the object reads the file
+// again when it has changed since (a write of this process, or the file
+// replaced by another). Every write is made at once (or, inside a WriteGroup,
+// when the group ends), so objects are cheap and made for each use. A missing
+// file, section or key reads as the key's default, and so does a number the
+// program never writes (one beyond 32 bits, a window placement beyond any
+// window, a font size no font has), which only a hand-edited or damaged file
+// holds. A path reads back whole, whatever its length; other text values
+// read as their first 255 bytes of code page 932. A failed write is not kept;
+// only the setters of the working-database records report it.
 #pragma once
 
 #include "foundation/CanvasLimits.h"
@@ -19,9 +24,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QFont;
+namespace win32 {
+class ProfileSnapshot;
+}
 
 // The nine drawing colours by role, at indexes 1..9 (index 0 is unused), as
 // 0x00BBGGRR colour references.
@@ -34,8 +43,9 @@ public:
     // file are kept and made together with one rewrite of the file when the
     // group ends (or at Commit): each rewrite waits for the disk twice. A
     // read of a key written in the group makes the group's writes first, so
-    // reads always see every write. A group made while another is alive
-    // joins it.
+    // reads always see every write. A working-database record is written at
+    // once, with the writes kept so far, so that its setter can tell whether
+    // it was stored. A group made while another is alive joins it.
     class WriteGroup
     {
     public:
@@ -45,8 +55,9 @@ public:
         WriteGroup(const WriteGroup &) = delete;
         WriteGroup &operator=(const WriteGroup &) = delete;
 
-        // Makes the writes kept so far; the group goes on.
-        void Commit();
+        // Makes the writes kept so far; the group goes on. False when the
+        // file could not be written or a write not stored.
+        bool Commit();
 
     private:
         friend class clsINIFile;
@@ -116,12 +127,14 @@ public:
     // (read and written by the accessors without a record number), record n
     // above 1 the same keys followed by n. A record once made keeps its keys,
     // empty while free, so the records are 1 .. DocumentTempFileRecords().
+    // The setters write at once, also inside a WriteGroup, and give true
+    // when the file holds the value afterwards (read back), false when it
+    // could not be stored (a read-only file or folder, a full disk).
     int32_t DocumentTempFileRecords() const;
     QString DocumentTempFileName(int32_t record) const;
-    // True when the write was stored (or is kept by a WriteGroup).
     bool setDocumentTempFileName(int32_t record, const QString &value) const;
-    QString LastOpenFile_FullPath(int32_t record) const;
-    void setLastOpenFile_FullPath(int32_t record, const QString &value) const;
+    QString DocumentFileName(int32_t record) const;
+    bool setDocumentFileName(int32_t record, const QString &value) const;
     QString FileHistry(int32_t index) const;
     void setFileHistry(int32_t index, const QString &value) const;
     QString IniFilePath() const { return m_iniFilePath; }
@@ -149,18 +162,24 @@ public:
     void setBukkenEditTypeID(int32_t value) const;
 
 private:
+    // The file as parsed by this object, parsed again when it has changed.
+    const win32::ProfileSnapshot &settings(const QString &section, const QString &key) const;
     QString readText(const QString &section, const QString &key, const QString &defaultValue) const;
     int32_t readInt(const QString &section, const QString &key, int32_t defaultValue) const;
     int16_t readInt16(const QString &section, const QString &key, int16_t defaultValue) const;
-    bool write(const QString &section, const QString &key, const QString &value) const;
-    void commitGroupHolding(const QString &section, const QString &key) const;
+    void write(const QString &section, const QString &key, const QString &value) const;
+    // Writes at once (with the writes a group keeps); true when the file
+    // holds the value afterwards.
+    bool writeAtOnce(const QString &section, const QString &key, const QString &value) const;
     QString readFolder(const QString &key) const;
     // Paths: stored as they are when code page 932 keeps them, else in a
-    // form that reads back whole (clsINIFile_Path.cpp).
+    // form that reads back whole (clsINIFile_Path.cpp); read whole.
     QString readPath(const QString &section, const QString &key, const QString &defaultValue) const;
-    bool writePath(const QString &section, const QString &key, const QString &path) const;
+    void writePath(const QString &section, const QString &key, const QString &path) const;
+    bool writePathAtOnce(const QString &section, const QString &key, const QString &path) const;
 
     QString m_iniFilePath;
+    mutable std::shared_ptr<const win32::ProfileSnapshot> m_settings;
 };
 
 // The section of a window's placement: its name without the "frm" prefix.

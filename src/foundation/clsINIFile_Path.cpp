@@ -15,9 +15,6 @@
 namespace {
 
 const QString kMarker = QStringLiteral("utf-8:");
-// A marked path is read whole, whatever its length: it is this program's
-// own form, and a cut one would name no file.
-constexpr int32_t kWholeValueBuffer = 65536;
 
 bool isBlank(QChar c)
 {
@@ -90,14 +87,16 @@ QString pathOf(const QString &stored)
 
 QString clsINIFile::readPath(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const QString value = readText(section, key, defaultValue);
-    if (!value.startsWith(kMarker))
-        return value;
-    return pathOf(
-        win32::GetPrivateProfileString(section, key, defaultValue, kWholeValueBuffer, m_iniFilePath));
+    // Whole: a path cut at any length names another file, or none.
+    return pathOf(settings(section, key).Value(section, key).value_or(defaultValue));
 }
 
 bool clsINIFile::writePath(const QString &section, const QString &key, const QString &path) const
 {
     return write(section, key, storedForm(path));
+}
+
+bool clsINIFile::writePathAtOnce(const QString &section, const QString &key, const QString &path) const
+{
+    return writeAtOnce(section, key, storedForm(path));
 }

@@ -414,7 +414,7 @@ private:
     void endProgram();
 
     // The working-database records of the settings file
-    // (clsINIFile::DocumentTempFileName, LastOpenFile_FullPath), 1.. in
+    // (clsINIFile::DocumentTempFileName, DocumentFileName), 1.. in
     // order at index 0.., read in one pass.
     struct WorkingDatabaseRecord
     {

@@ -50,7 +50,7 @@ std::vector<frmMain::WorkingDatabaseRecord> frmMain::workingDatabaseRecords()
     std::vector<WorkingDatabaseRecord> records;
     records.reserve(size_t(count));
     for (int32_t n = 1; n <= count; ++n)
-        records.push_back({ini.DocumentTempFileName(n), ini.LastOpenFile_FullPath(n)});
+        records.push_back({ini.DocumentTempFileName(n), ini.DocumentFileName(n)});
     return records;
 }
 
@@ -63,7 +63,7 @@ void frmMain::forgetWorkingDatabaseRecord(int32_t record, const QString &path)
         return;
     const clsINIFile::WriteGroup settings;
     ini.setDocumentTempFileName(record, QString());
-    ini.setLastOpenFile_FullPath(record, QString());
+    ini.setDocumentFileName(record, QString());
 }
 
 // Several windows of the program may run at a time, each recording its own
@@ -141,7 +141,7 @@ void frmMain::BukkenData_AfterOpen(const QString &FullPath)
     AddFileHistory(FullPath);
     const clsINIFile ini;
     if (ownsWorkingDatabaseRecord())
-        ini.setLastOpenFile_FullPath(m_workingDatabaseRecord, FullPath);
+        ini.setDocumentFileName(m_workingDatabaseRecord, FullPath);
     const QString name = QFileInfo(FullPath).fileName();
     ini.setDocumentFileFolder(FullPath.left(FullPath.size() - name.size()));
     clearFileStatus();
@@ -170,7 +170,7 @@ void frmMain::BukkenData_UpdateError()
 void frmMain::BukkenData_CloseFile()
 {
     if (ownsWorkingDatabaseRecord())
-        clsINIFile().setLastOpenFile_FullPath(m_workingDatabaseRecord, QString());
+        clsINIFile().setDocumentFileName(m_workingDatabaseRecord, QString());
 }
 
 void frmMain::AddFileHistory(const QString &Path)

@@ -48,8 +48,8 @@ std::vector<PathKey> pathKeys()
          [] { return clsINIFile().FileHistry(3); }},
         {"DocumentFileName", [](const QString &p) { clsINIFile().setLastOpenFile_FullPath(p); },
          [] { return clsINIFile().LastOpenFile_FullPath(); }},
-        {"DocumentFileName2", [](const QString &p) { clsINIFile().setLastOpenFile_FullPath(2, p); },
-         [] { return clsINIFile().LastOpenFile_FullPath(2); }},
+        {"DocumentFileName2", [](const QString &p) { clsINIFile().setDocumentFileName(2, p); },
+         [] { return clsINIFile().DocumentFileName(2); }},
         {"DocumentTempFileName", [](const QString &p) { clsINIFile().setDocumentTempFileName(p); },
          [] { return clsINIFile().DocumentTempFileName(); }},
         {"DocumentTempFileName4", [](const QString &p) { clsINIFile().setDocumentTempFileName(4, p); },
@@ -88,6 +88,13 @@ TEST_F(INIFilePathTest, EveryPathReadsBackAsWrittenAndPlainOnesAreStoredAsTheyAr
         {"beginning like the marked form", QStringLiteral("utf-8:/home/x/"), false},
         {"a long marked path", QStringLiteral("/home/") + QString(200, QChar(u'ü')) + QLatin1Char('/'),
          false},
+        // Such a path was cut at 255 bytes: a temporary folder of about 250
+        // bytes lost the working database's record, a project folder the
+        // recent files.
+        {"a plain path beyond 255 bytes",
+         QStringLiteral("/tmp/") + QString(250, QChar(u'a')) + QStringLiteral("/ZEL1.tmp"), true},
+        {"a plain Japanese path beyond 255 bytes",
+         QStringLiteral("/home/user/") + QString(130, QChar(u'設')) + QStringLiteral("/計.zel"), true},
     };
     for (const PathKey &key : pathKeys()) {
         for (const auto &c : cases) {
@@ -114,7 +121,8 @@ TEST_F(INIFilePathTest, EveryPathReadsBackAsWrittenAndPlainOnesAreStoredAsTheyAr
 TEST_F(INIFilePathTest, AnOlderFilesPlainPathsReadAsTheyStand)
 {
     for (const QString &value : {QStringLiteral("/home/user/M?ller/a.zel"),
-                                 QStringLiteral("/データ/設計.zel"), QStringLiteral("relative %41.zel")}) {
+                                 QStringLiteral("/データ/設計.zel"), QStringLiteral("relative %41.zel"),
+                                 QStringLiteral("/") + QString(200, QChar(u'長')) + QStringLiteral(".zel")}) {
         ASSERT_TRUE(win32::WritePrivateProfileString(QStringLiteral("Main"), QStringLiteral("FileHistry1"),
                                                      value, path));
         EXPECT_EQ(clsINIFile().FileHistry(1), value);

@@ -258,14 +258,16 @@ TEST_F(INIFileTest, APlacementNoWindowCanHaveLeavesTheWindowWhereItIs)
     }
 }
 
-TEST_F(INIFileTest, ALongPathReadsBackAsItsFirst255Bytes)
+// A path reads back whole (clsINIFilePathTest); other text keeps the first
+// 255 bytes it always had.
+TEST_F(INIFileTest, ALongTextThatIsNoPathReadsBackAsItsFirst255Bytes)
 {
-    const QString longPath = QStringLiteral("/") + QString(150, QChar(u'長')) + QStringLiteral(".zel");
-    clsINIFile().setFileHistry(1, longPath);
-    const QString back = clsINIFile().FileHistry(1);
-    EXPECT_EQ(back.size(), 1 + 127);
-    EXPECT_EQ(modPublic::AnsiLenB(back), 255);
-    EXPECT_TRUE(longPath.startsWith(back));
+    const QString longName = QString(150, QChar(u'長'));
+    clsINIFile().setMakerName(longName);
+    const QString back = clsINIFile().MakerName();
+    EXPECT_EQ(back.size(), 127);
+    EXPECT_EQ(modPublic::AnsiLenB(back), 254);
+    EXPECT_TRUE(longName.startsWith(back));
 }
 
 TEST_F(INIFileTest, IndexedKeysAndIntegersAreWrittenAsPlainDecimalText)
@@ -471,40 +473,50 @@ QByteArray fileBytes(const QString &path)
 } // namespace
 
 // Catches a group that writes early (each write its own rewrite), loses a
-// write, lets a read miss a key it holds, or ends a nested group's writes
-// at the inner end.
+// write, lets a read miss a key it holds, ends a nested group's writes at the
+// inner end, or holds back a working-database record, whose setter must tell
+// whether it was stored.
 TEST_F(INIFileTest, AWriteGroupMakesItsWritesInOneRewriteAndReadsSeeThem)
 {
-    put(QStringLiteral("Main"), QStringLiteral("DocumentTempFileName"), QStringLiteral("/tmp/old.tmp"));
+    put(QStringLiteral("Main"), QStringLiteral("MakerName"), QStringLiteral("old"));
     put(QStringLiteral("Main"), QStringLiteral("FileHistry1"), QStringLiteral("/p/old.zel"));
     const QByteArray before = fileBytes(path);
     {
         clsINIFile::WriteGroup group;
-        clsINIFile().setDocumentTempFileName(QString());
-        clsINIFile().setLastOpenFile_FullPath(QString());
+        clsINIFile().setMakerName(QString());
+        clsINIFile().setFileHistry(2, QString());
         {
             const clsINIFile::WriteGroup inner;
-            clsINIFile().setDocumentTempFileName(QStringLiteral("/tmp/new.tmp"));
+            clsINIFile().setMakerName(QStringLiteral("new"));
             clsINIFile().setPrintGrid(true);
         }
-        clsINIFile().setLastOpenFile_FullPath(QStringLiteral("/p/new.zel"));
+        clsINIFile().setFileHistry(2, QStringLiteral("/p/new.zel"));
         EXPECT_EQ(fileBytes(path), before) << "written before the group ended";
 
         // A key the group does not hold is read from the file as it is.
         EXPECT_EQ(clsINIFile().FileHistry(1), QStringLiteral("/p/old.zel"));
         EXPECT_EQ(fileBytes(path), before);
         // A key it holds reads as last written, and also an integer key.
-        EXPECT_EQ(clsINIFile().LastOpenFile_FullPath(), QStringLiteral("/p/new.zel"));
+        EXPECT_EQ(clsINIFile().FileHistry(2), QStringLiteral("/p/new.zel"));
         EXPECT_TRUE(clsINIFile().PrintGrid());
         clsINIFile().setFileHistry(1, QStringLiteral("/p/new.zel"));
         EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("FileHistry1")), QStringLiteral("/p/old.zel"));
+
+        // A record is written at once, after the writes kept before it.
+        clsINIFile().setMakerName(QStringLiteral("kept"));
+        EXPECT_TRUE(clsINIFile().setDocumentTempFileName(2, QStringLiteral("/tmp/ZEL2.tmp")));
+        EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("DocumentTempFileName2")),
+                  QStringLiteral("/tmp/ZEL2.tmp"));
+        EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("MakerName")), QStringLiteral("kept"));
+        clsINIFile().setMakerName(QStringLiteral("last"));
+        EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("MakerName")), QStringLiteral("kept"));
     }
-    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("DocumentTempFileName")), QStringLiteral("/tmp/new.tmp"));
-    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("DocumentFileName")), QStringLiteral("/p/new.zel"));
+    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("MakerName")), QStringLiteral("last"));
     EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("FileHistry1")), QStringLiteral("/p/new.zel"));
+    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("FileHistry2")), QStringLiteral("/p/new.zel"));
     EXPECT_EQ(stored(QStringLiteral("Insatu"), QStringLiteral("Grid")), QStringLiteral("1"));
 
     // Without a group each write is made at once.
-    clsINIFile().setFileHistry(2, QStringLiteral("/p/b.zel"));
-    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("FileHistry2")), QStringLiteral("/p/b.zel"));
+    clsINIFile().setFileHistry(3, QStringLiteral("/p/b.zel"));
+    EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("FileHistry3")), QStringLiteral("/p/b.zel"));
 }

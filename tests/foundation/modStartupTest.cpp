@@ -78,7 +78,10 @@ protected:
         win32::WritePrivateProfileString(QStringLiteral("Main"), QStringLiteral("ZelMaster.mdb_FileDate"),
                                          value, ini);
     }
-    int filesIn(const QString &dir) const { return int(QDir(dir).entryList(QDir::Files).size()); }
+    QStringList filesIn(const QString &dir) const { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+    // The copy, the settings file and the lock file its writes take.
+    const QStringList userFiles = {QStringLiteral("Zel.ini"), QStringLiteral("Zel.ini.lock"),
+                                   QStringLiteral("ZelMaster.mdb")};
 
     QString folder, installed, user, ini;
 };
@@ -88,7 +91,7 @@ TEST_F(MasterRefreshTest, AMissingCopyIsMadeAndStamped)
     EXPECT_TRUE(modStartup::RefreshMasterCopy(installed, user, ini));
     EXPECT_EQ(read(user), QByteArray("installed"));
     EXPECT_EQ(stamp(), QStringLiteral("2026/04/01 09:30"));
-    EXPECT_EQ(filesIn(folder + QStringLiteral("user")), 2) << "no scratch file left";
+    EXPECT_EQ(filesIn(folder + QStringLiteral("user")), userFiles) << "no scratch file left";
 }
 
 // Catches a refresh that throws away the user's edited defaults on every
@@ -126,7 +129,7 @@ TEST_F(MasterRefreshTest, AFailedCopyLeavesTheUsersCopyAndTheStampAlone)
     EXPECT_FALSE(modStartup::RefreshMasterCopy(installed, user, ini));
     EXPECT_EQ(read(user), QByteArray("edited by the user"));
 
-    EXPECT_EQ(filesIn(folder + QStringLiteral("user")), 2) << "no scratch file left";
+    EXPECT_EQ(filesIn(folder + QStringLiteral("user")), userFiles) << "no scratch file left";
     EXPECT_EQ(stamp(), QString());
 }
 

@@ -19,7 +19,10 @@
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +44,7 @@ public:
     RunningProgram &operator=(const RunningProgram &) = delete;
 
     // The working database the program holds in `folder` once it has opened
-    // its project and recorded it in the settings file (another than
+    // its project and recorded both in the settings file (another than
     // `other`); "" when it ended or none came within a minute.
     QString workingDatabase(const QString &folder, const QString &other = {})
     {
@@ -51,8 +54,11 @@ public:
                 const QString path = QDir(folder).filePath(name);
                 if (path == other || !dao::Database::IsHeld(path))
                     continue;
+                // Recorded with its project: the working database is
+                // recorded as soon as it is made, the project once it is open.
                 for (int32_t n = ini.DocumentTempFileRecords(); n >= 1; --n)
-                    if (QFileInfo(ini.DocumentTempFileName(n)) == QFileInfo(path))
+                    if (QFileInfo(ini.DocumentTempFileName(n)) == QFileInfo(path) &&
+                        !ini.DocumentFileName(n).isEmpty())
                         return path;
             }
             QThread::msleep(50);
@@ -79,8 +85,35 @@ public:
     }
 
     // Stops the program as SIGSTOP does: it answers nothing, and holds what
-    // it holds; SIGCONT lets it go on.
-    void stop() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    // it holds. Not in the middle of a write of the settings file `ini`,
+    // whose lock it would hold while it is stopped, so that no other window
+    // could write its settings: the lock must be free once it is stopped.
+    void stop(const QString &ini)
+    {
+        const pid_t pid = pid_t(m_process.processId());
+        const int lock = ::open(QFile::encodeName(ini + QStringLiteral(".lock")).constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // The state letter of /proc/<pid>/stat, after the name in brackets.
+        const auto stopped = [pid] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray text = stat.readAll();
+            const qsizetype name = text.lastIndexOf(')');
+            return name >= 0 && text.mid(name + 2, 1) == "T";
+        };
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            ::kill(pid, SIGSTOP);
+            for (int wait = 0; wait < 100 && !stopped(); ++wait)
+                QThread::msleep(5);
+            if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
+                break;
+            ::kill(pid, SIGCONT);
+            QThread::msleep(10);
+        }
+        ::close(lock);
+    }
+    // SIGCONT lets it go on.
     void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
 
     // Kills it, as a crash ends it.
@@ -142,7 +175,7 @@ TEST_F(WorkingCopies, AKilledWindowsWorkAfterAnotherWindowQuitIsOfferedAtTheNext
     RunningProgram running(programFolder, {first});
     const QString working = running.openedWorkingDatabase(temp, programChannel());
     ASSERT_FALSE(working.isEmpty()) << running.output().toStdString();
-    running.stop();
+    running.stop(modPublic::IniFilePath);
 
     // The second start gets no answer and opens a window of its own.
     {
@@ -222,7 +255,7 @@ TEST_F(WorkingCopies, EveryRecordedWorkingDatabaseThatNoWindowHoldsIsOffered)
                    {later.path(), QStringLiteral("/data/後.zel")}};
     for (int32_t n = 1; n <= 5; ++n) {
         ini().setDocumentTempFileName(n, records[n - 1].working);
-        ini().setLastOpenFile_FullPath(n, records[n - 1].project);
+        ini().setDocumentFileName(n, records[n - 1].project);
     }
 
     script->expect(
@@ -453,7 +486,7 @@ TEST_F(WorkingCopies, TheWorkOfAWindowStartedWhileAnotherOpensAProjectIsOffered)
     ASSERT_EQ(modMain::HandOver(programChannel(), large), modMain::HandOverResult::Taken);
     for (int step = 0; step < 600000 && QFile::exists(old); ++step)
         QThread::usleep(100);
-    opening.stop();
+    opening.stop(modPublic::IniFilePath);
     ASSERT_FALSE(QFile::exists(old));
 
     // A second window, with a hand-over channel of its own.

@@ -4,8 +4,19 @@
 #include "platform/win32/Files.h"
 
 #include <QFile>
+#include <QSet>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace win32 {
 
@@ -104,16 +115,43 @@ ProfileText parseProfile(const QByteArray &bytes)
 
 enum class ReadResult { Read, Missing, Unreadable };
 
-ReadResult readFile(const QString &path, QByteArray &bytes)
+ProfileSnapshot::Stamp stampOf(const struct stat &st)
 {
-    QFile file(path);
-    if (!file.exists())
-        return ReadResult::Missing;
-    if (!file.open(QIODevice::ReadOnly))
+    ProfileSnapshot::Stamp stamp;
+    stamp.exists = true;
+    stamp.device = uint64_t(st.st_dev);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.size = int64_t(st.st_size);
+    stamp.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+// The file's bytes, and the identity of the very file they were read from.
+// One look-up of the path: a test for the file's existence made apart from
+// its opening found it missing now and then while another process replaced
+// it.
+ReadResult readFile(const QString &path, QByteArray &bytes, ProfileSnapshot::Stamp *stamp = nullptr)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+    struct stat st;
+    QFile file;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return ReadResult::Unreadable;
+    }
+    if (stamp)
+        *stamp = stampOf(st);
     bytes = file.readAll();
     return ReadResult::Read;
 }
+
+// The number of writes this process has made to any settings file: a
+// snapshot read before the last of them may be out of date.
+std::atomic<uint64_t> gWrites{0};
 
 // The lines [begin, end) of the first section of that name; begin is the
 // section's own line. begin == -1 when there is none.
@@ -162,21 +200,6 @@ QString unquoted(const QString &value)
     return value;
 }
 
-std::optional<QString> lookUp(const QString &section, const QString &key, const QString &path)
-{
-    QByteArray bytes;
-    if (readFile(path, bytes) != ReadResult::Read)
-        return std::nullopt;
-    const ProfileText profile = parseProfile(bytes);
-    const SectionRange range = findSection(profile, trimBlanks(section));
-    if (range.begin < 0)
-        return std::nullopt;
-    const qsizetype index = findKey(profile, range, trimBlanks(key));
-    if (index < 0)
-        return std::nullopt;
-    return unquoted(profile.lines[size_t(index)].value);
-}
-
 // The longest run of whole characters of text that takes at most maxBytes
 // bytes in code page 932.
 QString cutToBytes(const QString &text, int32_t maxBytes)
@@ -217,19 +240,61 @@ QByteArray joinLines(const ProfileText &profile)
     return out;
 }
 
+// The key of a value in a snapshot: its section and key without regard to
+// letter case (neither holds a line break).
+QString snapshotKey(const QString &section, const QString &key)
+{
+    return section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded();
+}
+
 } // namespace
 
-QString GetPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
-                                int32_t bufferSize, const QString &path)
+ProfileSnapshot ProfileSnapshot::Read(const QString &path)
 {
-    const std::optional<QString> value = lookUp(section, key, path);
+    ProfileSnapshot snapshot;
+    snapshot.m_path = path;
+    snapshot.m_writes = gWrites.load();
+    QByteArray bytes;
+    if (readFile(path, bytes, &snapshot.m_stamp) != ReadResult::Read)
+        return snapshot;
+    const ProfileText profile = parseProfile(bytes);
+    // Only the first section of a name counts, and in it the first key of a
+    // name, as a search from the top of the file finds them.
+    QSet<QString> sections;
+    bool counts = false;
+    QString section;
+    for (const Line &line : profile.lines) {
+        if (line.kind == Line::Section) {
+            section = line.name;
+            counts = !sections.contains(section.toCaseFolded());
+            sections.insert(section.toCaseFolded());
+        } else if (line.kind == Line::Key && counts) {
+            const QString key = snapshotKey(section, line.name);
+            if (!snapshot.m_values.contains(key))
+                snapshot.m_values.insert(key, unquoted(line.value));
+        }
+    }
+    return snapshot;
+}
+
+std::optional<QString> ProfileSnapshot::Value(const QString &section, const QString &key) const
+{
+    const auto found = m_values.constFind(snapshotKey(trimBlanks(section), trimBlanks(key)));
+    if (found == m_values.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+QString ProfileSnapshot::String(const QString &section, const QString &key, const QString &defaultValue,
+                                int32_t bufferSize) const
+{
+    const std::optional<QString> value = Value(section, key);
     return cutToBytes(value ? *value : trimTrailingBlanks(defaultValue), bufferSize - 1);
 }
 
-int32_t GetPrivateProfileInt(const QString &section, const QString &key, int32_t defaultValue,
-                             const QString &path)
+int32_t ProfileSnapshot::Int(const QString &section, const QString &key, int32_t defaultValue) const
 {
-    const std::optional<QString> value = lookUp(section, key, path);
+    const std::optional<QString> value = Value(section, key);
     if (!value || value->isEmpty())
         return defaultValue;
     qsizetype i = 0;
@@ -246,6 +311,28 @@ int32_t GetPrivateProfileInt(const QString &section, const QString &key, int32_t
         number = number * 10u + uint32_t(c - u'0');
     }
     return int32_t(negative ? 0u - number : number);
+}
+
+bool ProfileSnapshot::IsCurrent() const
+{
+    if (m_writes != gWrites.load())
+        return false;
+    struct stat st;
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return errno == ENOENT && !m_stamp.exists;
+    return stampOf(st) == m_stamp;
+}
+
+QString GetPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
+                                int32_t bufferSize, const QString &path)
+{
+    return ProfileSnapshot::Read(path).String(section, key, defaultValue, bufferSize);
+}
+
+int32_t GetPrivateProfileInt(const QString &section, const QString &key, int32_t defaultValue,
+                             const QString &path)
+{
+    return ProfileSnapshot::Read(path).Int(section, key, defaultValue);
 }
 
 namespace {
@@ -303,8 +390,96 @@ bool WritePrivateProfileString(const QString &section, const std::optional<QStri
     return WritePrivateProfileStrings({ProfileWrite{section, key, value}}, path);
 }
 
+namespace {
+
+// The lock that a write holds across its read, change and replacement of the
+// file: flock's exclusive lock on the file beside it (its name followed by
+// ".lock"), released when the lock is dropped or its process ends. The lock
+// cannot be on the settings file itself, which every write replaces.
+class WriteLock
+{
+public:
+    explicit WriteLock(const QString &path)
+    {
+        const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
+        m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // A lock file this user may not write still takes a lock.
+        if (m_fd < 0 && errno == EACCES)
+            m_fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return;
+        }
+        // Another process holds the lock only while it writes the file, which
+        // takes milliseconds; one that holds it for seconds is stopped or
+        // hung, and waiting longer for it would freeze the window.
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
+        auto pause = std::chrono::microseconds(200);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= giveUp) {
+                ::close(m_fd);
+                m_fd = -1;
+                SetLastError(ERROR_SHARING_VIOLATION);
+                return;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds(20000));
+        }
+    }
+    ~WriteLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// The file's text after the writes; allStored is false when one of them
+// could not be stored.
+QByteArray afterWrites(const QByteArray &bytes, const std::vector<ProfileWrite> &writes, bool &allStored)
+{
+    ProfileText profile = parseProfile(bytes);
+    allStored = true;
+    for (const ProfileWrite &write : writes)
+        allStored = applyWrite(profile, write) && allStored;
+    return joinLines(profile);
+}
+
+bool finished(bool written, bool allStored)
+{
+    if (written && !allStored)
+        SetLastError(ERROR_INVALID_PARAMETER);
+    return written && allStored;
+}
+
+} // namespace
+
 bool WritePrivateProfileStrings(const std::vector<ProfileWrite> &writes, const QString &path)
 {
+    bool allStored = true;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (path.isEmpty() || (slash > 0 && !FolderExists(path.left(slash)))) {
+        // A missing file reads as no bytes: it (and its folder) is made only
+        // when something is set.
+        if (afterWrites({}, writes, allStored).isEmpty())
+            return finished(true, allStored);
+        if (path.isEmpty()) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return false;
+        }
+        if (!CreateFolder(path.left(slash)))
+            return false;
+    }
+    const WriteLock lock(path);
+    if (!lock.held())
+        return false;
     QByteArray bytes;
     const ReadResult read = readFile(path, bytes);
     if (read == ReadResult::Unreadable) {
@@ -312,21 +487,10 @@ bool WritePrivateProfileStrings(const std::vector<ProfileWrite> &writes, const Q
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    ProfileText profile = parseProfile(bytes);
-    bool allStored = true;
-    for (const ProfileWrite &write : writes)
-        allStored = applyWrite(profile, write) && allStored;
-
-    bool written = true;
-    const QByteArray out = joinLines(profile);
-    // A missing file reads as no bytes: it is made only when something is set.
-    if (out != bytes) {
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        written = (slash <= 0 || CreateFolder(path.left(slash))) && WriteFileAtomically(path, out);
-    }
-    if (written && !allStored)
-        SetLastError(ERROR_INVALID_PARAMETER);
-    return written && allStored;
+    const QByteArray out = afterWrites(bytes, writes, allStored);
+    const bool written = out == bytes || WriteFileAtomically(path, out);
+    ++gWrites;
+    return finished(written, allStored);
 }
 
 } // namespace win32

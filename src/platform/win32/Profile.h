@@ -1,19 +1,28 @@
 // The profile (settings) file: "[section]" lines followed by "key=value"
-// lines, stored in code page 932, read and written one key at a time.
+// lines, stored in code page 932.
 //
 // Reading: sections and keys are found without regard to letter case; blanks
 // and tabs around section names, keys and values are ignored; a value in
 // matching single or double quotes loses them; lines beginning with ";" and
 // lines without "=" are not keys. The first section of a name is the one
-// that counts. A missing file, section or key gives the default.
+// that counts, and within it the first key of a name. A missing file,
+// section or key gives the default. A read parses the whole file once
+// (ProfileSnapshot); reading many keys from one snapshot costs one parse.
 //
 // Writing changes only the line of the key (or adds it at the end of its
 // section, or adds the section at the end of the file) and keeps every other
 // line byte for byte, comments included. The file and its folder are created
 // when missing. The new file replaces the old one only when it is complete,
-// so a crash never leaves a damaged settings file.
+// so a crash never leaves a damaged settings file and a reader never sees a
+// half-written one. Several processes may write the same file at a time (each
+// window of the program is a process of its own): a write holds a lock across
+// its read of the file, its change and the replacement, so no write loses
+// the keys of another. The lock is taken on a file beside the settings file,
+// its name followed by ".lock"; the system releases it when its process ends,
+// so a process killed while writing leaves no lock behind.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -21,6 +30,46 @@
 #include <vector>
 
 namespace win32 {
+
+// The settings file as it was read at one moment, parsed once, each key then
+// found in constant time.
+class ProfileSnapshot
+{
+public:
+    // A snapshot of no file: every key is missing.
+    ProfileSnapshot() = default;
+    // Reads and parses the file at path; a missing or unreadable file holds
+    // no keys.
+    static ProfileSnapshot Read(const QString &path);
+
+    // The key's value whole (blanks around it and enclosing quotes removed);
+    // std::nullopt when the file, the section or the key is missing.
+    std::optional<QString> Value(const QString &section, const QString &key) const;
+    // The key as GetPrivateProfileString and GetPrivateProfileInt read it.
+    QString String(const QString &section, const QString &key, const QString &defaultValue,
+                   int32_t bufferSize) const;
+    int32_t Int(const QString &section, const QString &key, int32_t defaultValue) const;
+
+    // False once the file may differ from this snapshot: this process wrote
+    // it since, or it was replaced or changed (its identity, size or times
+    // differ from those it had when it was read).
+    bool IsCurrent() const;
+
+    // The identity of the file as read (all zero for no file).
+    struct Stamp
+    {
+        bool exists = false;
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, modified = 0, changed = 0; // times in nanoseconds
+        bool operator==(const Stamp &) const = default;
+    };
+
+private:
+    QString m_path;
+    Stamp m_stamp;
+    uint64_t m_writes = 0;            // this process's count of writes when read
+    QHash<QString, QString> m_values; // by case-folded section and key
+};
 
 // The value of key in section, or defaultValue (without its trailing blanks)
 // when the file, the section or the key is missing. bufferSize is the size
@@ -40,8 +89,9 @@ int32_t GetPrivateProfileInt(const QString &section, const QString &key, int32_t
 // needed. std::nullopt as the value deletes the key; std::nullopt as the key
 // deletes the whole section. Deleting what is not there succeeds without
 // writing. False when the file cannot be written (read-only, no room, no
-// permission) or when a name or value cannot be stored as one line (a line
-// break anywhere, "=" in the key, "]" in the section, an empty section).
+// permission, its lock held by another process for 10 seconds) or when a
+// name or value cannot be stored as one line (a line break anywhere, "=" in
+// the key, "]" in the section, an empty section).
 bool WritePrivateProfileString(const QString &section, const std::optional<QString> &key,
                                const std::optional<QString> &value, const QString &path);
 

@@ -1,0 +1,218 @@
+// The settings file shared by several processes (each window of the program
+// is one) and writes that the file refuses: no process loses the keys of
+// another, a process killed while writing leaves the file whole and nothing
+// that stops the next write, a reader sees what others wrote, and the setters
+// of the working-database records say when a record was not stored.
+#include "foundation/clsINIFile.h"
+#include "foundation/modPublic.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Profile.h"
+
+#include "common/FileSizeLimit.h"
+#include "common/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString workingDatabase(int record, int round)
+{
+    return QStringLiteral("/tmp/ZEL%1_%2.tmp").arg(record).arg(round);
+}
+
+class SharedSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = testsupport::makeTempFolder(QStringLiteral("shared-ini"));
+        path = folder + QStringLiteral("Zel.ini");
+        modPublic::IniFilePath = path;
+        clsINIFile().setMakerName(QStringLiteral("設計部"));
+    }
+    void TearDown() override
+    {
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        ::chmod(QFile::encodeName(path).constData(), 0644);
+    }
+
+    QString folder;
+    QString path;
+};
+
+// Each process read the file, changed its key and replaced the file with no
+// lock: three processes setting their own record 200 times lost one or two
+// of the three last values in every run. A reader between the writes must
+// find every key (never a half-written file). The writers are this test
+// again, each run by a new process of the test program with the record it
+// writes in its environment (a new program, not a fork: a fork of a process
+// whose other threads allocate may inherit a held allocator lock).
+TEST_F(SharedSettingsTest, ProcessesWritingAtOnceKeepEachOthersKeys)
+{
+    constexpr int kProcesses = 3;
+    constexpr int kRounds = 200;
+    if (const int record = qEnvironmentVariableIntValue("ZEL_TEST_WRITER_RECORD")) {
+        modPublic::IniFilePath = qEnvironmentVariable("ZEL_TEST_WRITER_INI");
+        for (int round = 0; round < kRounds; ++round)
+            ASSERT_TRUE(clsINIFile().setDocumentTempFileName(record, workingDatabase(record, round)))
+                << round;
+        return;
+    }
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int record = 1; record <= kProcesses; ++record) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZEL_TEST_WRITER_RECORD"), QString::number(record));
+        environment.insert(QStringLiteral("ZEL_TEST_WRITER_INI"), path);
+        auto &writer = writers.emplace_back(std::make_unique<QProcess>());
+        writer->setProcessEnvironment(environment);
+        writer->setProcessChannelMode(QProcess::MergedChannels);
+        writer->start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=SharedSettingsTest.ProcessesWritingAtOnceKeepEachOthersKeys")});
+        ASSERT_TRUE(writer->waitForStarted()) << record;
+    }
+    const auto running = [&writers] {
+        return std::any_of(writers.begin(), writers.end(), [](const auto &writer) {
+            writer->waitForFinished(0);
+            return writer->state() != QProcess::NotRunning;
+        });
+    };
+    int reads = 0;
+    bool whole = true;
+    while (whole && running()) {
+        whole = win32::GetPrivateProfileString(QStringLiteral("Main"), QStringLiteral("MakerName"), {}, 256,
+                                               path) == QStringLiteral("設計部");
+        ++reads;
+    }
+    EXPECT_TRUE(whole) << "a key missing at read " << reads;
+    const clsINIFile ini;
+    for (int record = 1; record <= kProcesses; ++record) {
+        QProcess &writer = *writers[size_t(record - 1)];
+        writer.waitForFinished(120000);
+        ASSERT_EQ(writer.state(), QProcess::NotRunning) << record;
+        EXPECT_TRUE(writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0)
+            << record << ": " << writer.readAll().toStdString();
+        EXPECT_EQ(ini.DocumentTempFileName(record), workingDatabase(record, kRounds - 1)) << record;
+    }
+    EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
+}
+
+// A lock that outlived its killed process would stop every later write; a
+// file replaced in place would be left half-written. The writer is ended by
+// a signal at a moment its timer picks, as kill -9 ends it: without any
+// clean-up, most likely in the middle of a write.
+TEST_F(SharedSettingsTest, AWriterKilledAtAnyMomentLeavesTheFileWholeAndWritable)
+{
+    for (int kill = 1; kill <= 5; ++kill) {
+        SCOPED_TRACE(kill);
+        const int answer = testsupport::inChildProcess([kill] {
+            if (!clsINIFile().setDocumentTempFileName(2, workingDatabase(2, 0)))
+                return 1;
+            std::signal(SIGALRM, SIG_DFL);
+            ::ualarm(useconds_t(20000 + 15000 * kill), 0);
+            for (int round = 1;; ++round)
+                clsINIFile().setDocumentTempFileName(2, workingDatabase(2, round));
+            return 0;
+        });
+        EXPECT_EQ(answer, 128 + SIGALRM);
+
+        const clsINIFile ini;
+        EXPECT_TRUE(ini.setDocumentTempFileName(1, workingDatabase(1, kill)));
+        EXPECT_EQ(ini.DocumentTempFileName(1), workingDatabase(1, kill));
+        EXPECT_TRUE(ini.DocumentTempFileName(2).startsWith(QStringLiteral("/tmp/ZEL2_")));
+        EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
+    }
+}
+
+// One object reads the file once for many keys; it must still see a change
+// made since by another process, another object or an editor.
+TEST_F(SharedSettingsTest, AnObjectSeesWhatWasWrittenSinceItsLastRead)
+{
+    const clsINIFile ini;
+    ASSERT_EQ(ini.MakerName(), QStringLiteral("設計部"));
+
+    ASSERT_EQ(testsupport::inChildProcess(
+                  [] { return clsINIFile().setDocumentFileName(3, QStringLiteral("/p/b.zel")) ? 0 : 1; }),
+              0);
+    EXPECT_EQ(ini.DocumentFileName(3), QStringLiteral("/p/b.zel"));
+
+    clsINIFile().setMakerName(QStringLiteral("施工部"));
+    EXPECT_EQ(ini.MakerName(), QStringLiteral("施工部"));
+
+    // Rewritten in place, as a text editor may save it.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    file.write("[Main]\r\nMakerName=X\r\n");
+    file.close();
+    EXPECT_EQ(ini.MakerName(), QStringLiteral("X"));
+    EXPECT_EQ(ini.DocumentFileName(3), QString());
+}
+
+// A record the file could not take was lost without a word: after a crash
+// nothing was offered and the unsaved work was deleted.
+TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
+{
+    ASSERT_TRUE(clsINIFile().setDocumentTempFileName(1, workingDatabase(1, 0)));
+    ASSERT_TRUE(clsINIFile().setDocumentFileName(1, QStringLiteral("/p/a.zel")));
+    // Each write makes the file longer, beyond a limit of a few bytes.
+    const QString longFolder = QStringLiteral("/tmp/") + QString(300, QChar(u'b'));
+    const auto refused = [&] {
+        const clsINIFile ini;
+        return !ini.setDocumentTempFileName(1, longFolder + QStringLiteral("/ZEL1.tmp")) &&
+               !ini.setDocumentFileName(1, longFolder + QStringLiteral("/a.zel")) &&
+               !ini.setDocumentTempFileName(2, longFolder + QStringLiteral("/ZEL2.tmp"));
+    };
+    const struct
+    {
+        const char *name;
+        std::function<bool()> refusedWrites; // true when every write was refused
+    } cases[] = {
+        {"a read-only settings file",
+         [&] {
+             ::chmod(QFile::encodeName(path).constData(), 0444);
+             const bool answer = refused();
+             ::chmod(QFile::encodeName(path).constData(), 0644);
+             return answer;
+         }},
+        {"a full disk (a file-size limit)",
+         [&] {
+             return testsupport::inChildProcess([&] {
+                        return testsupport::limitFileSize(QFile(path).size() + 8) && refused() ? 0 : 1;
+                    }) == 0;
+         }},
+        {"a read-only folder",
+         [&] {
+             // The superuser writes into any folder.
+             if (::geteuid() == 0)
+                 return true;
+             ::chmod(QFile::encodeName(folder).constData(), 0555);
+             const bool answer = refused();
+             ::chmod(QFile::encodeName(folder).constData(), 0755);
+             return answer;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.refusedWrites());
+        const clsINIFile ini;
+        EXPECT_EQ(ini.DocumentTempFileName(1), workingDatabase(1, 0));
+        EXPECT_EQ(ini.DocumentFileName(1), QStringLiteral("/p/a.zel"));
+        EXPECT_EQ(ini.DocumentTempFileRecords(), 1);
+    }
+}
+
+} // namespace
