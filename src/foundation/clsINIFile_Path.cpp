@@ -91,9 +91,9 @@ QString clsINIFile::readPath(const QString &section, const QString &key, const Q
     return pathOf(settings(section, key).Value(section, key).value_or(defaultValue));
 }
 
-bool clsINIFile::writePath(const QString &section, const QString &key, const QString &path) const
+void clsINIFile::writePath(const QString &section, const QString &key, const QString &path) const
 {
-    return write(section, key, storedForm(path));
+    write(section, key, storedForm(path));
 }
 
 bool clsINIFile::writePathAtOnce(const QString &section, const QString &key, const QString &path) const
