@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
@@ -270,8 +271,16 @@ TEST_F(KeitouWindow, aStoredColumnWidthBeyondTheScreenIsLimitedToTheWorkArea)
 {
     QObject named;
     named.setObjectName(QStringLiteral("frmKeitou"));
-    modStartup::EnsureAppRegistry().SaveFormSetting(&named, QStringLiteral("ssKeitou"),
-                                                    QStringLiteral("2147483647,1,99999,2,1300,3"), true, {});
+    clsRegistry &registry = modStartup::EnsureAppRegistry();
+    // The widths go back to what they were, so that no later test of the
+    // process finds the widths this one stored (or the closing saved).
+    const QString before = registry.GetFormSetting(&named, QStringLiteral("ssKeitou"), {}, true, {});
+    const auto restore = qScopeGuard([&] {
+        form.reset();
+        registry.SaveFormSetting(&named, QStringLiteral("ssKeitou"), before, true, {});
+    });
+    registry.SaveFormSetting(&named, QStringLiteral("ssKeitou"), QStringLiteral("2147483647,1,99999,2,1300,3"),
+                             true, {});
     openDialog();
     const int work = grid->screen()->availableGeometry().width();
     for (int col = 1; col <= 2; ++col) {
