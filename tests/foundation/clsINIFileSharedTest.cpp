@@ -77,6 +77,10 @@ TEST_F(SharedSettingsTest, ProcessesWritingAtOnceKeepEachOthersKeys)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ZEL_TEST_WRITER_RECORD"), QString::number(record));
         environment.insert(QStringLiteral("ZEL_TEST_WRITER_INI"), path);
+        // The writer runs this one test whatever shard of the binary the
+        // test itself runs in: a shard's variables would leave it none.
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         auto &writer = writers.emplace_back(std::make_unique<QProcess>());
         writer->setProcessEnvironment(environment);
         writer->setProcessChannelMode(QProcess::MergedChannels);
