@@ -1,73 +1,14 @@
 // The real program started as a user starts it, with a settings file that
 // holds what the program never writes, and with a command-line file whose
 // name ends with a blank, handed to it by a later start.
+#include "StartedProgram.h"
 #include "ShellFixture.h"
 
 #include "platform/win32/Profile.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QProcess>
-#include <QThread>
-
 namespace {
 
-// The program (build/src/app/zel) running with the test's home, settings
-// file and temporary folder; killed when the object ends.
-class StartedProgram
-{
-public:
-    StartedProgram(const QString &programFolder, const QStringList &arguments)
-    {
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(programFolder + QStringLiteral("zel"), arguments);
-        m_process.waitForStarted(30000);
-    }
-    ~StartedProgram()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished(30000);
-    }
-    StartedProgram(const StartedProgram &) = delete;
-    StartedProgram &operator=(const StartedProgram &) = delete;
-
-    // The most memory it has held so far, in MiB (its peak resident size).
-    qint64 peakMemoryMiB() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
-        return -1;
-    }
-
-    // Waits up to a minute for `read` to give `expected`; what it gave last.
-    template <typename Read> static auto eventually(Read read, const decltype(read()) &expected)
-    {
-        const QDeadlineTimer deadline(60000);
-        auto value = read();
-        while (value != expected && !deadline.hasExpired()) {
-            QThread::msleep(100);
-            value = read();
-        }
-        return value;
-    }
-
-    // The hand-over channel the program itself uses.
-    static QString channel()
-    {
-        return modMain::HandOverServerName(modMain::AppTitle() + QStringLiteral("|frmMain"));
-    }
-
-    QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
-
-private:
-    QProcess m_process;
-};
+using shelltest::StartedProgram;
 
 class StartedProgramTest : public ShellFixture
 {
@@ -85,7 +26,8 @@ TEST_F(StartedProgramTest, AStoredSizeFarBeyondTheScreenStartsAWindowOfTheScreen
     frmMain::unload();
     ini().setLastOpenFile_FullPath(QString());
     ASSERT_TRUE(win32::WritePrivateProfileString(QStringLiteral("Main"), QStringLiteral("Window"),
-                                                 QStringLiteral("0,0,20000,20000,0"), modPublic::IniFilePath));
+                                                 QStringLiteral("0,0,20000,20000,0"),
+                                                 modPublic::IniFilePath));
     StartedProgram program(programFolder, {project});
     // The project opens once the window is shown and painted.
     const auto opened = [this] { return ini().LastOpenFile_FullPath(); };

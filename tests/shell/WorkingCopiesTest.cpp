@@ -4,6 +4,7 @@
 // need is removed. The running program is the real one, started as a user
 // starts it and killed as a crash ends it.
 #include "ShellFixture.h"
+#include "StartedProgram.h"
 
 #include "platform/dao/Database.h"
 #include "platform/ui/MsgBox.h"
@@ -28,20 +29,11 @@ namespace {
 
 using ui::Answer;
 
-// The program (build/src/app/zel) running in the test's home, with the
-// test's settings file and temporary folder.
-class RunningProgram
+// The program, with what the working-copy tests ask of it.
+class RunningProgram : public shelltest::StartedProgram
 {
 public:
-    RunningProgram(const QString &programFolder, const QStringList &arguments)
-    {
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(programFolder + QStringLiteral("zel"), arguments);
-        m_process.waitForStarted(30000);
-    }
-    ~RunningProgram() { kill(); }
-    RunningProgram(const RunningProgram &) = delete;
-    RunningProgram &operator=(const RunningProgram &) = delete;
+    using StartedProgram::StartedProgram;
 
     // The working database the program holds in `folder` once it has opened
     // its project and recorded both in the settings file (another than
@@ -115,30 +107,13 @@ public:
     }
     // SIGCONT lets it go on.
     void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
-
-    // Kills it, as a crash ends it.
-    void kill()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished(30000);
-    }
-
-    QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
-
-private:
-    QProcess m_process;
 };
 
 class WorkingCopies : public ShellFixture
 {
 protected:
     // The hand-over channel the program itself uses.
-    static QString programChannel()
-    {
-        return modMain::HandOverServerName(modMain::AppTitle() + QStringLiteral("|frmMain"));
-    }
+    static QString programChannel() { return shelltest::StartedProgram::channel(); }
 
     // Leftovers are removed however new they are: the start removes a
     // working database that is not recorded at once.

@@ -1,0 +1,75 @@
+// The real program (build/src/app/zel) started as a user starts it, in the
+// test's home, with the test's settings file and temporary folder; killed
+// when the object ends, as a crash ends it.
+#pragma once
+
+#include "shell/modMain.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+namespace shelltest {
+
+class StartedProgram
+{
+public:
+    StartedProgram(const QString &programFolder, const QStringList &arguments)
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(programFolder + QStringLiteral("zel"), arguments);
+        m_process.waitForStarted(30000);
+    }
+    ~StartedProgram() { kill(); }
+    StartedProgram(const StartedProgram &) = delete;
+    StartedProgram &operator=(const StartedProgram &) = delete;
+
+    // Kills it, as a crash ends it.
+    void kill()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+
+    QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
+
+    // The most memory it has held so far, in MiB (its peak resident size).
+    qint64 peakMemoryMiB() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+        return -1;
+    }
+
+    // Waits up to a minute for `read` to give `expected`; what it gave last.
+    template <typename Read> static auto eventually(Read read, const decltype(read()) &expected)
+    {
+        const QDeadlineTimer deadline(60000);
+        auto value = read();
+        while (value != expected && !deadline.hasExpired()) {
+            QThread::msleep(100);
+            value = read();
+        }
+        return value;
+    }
+
+    // The hand-over channel the program itself uses.
+    static QString channel()
+    {
+        return modMain::HandOverServerName(modMain::AppTitle() + QStringLiteral("|frmMain"));
+    }
+
+protected:
+    QProcess m_process;
+};
+
+} // namespace shelltest
