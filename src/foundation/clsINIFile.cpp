@@ -26,12 +26,6 @@ const QString defaultFontName()
     return QStringLiteral("ＭＳ ゴシック");
 }
 
-// The key of a working-database record: record 1 is the key itself.
-QString recordKey(const QString &key, int32_t record)
-{
-    return record == 1 ? key : key + QString::number(record);
-}
-
 clsRegistry &registry()
 {
     return modStartup::EnsureAppRegistry();
@@ -125,6 +119,12 @@ bool clsINIFile::WriteGroup::holds(const QString &section, const QString &key) c
             return true;
     }
     return false;
+}
+
+// Record 1 is the key itself.
+QString clsINIFile::RecordKey(const QString &key, int32_t record)
+{
+    return record == 1 ? key : key + QString::number(record);
 }
 
 clsINIFile::clsINIFile() : m_iniFilePath(modPublic::IniFilePath) {}
@@ -337,7 +337,7 @@ void clsINIFile::setDocumentTempFileName(const QString &value) const
 int32_t clsINIFile::DocumentTempFileRecords() const
 {
     const auto made = [this](int32_t record) {
-        const QString key = recordKey(QStringLiteral("DocumentTempFileName"), record);
+        const QString key = RecordKey(QStringLiteral("DocumentTempFileName"), record);
         return settings(kMain, key).Value(kMain, key).has_value();
     };
     int32_t records = 0;
@@ -348,22 +348,22 @@ int32_t clsINIFile::DocumentTempFileRecords() const
 
 QString clsINIFile::DocumentTempFileName(int32_t record) const
 {
-    return readPath(kMain, recordKey(QStringLiteral("DocumentTempFileName"), record), {});
+    return readPath(kMain, RecordKey(QStringLiteral("DocumentTempFileName"), record), {});
 }
 
 bool clsINIFile::setDocumentTempFileName(int32_t record, const QString &value) const
 {
-    return writePathAtOnce(kMain, recordKey(QStringLiteral("DocumentTempFileName"), record), value);
+    return writePathAtOnce(kMain, RecordKey(QStringLiteral("DocumentTempFileName"), record), value);
 }
 
 QString clsINIFile::DocumentFileName(int32_t record) const
 {
-    return readPath(kMain, recordKey(QStringLiteral("DocumentFileName"), record), {});
+    return readPath(kMain, RecordKey(QStringLiteral("DocumentFileName"), record), {});
 }
 
 bool clsINIFile::setDocumentFileName(int32_t record, const QString &value) const
 {
-    return writePathAtOnce(kMain, recordKey(QStringLiteral("DocumentFileName"), record), value);
+    return writePathAtOnce(kMain, RecordKey(QStringLiteral("DocumentFileName"), record), value);
 }
 
 QString clsINIFile::FileHistry(int32_t index) const

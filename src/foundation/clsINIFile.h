@@ -135,6 +135,13 @@ public:
     bool setDocumentTempFileName(int32_t record, const QString &value) const;
     QString DocumentFileName(int32_t record) const;
     bool setDocumentFileName(int32_t record, const QString &value) const;
+    // The key of a field of a working-database record ("DocumentTempFileName"
+    // or "DocumentFileName"), and a path as the file stores it and as a stored
+    // value gives it back: for WorkingCopyRecords, which changes the records
+    // under the file's lock.
+    static QString RecordKey(const QString &key, int32_t record);
+    static QString StoredPath(const QString &path);
+    static QString PathOfStored(const QString &stored);
     QString FileHistry(int32_t index) const;
     void setFileHistry(int32_t index, const QString &value) const;
     QString IniFilePath() const { return m_iniFilePath; }

@@ -100,3 +100,13 @@ bool clsINIFile::writePathAtOnce(const QString &section, const QString &key, con
 {
     return writeAtOnce(section, key, storedForm(path));
 }
+
+QString clsINIFile::StoredPath(const QString &path)
+{
+    return storedForm(path);
+}
+
+QString clsINIFile::PathOfStored(const QString &stored)
+{
+    return pathOf(stored);
+}

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "platform/Hook.h"
+#include "platform/dao/FileHold.h"
 #include "project/AisomeZuRecord.h"
 #include "project/RecNumMap.h"
 
@@ -80,9 +81,10 @@ public:
     ~clsBukkenData() override;
     // Removes the files that killed or crashed runs left in the working
     // folder under working-database names and that hold nothing to lose:
-    // every one that no open database holds, except working copies of a
-    // document (WorkingCopyOf), which may hold unsaved work and go only when
-    // the user refuses their recovery, those in `Keep` (the ones recorded for
+    // every one of the user's own that nothing holds (checked under a hold
+    // of its own, dao::FileHold), except working copies of a document
+    // (WorkingCopyOf), which may hold unsaved work and go only when the user
+    // refuses their recovery, those in `Keep` (the ones recorded for
     // recovery, by path or name) and those changed within the last
     // LeftoverSettleSeconds, which may belong to an instance between making
     // its file and opening it. The number removed.
@@ -93,13 +95,24 @@ public:
     // a working database left by a killed run is known for one, and names
     // its project, whatever became of the settings file. The path a working
     // database at `path` carries; none for any other file (one being made,
-    // an empty or unreadable one, one that older versions made).
+    // an empty or unreadable one, one that older versions made). Reading it
+    // folds a log that a killed run left beside it into the file (see
+    // dao::Database::Open): ask only about a file this window holds.
     static std::optional<QString> WorkingCopyOf(const QString &path);
     // A working database left in another folder (the temporary folder was
-    // changed since) taken into the working folder under a new name, with
-    // its log folded in, so that it can be taken over there; its new full
-    // path, or "" (and the file left where it was) when it cannot be moved.
-    static QString TakeIntoWorkingFolder(const QString &path);
+    // changed since), which `source` holds, taken into the working folder
+    // under a new name, with its log folded in, so that it can be taken over
+    // there: the hold of the new file, or none (and the file left where it
+    // was) when it cannot be moved. The old file is deleted only once the
+    // new one is on the disk.
+    static dao::FileHold TakeIntoWorkingFolder(const dao::FileHold &source);
+    // The document holds its working database (dao::FileHold) from its
+    // making until it deletes it or takes another, across the closes and
+    // opens of a save, so that no other window offers or deletes it. A
+    // working database taken over from a killed run is held by the window
+    // that asked about it; that hold is handed to the document before it
+    // opens the database.
+    void AdoptWorkingHold(dao::FileHold hold);
     // (document life cycle) open a project file, a working database or the master; true = failed
     bool FileOpen(const QString &FileName, bool UseTemp, const QString &TempFileName);
     // Project name (Information.Name). Writing a different name marks the
@@ -557,6 +570,15 @@ private:
     int32_t mLockFileNo = 0;
     bool mReadOnly = false;
     bool mIsMaster = false; // open on the master database itself
+    // The hold on the working database; it ends after the database closes
+    // (declared before it).
+    dao::FileHold mWorkHold;
+    // Holds the working database at path (a hold of another file ends);
+    // false when it cannot be held.
+    bool holdWorkingDatabase(const QString &path);
+    // Deletes the working database at path with its companions, under the
+    // hold when the document holds it, and ends the hold.
+    void deleteWorkingDatabase(const QString &path);
     std::unique_ptr<dao::Database> mDB;
 
     // The fifteen table cursors, in the order they are opened.

@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -163,13 +164,18 @@ int32_t clsBukkenData::RemoveLeftoverWorkFiles(const QStringList &Keep)
     int32_t removed = 0;
     for (const QString &name : win32::FindFiles(folder, QStringLiteral("ZEL*.tmp"))) {
         const QString path = folder + name;
+        // A file this process holds is not probed: closing the probe's
+        // descriptor would drop the engine's locks of this process on it.
         if (kept.contains(name, Qt::CaseInsensitive) || !QFileInfo(path).isFile() ||
             dao::Database::IsHeld(path))
             continue;
-        if (changedLately(path) || changedLately(path + QStringLiteral("-wal")) ||
+        // Whether it is a leftover is read under a hold of its own, which
+        // another user's file, or one that a window holds, never gives.
+        const dao::FileHold hold = dao::FileHold::Take(path);
+        if (!hold.IsHeld() || changedLately(path) || changedLately(path + QStringLiteral("-wal")) ||
             changedLately(path + QStringLiteral("-journal")) || WorkingCopyOf(path))
             continue;
-        if (dao::Database::DeleteFiles(path))
+        if (hold.DeleteFiles())
             ++removed;
     }
     return removed;
@@ -187,8 +193,47 @@ std::optional<QString> clsBukkenData::WorkingCopyOf(const QString &path)
     }
 }
 
-QString clsBukkenData::TakeIntoWorkingFolder(const QString &path)
+namespace {
+
+// Copies the file at `from` into the file open at `to` (from its start, the
+// rest cut off) and waits for the disk to have it.
+bool copyInto(const QString &from, int to)
 {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0)
+        return false;
+    bool ok = ::ftruncate(to, 0) == 0;
+    off_t at = 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t written = ::pwrite(to, buffer + done, size_t(n - done), at);
+            if (written < 0) {
+                ok = errno == EINTR;
+                continue;
+            }
+            done += written;
+            at += written;
+        }
+    }
+    ::close(in);
+    return ok && ::fsync(to) == 0;
+}
+
+} // namespace
+
+dao::FileHold clsBukkenData::TakeIntoWorkingFolder(const dao::FileHold &source)
+{
+    if (!source.NamesHeldFile())
+        return {};
+    const QString path = source.Path();
     // Its log folded in first: the database is then one file, which a copy
     // takes whole.
     try {
@@ -196,17 +241,57 @@ QString clsBukkenData::TakeIntoWorkingFolder(const QString &path)
     } catch (const VbError &) {
         return {};
     }
+    // The new name is a file made for it, held before anything is written:
+    // the copy goes into that very file, never into one that another process
+    // made under the name meanwhile.
     const QString target = dao::Database::NewFileName(modPublic::TempFolder, QStringLiteral("ZEL"));
     if (target.isEmpty())
         return {};
+    dao::FileHold taken = dao::FileHold::Take(target);
+    if (!taken.IsHeld())
+        return {};
     // Copied, not renamed: the folders may lie on different disks, and a
-    // copy that fails half-way leaves the original whole.
-    if (!QFile::remove(target) || !QFile::copy(path, target)) {
-        dao::Database::DeleteFiles(target);
+    // copy that fails half-way leaves the original whole. The original goes
+    // only once the copy is on the disk.
+    if (!copyInto(path, taken.Descriptor())) {
+        taken.DeleteFiles();
         return {};
     }
-    dao::Database::DeleteFiles(path);
-    return target;
+    source.DeleteFiles();
+    return taken;
+}
+
+void clsBukkenData::AdoptWorkingHold(dao::FileHold hold)
+{
+    mWorkHold = std::move(hold);
+}
+
+bool clsBukkenData::holdWorkingDatabase(const QString &path)
+{
+    if (mWorkHold.IsHeld() && mWorkHold.Path() == path && mWorkHold.NamesHeldFile())
+        return true;
+    // A start of another window may hold a new file for a moment, to read
+    // whether it is a leftover: it is tried again for a while.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        mWorkHold = dao::FileHold::Take(path);
+        if (mWorkHold.IsHeld())
+            return true;
+        if (!QFileInfo::exists(path))
+            break;
+        QThread::msleep(20);
+    }
+    qWarning().noquote() << "the working database could not be held:" << path;
+    return false;
+}
+
+void clsBukkenData::deleteWorkingDatabase(const QString &path)
+{
+    if (mWorkHold.IsHeld() && mWorkHold.Path() == path)
+        mWorkHold.DeleteFiles();
+    else
+        dao::Database::DeleteFiles(path);
+    if (mWorkHold.Path() == path)
+        mWorkHold.Release();
 }
 
 void clsBukkenData::markWorkingCopy(const QString &filePath)
@@ -263,6 +348,7 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
             if (!win32::CopyFile(modPublic::MasterFolder + MasterName,
                                  modPublic::TempFolder + workName, false))
                 throw win32::LastErrorAsVbError();
+            holdWorkingDatabase(modPublic::TempFolder + workName);
         } else {
             workName = TempFileName;
         }
@@ -302,8 +388,11 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
         closeAfterFailure(createdHere);
         if (createdHere && !workName.isEmpty() &&
             QFileInfo::exists(modPublic::TempFolder + workName)) {
-            dao::Database::DeleteFiles(modPublic::TempFolder + workName);
+            deleteWorkingDatabase(modPublic::TempFolder + workName);
             Q_EMIT KillTempFile();
+        } else if (!createdHere) {
+            // One handed in stays where it is, for a later start to offer.
+            mWorkHold.Release();
         }
         mHasPath = false;
         mFileName.clear();
@@ -359,7 +448,7 @@ bool clsBukkenData::openDocument(const QString &FileName, bool UseTemp, const QS
             // in (a reopen after a save, a take-over after a crash) may hold
             // the only copy of the user's work.
             if (madeWorkingDatabase) {
-                dao::Database::DeleteFiles(dbPath);
+                deleteWorkingDatabase(dbPath);
                 if (!master)
                     Q_EMIT KillTempFile();
             }
@@ -418,8 +507,12 @@ bool clsBukkenData::openDocument(const QString &FileName, bool UseTemp, const QS
                                                              dbPath, version, DocumentServices::ProgressBar);
                 }))
                 return fail();
+            holdWorkingDatabase(dbPath);
             Q_EMIT CreateTempFile(dbPath);
             mHasPath = true;
+        } else if (UseTemp) {
+            // A reopen after a save finds it held already.
+            holdWorkingDatabase(dbPath);
         }
 
         if (mHasPath && !mFileDate.isValid())
@@ -607,7 +700,7 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
             mChanged = false;
         }
         if (KillTemp) {
-            dao::Database::DeleteFiles(workPath);
+            deleteWorkingDatabase(workPath);
             if (!mIsMaster)
                 Q_EMIT KillTempFile();
             mTempFileName.clear();

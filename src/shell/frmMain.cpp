@@ -9,6 +9,7 @@
 #include "drawing/model/modCanvas.h"
 #include "drawing/render/clsCanvas.h"
 #include "foundation/CanvasLimits.h"
+#include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 #include "grid/KeitouMeisaiRules.h"
@@ -672,91 +673,103 @@ void frmMain::Form_FirstActivate()
     }
     if (!m_commandLine.isEmpty())
         OpenFromCommandLine();
-    // The records are read once for the whole pass.
-    const std::vector<WorkingDatabaseRecord> records = workingDatabaseRecords();
-    recoverWorkingDatabases(records);
+    recoverWorkingDatabases();
     // Runs that were killed leave their working databases behind. The
     // recorded ones stay: each is another window's (or this one's), or waits
     // to be offered at a later start; so do the ones that carry a document's
-    // mark. The others hold nothing to lose and are removed. (A record the
-    // recovery has cleared named a file that is gone by now, or one that
-    // this window holds.)
+    // mark. The others hold nothing to lose and are removed. The records are
+    // read now, after the questions: a window may have recorded another
+    // working database meanwhile.
     QStringList recorded;
-    for (const WorkingDatabaseRecord &record : records)
+    for (const WorkingCopyRecords::Record &record : WorkingCopyRecords().List())
         recorded << record.working;
     clsBukkenData::RemoveLeftoverWorkFiles(recorded);
 }
 
-void frmMain::recoverWorkingDatabases(const std::vector<WorkingDatabaseRecord> &records)
+void frmMain::recoverWorkingDatabases()
 {
     // What a killed run may have left unsaved and no running window holds:
     // the recorded working databases first, in the order of their records,
     // then those that carry a document's mark and that no record names (it
     // was lost, or could not be written), in the working folder and in the
     // folders of the recorded ones (the temporary folder may have changed
-    // since the crash).
+    // since the crash). Each is asked about only while this window holds it
+    // (dao::FileHold), and what decides the question is read under that
+    // hold: a working database another window holds (a running one, a
+    // stopped one, one between the closes and opens of a save), another
+    // user's, or one that is gone by now is left alone unasked.
     struct Left
     {
         QString path;
-        int32_t record; // 0: none names it
-        QString project; // as recorded, or as its mark names it
+        // The records that name it, each with the path as it is written
+        // there; none when no record names it.
+        std::vector<std::pair<int32_t, QString>> records;
+        QString project; // as first recorded
     };
+    const WorkingCopyRecords records;
+    const std::vector<WorkingCopyRecords::Record> recorded = records.List();
     std::vector<Left> left;
     QStringList seen;
     QStringList folders{QDir::cleanPath(modPublic::TempFolder)};
-    for (int32_t n = 1; n <= int32_t(records.size()); ++n) {
-        const WorkingDatabaseRecord &record = records[size_t(n - 1)];
+    for (int32_t n = 1; n <= int32_t(recorded.size()); ++n) {
+        const WorkingCopyRecords::Record &record = recorded[size_t(n - 1)];
         if (record.working.isEmpty())
             continue;
         const QFileInfo file(record.working);
         if (!folders.contains(QDir::cleanPath(file.absolutePath())))
             folders << QDir::cleanPath(file.absolutePath());
-        seen << file.absoluteFilePath();
-        // The working database of a window of the program that runs (its
-        // own, or another's beside which this one was opened) was left by
-        // no crash: it is neither offered nor deleted, and stays recorded.
-        if (dao::Database::IsHeld(record.working))
-            continue;
         // A failure of the test counts as "does not exist".
         if (!win32::FileExists(record.working)) {
-            forgetWorkingDatabaseRecord(n, record.working);
+            records.Forget(n, record.working);
             continue;
         }
-        left.push_back({record.working, n, record.project});
+        // A working database recorded twice is asked about once.
+        const qsizetype at = seen.indexOf(file.absoluteFilePath());
+        if (at >= 0) {
+            left[size_t(at)].records.emplace_back(n, record.working);
+            continue;
+        }
+        seen << file.absoluteFilePath();
+        left.push_back({record.working, {{n, record.working}}, record.project});
     }
     for (const QString &folder : folders) {
         QStringList names = win32::FindFiles(folder + QLatin1Char('/'), QStringLiteral("ZEL*.tmp"));
         names.sort();
         for (const QString &name : names) {
             const QString path = folder + QLatin1Char('/') + name;
-            if (seen.contains(QFileInfo(path).absoluteFilePath()) || dao::Database::IsHeld(path))
+            if (seen.contains(QFileInfo(path).absoluteFilePath()))
                 continue;
             seen << QFileInfo(path).absoluteFilePath();
-            if (const std::optional<QString> marked = clsBukkenData::WorkingCopyOf(path))
-                left.push_back({path, 0, *marked});
+            left.push_back({path, {}, QString()});
         }
     }
 
     for (const Left &copy : left) {
-        // A recorded one names its project itself as well (read only now: a
-        // working database that is not offered stays as it was); older
-        // versions' name it in the record alone.
-        QString project = copy.project;
-        if (copy.record > 0) {
-            const std::optional<QString> marked = clsBukkenData::WorkingCopyOf(copy.path);
-            if (marked && !marked->isEmpty())
-                project = *marked;
-        }
+        // A file this process holds is not probed: closing the probe's
+        // descriptor would drop the engine's locks of this process on it.
+        if (dao::Database::IsHeld(copy.path))
+            continue;
+        dao::FileHold hold = dao::FileHold::Take(copy.path);
+        if (!hold.IsHeld())
+            continue;
+        // The working database names its project itself; older versions'
+        // name it in the record alone, and one that no record names is
+        // offered only with its mark.
+        const std::optional<QString> marked = clsBukkenData::WorkingCopyOf(copy.path);
+        if (copy.records.empty() && !marked)
+            continue;
+        const QString project = marked && !marked->isEmpty() ? *marked : copy.project;
         QString prompt = QStringLiteral("削除されていないテンポラリファイルを見つけました。\r\n"
                                         "このファイルは以前、編集途中だった");
         if (!project.isEmpty())
             prompt += QStringLiteral(" '") + project + QStringLiteral("' である");
         prompt += QStringLiteral("可能性があります。\r\n\r\nこのテンポラリファイルを使用しますか?");
         if (ui::MsgBox(prompt, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) == ui::vbYes) {
-            const bool restored = takeOverWorkingDatabase(copy.path);
+            const bool restored = takeOverWorkingDatabase(std::move(hold));
             // Moved into the working folder, it is recorded there now.
             if (!QFileInfo::exists(copy.path))
-                forgetWorkingDatabaseRecord(copy.record, copy.path);
+                for (const auto &[n, named] : copy.records)
+                    records.Forget(n, named);
             // A window holds one project: once one is restored, the others
             // stay, to be offered at a later start. One whose restoring
             // failed stays as well.
@@ -765,13 +778,14 @@ void frmMain::recoverWorkingDatabases(const std::vector<WorkingDatabaseRecord> &
         } else {
             // With its log and the log's index: a later working database
             // that gets the same name must not find them.
-            dao::Database::DeleteFiles(copy.path);
-            forgetWorkingDatabaseRecord(copy.record, copy.path);
+            hold.DeleteFiles();
+            for (const auto &[n, named] : copy.records)
+                records.Forget(n, named);
         }
     }
 }
 
-bool frmMain::takeOverWorkingDatabase(const QString &path)
+bool frmMain::takeOverWorkingDatabase(dao::FileHold hold)
 {
     // A project opened from the command line is closed first, so that its
     // working database and lock are released properly.
@@ -782,17 +796,19 @@ bool frmMain::takeOverWorkingDatabase(const QString &path)
     }
     // A document's working database lies in the working folder: one left
     // while the temporary folder was another is moved there first.
-    QString working = path;
+    const QString path = hold.Path();
     if (QDir(QFileInfo(path).absolutePath()) != QDir(modPublic::TempFolder)) {
-        working = clsBukkenData::TakeIntoWorkingFolder(path);
-        if (working.isEmpty()) {
+        hold = clsBukkenData::TakeIntoWorkingFolder(hold);
+        if (!hold.IsHeld()) {
             ui::MsgBox(QStringLiteral("テンポラリファイル '") + path + QStringLiteral("' をワークフォルダ '") +
                            modPublic::TempFolder + QStringLiteral("' に移せないため、使用できません。"),
                        ui::vbOKOnly | ui::vbExclamation);
             return false;
         }
     }
-    if (m_bukkenData->FileNew(QString(), QString(), QString(), 0, QFileInfo(working).fileName()))
+    const QString name = QFileInfo(hold.Path()).fileName();
+    m_bukkenData->AdoptWorkingHold(std::move(hold));
+    if (m_bukkenData->FileNew(QString(), QString(), QString(), 0, name))
         return false;
     RefreshAfterOpen(1);
     return true;

@@ -12,6 +12,8 @@
 // and the grid, header and command files named in their sections below.
 #pragma once
 
+#include "platform/dao/FileHold.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -398,12 +400,12 @@ private:
     void FitTeikouKeiBox();
     int m_teikouKeiDesignWidth = 0;
     // The crash-recovery questions of the first activation, over the
-    // working-database records of the settings file.
-    struct WorkingDatabaseRecord;
-    void recoverWorkingDatabases(const std::vector<WorkingDatabaseRecord> &records);
-    // Takes over a working database left by a killed run; true when the
-    // window shows it.
-    bool takeOverWorkingDatabase(const QString &path);
+    // working-database records of the settings file and the working copies
+    // the temporary folders hold.
+    void recoverWorkingDatabases();
+    // Takes over a working database left by a killed run, which `hold`
+    // holds; true when the window shows it.
+    bool takeOverWorkingDatabase(dao::FileHold hold);
     // Closing: the program's other windows.
     void unloadHiddenWindows();
     int otherVisibleWindows() const;
@@ -413,27 +415,12 @@ private:
     // unloads and the event loop ends.
     void endProgram();
 
-    // The working-database records of the settings file
-    // (clsINIFile::DocumentTempFileName, DocumentFileName), 1.. in
-    // order at index 0.., read in one pass.
-    struct WorkingDatabaseRecord
-    {
-        QString working;
-        QString project;
-    };
-    static std::vector<WorkingDatabaseRecord> workingDatabaseRecords();
-    // Empties record `record` when it still names `path`: a record that
-    // names another working database is another window's now.
-    static void forgetWorkingDatabaseRecord(int32_t record, const QString &path);
     // The record of the settings file that names this window's working
-    // database, and that database; 0 and "" before it made one. Declared
-    // before the documents, whose destruction deletes the working database
-    // and clears the record.
+    // database (WorkingCopyRecords), and that database; 0 and "" before it
+    // made one. Declared before the documents, whose destruction deletes the
+    // working database and clears the record.
     int32_t m_workingDatabaseRecord = 0;
     QString m_workingDatabasePath;
-    int32_t workingDatabaseRecord(const QString &path);
-    // Whether the window's record still names its working database.
-    bool ownsWorkingDatabaseRecord() const;
     // The user was told that this window's working database cannot be
     // recorded in the settings file.
     bool m_toldRecordNotStored = false;

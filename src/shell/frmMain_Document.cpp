@@ -494,12 +494,12 @@ void frmMain::OpenProjectFile(const QString &Folder, const QString &FileName, bo
     if (m_bukkenData->IsOpen()) {
         bool saved = false;
         {
-            // The settings keys of the close (the freed record of its
-            // working database, the closed file, a save's recent files) are
-            // written with one rewrite of the settings file, before the open:
-            // a record that still named the deleted working database while
-            // the next project loads could be taken by another window
-            // meanwhile, and then be cleared under it.
+            // The settings keys of the close are all written before the
+            // open: the record of the deleted working database is cleared as
+            // it is deleted (a record cleared only once the next project has
+            // loaded could be taken by another window meanwhile, and then be
+            // cleared under it), and a save's recent files go with one
+            // rewrite of the settings file.
             const clsINIFile::WriteGroup settings;
             closeRefused = m_bukkenData->FileClose(Save, true, false, QString(), saved);
         }

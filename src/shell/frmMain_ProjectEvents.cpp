@@ -1,8 +1,9 @@
 // The main window's answers to the project object's events: the status
 // texts while a file is opened or saved, the recent-file list, and the
-// settings keys that name the open project and its working database.
+// settings record that names the open project and its working database.
 #include "shell/frmMain.h"
 
+#include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/ui/MsgBox.h"
@@ -43,61 +44,19 @@ void frmMain::clearFileStatus()
     modPublic::StatusMessage(QString(), this, stsbarMain);
 }
 
-std::vector<frmMain::WorkingDatabaseRecord> frmMain::workingDatabaseRecords()
-{
-    const clsINIFile ini;
-    const int32_t count = ini.DocumentTempFileRecords();
-    std::vector<WorkingDatabaseRecord> records;
-    records.reserve(size_t(count));
-    for (int32_t n = 1; n <= count; ++n)
-        records.push_back({ini.DocumentTempFileName(n), ini.DocumentFileName(n)});
-    return records;
-}
-
-void frmMain::forgetWorkingDatabaseRecord(int32_t record, const QString &path)
-{
-    // The whole record: the project it named is no longer open on it (the
-    // close that follows finds the record another's or free).
-    const clsINIFile ini;
-    if (record <= 0 || path.isEmpty() || ini.DocumentTempFileName(record) != path)
-        return;
-    const clsINIFile::WriteGroup settings;
-    ini.setDocumentTempFileName(record, QString());
-    ini.setDocumentFileName(record, QString());
-}
-
 // Several windows of the program may run at a time, each recording its own
-// working database (clsINIFile's working-database records). A window keeps
-// the record it took while that record is free (empty); when it is not
-// (another window took it meanwhile, or the window's earlier working
-// database was not deleted), the window takes the first free one, so that
-// what is recorded there stays for its window or for a later start to
-// offer. A record that names a file that is gone is not free: its window may
-// be between deleting one working database and clearing its record; the
-// next start clears it.
-int32_t frmMain::workingDatabaseRecord(const QString &path)
-{
-    const std::vector<WorkingDatabaseRecord> records = workingDatabaseRecords();
-    const auto count = int32_t(records.size());
-    // A working database taken over from a crashed run is recorded already.
-    for (int32_t n = 1; n <= count; ++n)
-        if (records[size_t(n - 1)].working == path)
-            return n;
-    const auto isFree = [&records](int32_t n) { return records[size_t(n - 1)].working.isEmpty(); };
-    if (m_workingDatabaseRecord > 0 && m_workingDatabaseRecord <= count && isFree(m_workingDatabaseRecord))
-        return m_workingDatabaseRecord;
-    for (int32_t n = 1; n <= count; ++n)
-        if (isFree(n))
-            return n;
-    return count + 1;
-}
-
+// working database (WorkingCopyRecords). A window keeps the record it took
+// while that record is free; when it is not (another window took it
+// meanwhile, or the window's earlier working database was not deleted), the
+// window takes the first free one, so that what is recorded there stays for
+// its window or for a later start to offer.
 void frmMain::BukkenData_CreateTempFile(const QString &DocumentTempFileName)
 {
-    m_workingDatabaseRecord = workingDatabaseRecord(DocumentTempFileName);
+    const WorkingCopyRecords::Picked picked =
+        WorkingCopyRecords().Pick(DocumentTempFileName, m_workingDatabaseRecord);
+    m_workingDatabaseRecord = picked.record;
     m_workingDatabasePath = DocumentTempFileName;
-    if (clsINIFile().setDocumentTempFileName(m_workingDatabaseRecord, DocumentTempFileName) ||
-        m_toldRecordNotStored)
+    if (picked.stored || m_toldRecordNotStored)
         return;
     // Once for the window: every later working database meets the same
     // settings file. Told when the operation that made the working database
@@ -115,18 +74,12 @@ void frmMain::BukkenData_CreateTempFile(const QString &DocumentTempFileName)
     });
 }
 
-bool frmMain::ownsWorkingDatabaseRecord() const
-{
-    return m_workingDatabaseRecord > 0 && !m_workingDatabasePath.isEmpty() &&
-           clsINIFile().DocumentTempFileName(m_workingDatabaseRecord) == m_workingDatabasePath;
-}
-
 void frmMain::BukkenData_KillTempFile()
 {
     // Only this window's own record, and only while it names this window's
     // working database: the others name working databases of other windows,
     // or ones left for recovery.
-    forgetWorkingDatabaseRecord(m_workingDatabaseRecord, m_workingDatabasePath);
+    WorkingCopyRecords().Forget(m_workingDatabaseRecord, m_workingDatabasePath);
     m_workingDatabasePath.clear();
 }
 
@@ -140,8 +93,7 @@ void frmMain::BukkenData_AfterOpen(const QString &FullPath)
     const clsINIFile::WriteGroup settings;
     AddFileHistory(FullPath);
     const clsINIFile ini;
-    if (ownsWorkingDatabaseRecord())
-        ini.setDocumentFileName(m_workingDatabaseRecord, FullPath);
+    WorkingCopyRecords().SetProject(m_workingDatabaseRecord, m_workingDatabasePath, FullPath);
     const QString name = QFileInfo(FullPath).fileName();
     ini.setDocumentFileFolder(FullPath.left(FullPath.size() - name.size()));
     clearFileStatus();
@@ -169,8 +121,7 @@ void frmMain::BukkenData_UpdateError()
 
 void frmMain::BukkenData_CloseFile()
 {
-    if (ownsWorkingDatabaseRecord())
-        clsINIFile().setDocumentFileName(m_workingDatabaseRecord, QString());
+    WorkingCopyRecords().SetProject(m_workingDatabaseRecord, m_workingDatabasePath, QString());
 }
 
 void frmMain::AddFileHistory(const QString &Path)

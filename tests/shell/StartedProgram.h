@@ -12,14 +12,21 @@
 #include <QStringList>
 #include <QThread>
 
+#include <functional>
+
 namespace shelltest {
 
 class StartedProgram
 {
 public:
-    StartedProgram(const QString &programFolder, const QStringList &arguments)
+    StartedProgram(const QString &programFolder, const QStringList &arguments,
+                   const std::function<void(QProcess &)> &prepare = {})
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        // What the start needs beyond the test's own: another environment,
+        // another user.
+        if (prepare)
+            prepare(m_process);
         m_process.start(programFolder + QStringLiteral("zel"), arguments);
         m_process.waitForStarted(30000);
     }
@@ -37,6 +44,7 @@ public:
     }
 
     QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
 
     // The most memory it has held so far, in MiB (its peak resident size).
     qint64 peakMemoryMiB() const

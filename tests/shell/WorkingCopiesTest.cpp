@@ -6,21 +6,30 @@
 #include "ShellFixture.h"
 #include "StartedProgram.h"
 
+#include "common/ProcessOutput.h"
+#include "foundation/WorkingCopyRecords.h"
 #include "platform/dao/Database.h"
+#include "platform/ui/AnswerScript.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QThread>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -85,15 +94,7 @@ public:
         const pid_t pid = pid_t(m_process.processId());
         const int lock = ::open(QFile::encodeName(ini + QStringLiteral(".lock")).constData(),
                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        // The state letter of /proc/<pid>/stat, after the name in brackets.
-        const auto stopped = [pid] {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (!stat.open(QIODevice::ReadOnly))
-                return false;
-            const QByteArray text = stat.readAll();
-            const qsizetype name = text.lastIndexOf(')');
-            return name >= 0 && text.mid(name + 2, 1) == "T";
-        };
+        const auto stopped = [pid] { return isStopped(pid); };
         for (int attempt = 0; attempt < 100; ++attempt) {
             ::kill(pid, SIGSTOP);
             for (int wait = 0; wait < 100 && !stopped(); ++wait)
@@ -107,6 +108,26 @@ public:
     }
     // SIGCONT lets it go on.
     void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
+
+    // Stops it where it is, whatever it holds; true once it is stopped.
+    bool stopHere()
+    {
+        const pid_t pid = pid_t(m_process.processId());
+        ::kill(pid, SIGSTOP);
+        return eventually([pid] { return isStopped(pid); }, true);
+    }
+
+    // Whether the process is stopped: the state letter of /proc/<pid>/stat,
+    // after the name in brackets.
+    static bool isStopped(pid_t pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = stat.readAll();
+        const qsizetype name = text.lastIndexOf(')');
+        return name >= 0 && text.mid(name + 2, 1) == "T";
+    }
 };
 
 class WorkingCopies : public ShellFixture
@@ -416,53 +437,38 @@ TEST_F(WorkingCopies, AWorkingDatabaseLeftInAnotherTemporaryFolderIsTakenOverInt
     EXPECT_EQ(script->shown().size(), shownBefore + 1) << shownPrompts();
 }
 
-// A project whose opening takes a while: many systems of full rows.
-QString makeLargeProject(const QString &path)
-{
-    clsBukkenData doc;
-    EXPECT_FALSE(doc.FileNew(QString(), QStringLiteral("大きな物件"), QString(), 2, QString()));
-    doc.Database()->BeginTrans();
-    for (int32_t k = 1; k <= 40; ++k) {
-        doc.EnsureKeitou(k);
-        doc.setKeitouMei(k, QStringLiteral("系統%1").arg(k));
-        for (int32_t m = 1; m <= clsBukkenData::MaxMeisai; ++m) {
-            doc.EnsureMeisai(k, m, QString(), QString());
-            doc.setKyokubuTeikouBangou(k, m, 1);
-            doc.setFuuryou(k, m, 1000 + m);
-        }
-    }
-    doc.Database()->CommitTrans();
-    bool saved = false;
-    EXPECT_FALSE(doc.FileClose(true, true, true, path, saved));
-    EXPECT_TRUE(saved);
-    return path;
-}
-
 // Without this (a mend), a window that opened another project while a second
 // window started lost the second window's record: the first deleted its
 // working database at once but cleared its record only once the next
 // project had loaded; the second took that record as free meanwhile, and the
 // first's late clear wiped it. With the second window killed, its work was
-// removed unoffered at the next start.
+// removed unoffered at the next start. The first window is held in that
+// interval: the test holds the settings file's lock, which the clear of its
+// record waits for, and stops it there.
 TEST_F(WorkingCopies, TheWorkOfAWindowStartedWhileAnotherOpensAProjectIsOffered)
 {
     const QString first = makeSavedProject(QStringLiteral("first.zel"), 100);
     const QString second = makeSavedProject(QStringLiteral("second.zel"), 300);
+    const QString next = makeSavedProject(QStringLiteral("next.zel"), 500);
     frmMain::unload();
-    const QString large = makeLargeProject(docs + QStringLiteral("large.zel"));
     const QString temp = modPublic::TempFolder;
     const size_t shownBefore = script->shown().size();
 
     RunningProgram opening(programFolder, {first});
     const QString old = opening.workingDatabase(temp);
     ASSERT_FALSE(old.isEmpty()) << opening.output().toStdString();
-    // It opens the large project, and is stopped as soon as its first
-    // working database is gone.
-    ASSERT_EQ(modMain::HandOver(programChannel(), large), modMain::HandOverResult::Taken);
-    for (int step = 0; step < 600000 && QFile::exists(old); ++step)
-        QThread::usleep(100);
-    opening.stop(modPublic::IniFilePath);
-    ASSERT_FALSE(QFile::exists(old));
+    // It opens the next project: it deletes its working database, waits for
+    // the lock to clear its record, and is stopped there.
+    {
+        const int lock = ::open(QFile::encodeName(modPublic::IniFilePath + QStringLiteral(".lock")).constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        const auto unlock = qScopeGuard([lock] { ::close(lock); });
+        ASSERT_EQ(modMain::HandOver(programChannel(), next), modMain::HandOverResult::Taken);
+        ASSERT_FALSE(RunningProgram::eventually([&] { return QFile::exists(old); }, false));
+        ASSERT_TRUE(opening.stopHere());
+        EXPECT_EQ(recordsNaming(old), 1);
+    }
 
     // A second window, with a hand-over channel of its own.
     std::optional<RunningProgram> started;
@@ -478,6 +484,7 @@ TEST_F(WorkingCopies, TheWorkOfAWindowStartedWhileAnotherOpensAProjectIsOffered)
 
     opening.resume();
     ASSERT_FALSE(opening.workingDatabase(temp, secondWorking).isEmpty()) << opening.output().toStdString();
+    EXPECT_EQ(recordsNaming(old), 0);
     EXPECT_EQ(recordsNaming(secondWorking), 1);
     started->kill();
 
@@ -488,6 +495,214 @@ TEST_F(WorkingCopies, TheWorkOfAWindowStartedWhileAnotherOpensAProjectIsOffered)
     EXPECT_TRUE(script->shown().back().prompt.contains(second)) << shownPrompts();
     ASSERT_TRUE(gBukkenData->IsOpen());
     EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 300);
+}
+
+// The working databases of the working folder: their paths.
+QStringList workingCopiesIn(const QString &folder)
+{
+    QStringList paths;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("ZEL*.tmp")}, QDir::Files))
+        paths << QDir(folder).filePath(name);
+    return paths;
+}
+
+// Without this (a mend), a save closed the working database and opened it
+// again only after the save and its failure box: in between nothing held it,
+// and a window started then (another session of the user, or one started
+// while the first was stopped) offered it as a crash's; いいえ deleted it, and
+// the first window's unsaved work was gone. The first window is this test
+// again, a process of its own, whose save fails (its folder does not exist)
+// and which waits in the failure box, or is stopped there.
+TEST_F(WorkingCopies, AWindowsWorkIsNeitherOfferedNorDeletedWhileItsSaveFails)
+{
+    const QByteArray role = qgetenv("ZEL_TEST_FAILING_SAVE");
+    if (!role.isEmpty()) {
+        window();
+        frmMain::unload();
+        modPublic::TempFolder = qEnvironmentVariable("ZEL_TEST_WORKING_FOLDER");
+        clsBukkenData doc;
+        if (doc.FileNew(QString(), QStringLiteral("保存できない物件"), QString(), 2, QString()))
+            std::_Exit(2);
+        doc.setKeitouMei(1, QStringLiteral("系統A"));
+        doc.EnsureMeisai(1, 1, QString(), QString());
+        doc.setKyokubuTeikouBangou(1, 1, 1);
+        doc.setFuuryou(1, 1, 4321);
+        // The failure box is not answered: it says so to the test, and waits
+        // (for input that never comes), or stops.
+        ui::script::setFailureHandler([role](const QString &message) {
+            if (!message.contains(QStringLiteral("に書き込めません")))
+                return;
+            std::printf("in the failure box\n");
+            std::fflush(stdout);
+            if (role == "stopped") {
+                ::raise(SIGSTOP);
+            } else {
+                char input = 0;
+                while (::read(STDIN_FILENO, &input, 1) != 0) {
+                }
+            }
+        });
+        bool saved = false;
+        doc.FileClose(true, false, true, docs + QStringLiteral("missing/保存できない物件.zel"), saved);
+        std::_Exit(3);
+    }
+
+    const QString working = QFile::decodeName(qgetenv("TMPDIR")) + QLatin1Char('/');
+    const struct
+    {
+        const char *name;
+        const char *role;
+    } cases[] = {{"its window shows the failure box", "waiting"}, {"its window is stopped in that box", "stopped"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess first;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZEL_TEST_FAILING_SAVE"), QString::fromLatin1(c.role));
+        environment.insert(QStringLiteral("ZEL_TEST_WORKING_FOLDER"), working);
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        first.setProcessEnvironment(environment);
+        first.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=WorkingCopies.AWindowsWorkIsNeitherOfferedNorDeletedWhileItsSaveFails")});
+        const auto killed = qScopeGuard([&first] {
+            first.kill();
+            first.waitForFinished(30000);
+        });
+        ASSERT_TRUE(first.waitForStarted(30000));
+        ASSERT_TRUE(testsupport::waitForLine(first, "in the failure box")) << first.readAll().toStdString();
+        if (qstrcmp(c.role, "stopped") == 0) {
+            ASSERT_TRUE(RunningProgram::eventually([&] { return RunningProgram::isStopped(pid_t(first.processId())); },
+                                                   true));
+        }
+        const QStringList copies = workingCopiesIn(working);
+        ASSERT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
+
+        const size_t shownBefore = script->shown().size();
+        window();
+        EXPECT_EQ(script->shown().size(), shownBefore) << shownPrompts();
+        EXPECT_TRUE(QFile::exists(copies.front()));
+        frmMain::unload();
+
+        // Once the window is gone, its work is offered, whole.
+        first.kill();
+        first.waitForFinished(30000);
+        script->expect(
+            Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+        window();
+        ASSERT_EQ(script->shown().size(), shownBefore + 1) << shownPrompts();
+        ASSERT_TRUE(gBukkenData->IsOpen());
+        EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 4321);
+        bool saved = false;
+        gBukkenData->FileClose(false, true, true, QString(), saved);
+        frmMain::unload();
+        EXPECT_TRUE(workingCopiesIn(working).isEmpty());
+    }
+}
+
+// Without this (a mend), the working folder of every user without TMPDIR is
+// the shared /tmp, where working databases were made readable by all; a
+// start offered every marked one whoever owned it (いいえ deleted nothing,
+// and the question came back at every start; はい failed and recorded the
+// other user's file), and a start as root deleted other users' files. The
+// other user is the real program started as "nobody", with a home of its
+// own and the same temporary folder; the test, as root, starts after it.
+TEST_F(WorkingCopies, AnotherUsersWorkInASharedTemporaryFolderIsNeitherOfferedNorTouchedNorReadable)
+{
+    constexpr uid_t kOther = 65534;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as another user takes root";
+    const QString shared = testsupport::makeTempFolder(QStringLiteral("shared"));
+    const QString otherHome = testsupport::makeTempFolder(QStringLiteral("otherhome"));
+    const QString otherRuntime = testsupport::makeTempFolder(QStringLiteral("otherrun"));
+    // The folders up to them are open to others, as /tmp is; the shared one
+    // is writable by all, with the sticky bit.
+    for (QString folder = QFileInfo(shared).absolutePath(); folder.size() > 1;
+         folder = QFileInfo(folder).absolutePath()) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        ::chmod(QFile::encodeName(folder).constData(), st.st_mode | 0005);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    for (const QString &own : {otherHome, otherRuntime}) {
+        ASSERT_EQ(::chown(QFile::encodeName(own).constData(), kOther, kOther), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+    }
+    const QString project = shared + QStringLiteral("others.zel");
+    ASSERT_TRUE(QFile::copy(makeSavedProject(QStringLiteral("others.zel"), 2200), project));
+    ASSERT_EQ(::chmod(QFile::encodeName(project).constData(), 0644), 0);
+    frmMain::unload();
+    const QString otherIni =
+        otherHome + QStringLiteral(".config/") +
+        QDir(QFile::decodeName(qgetenv("XDG_CONFIG_HOME"))).relativeFilePath(modPublic::IniFilePath);
+
+    QString copy;
+    {
+        RunningProgram other(programFolder, {project}, [&](QProcess &process) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("HOME"), otherHome);
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), otherHome + QStringLiteral(".config"));
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), otherHome + QStringLiteral(".local/share"));
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime);
+            environment.insert(QStringLiteral("TMPDIR"), shared);
+            process.setProcessEnvironment(environment);
+            process.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
+                    ::_exit(97);
+            });
+        });
+        // Open, with its working database recorded in its own settings.
+        const auto recorded = [&] {
+            for (const WorkingCopyRecords::Record &record : WorkingCopyRecords(otherIni).List())
+                if (record.project == project)
+                    return record.working;
+            return QString();
+        };
+        const QDeadlineTimer deadline(60000);
+        while ((copy = recorded()).isEmpty() && !deadline.hasExpired() && other.isRunning())
+            QThread::msleep(100);
+        ASSERT_FALSE(copy.isEmpty()) << other.output().toStdString();
+        other.kill();
+    }
+    // Its files are its user's alone.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        struct stat st;
+        if (::stat(QFile::encodeName(copy + suffix).constData(), &st) != 0)
+            continue;
+        EXPECT_EQ(st.st_uid, kOther) << suffix.toStdString();
+        EXPECT_EQ(st.st_mode & 077, 0u) << suffix.toStdString() << " " << std::oct << st.st_mode;
+    }
+
+    // This user's start in the same folder: nothing asked, nothing touched,
+    // nothing recorded.
+    const QByteArray sharedName = QFile::encodeName(shared);
+    const ScopedEnv tempEnv("TMPDIR", &sharedName);
+    const size_t shownBefore = script->shown().size();
+    window();
+    EXPECT_EQ(script->shown().size(), shownBefore) << shownPrompts();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(recordsNaming(copy), 0);
+    frmMain::unload();
+}
+
+// Without this, a working database that two records named (a settings file
+// written by hand, or by two windows of an older version) was asked about
+// twice, and いいえ cleared only the first record.
+TEST_F(WorkingCopies, AWorkingDatabaseRecordedTwiceIsAskedAboutOnce)
+{
+    window();
+    frmMain::unload();
+    const LeftWorkingDatabase left(QStringLiteral("二度の系統"), QStringLiteral("ZELTWICE.tmp"));
+    for (int32_t n = 1; n <= 2; ++n) {
+        ini().setDocumentTempFileName(n, left.path());
+        ini().setDocumentFileName(n, QStringLiteral("/data/二度.zel"));
+    }
+    const size_t shownBefore = script->shown().size();
+    script->expect(
+        Answer::msgBox(ui::vbNo, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    window();
+    EXPECT_EQ(script->shown().size(), shownBefore + 1) << shownPrompts();
+    EXPECT_FALSE(QFile::exists(left.path()));
+    EXPECT_EQ(recordsNaming(left.path()), 0);
 }
 
 } // namespace

@@ -648,6 +648,15 @@ std::unique_ptr<Database> Database::create(const QString &path, const QString &l
 {
     if (QFileInfo::exists(path) || (HasCompanions(path) && !DeleteFiles(path)))
         throw VbError(VbErr::DbDatabaseExists);
+    if (scratch) {
+        // Made empty for its owner alone before the engine fills it: the
+        // engine gives the log it makes beside a file the file's mode.
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw VbError(VbErr::DbDatabaseExists);
+        ::close(fd);
+    }
     auto c = detail::openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true, false, scratch);
     try {
         detail::exec(c->db,

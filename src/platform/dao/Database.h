@@ -38,7 +38,9 @@ public:
     // for the disk until Close, which writes the whole file out before it
     // returns (error 57 when the disk refuses), in the log mode an ordinary
     // open for writing gives it. A crash of the machine while it is open may
-    // leave the file unusable.
+    // leave the file unusable. The file (and so its log) is readable by its
+    // owner alone: it holds what another file held, here a user's project
+    // expanded into a temporary folder that other users may share.
     static std::unique_ptr<Database> CreateScratch(const QString &path, const QString &locale = dbLangJapanese);
 
     // A database that was not closed (its program ended while it was open)
@@ -50,13 +52,15 @@ public:
     // them lies beside the path.
     static bool DeleteFiles(const QString &path);
     static bool HasCompanions(const QString &path);
-    // Whether an open database holds the file: any lock on it, taken by
-    // another process or by this one. A database opened exclusively holds
-    // its lock from its open to its close; a file nobody locks is a leftover
-    // or one between its creation and its open. (Copying or otherwise
-    // opening and closing an open database's file in this process drops the
-    // engine's locks on it: the system ties them to the process, not to the
-    // descriptor.)
+    // Whether the file is held: any lock on it, taken by another process or
+    // by this one, the engine's or a FileHold's. A database opened
+    // exclusively holds the engine's lock from its open to its close; a
+    // document holds its working database by a FileHold for as long as it
+    // keeps it, across the closes and opens of a save. A file nobody locks is
+    // a leftover or one between its creation and its first hold. (Copying or
+    // otherwise opening and closing an open database's file in this process
+    // drops the engine's locks on it: the system ties them to the process,
+    // not to the descriptor. A FileHold's lock is not dropped so.)
     static bool IsHeld(const QString &path);
     // A new empty file for a database, named as win32::GetTempFileName names
     // it (folder, prefix, a unique number, ".tmp"), with no companion files

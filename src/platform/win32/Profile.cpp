@@ -493,4 +493,34 @@ bool WritePrivateProfileStrings(const std::vector<ProfileWrite> &writes, const Q
     return finished(written, allStored);
 }
 
+bool ChangePrivateProfile(const QString &path, const ProfileChange &change)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (path.isEmpty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    if (slash > 0 && !FolderExists(path.left(slash))) {
+        // Nothing to read: the folder is made only when something is set.
+        bool allStored = true;
+        if (afterWrites({}, change(ProfileSnapshot()), allStored).isEmpty())
+            return finished(true, allStored);
+        if (!CreateFolder(path.left(slash)))
+            return false;
+    }
+    const WriteLock lock(path);
+    if (!lock.held())
+        return false;
+    QByteArray bytes;
+    if (readFile(path, bytes) == ReadResult::Unreadable) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    bool allStored = true;
+    const QByteArray out = afterWrites(bytes, change(ProfileSnapshot::Read(path)), allStored);
+    const bool written = out == bytes || WriteFileAtomically(path, out);
+    ++gWrites;
+    return finished(written, allStored);
+}
+
 } // namespace win32

@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -107,5 +108,14 @@ struct ProfileWrite
 // nothing changes). A write whose names or value cannot be stored is left
 // out and makes the result false; the others are still made.
 bool WritePrivateProfileStrings(const std::vector<ProfileWrite> &writes, const QString &path);
+
+// A read of the file and the writes that depend on it, as one step: `change`
+// is given the file as it is under the lock that every write holds (a
+// missing file holds no keys) and returns the writes to make, maybe none;
+// they are made before the lock is let go, so no other process writes the
+// file in between. False as WritePrivateProfileStrings is; `change` is not
+// called when the lock cannot be taken or the file cannot be read.
+using ProfileChange = std::function<std::vector<ProfileWrite>(const ProfileSnapshot &)>;
+bool ChangePrivateProfile(const QString &path, const ProfileChange &change);
 
 } // namespace win32
