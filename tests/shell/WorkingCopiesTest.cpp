@@ -457,6 +457,8 @@ TEST_F(WorkingCopies, TheWorkOfAWindowStartedWhileAnotherOpensAProjectIsOffered)
     RunningProgram opening(programFolder, {first});
     const QString old = opening.workingDatabase(temp);
     ASSERT_FALSE(old.isEmpty()) << opening.output().toStdString();
+    // Done with the open and its settings writes: it answers a start.
+    ASSERT_EQ(modMain::HandOver(programChannel(), QString()), modMain::HandOverResult::Taken);
     // It opens the next project: it deletes its working database, waits for
     // the lock to clear its record, and is stopped there.
     {
