@@ -356,7 +356,8 @@ TEST_F(SekkeiJoukenTest, masterUpdateIsAllOrNothing)
 
     modPublic::MasterFolder = testsupport::makeTempFolder(QStringLiteral("nomaster"));
     ui::ScriptGuard script(failOnUnexpected());
-    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("アクセスできません")));
+    // A missing master is told as missing, not as a file of another program.
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("(ファイルが見つかりませんでした。)")));
     script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("マスターデータを開くことができませんでした。")));
     bool stored = false;
     EXPECT_FALSE(UpdateMaster([&](clsBukkenData &) { return stored = true; }));

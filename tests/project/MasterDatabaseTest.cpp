@@ -6,6 +6,9 @@
 #include "common/FileSizeLimit.h"
 #include "foundation/modPublic.h"
 #include "platform/dao/Dao.h"
+#include "platform/MsgBoxCall.h"
+#include "platform/ScopedHook.h"
+#include "project/DocumentServices.h"
 #include "platform/ui/ScriptGuard.h"
 
 #include <QDir>
@@ -189,6 +192,9 @@ TEST(MasterDatabase, AMasterAnotherWindowHasOpenForAMomentIsWaitedFor)
     ASSERT_EQ(::read(ready[0], &held, 1), 1);
     ASSERT_EQ(held, 'k');
     ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << "unexpected message: " << m.toStdString(); });
+    // The version check of the document layer above, which the built master passes.
+    const zel::ScopedHook<bool(const QString &, const QString &, bool)> versionChecked{
+        DocumentServices::CheckVersion, [](const QString &, const QString &, bool) { return true; }};
     clsBukkenData b;
     EXPECT_FALSE(b.FileOpen(QString(), false, QString()));
     EXPECT_TRUE(b.IsOpen());

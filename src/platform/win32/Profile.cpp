@@ -397,10 +397,10 @@ bool WritePrivateProfileString(const QString &section, const std::optional<QStri
 namespace {
 
 // How long a write waits for the lock while another process holds it. A
-// process holds it only while it writes the file, which takes milliseconds;
-// one that holds it for longer is stopped or hung, and the window does not
-// paint while it waits.
-constexpr auto kLockWait = std::chrono::milliseconds(1500);
+// process holds it only while it writes the file, which takes milliseconds
+// (seconds when a loaded disk is slow to sync); one that holds it for longer
+// is stopped or hung, and the window does not paint while it waits.
+constexpr auto kLockWait = std::chrono::seconds(5);
 
 // The lock files that another process held through a whole wait in the
 // action that runs now (the event procedure, and all it calls, up to the
