@@ -10,6 +10,7 @@
 #include "foundation/modPublic.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/TextEntry.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 
 #include <QCloseEvent>
@@ -234,7 +235,7 @@ void frmファイルのプロパティ::CheckKeisanJoukenHenkou()
     dialogs::ShowUnitsAndConditions(b.KancyouTaniBangou() != m_kancyouTani);
     const SekkeiJouken::OpeningCodes opening{m_fuusokuSansyutuHouhou, m_kancyouTani, m_syukusyouFuusoku};
     dialogs::RecalculateAllWithProgress([&](ui::Progress *progress) {
-        return SekkeiJouken::AllOrNothing(b, QStringLiteral("再計算"), [&] {
+        return AllOrNothing(b, QStringLiteral("再計算"), [&] {
             SekkeiJouken::SaikeisanZenKeitou(b, opening, nullptr, dialogs::RowCalculatorCommit(), progress);
         });
     });

@@ -1,6 +1,7 @@
 #include "dialogs/KikiTouroku.h"
 
 #include "platform/ui/MsgBox.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 
 namespace KikiTouroku {
@@ -66,7 +67,7 @@ bool Store(clsBukkenData &b, const Kinds &k, int32_t watchK, bool &renumbered)
         ui::MsgBox(SekkeiJouken::ReadOnlyMessage(), ui::vbOKOnly | ui::vbExclamation);
         return false;
     }
-    return SekkeiJouken::AllOrNothing(b, QStringLiteral("ユーザー種類名の保存"), [&] {
+    return AllOrNothing(b, QStringLiteral("ユーザー種類名の保存"), [&] {
         renumbered = false;
         const int32_t n = k.LastRow();
         for (int32_t i = 1; i <= n; ++i) {

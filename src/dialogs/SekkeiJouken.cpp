@@ -484,33 +484,6 @@ bool Store(clsBukkenData &b, const NyuuryokuSettei &s, const Tables &t, bool kuu
     });
 }
 
-void StoreAllOrNothing(clsBukkenData &b, const QString &what, const std::function<void()> &work)
-{
-    dao::Database *db = b.Database();
-    const bool changed = b.Changed();
-    try {
-        db->BeginTrans();
-        work();
-        db->CommitTrans();
-    } catch (const VbError &e) {
-        const QString notReadBack = WriteGroup::ReadBackAsStored(b, e);
-        b.setChanged(changed);
-        throw ui::ToldError(e, what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n") +
-                                   e.description() + notReadBack);
-    }
-}
-
-bool AllOrNothing(clsBukkenData &b, const QString &what, const std::function<void()> &work)
-{
-    try {
-        StoreAllOrNothing(b, what, work);
-        return true;
-    } catch (const ui::ToldError &e) {
-        ui::MsgBox(e.told(), ui::vbOKOnly | ui::vbCritical);
-        return false;
-    }
-}
-
 QString MasterUpdateQuestion()
 {
     return QStringLiteral("マスターデータを変更しますか?\r\n\nこの変更は今後作成されるすべての新しい物件データに影響します。");

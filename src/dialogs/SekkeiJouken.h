@@ -193,14 +193,6 @@ void SaikeisanZenKeitou(clsBukkenData &b, const OpeningCodes &opening, const Tab
 bool Store(clsBukkenData &b, const NyuuryokuSettei &s, const Tables &t, bool kuukiSave,
            const OpeningCodes &opening, const SystemCommit &commit, ui::Progress *progress);
 
-// Runs work on b as one transaction: committed when it returns, rolled back
-// (with the project's caches and modified flag as before) when it throws,
-// the error then raised as a ui::ToldError that says, with what, that the
-// change was not stored.
-void StoreAllOrNothing(clsBukkenData &b, const QString &what, const std::function<void()> &work);
-// The same, with the error told to the user at once. False when rolled back.
-bool AllOrNothing(clsBukkenData &b, const QString &what, const std::function<void()> &work);
-
 // Opens the master database on a private object, runs store on it as one
 // transaction and closes it with the changes kept. A master that does not
 // open or a failed write is reported and leaves the master as it was. True

@@ -1,6 +1,7 @@
 #include "project/WriteGroup.h"
 
 #include "platform/MsgBoxCall.h"
+#include "platform/ToldError.h"
 #include "platform/VbError.h"
 #include "platform/dao/Database.h"
 #include "project/clsBukkenData.h"
@@ -87,5 +88,32 @@ QString WriteGroup::ReadBackAsStored(clsBukkenData &project, const std::exceptio
                                        << "), the project could not be read back as stored: "
                                        << recovery.what();
         return NotReadBack;
+    }
+}
+
+void StoreAllOrNothing(clsBukkenData &project, const QString &what, const std::function<void()> &work)
+{
+    dao::Database *db = project.Database();
+    const bool changed = project.Changed();
+    try {
+        db->BeginTrans();
+        work();
+        db->CommitTrans();
+    } catch (const VbError &e) {
+        const QString notReadBack = WriteGroup::ReadBackAsStored(project, e);
+        project.setChanged(changed);
+        throw ui::ToldError(e, what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n") +
+                                   e.description() + notReadBack);
+    }
+}
+
+bool AllOrNothing(clsBukkenData &project, const QString &what, const std::function<void()> &work)
+{
+    try {
+        StoreAllOrNothing(project, what, work);
+        return true;
+    } catch (const ui::ToldError &e) {
+        ui::MsgBox(e.told(), ui::vbOKOnly | ui::vbCritical);
+        return false;
     }
 }

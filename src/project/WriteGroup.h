@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class clsBukkenData;
 namespace dao {
@@ -59,3 +60,11 @@ private:
     dao::Database *m_db = nullptr;
     int m_uncaught;
 };
+
+// Runs work on the project as one transaction: committed when it returns,
+// rolled back (with the project's caches and modified flag as before) when
+// it throws, the error then raised as a ui::ToldError that says, with what,
+// that the change was not stored.
+void StoreAllOrNothing(clsBukkenData &project, const QString &what, const std::function<void()> &work);
+// The same, with the error told to the user at once. False when rolled back.
+bool AllOrNothing(clsBukkenData &project, const QString &what, const std::function<void()> &work);

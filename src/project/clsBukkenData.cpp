@@ -109,7 +109,9 @@ void clsBukkenData::OpenDatabase(const QString &Path, bool ReadOnlyOpen)
 {
     CloseDatabase();
     try {
-        mDB = dao::Database::Open(Path, true, ReadOnlyOpen);
+        // Every window opens the master database for a moment: one that
+        // another window has open is waited for.
+        mDB = dao::Database::Open(Path, true, ReadOnlyOpen, mIsMaster ? dao::Database::BriefUseWaitMs : 0);
         auto open = [this](const char16_t *name, bool keyed) {
             auto rs = mDB->OpenTable(QString::fromUtf16(name));
             if (keyed)

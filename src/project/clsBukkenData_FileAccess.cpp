@@ -94,6 +94,25 @@ void notOurFile(const QString &documentName)
                ui::vbOKOnly | ui::vbExclamation);
 }
 
+// Whether an error of the database's opening says the file is not one of
+// ours; other errors (in use, a full disk, a failing disk, no permission)
+// say nothing of the file's contents.
+bool meansNotOurFile(const VbError &e)
+{
+    return e.number() == VbErr::DbNotADatabase || e.number() == VbErr::DbItemNotFound;
+}
+
+// What the user is told when the database of a document could not be opened
+// for a reason other than its contents.
+QString cannotOpenText(const QString &documentName, const VbError &e)
+{
+    if (e.number() == VbErr::DbFileLocked)
+        return QStringLiteral("'") + documentName + QStringLiteral("' は、起動中の別の") + programTitle() +
+               QStringLiteral("のウィンドウが使用中のため開けません。\n\nしばらくしてから、もう一度実行してください。");
+    return QStringLiteral("'") + documentName + QStringLiteral("' を開けません。\n(") + e.description() +
+           QStringLiteral(")");
+}
+
 // The working database could not be opened again after a failed save: what
 // happened, where the unsaved work is, and how to get it back. When the
 // disk refused the working database as it closed (`whole` false), it may
@@ -528,7 +547,13 @@ bool clsBukkenData::openDocument(const QString &FileName, bool UseTemp, const QS
         try {
             OpenDatabase(dbPath, win32::IsReadOnly(dbPath));
         } catch (const VbError &e) {
-            return refuse(e.description());
+            if (meansNotOurFile(e))
+                return refuse(e.description());
+            if (failure)
+                *failure = e.description();
+            else
+                ui::MsgBox(cannotOpenText(documentName, e), ui::vbOKOnly | ui::vbExclamation);
+            return fail();
         }
         mReadOnly = readOnly;
 
@@ -667,7 +692,13 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
                 }
             }
             if (!ok) {
-                QString text = name + QStringLiteral(" に書き込めません。");
+                // The file the disk refused is named: the working database
+                // in the temporary folder when its close failed (that folder
+                // may be on another disk than the project's), else the
+                // project file.
+                QString text = closeFailed ? name + QStringLiteral(" を保存できません。\n作業中のデータを保持するテンポラリファイル ") +
+                                                 workPath + QStringLiteral(" に書き込めません。")
+                                           : name + QStringLiteral(" に書き込めません。");
                 if (!description.isEmpty())
                     text += QStringLiteral("\n(") + description + QStringLiteral(")");
                 ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation);

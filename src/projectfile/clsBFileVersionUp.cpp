@@ -292,7 +292,7 @@ bool clsBFileVersionUp::UpdateTeikouTables(const QString &MasterPath, const QStr
                                            ui::Progress *ProgressBar)
 {
     {
-        auto master = dao::Database::Open(MasterPath, false, true);
+        auto master = dao::Database::Open(MasterPath, false, true, dao::Database::BriefUseWaitMs);
         auto work = dao::Database::Open(WorkPath, true, false);
         auto meisai = work->OpenTable(QStringLiteral("明細"));
 
@@ -340,7 +340,7 @@ bool clsBFileVersionUp::RenewKeitouInsatu(const QString &MasterPath, const QStri
     // The scratch copy keeps the records as the file had them.
     ScratchCopy scratch(WorkPath);
     {
-        auto master = dao::Database::Open(MasterPath, false, true);
+        auto master = dao::Database::Open(MasterPath, false, true, dao::Database::BriefUseWaitMs);
         auto work = dao::Database::Open(WorkPath, true, false);
         modUtilityDB::DeleteTable(*work, QStringLiteral("系統"));
         modUtilityDB::DeleteTable(*work, QStringLiteral("印刷"));
@@ -359,7 +359,7 @@ bool clsBFileVersionUp::RenewInformation(const QString &MasterPath, const QStrin
 {
     ScratchCopy scratch(WorkPath);
     {
-        auto master = dao::Database::Open(MasterPath, false, true);
+        auto master = dao::Database::Open(MasterPath, false, true, dao::Database::BriefUseWaitMs);
         auto work = dao::Database::Open(WorkPath, true, false);
         modUtilityDB::DeleteTable(*work, QStringLiteral("Information"));
         modUtilityDB::CopyTable(*master, *work, QStringLiteral("Information"));

@@ -1051,10 +1051,16 @@ void frmMain::lblDDEFileName_Change()
     const QString path = lblDDEFileName->text();
     if (path.isEmpty())
         return;
-    // A path that arrives while a dialog of this program is open is dropped.
+    // A path that arrives while a dialog of this program is open is not
+    // opened behind it; the user is told, so that it is not lost unseen.
     const QWidget *active = QApplication::activeWindow();
     if (!QApplication::activeModalWidget() && (active == nullptr || active == this))
         OpenFileByPath(path, true);
+    else
+        ui::MsgBox(QStringLiteral("'") + path +
+                       QStringLiteral("' を開けませんでした。\r\n開いているダイアログボックスを閉じてから、"
+                                      "もう一度開いてください。"),
+                   ui::vbOKOnly | ui::vbExclamation);
     pokeDDEItem(lblDDEFileName, QString());
 }
 

@@ -14,6 +14,7 @@
 #include "platform/spread/Spread.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MsgBox.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 #include "shell/RowCalculator.h"
 
@@ -168,7 +169,7 @@ void frmMain::CommitCell(int32_t K, int32_t M, int32_t Col)
     try {
         // The value and the row's recalculation are stored together or not
         // at all, so that the error can say the edit was not stored.
-        SekkeiJouken::StoreAllOrNothing(*gBukkenData, QStringLiteral("セルの内容の保存"), [&] {
+        StoreAllOrNothing(*gBukkenData, QStringLiteral("セルの内容の保存"), [&] {
             done = frmMainGrid::CommitCell(*gBukkenData, K, M, edit, calculation);
         });
     } catch (const VbError &) {

@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/win32/LastError.h"
 #include "shell/modMain.h"
 
 #include <QAction>
@@ -62,9 +63,13 @@ void frmMain::BukkenData_CreateTempFile(const QString &DocumentTempFileName)
     // settings file. Told when the operation that made the working database
     // has ended, so that the message does not stop it half-way.
     m_toldRecordNotStored = true;
-    QTimer::singleShot(0, this, [path = DocumentTempFileName] {
-        ui::MsgBox(QStringLiteral("設定ファイル '") + clsINIFile().IniFilePath() +
-                       QStringLiteral("' に書き込めないため、作業中のデータを保持するテンポラリファイルの場所を"
+    // A lock held by another window is not a file that cannot be written.
+    const QString reason = win32::GetLastError() == win32::ERROR_SHARING_VIOLATION
+                               ? QStringLiteral("' を起動中の別の%1のウィンドウが使用中のため").arg(modMain::AppTitle())
+                               : QStringLiteral("' に書き込めないため");
+    QTimer::singleShot(0, this, [path = DocumentTempFileName, reason] {
+        ui::MsgBox(QStringLiteral("設定ファイル '") + clsINIFile().IniFilePath() + reason +
+                       QStringLiteral("、作業中のデータを保持するテンポラリファイルの場所を"
                                       "記録できません。\r\n") +
                        modMain::AppTitle() +
                        QStringLiteral("が異常終了した場合、次回の起動時には、そのときのワークフォルダにある"

@@ -255,7 +255,12 @@ HandOverResult HandOver(const QString &serverName, const QString &commandLine)
         return HandOverResult::NoInstance;
     QByteArray items = itemLine(kActiveItem, QStringLiteral("1"));
     int expected = 1;
-    if (const QString path = GetCommandLineFile(commandLine); !path.isEmpty()) {
+    // A name that names no file is handed over all the same: the running
+    // window says it is not found, as a first start does.
+    QString path = GetCommandLineFile(commandLine);
+    if (path.isEmpty())
+        path = commandLine.trimmed();
+    if (!path.isEmpty()) {
         items += itemLine(kFileItem, path);
         ++expected;
     }

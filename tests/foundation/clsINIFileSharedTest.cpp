@@ -6,15 +6,20 @@
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 #include "platform/win32/Files.h"
+#include "platform/win32/LastError.h"
 #include "platform/win32/Profile.h"
 
 #include "common/FileSizeLimit.h"
+#include "common/OrdinaryUser.h"
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +29,11 @@
 #include <thread>
 
 #include <csignal>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +49,10 @@ class SharedSettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = testsupport::makeTempFolder(QStringLiteral("shared-ini"));
+        // A folder an ordinary user owns, so that the cases of what a user
+        // may not do run as one (the superuser may do anything).
+        folder = testsupport::makeOrdinaryUsersFolder(QStringLiteral("shared-ini"));
+        ASSERT_FALSE(folder.isEmpty());
         path = folder + QStringLiteral("Zel.ini");
         modPublic::IniFilePath = path;
         clsINIFile().setMakerName(QStringLiteral("設計部"));
@@ -47,7 +60,7 @@ protected:
     void TearDown() override
     {
         ::chmod(QFile::encodeName(folder).constData(), 0755);
-        ::chmod(QFile::encodeName(path).constData(), 0644);
+        QDir(folder).removeRecursively();
     }
 
     QString folder;
@@ -200,13 +213,13 @@ TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
          }},
         {"a read-only folder",
          [&] {
-             // The superuser writes into any folder.
-             if (::geteuid() == 0)
-                 return true;
+             // Written by an ordinary user: the superuser writes into any
+             // folder, and the case passed without a refusal.
              ::chmod(QFile::encodeName(folder).constData(), 0555);
-             const bool answer = refused();
+             const int answer =
+                 testsupport::inChildProcessAsOrdinaryUser([&] { return refused() ? 0 : 1; });
              ::chmod(QFile::encodeName(folder).constData(), 0755);
-             return answer;
+             return answer == 0;
          }},
     };
     for (const auto &c : cases) {
@@ -216,6 +229,146 @@ TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
         EXPECT_EQ(ini.DocumentTempFileName(1), workingDatabase(1, 0));
         EXPECT_EQ(ini.DocumentFileName(1), QStringLiteral("/p/a.zel"));
         EXPECT_EQ(ini.DocumentTempFileRecords(), 1);
+    }
+}
+
+// A process that holds the settings lock, as a stopped or hung window of the
+// program does, until it is told to let go: 'R' lets go after a third of a
+// second and says so. It is a fork that runs nothing but system calls.
+class LockHolder
+{
+public:
+    explicit LockHolder(const QString &lockPath)
+    {
+        const QByteArray native = QFile::encodeName(lockPath);
+        int toChild[2], fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+            return;
+        std::fflush(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int fd = ::open(native.constData(), O_RDWR | O_CREAT, 0644);
+            const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+            const char answer = held ? 'k' : 'x';
+            (void)!::write(fromChild[1], &answer, 1);
+            char command = 0;
+            while (::read(toChild[0], &command, 1) == 1) {
+                if (command == 'R') {
+                    ::usleep(300000);
+                    ::flock(fd, LOCK_UN);
+                    (void)!::write(fromChild[1], "u", 1);
+                }
+            }
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        m_commands = toChild[1];
+        char answer = 0;
+        m_answers = fromChild[0];
+        m_holding = m_pid > 0 && ::read(m_answers, &answer, 1) == 1 && answer == 'k';
+    }
+    ~LockHolder()
+    {
+        if (m_commands >= 0)
+            ::close(m_commands);
+        if (m_answers >= 0)
+            ::close(m_answers);
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool holding() const { return m_holding; }
+    void releaseSoon() { (void)!::write(m_commands, "R", 1); }
+    // Waits until the holder has let go after releaseSoon.
+    bool released()
+    {
+        char answer = 0;
+        return ::read(m_answers, &answer, 1) == 1 && answer == 'u';
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_commands = -1;
+    int m_answers = -1;
+    bool m_holding = false;
+};
+
+// Lets the event loop wait once, as it does when an action of the window
+// has ended.
+void endAction()
+{
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Each write waited 10 seconds on the window thread for a lock another
+// window held (新規作成 froze 30 s, a start 40 s) and then said the file
+// could not be written. The first write of an action waits once and says
+// the lock is held; the action's next write gives up at once, even though
+// the holder lets go a moment later (a write that waited again would then
+// succeed); the next action writes again.
+TEST_F(SharedSettingsTest, ALockAnotherWindowHoldsIsWaitedForOncePerAction)
+{
+    LockHolder holder(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(holder.holding());
+    const clsINIFile ini;
+    EXPECT_FALSE(ini.setDocumentTempFileName(1, workingDatabase(1, 1)));
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
+
+    holder.releaseSoon();
+    EXPECT_FALSE(ini.setDocumentTempFileName(1, workingDatabase(1, 2)));
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
+    ini.setMakerName(QStringLiteral("施工部"));
+    EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
+
+    ASSERT_TRUE(holder.released());
+    endAction();
+    EXPECT_TRUE(ini.setDocumentTempFileName(1, workingDatabase(1, 3)));
+    ini.setMakerName(QStringLiteral("施工部"));
+    EXPECT_EQ(ini.MakerName(), QStringLiteral("施工部"));
+}
+
+// A lock file the user cannot use stopped every settings write of the user
+// for good, silently for most keys: one run as the superuser in the user's
+// home left it made 0600. The user's writes go on; a lock file this version
+// makes can be used by every run.
+TEST_F(SharedSettingsTest, ALockFileTheUserCannotUseDoesNotStopTheUsersWrites)
+{
+    const QByteArray lock = QFile::encodeName(path + QStringLiteral(".lock"));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> makeLock;
+    };
+    std::vector<Case> cases;
+    if (::geteuid() == 0) {
+        cases.push_back({"made 0600 by another user", [&] {
+                             const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+                             ::fchmod(fd, 0600);
+                             ::close(fd);
+                         }});
+        cases.push_back({"made by a write of the superuser",
+                         [&] { ASSERT_TRUE(clsINIFile().setDocumentFileName(2, QStringLiteral("/p/root.zel"))); }});
+    } else {
+        cases.push_back({"made unreadable for its owner", [&] {
+                             const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0600);
+                             ::fchmod(fd, 0);
+                             ::close(fd);
+                         }});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(lock.constData());
+        c.makeLock();
+        const int answer = testsupport::inChildProcessAsOrdinaryUser([] {
+            return clsINIFile().setDocumentTempFileName(1, workingDatabase(1, 7)) ? 0 : 1;
+        });
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 7));
+        EXPECT_EQ(clsINIFile().MakerName(), QStringLiteral("設計部"));
     }
 }
 

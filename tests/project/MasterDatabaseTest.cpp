@@ -3,10 +3,22 @@
 // the tool's handling of faulty sources.
 #include "ProjectFixture.h"
 
+#include "common/FileSizeLimit.h"
+#include "foundation/modPublic.h"
 #include "platform/dao/Dao.h"
+#include "platform/MsgBoxCall.h"
+#include "platform/ScopedHook.h"
+#include "project/DocumentServices.h"
+#include "platform/ui/ScriptGuard.h"
 
 #include <QDir>
 #include <QProcess>
+
+#include <cstdio>
+#include <utility>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace projecttest;
 
@@ -128,5 +140,109 @@ TEST(MasterDatabase, TheToolRefusesFaultySourcesAndKeepsThePreviousOutput)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("previous")) << c.name;
         EXPECT_FALSE(QFile::exists(out + QStringLiteral(".building"))) << c.name;
+    }
+}
+
+namespace {
+
+// A copy of the built master in a folder of its own, set as the program's
+// master folder while the object lives.
+struct MasterInFolder
+{
+    MasterInFolder()
+    {
+        folder = testsupport::makeTempFolder(QStringLiteral("master-open"));
+        path = folder + QStringLiteral("ZelMaster.mdb");
+        QFile::copy(QString::fromUtf8(ZEL_MASTER_DATABASE), path);
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        saved = std::exchange(modPublic::MasterFolder, folder);
+    }
+    ~MasterInFolder() { modPublic::MasterFolder = saved; }
+    QString folder, path, saved;
+};
+
+} // namespace
+
+// Two windows opening projects at the same moment: one quit with
+// 「'ZelMaster.mdb' にアクセスできません。ZELのファイルではありません。」, the
+// master being open in the other for that moment. Another process holds
+// the master for a third of a second; the open waits for it and succeeds.
+TEST(MasterDatabase, AMasterAnotherWindowHasOpenForAMomentIsWaitedFor)
+{
+    MasterInFolder master;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        char held = 'x';
+        try {
+            auto db = dao::Database::Open(master.path, true, false);
+            held = 'k';
+            (void)!::write(ready[1], &held, 1);
+            ::usleep(300000);
+            db->Close();
+        } catch (...) {
+            (void)!::write(ready[1], &held, 1);
+        }
+        ::_exit(0);
+    }
+    ASSERT_GT(holder, 0);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'k');
+    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << "unexpected message: " << m.toStdString(); });
+    // The version check of the document layer above, which the built master passes.
+    const zel::ScopedHook<bool(const QString &, const QString &, bool)> versionChecked{
+        DocumentServices::CheckVersion, [](const QString &, const QString &, bool) { return true; }};
+    clsBukkenData b;
+    EXPECT_FALSE(b.FileOpen(QString(), false, QString()));
+    EXPECT_TRUE(b.IsOpen());
+    bool saved = false;
+    b.FileClose(false, false, true, QString(), saved);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+// Under a file-size limit of a few KiB (ulimit -f) the master's log could
+// not be written, and the program said the master was not a ZEL file and
+// ended. An open that fails for a reason other than the file's contents
+// says that reason.
+TEST(MasterDatabase, AMasterThatCannotBeOpenedForAnotherReasonIsNotCalledAForeignFile)
+{
+    MasterInFolder master;
+    const struct
+    {
+        const char *name;
+        std::function<bool()> prepare; // in the child, before the open
+        const char *told; // what the message says
+    } cases[] = {
+        {"a file-size limit of 4 KiB", [] { return testsupport::limitFileSize(4096); },
+         "'ZelMaster.mdb' を開けません。\n(ディスクの空き容量が不足しています。)"},
+        {"a file that is not a database",
+         [&] {
+             QFile f(master.path);
+             return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(QByteArray(9000, 'z')) == 9000;
+         },
+         "のファイルではありません。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int answer = testsupport::inChildProcess([&] {
+            if (!c.prepare())
+                return 2;
+            ui::ScriptGuard script([](const QString &) {});
+            script.expect(ui::Answer::msgBox(ui::vbOK, QString()));
+            clsBukkenData b;
+            const bool failed = b.FileOpen(QString(), false, QString());
+            if (!failed)
+                return 3;
+            if (script.shown().size() != 1)
+                return 4;
+            std::fprintf(stderr, "told: %s\n", qPrintable(script.shown().at(0).prompt));
+            return script.shown().at(0).prompt.contains(QString::fromUtf8(c.told)) ? 0 : 5;
+        });
+        EXPECT_EQ(answer, 0);
     }
 }

@@ -9,6 +9,11 @@
 #include "platform/dao/Database.h"
 #include "platform/MsgBoxCall.h"
 #include "platform/ui/ScriptGuard.h"
+#include "common/TestSupport.h"
+#include "project/WriteGroup.h"
+#include "project/clsBukkenData.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <functional>
@@ -187,6 +192,36 @@ TEST(HeldRowWrites, thatAnErrorStopsAndThatCannotBeStoredAreNamedInTheLog)
             .arg(record)))
         << logged[0].toStdString();
     EXPECT_EQ(b->Bikou(1, 2), QStringLiteral("1.2")) << "the row reads as stored";
+}
+
+// Without this, a change of the design conditions whose commit failed on a
+// disk that then answered no more said only that the change was not saved:
+// that the project could not be read back, and the windows might show what
+// the file does not hold, was swallowed without a word, not even logged.
+TEST(AllOrNothing, aProjectThatCannotBeReadBackAfterAFailedChangeIsTold)
+{
+    // A project opened while commits can be made to fail.
+    ScopedFailingCommits disk;
+    const QString path = testsupport::makeTempFolder(QStringLiteral("allornothing")) + QStringLiteral("work.mdb");
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_MASTER_DATABASE), path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    clsBukkenData b;
+    b.OpenDatabase(path);
+    b.RebuildCaches();
+    QtWarnings warnings;
+    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("設計条件の変更中にエラーが発生しました。変更は保存されていません。")));
+    disk.setFailing(true, ScopedFailingCommits::After::NothingAnswers);
+    EXPECT_FALSE(AllOrNothing(b, QStringLiteral("設計条件の変更"), [&] { b.setBukkenName(QStringLiteral("新")); }));
+    disk.setFailing(false);
+    disk.setStatementsFailing(false);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(script.shown().at(0).prompt.contains(
+        QStringLiteral("画面の表示は保存されている内容と異なる可能性があります。")))
+        << script.shown().at(0).prompt.toStdString();
+    const QStringList logged = QtWarnings::take();
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("could not be read back as stored"))) << logged[0].toStdString();
 }
 
 } // namespace

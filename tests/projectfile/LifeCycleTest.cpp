@@ -555,8 +555,11 @@ TEST_F(LifeCycle, aSaveStopsWhenTheWorkingDatabaseDoesNotCloseWhole)
     // Should the file be written all the same, the disk answers again by then.
     QObject::connect(doc.get(), &clsBukkenData::BeforeUpdate, [&] { disk.setStatementsFailing(false); });
 
+    // The file the disk refused is named: the working database, not the
+    // project file, which may lie on a disk with room.
     script.expect(ui::Answer::msgBox(
-        ui::vbOK, QStringLiteral("s.zel に書き込めません。\n(デバイス I/O エラーです。)")));
+        ui::vbOK, QStringLiteral("s.zel を保存できません。\n作業中のデータを保持するテンポラリファイル ") + workPath +
+                      QStringLiteral(" に書き込めません。\n(デバイス I/O エラーです。)")));
     script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("作業中のデータを開き直せませんでした。")));
     bool saved = false;
     disk.setStatementsFailing(true);

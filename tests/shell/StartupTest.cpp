@@ -287,9 +287,14 @@ TEST_F(Startup, ASecondStartHandsItsFileToTheRunningWindow)
         modal.setObjectName(QStringLiteral("frmModal"));
         modal.setModal(true);
         modal.show();
+        // Not opened behind the dialog, and not dropped without a word.
+        const size_t shownBefore = script->shown().size();
+        script->expect(ui::Answer::msgBox(
+            ui::vbOK, QStringLiteral("'") + second + QStringLiteral("' を開けませんでした。")));
         ASSERT_EQ(modMain::HandOver(channel(), QStringLiteral("\"") + second + QStringLiteral("\"")),
                   modMain::HandOverResult::Taken);
         EXPECT_EVENTUALLY_EQ(w->lblDDEFileName->text(), QString());
+        EXPECT_EQ(script->shown().size(), shownBefore + 1);
         EXPECT_EQ(w->windowTitle(), QStringLiteral("first.zel - ZEL"));
     }
 

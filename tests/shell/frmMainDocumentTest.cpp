@@ -249,7 +249,7 @@ TEST_F(DocumentCommands, FileNewStopsWhenTheProjectCannotBeCreated)
     modPublic::MasterFolder = docs + QStringLiteral("nowhere/");
     // The headings then look for the master's units, which cannot be read
     // either: without the master the program cannot go on, and ends.
-    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("にアクセスできません")));
+    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("'ZelMaster.mdb' を開けません。\n(ファイルが見つかりませんでした。)")));
     answerNewProjectDialog();
     w->mnuFileNew_Click();
     modPublic::MasterFolder = masterFolder;
@@ -363,7 +363,7 @@ TEST_F(DocumentCommands, QuittingWithSaveOnADiskThatNoLongerAnswersSaysWhereTheW
 
     script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("無題 は変更されています。保存しますか?")));
     script->expect(Answer::save(docs + QStringLiteral("a.zel")));
-    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("a.zel に書き込めません。")));
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("a.zel を保存できません。\n作業中のデータを保持するテンポラリファイル ")));
     script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("作業中のデータを開き直せませんでした。")));
     disk.setStatementsFailing(true, modPublic::TempFolder);
     // The last edit is lost with the write the disk refused.

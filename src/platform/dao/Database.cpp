@@ -301,7 +301,7 @@ void setPragmas(sqlite3 *db, bool exclusive, bool readOnly, bool scratch)
 }
 
 std::shared_ptr<Connection> openConnection(const QString &path, int flags, bool exclusive, bool readOnly,
-                                           bool scratch = false)
+                                           bool scratch = false, int waitMs = 0)
 {
     auto c = std::make_shared<Connection>();
     c->path = path;
@@ -333,7 +333,9 @@ std::shared_ptr<Connection> openConnection(const QString &path, int flags, bool 
         c->db = nullptr;
         throw VbError(VbErr::DbCouldNotOpen);
     }
-    sqlite3_busy_timeout(c->db, 0);
+    // The engine waits for the locks the opening takes while another
+    // process holds them, when the caller waits for the file.
+    sqlite3_busy_timeout(c->db, waitMs);
     sqlite3_update_hook(
         c->db,
         [](void *connection, int, const char *, const char *, sqlite3_int64 record) {
@@ -348,8 +350,7 @@ std::shared_ptr<Connection> openConnection(const QString &path, int flags, bool 
         // A reader that meets an exclusive holder cannot even read.
         throw;
     }
-    if (!exclusive)
-        sqlite3_busy_timeout(c->db, 2000);
+    sqlite3_busy_timeout(c->db, exclusive ? 0 : 2000);
     return c;
 }
 
@@ -679,7 +680,7 @@ std::unique_ptr<Database> Database::create(const QString &path, const QString &l
     return std::unique_ptr<Database>(new Database(std::move(c)));
 }
 
-std::unique_ptr<Database> Database::Open(const QString &path, bool exclusive, bool readOnly)
+std::unique_ptr<Database> Database::Open(const QString &path, bool exclusive, bool readOnly, int32_t waitMs)
 {
     if (!QFileInfo(path).isFile())
         throw VbError(VbErr::DbFileNotFound);
@@ -690,9 +691,9 @@ std::unique_ptr<Database> Database::Open(const QString &path, bool exclusive, bo
     // reader alone cannot take such a file.
     if (readOnly && (QFileInfo::exists(path + QStringLiteral("-wal")) || markedForLog(path)) &&
         QFileInfo(path).isWritable())
-        detail::openConnection(path, SQLITE_OPEN_READWRITE, true, false)->close();
+        detail::openConnection(path, SQLITE_OPEN_READWRITE, true, false, false, waitMs)->close();
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    auto c = detail::openConnection(path, flags, exclusive, readOnly);
+    auto c = detail::openConnection(path, flags, exclusive, readOnly, false, waitMs);
     try {
         const QString found = detail::queryText(
             c->db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "

@@ -74,9 +74,19 @@ public:
     //             read-only together keep every writer out but let other
     //             read-only openers in.
     //  readOnly:  every change is refused with error 3027.
+    //  waitMs:    how long the open waits while another process has the
+    //             file open in a way that keeps this opener out (for a file
+    //             every window opens for a moment, as the master database);
+    //             0 refuses at once.
     // Errors: 3024 file not found, 3045 in use, 3051 a write-protected file
-    // opened for writing, 3343 not a database of this layer.
-    static std::unique_ptr<Database> Open(const QString &path, bool exclusive, bool readOnly);
+    // opened for writing, 3343 not a database of this layer, 61 no room for
+    // the engine's log (a full disk, a file-size limit), 57 another failure
+    // of the disk.
+    static std::unique_ptr<Database> Open(const QString &path, bool exclusive, bool readOnly,
+                                          int32_t waitMs = 0);
+    // The wait for a file that other windows of the program open for a
+    // moment only.
+    static constexpr int32_t BriefUseWaitMs = 5000;
 
     ~Database(); // closes
     Database(const Database &) = delete;

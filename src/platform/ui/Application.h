@@ -24,6 +24,7 @@
 // notify keeps a last guard for a procedure that was connected bare.
 #pragma once
 
+#include "platform/ToldError.h"
 #include "platform/VbError.h"
 
 #include <QApplication>
@@ -35,22 +36,6 @@
 #include <utility>
 
 namespace ui {
-
-// An error told in words of its own instead of as a run-time error: what was
-// being done and what became of the change, then the error's text. It keeps
-// the error's number for whoever catches it as the error it is.
-class ToldError : public VbError
-{
-public:
-    ToldError(const VbError &error, QString told)
-        : VbError(error.number(), error.description()), m_told(std::move(told))
-    {
-    }
-    const QString &told() const noexcept { return m_told; }
-
-private:
-    QString m_told;
-};
 
 class Application : public QApplication
 {

@@ -3,7 +3,9 @@
 #include "platform/Cp932.h"
 #include "platform/win32/Files.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -122,8 +124,10 @@ ProfileSnapshot::Stamp stampOf(const struct stat &st)
     stamp.device = uint64_t(st.st_dev);
     stamp.inode = uint64_t(st.st_ino);
     stamp.size = int64_t(st.st_size);
-    stamp.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = int64_t(st.st_mtim.tv_nsec);
+    stamp.changedSeconds = int64_t(st.st_ctim.tv_sec);
+    stamp.changedNanoseconds = int64_t(st.st_ctim.tv_nsec);
     return stamp;
 }
 
@@ -392,40 +396,113 @@ bool WritePrivateProfileString(const QString &section, const std::optional<QStri
 
 namespace {
 
+// How long a write waits for the lock while another process holds it. A
+// process holds it only while it writes the file, which takes milliseconds
+// (seconds when a loaded disk is slow to sync); one that holds it for longer
+// is stopped or hung, and the window does not paint while it waits.
+constexpr auto kLockWait = std::chrono::seconds(5);
+
+// The lock files that another process held through a whole wait in the
+// action that runs now (the event procedure, and all it calls, up to the
+// event loop's next wait for events). The action's later writes give up at
+// once instead of each waiting again; the next action waits once more. Only
+// the program's thread writes settings.
+QSet<QByteArray> gGivenUp;
+QPointer<QAbstractEventDispatcher> gClearsGivenUp;
+
+void giveUpForThisAction(const QByteArray &lockPath)
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    // Without an event loop there are no actions to tell apart: every
+    // write waits.
+    if (!dispatcher)
+        return;
+    if (gClearsGivenUp != dispatcher) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { gGivenUp.clear(); });
+        gClearsGivenUp = dispatcher;
+    }
+    gGivenUp.insert(lockPath);
+}
+
+// Replaces a lock file this user may not even read (one made 0600 by another
+// user, the superuser's run in this home) with one of this user's. No
+// process of this user can hold the old one, so no lock is lost.
+bool replaceLockFile(const QByteArray &lockPath)
+{
+    QByteArray pattern = lockPath + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return false;
+    const bool replaced = ::fchmod(fd, 0644) == 0 && ::rename(pattern.constData(), lockPath.constData()) == 0;
+    ::close(fd);
+    if (!replaced)
+        ::unlink(pattern.constData());
+    return replaced;
+}
+
+// A descriptor of the lock file, made when missing. flock takes its lock
+// through a descriptor open for reading alone, so a lock file this user may
+// read but not write still serves; it is made readable by all for that.
+int openLockFile(const QByteArray &lockPath)
+{
+    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES && replaceLockFile(lockPath))
+        fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+    return fd;
+}
+
+// Whether fd is still the file at lockPath: a lock taken on a file that was
+// replaced meanwhile excludes nobody.
+bool isLockFileOf(int fd, const QByteArray &lockPath)
+{
+    struct stat held, current;
+    return ::fstat(fd, &held) == 0 && ::stat(lockPath.constData(), &current) == 0 &&
+           held.st_dev == current.st_dev && held.st_ino == current.st_ino;
+}
+
 // The lock that a write holds across its read, change and replacement of the
 // file: flock's exclusive lock on the file beside it (its name followed by
 // ".lock"), released when the lock is dropped or its process ends. The lock
-// cannot be on the settings file itself, which every write replaces.
+// cannot be on the settings file itself, which every write replaces. A lock
+// another process holds is waited for once per action; a write that gives
+// up leaves ERROR_SHARING_VIOLATION.
 class WriteLock
 {
 public:
     explicit WriteLock(const QString &path)
     {
         const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
-        m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        // A lock file this user may not write still takes a lock.
-        if (m_fd < 0 && errno == EACCES)
-            m_fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return;
-        }
-        // Another process holds the lock only while it writes the file, which
-        // takes milliseconds; one that holds it for seconds is stopped or
-        // hung, and waiting longer for it would freeze the window.
         using Clock = std::chrono::steady_clock;
-        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
+        const Clock::time_point giveUp = gGivenUp.contains(lockPath) ? Clock::now() : Clock::now() + kLockWait;
         auto pause = std::chrono::microseconds(200);
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= giveUp) {
-                ::close(m_fd);
-                m_fd = -1;
-                SetLastError(ERROR_SHARING_VIOLATION);
+        // A lock file replaced between its opening and its lock is opened
+        // again, a few times at most.
+        for (int opening = 0;; ++opening) {
+            m_fd = openLockFile(lockPath);
+            if (m_fd < 0) {
+                SetLastError(ERROR_ACCESS_DENIED);
                 return;
             }
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::microseconds(20000));
+            while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+                const bool held = errno == EWOULDBLOCK || errno == EINTR;
+                if (!held || Clock::now() >= giveUp) {
+                    ::close(m_fd);
+                    m_fd = -1;
+                    if (held)
+                        giveUpForThisAction(lockPath);
+                    SetLastError(held ? ERROR_SHARING_VIOLATION : ERROR_ACCESS_DENIED);
+                    return;
+                }
+                std::this_thread::sleep_for(pause);
+                pause = std::min(pause * 2, std::chrono::microseconds(20000));
+            }
+            if (isLockFileOf(m_fd, lockPath) || opening == 8)
+                break;
+            ::close(m_fd);
         }
+        gGivenUp.remove(lockPath);
     }
     ~WriteLock()
     {

@@ -19,7 +19,12 @@
 // its read of the file, its change and the replacement, so no write loses
 // the keys of another. The lock is taken on a file beside the settings file,
 // its name followed by ".lock"; the system releases it when its process ends,
-// so a process killed while writing leaves no lock behind.
+// so a process killed while writing leaves no lock behind. A lock another
+// process holds for longer than a write takes (a stopped or hung window) is
+// waited for at most once per action of the program (an event procedure up
+// to the event loop's next wait): that write gives up after a short wait,
+// and the action's later writes at once. A lock file this user cannot use
+// (made by another user) is replaced by one of this user's.
 #pragma once
 
 #include <QHash>
@@ -61,7 +66,11 @@ public:
     {
         bool exists = false;
         uint64_t device = 0, inode = 0;
-        int64_t size = 0, modified = 0, changed = 0; // times in nanoseconds
+        int64_t size = 0;
+        // Seconds and nanoseconds apart: in nanoseconds alone, 64 bits end
+        // in the year 2262, and a file may carry any date.
+        int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+        int64_t changedSeconds = 0, changedNanoseconds = 0;
         bool operator==(const Stamp &) const = default;
     };
 
@@ -90,7 +99,7 @@ int32_t GetPrivateProfileInt(const QString &section, const QString &key, int32_t
 // needed. std::nullopt as the value deletes the key; std::nullopt as the key
 // deletes the whole section. Deleting what is not there succeeds without
 // writing. False when the file cannot be written (read-only, no room, no
-// permission, its lock held by another process for 10 seconds) or when a
+// permission; ERROR_SHARING_VIOLATION: its lock held by another process) or when a
 // name or value cannot be stored as one line (a line break anywhere, "=" in
 // the key, "]" in the section, an empty section).
 bool WritePrivateProfileString(const QString &section, const std::optional<QString> &key,

@@ -6,6 +6,9 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using namespace win32;
@@ -352,4 +355,37 @@ TEST_F(ProfileTest, WritesMadeTogetherGiveWhatTheyGiveOneByOne)
     const QString absent = folder + QStringLiteral("absent.ini");
     EXPECT_TRUE(WritePrivateProfileStrings({{QStringLiteral("Main"), QStringLiteral("A"), std::nullopt}}, absent));
     EXPECT_FALSE(FileExists(absent));
+}
+
+// A settings file may carry any date (a wrong clock, a restored backup). A
+// date after 2262 overflowed the file's identity when it was counted in
+// nanoseconds (the sanitized program stopped at start), and two dates an
+// overflow apart would read as the same file.
+TEST_F(ProfileTest, ASnapshotKnowsAFileDatedAnyYear)
+{
+    writeBytes(ini, "[Main]\r\nMakerName=a\r\n");
+    const struct
+    {
+        const char *name;
+        int64_t seconds;
+    } dates[] = {
+        {"in 1950", -631152000},
+        {"in 2300", 10413792000},
+        {"in 2440", 14831769600},
+    };
+    const QByteArray native = QFile::encodeName(ini);
+    for (const auto &date : dates) {
+        SCOPED_TRACE(date.name);
+        const struct timespec times[2] = {{time_t(date.seconds), 0}, {time_t(date.seconds), 0}};
+        struct stat st;
+        if (::utimensat(AT_FDCWD, native.constData(), times, 0) != 0 || ::stat(native.constData(), &st) != 0 ||
+            int64_t(st.st_mtim.tv_sec) != date.seconds)
+            GTEST_SKIP() << "the file system of the test's folder cannot date a file " << date.name;
+        const ProfileSnapshot snapshot = ProfileSnapshot::Read(ini);
+        EXPECT_TRUE(snapshot.IsCurrent());
+        EXPECT_EQ(snapshot.Value(QStringLiteral("Main"), QStringLiteral("MakerName")), QStringLiteral("a"));
+        const struct timespec later[2] = {{time_t(date.seconds), 1}, {time_t(date.seconds), 1}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), later, 0), 0);
+        EXPECT_FALSE(snapshot.IsCurrent());
+    }
 }
