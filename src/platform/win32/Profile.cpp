@@ -538,14 +538,18 @@ bool finished(bool written, bool allStored)
 
 } // namespace
 
-bool WritePrivateProfileStrings(const std::vector<ProfileWrite> &writes, const QString &path)
+namespace {
+
+// Writes what `writesFor` gives into the file under the settings lock: it is
+// asked only once the lock is held, so that what it reads of the file stays
+// true until the writes are in. A missing file reads as no bytes: it (and
+// its folder) is made only when something is set.
+bool writeLocked(const QString &path, const std::function<std::vector<ProfileWrite>(bool fileExists)> &writesFor)
 {
     bool allStored = true;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (path.isEmpty() || (slash > 0 && !FolderExists(path.left(slash)))) {
-        // A missing file reads as no bytes: it (and its folder) is made only
-        // when something is set.
-        if (afterWrites({}, writes, allStored).isEmpty())
+        if (afterWrites({}, writesFor(false), allStored).isEmpty())
             return finished(true, allStored);
         if (path.isEmpty()) {
             SetLastError(ERROR_PATH_NOT_FOUND);
@@ -558,46 +562,33 @@ bool WritePrivateProfileStrings(const std::vector<ProfileWrite> &writes, const Q
     if (!lock.held())
         return false;
     QByteArray bytes;
-    const ReadResult read = readFile(path, bytes);
-    if (read == ReadResult::Unreadable) {
+    if (readFile(path, bytes) == ReadResult::Unreadable) {
         // Writing now would throw away settings that could not be read.
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    const QByteArray out = afterWrites(bytes, writes, allStored);
+    const QByteArray out = afterWrites(bytes, writesFor(true), allStored);
     const bool written = out == bytes || WriteFileAtomically(path, out);
     ++gWrites;
     return finished(written, allStored);
 }
 
+} // namespace
+
+bool WritePrivateProfileStrings(const std::vector<ProfileWrite> &writes, const QString &path)
+{
+    return writeLocked(path, [&](bool) { return writes; });
+}
+
 bool ChangePrivateProfile(const QString &path, const ProfileChange &change)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (path.isEmpty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return false;
     }
-    if (slash > 0 && !FolderExists(path.left(slash))) {
-        // Nothing to read: the folder is made only when something is set.
-        bool allStored = true;
-        if (afterWrites({}, change(ProfileSnapshot()), allStored).isEmpty())
-            return finished(true, allStored);
-        if (!CreateFolder(path.left(slash)))
-            return false;
-    }
-    const WriteLock lock(path);
-    if (!lock.held())
-        return false;
-    QByteArray bytes;
-    if (readFile(path, bytes) == ReadResult::Unreadable) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    bool allStored = true;
-    const QByteArray out = afterWrites(bytes, change(ProfileSnapshot::Read(path)), allStored);
-    const bool written = out == bytes || WriteFileAtomically(path, out);
-    ++gWrites;
-    return finished(written, allStored);
+    return writeLocked(path, [&](bool fileExists) {
+        return change(fileExists ? ProfileSnapshot::Read(path) : ProfileSnapshot());
+    });
 }
 
 } // namespace win32
