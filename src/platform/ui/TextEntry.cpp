@@ -246,19 +246,35 @@ public:
             announce(message);
             return Invalid;
         }
+        // The insertion comes when the box has finished the change: at the
+        // next event the box gets (a key that commits the edit finds the
+        // text in place) or, at the latest, when the event loop turns.
         const QPointer<QLineEdit> box = m_box;
-        QTimer::singleShot(0, m_box, [box, before, selStart, selLength, text = kept.text, message] {
+        m_pending = [box, before, selStart, selLength, text = kept.text, message](bool eventDone) {
             if (box && box->text() == before) {
                 box->setSelection(selStart, selLength);
                 if (selLength == 0)
                     box->setCursorPosition(selStart);
                 insertAsOneStep(box, text);
             }
-            // Already after the change and its event.
-            if (!message.isEmpty())
+            if (eventDone && !message.isEmpty())
                 entryMessage(message, vbOKOnly | vbExclamation);
-        });
+            else
+                announce(message);
+        };
+        QTimer::singleShot(0, this, [this] { insertPending(true); });
         return Invalid;
+    }
+
+    // Inserts what a refused input left to go in, if anything is left;
+    // eventDone: no event is under way, the message may come at once.
+    void insertPending(bool eventDone) const
+    {
+        if (!m_pending)
+            return;
+        const std::function<void(bool)> pending = std::move(m_pending);
+        m_pending = nullptr;
+        pending(eventDone);
     }
 
 private:
@@ -277,6 +293,7 @@ private:
     qsizetype m_cursor = 0;
     qsizetype m_selStart = 0;
     qsizetype m_selLength = 0;
+    mutable std::function<void(bool)> m_pending;
 };
 
 TextEntryValidator *validatorOf(const QLineEdit *box)
@@ -301,6 +318,25 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // What a refused input left to go in goes in before the box acts on
+        // anything else.
+        // (Input events only: others reach the filter while the box is
+        // destroyed.)
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            if (watched == m_box)
+                if (const TextEntryValidator *rule = validatorOf(m_box))
+                    rule->insertPending(false);
+            break;
+        default:
+            break;
+        }
         // Only the events that paste are looked at: others, such as the
         // focus a box being destroyed gives up, reach the filter when the
         // box is no longer a line edit.
