@@ -2,6 +2,7 @@
 // nothing: control characters are refused and named, a changed paste is one
 // undo step, a paste goes in at the caret, and the message about an input
 // leaves the edit it interrupts open and uncommitted.
+#include "common/MessageCloser.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadTypes.h"
 #include "platform/ui/EntryPolicy.h"
@@ -14,9 +15,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -224,38 +223,7 @@ TEST_F(UndeclaredBox, APasteGoesInAtTheCaretWhateverTheTextAfterIt)
     }
 }
 
-// Closes each message box the program shows, as the user does, and keeps
-// its text.
-class MessageCloser
-{
-public:
-    MessageCloser()
-    {
-        m_allowed = ui::script::setRealDialogsAllowed(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                m_texts << message->text();
-                message->done(0);
-            }
-        });
-        m_timer.start(20);
-    }
-    ~MessageCloser() { ui::script::setRealDialogsAllowed(m_allowed); }
-
-    // Runs the event loop until the message has come and gone.
-    void waitForOne()
-    {
-        for (int i = 0; i < 500 && m_texts.isEmpty(); ++i)
-            QTest::qWait(10);
-        QTest::qWait(50); // the focus comes back from the closed message
-    }
-    const QStringList &texts() const { return m_texts; }
-
-private:
-    QTimer m_timer;
-    QStringList m_texts;
-    bool m_allowed = false;
-};
+using testsupport::MessageCloser;
 
 // A message shown about an input took the focus from the edit, and the
 // window's focus handling then committed or closed the edit: the grids that
