@@ -32,15 +32,19 @@ public:
         }
         m_allowed = ui::script::setRealDialogsAllowed(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            // The user answers a message once it has the focus.
+            auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (message && QApplication::activeWindow() == message) {
                 m_texts << message->text();
                 const QPointer<QWidget> owner = message->parentWidget() ? message->parentWidget()->window() : nullptr;
                 message->done(0);
                 // A window manager gives the activation back to the window
-                // the message stood over; the screenless platform leaves no
-                // window active.
-                if (owner && owner->isVisible())
-                    owner->activateWindow();
+                // the message stood over, a moment after the message is
+                // gone; the screenless platform leaves no window active.
+                QTimer::singleShot(10, [owner] {
+                    if (owner && owner->isVisible())
+                        owner->activateWindow();
+                });
             }
         });
         m_timer.start(20);

@@ -68,7 +68,9 @@ private:
     static bool focusEvent(QObject *watched, QFocusEvent *event)
     {
         HeldFocus &h = held();
-        if (!h.entry || (h.depth == 0 && !h.returning))
+        // Only widgets' focus counts: the window's own QWindow gets its
+        // focus-in before the entry does when the message is gone.
+        if (!h.entry || (h.depth == 0 && !h.returning) || !watched->isWidgetType())
             return false;
         if (watched != h.entry) {
             // The focus went to another control once the message was gone.
@@ -134,6 +136,14 @@ int32_t entryMessage(const QString &prompt, int32_t buttons)
 bool isEntryMessageFocusMove()
 {
     return held().depth > 0;
+}
+
+bool isReturnFromEntryMessage(const QWidget *window)
+{
+    const HeldFocus &h = held();
+    // (While the message is still up, too: a window manager may give the
+    // activation back before the message's own loop has returned.)
+    return (h.depth > 0 || h.returning) && h.entry && h.entry->window() == window;
 }
 
 } // namespace ui

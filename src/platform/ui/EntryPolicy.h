@@ -50,4 +50,9 @@ int32_t entryMessage(const QString &prompt, int32_t buttons);
 // entry message: watchers of the focus leave the interrupted edit alone.
 bool isEntryMessageFocusMove();
 
+// Whether `window` is being activated again as an entry message closes, with
+// the interrupted entry still to get the focus back: windows that move the
+// focus to a first control at each activation leave it with the entry.
+bool isReturnFromEntryMessage(const QWidget *window);
+
 } // namespace ui
