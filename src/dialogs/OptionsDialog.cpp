@@ -13,6 +13,7 @@
 #include "platform/spread/Spread.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WindowFrame.h"
 #include "project/clsBukkenData.h"
@@ -412,8 +413,11 @@ bool frmオプション::event(QEvent *event)
 {
     // Each activation shows the visible tab anew: its grid's editing object
     // is chosen again and the commands are refreshed, so that text another
-    // program put on the clipboard meanwhile can be pasted at once.
-    if (event->type() == QEvent::WindowActivate) {
+    // program put on the clipboard meanwhile can be pasted at once. The
+    // window coming back from a message about the open edit's input is no
+    // new activation: the edit keeps the focus, and the commands it
+    // disabled stay so.
+    if (event->type() == QEvent::WindowActivate && !ui::isReturnFromEntryMessage(this)) {
         ui::guarded([this] {
             m_shownTab = -1;
             showTab(tab設計条件->currentIndex());

@@ -81,8 +81,9 @@ struct RefusedCase
     QString pasted;
 };
 
-// A number outside its column's range that reaches the commit (pasted text
-// is not range-checked key by key) is refused with a beep and the old value
+// A pasted number outside its column's range, which typing could not give,
+// is refused at the paste with the cell and its range named (it was taken
+// and then put back at the commit with only a beep), and the old value
 // stays, in the project and on screen. The coefficient column is checked too.
 TEST_F(MainWindowTest, PastedOutOfRangeValueBeepsAndKeepsTheOldValue)
 {
@@ -105,8 +106,10 @@ TEST_F(MainWindowTest, PastedOutOfRangeValueBeepsAndKeepsTheOldValue)
         const int beepsBefore = beeps();
         QGuiApplication::clipboard()->setText(c.pasted);
         clickCell(c.col, c.row);
+        script->expect(ui::Answer::msgBox(
+            ui::vbOK, QStringLiteral("列: 「") + c.pasted + QStringLiteral("」（")));
         form->clsesKeitouMeisai->Paste();
-        EXPECT_EQ(beeps() - beepsBefore, 1) << c.name;
+        EXPECT_EQ(beeps() - beepsBefore, 0) << c.name;
         EXPECT_EQ(cell(c.col, c.row), before) << c.name;
         EXPECT_EQ(b->MeisaiToText(1, c.row), stored) << c.name;
     }
@@ -527,12 +530,13 @@ TEST_F(MainWindowTest, TheCoefficientTakesNegativeValuesItsFormatCanShow)
         QString input;
         double stored; // the coefficient afterwards; NAN: unchanged
         QString shown;
+        bool rangeTold = false; // refused at the paste, typing could not give it
     };
     const Case cases[] = {
         {"typed -0.5", false, QStringLiteral("-0.5"), -0.5, QStringLiteral("-0.50")},
         {"typed -1000: the fourth zero is dropped", false, QStringLiteral("-1000"), -100, QStringLiteral("-100.00")},
         {"pasted -999.99", true, QStringLiteral("-999.99"), -999.99, QStringLiteral("-999.99")},
-        {"pasted -1000 is refused", true, QStringLiteral("-1000"), NAN, {}},
+        {"pasted -1000 is refused at the paste", true, QStringLiteral("-1000"), NAN, {}, true},
         {"pasted -1 is refused", true, QStringLiteral("-1"), NAN, {}},
     };
     for (const Case &c : cases) {
@@ -543,12 +547,14 @@ TEST_F(MainWindowTest, TheCoefficientTakesNegativeValuesItsFormatCanShow)
         if (c.paste) {
             QGuiApplication::clipboard()->setText(c.input);
             clickCell(C::Keisuu, 2);
+            if (c.rangeTold)
+                script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「") + c.input + QStringLiteral("」（")));
             form->clsesKeitouMeisai->Paste();
         } else {
             enter(C::Keisuu, 2, c.input);
         }
         if (std::isnan(c.stored)) {
-            EXPECT_EQ(beeps() - beepsBefore, 1);
+            EXPECT_EQ(beeps() - beepsBefore, c.rangeTold ? 0 : 1);
             EXPECT_EQ(b->TeikouKeisuu(1, 2), before);
             EXPECT_EQ(cell(C::Keisuu, 2), shownBefore);
             continue;

@@ -3,13 +3,17 @@
 // editor and the command states.
 #include "shell/MainWindowFixture.h"
 
+#include "common/MessageCloser.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/Vb.h"
 #include "platform/ui/StatusBar.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -221,6 +225,48 @@ TEST_F(MainWindowTest, SystemNameEditorStoresANameAndIgnoresBlanks)
         form->txtKeitouName->show();
         form->CommitPendingEdits();
         EXPECT_EQ(b->KeitouMei(1), QStringLiteral("新しい系統")) << blank.toStdString();
+    }
+}
+
+// The message about a paste took the focus from the system-name box, whose
+// focus-out stores the name and closes the box: the name was committed at
+// once with what the message had just refused, and the user could neither
+// go on typing nor give the old name back. The message is a real one here.
+TEST_F(MainWindowTest, ThePasteMessageLeavesTheSystemNameBeingEdited)
+{
+    openProject();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    const struct
+    {
+        const char *name;
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"a tab", QStringLiteral("新\t系統"), QStringLiteral("新")},
+        {"a NUL", QStringLiteral("AB") + QChar(0) + QStringLiteral("CD"), QStringLiteral("ABCD")},
+    };
+    testsupport::MessageCloser closer;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = b->KeitouMei(1);
+        form->cmbKeitou->setFocus();
+        form->mnuEditCellEdit_Click();
+        QLineEdit *box = form->txtKeitouName;
+        ASSERT_TRUE(box->hasFocus());
+        box->selectAll();
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        closer.waitForOne();
+        ASSERT_EQ(closer.texts().size(), &c - cases + 1) << "one message for the paste";
+        EXPECT_TRUE(box->isVisible()) << "the message did not close the box";
+        EXPECT_TRUE(box->hasFocus()) << "the focus came back to the box";
+        EXPECT_EQ(box->text(), c.kept);
+        EXPECT_EQ(b->KeitouMei(1), before) << "nothing was stored yet";
+        // The user goes on typing, then commits.
+        QTest::keyClicks(box, QStringLiteral("X"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(b->KeitouMei(1), c.kept + QStringLiteral("X"));
     }
 }
 
