@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QDebug>
 
@@ -25,6 +26,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // disk. (Programs started from here inherit this; they see the same
     // failed write instead of being ended.)
     std::signal(SIGXFSZ, SIG_IGN);
+    installScreenFit(this);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
