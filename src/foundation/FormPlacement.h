@@ -44,6 +44,10 @@ std::optional<Placement> FromText(const QString &text);
 template <typename Window> void Apply(Window *window, const Placement &p, bool NoMinimize)
 {
     if (!IsSizable(window)) {
+        // At the size its layout asks for, as showing it would give it,
+        // rather than the placeholder size of a window never laid out.
+        if (!window->testAttribute(Qt::WA_Resized))
+            window->adjustSize();
         window->setGeometry(p.rect.left(), p.rect.top(), window->width(), window->height());
         return;
     }

@@ -4,17 +4,19 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
 namespace ui {
 namespace {
 
-// Set on a window whose last fit could only estimate its frame, or which
-// has just left the maximised or minimised state: it is fitted again at its
-// next exposure or change of size, when the desktop has framed it and given
-// it its size.
+// Set on a window that has just been shown (its fit could only estimate its
+// frame) or has just left the maximised or minimised state: it is fitted
+// again as it is exposed, moved or resized, when the desktop has framed it
+// and given it its size, until it is found inside the work area.
 constexpr char FitAgainProperty[] = "ui::ScreenFit.fitAgain";
+enum Due { None, Shown, Restored };
 
 // A window of the program that the rule places: not a menu, tooltip or
 // other popup, which Qt puts beside what opened it.
@@ -53,7 +55,7 @@ public:
                 // As it is shown, the desktop has not framed the window yet:
                 // the fit takes the frame it is expected to get, and is done
                 // again once the window is on the screen with its own.
-                widget->setProperty(FitAgainProperty, true);
+                widget->setProperty(FitAgainProperty, Shown);
                 fit(widget);
             }
             break;
@@ -61,18 +63,26 @@ public:
             if (auto *widget = qobject_cast<QWidget *>(watched); widget && placed(widget) && widget->isVisible()) {
                 const auto *change = static_cast<QWindowStateChangeEvent *>(event);
                 const Qt::WindowStates away = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
-                if ((change->oldState() & away) && !(widget->windowState() & away))
-                    widget->setProperty(FitAgainProperty, true);
+                if ((change->oldState() & away) && !(widget->windowState() & away)) {
+                    // The desktop may give the window its normal size before
+                    // or after it tells the new state: the window is looked
+                    // at once the events at hand are handled, and until it
+                    // has been exposed at its normal size.
+                    widget->setProperty(FitAgainProperty, Restored);
+                    QMetaObject::invokeMethod(
+                        widget, [widget] { fitAgainIfDue(widget, false); }, Qt::QueuedConnection);
+                }
             }
             break;
+        case QEvent::Move:
         case QEvent::Resize:
             if (auto *widget = qobject_cast<QWidget *>(watched); widget && placed(widget))
-                fitAgainIfDue(widget);
+                fitAgainIfDue(widget, false);
             break;
         case QEvent::Expose:
             if (auto *window = qobject_cast<QWindow *>(watched); window && window->isExposed())
                 if (QWidget *widget = widgetOf(window); widget && placed(widget))
-                    fitAgainIfDue(widget);
+                    fitAgainIfDue(widget, true);
             break;
         default:
             break;
@@ -81,14 +91,31 @@ public:
     }
 
 private:
-    static void fitAgainIfDue(QWidget *widget)
+    // Fits the window again while it is due to be, until it is found
+    // inside the work area: the desktop may tell the window its frame and
+    // size in several steps, and a fit's own move is only done once the
+    // desktop has carried it out.
+    static void fitAgainIfDue(QWidget *widget, bool exposed)
     {
-        if (!widget->isVisible() || !widget->property(FitAgainProperty).toBool())
+        const int due = widget->property(FitAgainProperty).toInt();
+        if (!widget->isVisible() || due == None)
             return;
         if (widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
             return;
-        widget->setProperty(FitAgainProperty, false);
-        fit(widget);
+        const QRect frame = FormPlacement::OuterRect(widget);
+        const QScreen *screen = FormPlacement::ScreenFor(frame);
+        if (screen && !screen->availableGeometry().contains(frame)) {
+            fit(widget);
+            widget->setProperty(FitAgainProperty, Shown);
+            // A window larger than the work area that cannot be made
+            // smaller stays where the fit put it.
+            if (FormPlacement::OuterRect(widget) != frame)
+                return;
+        } else if (due == Restored && !exposed) {
+            // Inside, but maybe still at the size it had before.
+            return;
+        }
+        widget->setProperty(FitAgainProperty, None);
     }
 };
 
