@@ -11,11 +11,15 @@
 namespace ui {
 namespace {
 
-// Set on a window that has just been shown (its fit could only estimate its
-// frame) or has just left the maximised or minimised state: it is fitted
-// again as it is exposed, moved or resized, when the desktop has framed it
-// and given it its size, until it is found inside the work area.
+// Set on a window that has just been shown, whose fit could only take the
+// frame it was expected to get, or that has just left the maximised or
+// minimised state. Shown: as soon as the desktop tells the window a frame
+// other than the one expected (FrameProperty), the window is fitted again,
+// until it is first exposed; a size the program gives it afterwards is the
+// program's. Restored: the window is fitted again once the desktop has given
+// it its normal size.
 constexpr char FitAgainProperty[] = "ui::ScreenFit.fitAgain";
+constexpr char FrameProperty[] = "ui::ScreenFit.frame";
 enum Due { None, Shown, Restored };
 
 // A window of the program that the rule places: not a menu, tooltip or
@@ -55,8 +59,9 @@ public:
                 // As it is shown, the desktop has not framed the window yet:
                 // the fit takes the frame it is expected to get, and is done
                 // again once the window is on the screen with its own.
-                widget->setProperty(FitAgainProperty, Shown);
                 fit(widget);
+                widget->setProperty(FitAgainProperty, Shown);
+                widget->setProperty(FrameProperty, QVariant::fromValue(FormPlacement::FrameMargins(widget)));
             }
             break;
         case QEvent::WindowStateChange:
@@ -66,8 +71,8 @@ public:
                 if ((change->oldState() & away) && !(widget->windowState() & away)) {
                     // The desktop may give the window its normal size before
                     // or after it tells the new state: the window is looked
-                    // at once the events at hand are handled, and until it
-                    // has been exposed at its normal size.
+                    // at once the events at hand are handled, and as it is
+                    // moved or resized.
                     widget->setProperty(FitAgainProperty, Restored);
                     QMetaObject::invokeMethod(
                         widget, [widget] { fitAgainIfDue(widget, false); }, Qt::QueuedConnection);
@@ -91,10 +96,7 @@ public:
     }
 
 private:
-    // Fits the window again while it is due to be, until it is found
-    // inside the work area: the desktop may tell the window its frame and
-    // size in several steps, and a fit's own move is only done once the
-    // desktop has carried it out.
+    // Fits the window again while it is due to be (FitAgainProperty).
     static void fitAgainIfDue(QWidget *widget, bool exposed)
     {
         const int due = widget->property(FitAgainProperty).toInt();
@@ -102,19 +104,30 @@ private:
             return;
         if (widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
             return;
-        const QRect frame = FormPlacement::OuterRect(widget);
-        const QScreen *screen = FormPlacement::ScreenFor(frame);
-        if (screen && !screen->availableGeometry().contains(frame)) {
-            fit(widget);
-            widget->setProperty(FitAgainProperty, Shown);
-            // A window larger than the work area that cannot be made
-            // smaller stays where the fit put it.
-            if (FormPlacement::OuterRect(widget) != frame)
-                return;
-        } else if (due == Restored && !exposed) {
-            // Inside, but maybe still at the size it had before.
+        if (due == Shown) {
+            const QMargins margins = FormPlacement::FrameMargins(widget);
+            if (margins != widget->property(FrameProperty).value<QMargins>()) {
+                widget->setProperty(FrameProperty, QVariant::fromValue(margins));
+                fit(widget);
+            }
+            if (exposed)
+                widget->setProperty(FitAgainProperty, None);
             return;
         }
+        // While the window still covers the work area exactly, as maximised,
+        // the desktop has not given it its normal size yet (it may tell the
+        // new state, and expose the window, before it does).
+        const QRect frame = FormPlacement::OuterRect(widget);
+        const QScreen *screen = FormPlacement::ScreenFor(frame);
+        if (!screen) {
+            widget->setProperty(FitAgainProperty, None);
+            return;
+        }
+        const QRect work = screen->availableGeometry();
+        if (frame == work)
+            return;
+        if (!work.contains(frame))
+            fit(widget);
         widget->setProperty(FitAgainProperty, None);
     }
 };
