@@ -49,20 +49,4 @@ std::optional<Placement> FromText(const QString &text)
     return p;
 }
 
-QScreen *ScreenFor(const QRect &rect)
-{
-    QScreen *best = nullptr;
-    qint64 bestArea = 0;
-    const auto screens = QGuiApplication::screens();
-    for (QScreen *screen : screens) {
-        const QRect shared = screen->geometry().intersected(rect);
-        const qint64 area = shared.isEmpty() ? 0 : qint64(shared.width()) * shared.height();
-        if (area > bestArea) {
-            best = screen;
-            bestArea = area;
-        }
-    }
-    return best ? best : QGuiApplication::primaryScreen();
-}
-
 } // namespace FormPlacement

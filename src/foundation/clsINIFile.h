@@ -98,7 +98,9 @@ public:
     // The window's placement from its section's "Window" key (the section is
     // the window's object name without its three-letter prefix). Only a
     // resizable window takes the stored size and state; with NoMinimize a
-    // stored minimised state restores it normal.
+    // stored minimised state restores it normal. Saving stores the size the
+    // window was restored with while it was cut to fit the screen and the
+    // user has not resized it (FormPlacement::ToStore).
     // (Templates over the window type, so that this library needs no
     // widgets; the callers are windows.)
     template <typename Window> void LoadWindowPosition(Window *window, bool NoMinimize) const;
@@ -203,5 +205,5 @@ template <typename Window> void clsINIFile::LoadWindowPosition(Window *window, b
 
 template <typename Window> void clsINIFile::SaveWindowPosition(const Window *window) const
 {
-    WriteWindowPlacement(placementSectionOf(window), FormPlacement::Of(window));
+    WriteWindowPlacement(placementSectionOf(window), FormPlacement::ToStore(window));
 }

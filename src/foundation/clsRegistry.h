@@ -120,7 +120,7 @@ public:
     // with NoMinimize a stored minimised state restores it normal.
     template <typename Window, typename Owner>
     void LoadFormPlacement(Window *window, const QString &KeyName, const Owner *owner, bool NoMinimize);
-    // Stores the placement; with Cascade shifted by a caption's height right
+    // Stores the placement (FormPlacement::ToStore); with Cascade shifted by a caption's height right
     // and down, or to the far side of the work area where that would leave it.
     template <typename Window> void SaveFormPlacement(const Window *window, const QString &KeyName, bool Cascade);
     template <typename Window, typename Owner>
@@ -173,7 +173,7 @@ void clsRegistry::LoadFormPlacement(Window *window, const QString &KeyName, cons
 template <typename Window>
 void clsRegistry::SaveFormPlacement(const Window *window, const QString &KeyName, bool Cascade)
 {
-    FormPlacement::Placement p = FormPlacement::Of(window);
+    FormPlacement::Placement p = FormPlacement::ToStore(window);
     if (Cascade) {
         const int d = window->geometry().top() - window->frameGeometry().top();
         const QRect work = FormPlacement::ScreenFor(p.rect)->availableGeometry();
@@ -196,10 +196,12 @@ void clsRegistry::LoadColumnWidths(const Window *window, const QString &ValueNam
     const QStringList fields =
         GetFormSetting(window, ValueName, QString(), true, KeyName).trimmed().split(QLatin1Char(','));
     for (int col = 1; col <= grid->MaxCols() && 2 * col <= fields.size(); ++col) {
-        // A width that is no positive 32-bit number (a damaged value) leaves
-        // the column as it is.
+        // A width that is no positive number, or wider than a column may be
+        // on the screen (a damaged value), leaves the column as it is: cut
+        // to the screen, it hid the headings of the other columns, and was
+        // stored back as if the user had made it.
         const double width = fields[2 * (col - 1)].trimmed().toDouble();
-        if (width >= 1 && width <= double(INT32_MAX))
+        if (width >= 1 && width <= double(grid->WidestColWidth()))
             grid->setColWidth(col, int32_t(width));
     }
 }

@@ -207,7 +207,7 @@ bool Main(const QStringList &arguments, const QString &programFolder, const QStr
     // its own: now that the desktop has framed it, the whole frame is put
     // inside the work area.
     if (frmMain::isLoaded())
-        FormPlacement::FitShownInWorkArea(frmMain::instance());
+        FormPlacement::FitInWorkArea(frmMain::instance());
     return frmMain::isLoaded();
 }
 

@@ -265,8 +265,8 @@ TEST_F(KeitouWindow, placementAndColumnWidthsAreKeptBetweenOpenings)
 // Without this, a column width of 2147483647 twips in the registry file
 // overflowed as it was turned into pixels (the sanitized build stopped
 // there), and a width beyond the screen left the other columns out of
-// reach. Each stored width is limited to the work area; the columns after
-// it stay reachable.
+// reach. No column is wider than the work area; the columns after it stay
+// reachable.
 TEST_F(KeitouWindow, aStoredColumnWidthBeyondTheScreenIsLimitedToTheWorkArea)
 {
     QObject named;

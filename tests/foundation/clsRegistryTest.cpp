@@ -306,6 +306,7 @@ TEST_F(RegistryPlacement, ColumnWidthsRoundTripInTheirOrder)
     {
         std::vector<int32_t> widths{0, 1000, 2000, 3000};
         int32_t MaxCols() const { return 3; }
+        int32_t WidestColWidth() const { return 24000; }
         int32_t ColWidth(int32_t col) const { return widths[size_t(col)]; }
         void setColWidth(int32_t col, int32_t twips) { widths[size_t(col)] = twips; }
     };
@@ -325,12 +326,18 @@ TEST_F(RegistryPlacement, ColumnWidthsRoundTripInTheirOrder)
     EXPECT_EQ(partial.widths, (std::vector<int32_t>{0, 1200, 2000, 3000}));
 
     // Widths no column can have (a damaged value) leave their columns as
-    // they are, and convert nothing beyond 32 bits.
+    // they are, and convert nothing beyond 32 bits; so does a width wider
+    // than a column may be on the screen, which cut to the screen hid the
+    // other columns' headings.
     reg.SaveFormSetting(&dialog, QStringLiteral("ssKeitou"), QStringLiteral("99999999999,1,1e999,2,1800,3"), true,
                         {});
     Grid damaged;
     reg.LoadColumnWidths(&dialog, QStringLiteral("ssKeitou"), &damaged, QString());
     EXPECT_EQ(damaged.widths, (std::vector<int32_t>{0, 1000, 2000, 1800}));
+    reg.SaveFormSetting(&dialog, QStringLiteral("ssKeitou"), QStringLiteral("24001,1,24000,2,2147483647,3"), true, {});
+    Grid wide;
+    reg.LoadColumnWidths(&dialog, QStringLiteral("ssKeitou"), &wide, QString());
+    EXPECT_EQ(wide.widths, (std::vector<int32_t>{0, 1000, 24000, 3000}));
 }
 
 TEST(RegistryFolders, AddBackslashAndCreateFolderPath)

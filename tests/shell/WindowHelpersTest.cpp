@@ -35,10 +35,11 @@ TEST(WindowHelpers, FitFormToScreenPullsWindowsIntoTheWorkArea)
          QSize(work.width() + 100, work.height() + 80), 0, 0},
     };
     for (const auto &c : cases) {
+        // Shown first: a window is fitted to the screen as it is shown.
         QWidget window;
+        window.show();
         window.resize(c.size);
         window.move(c.placed);
-        window.show();
         const QSize frame = window.frameGeometry().size();
         const int left[] = {work.left(), c.placed.x(), work.right() - frame.width() + 1};
         const int top[] = {work.top(), c.placed.y(), work.bottom() - frame.height() + 1};

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace spread {
 
@@ -423,12 +424,20 @@ int32_t Spread::ColWidth(int32_t col) const
     return toTwips(defaultColWidthPx());
 }
 
+int32_t Spread::WidestColWidth() const
+{
+    const QScreen *shown = screen();
+    if (!shown)
+        shown = QGuiApplication::primaryScreen();
+    return shown ? toTwips(shown->availableGeometry().width()) : std::numeric_limits<int32_t>::max();
+}
+
 void Spread::setColWidth(int32_t col, int32_t twips)
 {
-    // No column is wider than the work area of the grid's screen: a width
-    // read from the settings may be anything, and a column beyond the
-    // screen can neither be seen whole nor be narrowed by its edge.
-    twips = std::min(twips, toTwips(screen()->availableGeometry().width()));
+    // No column is wider than the work area of the grid's screen: a column
+    // beyond the screen can neither be seen whole nor be narrowed by its
+    // edge.
+    twips = std::min(twips, WidestColWidth());
     if (col == kAll) {
         for (int32_t c = 1; c <= m_data.maxCols(); ++c)
             m_data.setColSize(c, twips);

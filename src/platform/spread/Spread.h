@@ -178,9 +178,14 @@ public:
     QString GetText(int32_t col, int32_t row) const;
     void SetText(int32_t col, int32_t row, const QString &text);
 
-    // Lines: sizes in twips; -1 as the index means every line.
+    // Lines: sizes in twips; -1 as the index means every line. No column is
+    // wider than WidestColWidth.
     int32_t ColWidth(int32_t col) const;
     void setColWidth(int32_t col, int32_t twips);
+    // The widest a column may be: the width of the work area of the grid's
+    // screen (of the primary screen while the grid has none; no limit while
+    // no screen is attached at all).
+    int32_t WidestColWidth() const;
     int32_t RowHeight(int32_t row) const;
     void setRowHeight(int32_t row, int32_t twips);
     bool ColHidden(int32_t col) const;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QDebug>
 
@@ -29,6 +30,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // Every box of every window, made now or later, takes only what typing
     // could put into it.
     installEntryPolicy(this);
+    // Every window, however it is opened, is fitted to its screen as it is
+    // shown.
+    installScreenFit(this);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

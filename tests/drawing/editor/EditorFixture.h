@@ -102,12 +102,13 @@ protected:
         modPublic::Picture2Folder = symbolFolderBefore;
     }
 
-    // Opens the editor interactively on the selected system and shows it.
+    // Opens the editor interactively on the selected system and shows it,
+    // then gives it `size` (shown, a window is first fitted to the screen).
     frmCanvasMain *open(QSize size = QSize(900, 700))
     {
         form = frmCanvasMain::Load(nullptr, true);
-        form->resize(size);
         form->show();
+        form->resize(size);
         QCoreApplication::processEvents();
         return form;
     }

@@ -1,0 +1,49 @@
+#include "platform/FormGeometry.h"
+
+namespace FormPlacement {
+
+QScreen *ScreenFor(const QRect &rect)
+{
+    QScreen *best = nullptr;
+    qint64 bestArea = 0;
+    const auto screens = QGuiApplication::screens();
+    for (QScreen *screen : screens) {
+        const QRect shared = screen->geometry().intersected(rect);
+        const qint64 area = shared.isEmpty() ? 0 : qint64(shared.width()) * shared.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best ? best : QGuiApplication::primaryScreen();
+}
+
+namespace {
+
+// A shown window with a frame of the desktop's around it.
+bool framed(const QWindow *window)
+{
+    if (!window || !window->isVisible() || window->flags().testFlag(Qt::FramelessWindowHint))
+        return false;
+    const Qt::WindowType type = window->type();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)
+        return false;
+    return !window->frameMargins().isNull();
+}
+
+} // namespace
+
+QMargins ExpectedFrameMargins(const QWindow *owner)
+{
+    if (framed(owner))
+        return owner->frameMargins();
+    if (const QWindow *focus = QGuiApplication::focusWindow(); framed(focus))
+        return focus->frameMargins();
+    const auto windows = QGuiApplication::topLevelWindows();
+    for (const QWindow *window : windows)
+        if (framed(window))
+            return window->frameMargins();
+    return {};
+}
+
+} // namespace FormPlacement

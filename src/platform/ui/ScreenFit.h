@@ -1,0 +1,17 @@
+// The one placement rule every window of the program passes, whichever way
+// it is opened: as a window is shown, and again once the desktop has framed
+// it or given it back its normal size from maximised or minimised, it is
+// pulled wholly into the work area of its screen, frame included; a sizable
+// window larger than the work area is first made as large as it, keeping
+// the size it had for the placement stored of it (FormPlacement::ToStore).
+// Menus, tooltips and other popups are left where Qt puts them.
+#pragma once
+
+class QApplication;
+
+namespace ui {
+
+// Installs the rule for every window of the application (once).
+void installScreenFit(QApplication *application);
+
+} // namespace ui

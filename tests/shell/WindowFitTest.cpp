@@ -1,0 +1,263 @@
+// Every window fits the work area of its screen as it is shown, whatever
+// placement the settings file holds for it, and the placement stored back
+// is the user's: a size cut to fit a smaller screen is not stored in place
+// of the stored one, and a damaged one is not stored back.
+#include "ShellFixture.h"
+#include "StartedProgram.h"
+
+#include "common/WindowWalker.h"
+#include "platform/win32/Profile.h"
+
+#include <QAbstractButton>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLayout>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+QRect workArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The size of the placement stored in `section` (none when none is).
+QSize storedSize(const QString &section)
+{
+    return clsINIFile().ReadWindowPlacement(section, {}).rect.size();
+}
+
+void store(const QString &section, const QString &placement)
+{
+    ASSERT_TRUE(win32::WritePrivateProfileString(section, QStringLiteral("Window"), placement, modPublic::IniFilePath));
+}
+
+class MainWindowSize : public ShellFixture
+{
+};
+
+// Without this, a main window started on a screen smaller than its stored
+// size wrote the size it was cut to back at closing: a 3000×2000 window
+// stayed 800×600 for good, also on the large screen again. The stored size
+// comes back unless the user resized the window; a size no screen has (a
+// damaged value) is not stored back.
+TEST_F(MainWindowSize, AStoredSizeCutToTheScreenIsStoredBackUnlessTheUserResized)
+{
+    const QRect work = workArea();
+    ASSERT_LT(work.width(), 3000);
+    struct Case
+    {
+        const char *name;
+        QString stored;
+        std::optional<QSize> resizedTo;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"larger screen's size, not resized", QStringLiteral("10,10,3000,2000,0"), std::nullopt, QSize(3000, 2000)},
+        {"larger screen's size, maximised", QStringLiteral("10,10,3000,2000,2"), std::nullopt, QSize(3000, 2000)},
+        {"larger screen's size, resized", QStringLiteral("10,10,3000,2000,0"), QSize(640, 480), QSize(640, 480)},
+        {"damaged size", QStringLiteral("7680,4320,20000,20000,0"), std::nullopt, work.size()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMain::unload();
+        store(QStringLiteral("Main"), c.stored);
+        frmMain *w = window();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(work.contains(w->frameGeometry()));
+        if (c.resizedTo) {
+            w->resize(*c.resizedTo);
+            QCoreApplication::processEvents();
+        }
+        frmMain::unload();
+        const QSize stored = storedSize(QStringLiteral("Main"));
+        if (c.expected == work.size())
+            EXPECT_TRUE(stored.width() <= work.width() && stored.height() <= work.height())
+                << stored.width() << "x" << stored.height();
+        else
+            EXPECT_EQ(stored, c.expected) << stored.width() << "x" << stored.height();
+    }
+}
+
+class EditorDialogPlacement : public testsupport::WindowWalk
+{
+};
+
+// Without this, the drawing editor's option and dimension dialogs took a
+// size stored for them (20000×20000 cut to the screen) although their
+// frame is fixed: shown at the size of the screen, with the frame beyond
+// it, and that size stored back, so it came at every opening. They show at
+// the size their layout asks for, inside the work area with every button
+// whole, and store back that size.
+TEST_F(EditorDialogPlacement, TheEditorsFixedDialogsTakeNoStoredSizeAndStoreNoneBack)
+{
+    const QStringList sections = {QStringLiteral("CanvasOption"), QStringLiteral("CanvasDuctSizeDspOption")};
+    for (const QString &section : sections)
+        store(section, QStringLiteral("7680,4320,20000,20000,0"));
+    const QRect work = workArea();
+    QStringList seen;
+    QMap<QString, QSize> shown;
+    walk(
+        [&](const QString &name, QWidget *window) {
+            ASSERT_NE(window, nullptr);
+            seen << name;
+            SCOPED_TRACE(name.toStdString());
+            const QSize own = window->layout()->totalSizeHint();
+            EXPECT_LE(window->width(), own.width());
+            EXPECT_LE(window->height(), own.height());
+            EXPECT_TRUE(work.contains(window->frameGeometry()));
+            const auto buttons = window->findChildren<QAbstractButton *>();
+            for (const QAbstractButton *button : buttons) {
+                if (!button->isVisibleTo(window))
+                    continue;
+                const QRect at(button->mapTo(window, QPoint()), button->size());
+                EXPECT_TRUE(window->rect().contains(at)) << button->text().toStdString();
+            }
+            shown[window->objectName().mid(3)] = window->size();
+        },
+        {QStringLiteral("drawing options"), QStringLiteral("dimension options")});
+    ASSERT_EQ(seen.size(), 2);
+    for (const QString &section : sections) {
+        SCOPED_TRACE(section.toStdString());
+        EXPECT_EQ(storedSize(section), shown.value(section));
+    }
+}
+
+} // namespace
+
+namespace {
+
+using shelltest::StartedProgram;
+
+// An X display of 800×600 (Xvfb) with a window manager (openbox) that
+// frames the windows, for as long as the object lives.
+class FramedDesktop
+{
+public:
+    FramedDesktop()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) {
+            m_lacking = QStringLiteral("Xvfb, openbox or python3 is not installed");
+            return;
+        }
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                 QStringLiteral("-screen"), QStringLiteral("0"),
+                                                 QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                                                 QStringLiteral("tcp")});
+        if (!m_server.waitForReadyRead(30000)) {
+            m_lacking = QStringLiteral("Xvfb did not start");
+            return;
+        }
+        m_display = QStringLiteral(":") + QString::fromLatin1(m_server.readLine().trimmed());
+        m_manager.setProcessEnvironment(environment());
+        m_manager.start(QStringLiteral("openbox"), {});
+        if (StartedProgram::eventually([this] { return ask({QStringLiteral("manager")}); }, QStringLiteral("1")) !=
+            QStringLiteral("1"))
+            m_lacking = QStringLiteral("openbox did not start");
+    }
+    ~FramedDesktop()
+    {
+        for (QProcess *p : {&m_manager, &m_server}) {
+            p->kill();
+            p->waitForFinished(30000);
+        }
+    }
+    FramedDesktop(const FramedDesktop &) = delete;
+    FramedDesktop &operator=(const FramedDesktop &) = delete;
+
+    // Empty when the desktop runs; else what it lacks.
+    const QString &lacking() const { return m_lacking; }
+    const QString &display() const { return m_display; }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return env;
+    }
+
+    // What the window helper answers (tests/shell/x11windows.py).
+    QString ask(const QStringList &arguments) const
+    {
+        QProcess helper;
+        helper.setProcessEnvironment(environment());
+        helper.start(QStringLiteral("python3"),
+                     QStringList{testsupport::sourceDir() + QStringLiteral("/tests/shell/x11windows.py")} + arguments);
+        helper.waitForFinished(30000);
+        return QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+    }
+
+    // The outer frame of the window titled `title` and whether it is
+    // maximised; nothing while there is no such window.
+    std::optional<std::pair<QRect, bool>> frame(const QString &title) const
+    {
+        const QStringList f = ask({QStringLiteral("frame"), title}).split(QLatin1Char(' '));
+        if (f.size() != 5)
+            return std::nullopt;
+        return std::make_pair(QRect(f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt()), f[4] == QStringLiteral("1"));
+    }
+
+private:
+    QProcess m_server;
+    QProcess m_manager;
+    QString m_display;
+    QString m_lacking;
+};
+
+class FramedMainWindow : public ShellFixture
+{
+};
+
+// Without this, `[Main] Window=7680,4320,20000,20000,2` at 800×600 started
+// maximised, but the size it was given back by the window manager was the
+// work area less no frame (the window had none when it was placed): the
+// frame was 802×625 at -1,-20, the title bar and its buttons off the screen.
+// Given back its normal size, the whole window with its frame lies in the
+// screen.
+TEST_F(FramedMainWindow, AMaximisedWindowGivenBackItsNormalSizeHasItsWholeFrameOnTheScreen)
+{
+    FramedDesktop desktop;
+    if (!desktop.lacking().isEmpty())
+        GTEST_SKIP() << desktop.lacking().toStdString();
+    frmMain::unload();
+    store(QStringLiteral("Main"), QStringLiteral("7680,4320,20000,20000,2"));
+    const QRect screen(0, 0, 800, 600);
+    const QByteArray display = desktop.display().toLocal8Bit();
+    const QByteArray xcb("xcb");
+    std::optional<StartedProgram> program;
+    {
+        ScopedEnv onDisplay("DISPLAY", &display);
+        ScopedEnv platform("QT_QPA_PLATFORM", &xcb);
+        program.emplace(programFolder, QStringList());
+    }
+    const QString title = modMain::AppTitle();
+    const auto maximised = [&] {
+        const auto f = desktop.frame(title);
+        return f ? std::optional<bool>(f->second) : std::nullopt;
+    };
+    ASSERT_EQ(StartedProgram::eventually(maximised, std::optional<bool>(true)), std::optional<bool>(true))
+        << program->output().toStdString();
+    desktop.ask({QStringLiteral("restore"), title});
+    // The frame settles inside the screen; what it was last is told.
+    const auto inside = [&] {
+        const auto f = desktop.frame(title);
+        return f && !f->second && screen.contains(f->first);
+    };
+    EXPECT_TRUE(StartedProgram::eventually(inside, true)) << [&] {
+        const auto f = desktop.frame(title);
+        return f ? QStringLiteral("%1,%2 %3x%4").arg(f->first.x()).arg(f->first.y()).arg(f->first.width())
+                       .arg(f->first.height()).toStdString()
+                 : std::string("no window");
+    }();
+}
+
+} // namespace
