@@ -4,6 +4,7 @@
 #include "shell/frmMain.h"
 
 #include "foundation/clsINIFile.h"
+#include "foundation/modStartup.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
@@ -97,8 +98,9 @@ void frmMain::BukkenData_CreateTempFile(const QString &DocumentTempFileName)
 {
     m_workingDatabaseRecord = workingDatabaseRecord(DocumentTempFileName);
     m_workingDatabasePath = DocumentTempFileName;
+    // A settings folder that cannot be written was told of at the start.
     if (clsINIFile().setDocumentTempFileName(m_workingDatabaseRecord, DocumentTempFileName) ||
-        m_toldRecordNotStored)
+        m_toldRecordNotStored || modStartup::SettingsNotKept)
         return;
     // Once for the window: every later working database meets the same
     // settings file. Told when the operation that made the working database
