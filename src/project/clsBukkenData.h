@@ -102,6 +102,10 @@ public:
     static QString TakeIntoWorkingFolder(const QString &path);
     // (document life cycle) open a project file, a working database or the master; true = failed
     bool FileOpen(const QString &FileName, bool UseTemp, const QString &TempFileName);
+    // Opens the master database to be read only: nothing is written to it
+    // or beside it, so it is read where no file may grow (a full disk, a
+    // file-size limit). True = failed, as FileOpen.
+    bool OpenMasterToRead();
     // Project name (Information.Name). Writing a different name marks the
     // document modified and, while it has no file, renames the document.
     void setBukkenName(const QString &value);
@@ -557,6 +561,7 @@ private:
     int32_t mLockFileNo = 0;
     bool mReadOnly = false;
     bool mIsMaster = false; // open on the master database itself
+    bool mMasterToRead = false; // the master is being opened by OpenMasterToRead
     std::unique_ptr<dao::Database> mDB;
 
     // The fifteen table cursors, in the order they are opened.

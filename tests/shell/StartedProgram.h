@@ -12,14 +12,21 @@
 #include <QStringList>
 #include <QThread>
 
+#include <functional>
+
 namespace shelltest {
 
 class StartedProgram
 {
 public:
-    StartedProgram(const QString &programFolder, const QStringList &arguments)
+    // inChild runs in the new process before the program (a limit of its
+    // own, as the shell's ulimit sets one).
+    StartedProgram(const QString &programFolder, const QStringList &arguments,
+                   const std::function<void()> &inChild = {})
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        if (inChild)
+            m_process.setChildProcessModifier(inChild);
         m_process.start(programFolder + QStringLiteral("zel"), arguments);
         m_process.waitForStarted(30000);
     }
@@ -36,7 +43,23 @@ public:
         m_process.waitForFinished(30000);
     }
 
-    QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
+    // What it has written since the last call. The pipe is read here: the
+    // test's waits run no event loop that would read it.
+    QString output()
+    {
+        m_process.waitForReadyRead(0);
+        return QString::fromLocal8Bit(m_process.readAll());
+    }
+
+    // Whether it still runs, else how it ended, for a failure's message.
+    QString state() const
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            return QStringLiteral("running");
+        return QStringLiteral("ended (%1 %2)")
+            .arg(m_process.exitStatus() == QProcess::CrashExit ? QStringLiteral("by signal") : QStringLiteral("with"))
+            .arg(m_process.exitCode());
+    }
 
     // The most memory it has held so far, in MiB (its peak resident size).
     qint64 peakMemoryMiB() const
