@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MsgBox.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 
 #include <QApplication>
@@ -240,11 +241,15 @@ void frmKeitou::commitCell(int32_t Col, int32_t Row)
     bool beep = false;
     QString text;
     try {
-        text = CommitCell(b, Row, Col, ssKeitou->GetText(Col, Row), listIndex, mHenkouMaeText, beep);
+        // The value and the recalculation it brings are stored together or
+        // not at all, so that the error can say the edit was not stored.
+        StoreAllOrNothing(b, QStringLiteral("セルの内容の保存"), [&] {
+            text = CommitCell(b, Row, Col, ssKeitou->GetText(Col, Row), listIndex, mHenkouMaeText, beep);
+        });
     } catch (const VbError &) {
-        // The value could not be stored, or only in part (a full or failing
-        // disk): the row shows what the project holds before the error is
-        // told, not what was typed.
+        // The value could not be stored (a full or failing disk): the row
+        // shows what the project holds before the error is told, not what
+        // was typed.
         Hyouji_Keitou(Row);
         throw;
     }

@@ -101,8 +101,18 @@ void Start(const QString &programFolder)
         clsRegistry::CreateFolderPath(modPublic::UserDataFolder);
     modPublic::IniFilePath = modPublic::UserDataFolder + QStringLiteral("Zel.ini");
 
-    RefreshMasterCopy(clsRegistry::AddBackslash(programFolder) + kMasterFileName,
-                      modPublic::UserDataFolder + kMasterFileName, modPublic::IniFilePath);
+    InstalledFolder = clsRegistry::AddBackslash(programFolder);
+    RefreshMasterCopy(InstalledFolder + kMasterFileName, modPublic::UserDataFolder + kMasterFileName,
+                      modPublic::IniFilePath);
+    // A per-user folder that cannot be written holds no copy: the installed
+    // master serves instead, so that the program starts and opens projects.
+    SettingsNotKept = !win32::FileExists(modPublic::UserDataFolder + kMasterFileName) &&
+                      win32::FileExists(InstalledFolder + kMasterFileName);
+}
+
+QString MasterFolder()
+{
+    return SettingsNotKept ? InstalledFolder : modPublic::UserDataFolder;
 }
 
 } // namespace modStartup

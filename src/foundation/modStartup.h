@@ -39,6 +39,19 @@ QString UserDataFolderPath(int32_t major, int32_t minor);
 // written. True when the copy was refreshed.
 bool RefreshMasterCopy(const QString &installedMaster, const QString &userCopy, const QString &iniFilePath);
 
+// Set by Start when the user's copy of the master database could not be made
+// (the per-user folder cannot be made or written: read-only, or a full
+// disk): the program then works from the installed master, and the settings
+// it writes are not kept. The user is told once, at the start; every later
+// settings write that fails does so without a word.
+inline bool SettingsNotKept = false;
+// The installation's folder, ending with "/", as Start was given it.
+inline QString InstalledFolder;
+
+// The folder the master database is used from, ending with "/": the
+// per-user folder, or the installation's when SettingsNotKept.
+QString MasterFolder();
+
 // AppRegistry, made and set up (product "Zel", the program's version key)
 // when start-up has not made it yet, as in tests of the library alone.
 clsRegistry &EnsureAppRegistry();
@@ -46,7 +59,8 @@ clsRegistry &EnsureAppRegistry();
 // Start-up steps 3 to 5: makes AppRegistry (product "Zel", the program's
 // version key), sets modPublic::UserDataFolder (created when missing) and
 // modPublic::IniFilePath, and refreshes the master copy from
-// programFolder + "ZelMaster.mdb".
+// programFolder + "ZelMaster.mdb"; sets SettingsNotKept when there is no
+// copy to use while the installed master is there.
 void Start(const QString &programFolder);
 
 } // namespace modStartup

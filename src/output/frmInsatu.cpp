@@ -16,6 +16,7 @@
 #include "platform/spread/Spread.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextEntry.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 
 #include <QApplication>
@@ -515,9 +516,9 @@ void frmInsatu::commitListCell(int32_t Col, int32_t Row)
     try {
         storeListCell(Col, Row);
     } catch (const VbError &) {
-        // The value could not be stored, or only in part (a full or failing
-        // disk): the list shows what the project holds before the error is
-        // told, not what was typed.
+        // The value could not be stored (a full or failing disk): the list
+        // shows what the project holds before the error is told, not what
+        // was typed.
         SetKeitouList();
         throw;
     }
@@ -528,6 +529,11 @@ void frmInsatu::storeListCell(int32_t Col, int32_t Row)
     clsBukkenData &b = *gBukkenData;
     const int32_t K = ss系統リスト->GetRowItemData(Row);
     const QString text = ss系統リスト->GetText(Col, Row);
+    // A value and the recalculation it brings are stored together or not at
+    // all, so that the error can say the edit was not stored.
+    const auto storeAllOrNothing = [&b](const std::function<void()> &work) {
+        StoreAllOrNothing(b, QStringLiteral("セルの内容の保存"), work);
+    };
     if (Col == colRatio) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kRatioFormat));
         if (v < 0 || v > kRatioMaximum) {
@@ -544,9 +550,11 @@ void frmInsatu::storeListCell(int32_t Col, int32_t Row)
             ss系統リスト->SetText(Col, Row, m_henkouMaeText);
             return;
         }
-        b.setFuuryouHi(K, v);
-        b.setKeitouFuuryouHiritu(K, v);
-        modPublic::Saikeisan(false, K);
+        storeAllOrNothing([&] {
+            b.setFuuryouHi(K, v);
+            b.setKeitouFuuryouHiritu(K, v);
+            modPublic::Saikeisan(false, K);
+        });
         SetKeitouList();
     } else if (Col == colYoyuu) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kYoyuuFormat));
@@ -554,7 +562,7 @@ void frmInsatu::storeListCell(int32_t Col, int32_t Row)
             ss系統リスト->SetText(Col, Row, m_henkouMaeText);
             return;
         }
-        b.setYoyuuKeisuu(K, v);
+        storeAllOrNothing([&] { b.setYoyuuKeisuu(K, v); });
         if (text != m_henkouMaeText)
             SetKeitouList();
     }

@@ -115,6 +115,10 @@ public:
     void AdoptWorkingHold(dao::FileHold hold);
     // (document life cycle) open a project file, a working database or the master; true = failed
     bool FileOpen(const QString &FileName, bool UseTemp, const QString &TempFileName);
+    // Opens the master database to be read only: nothing is written to it
+    // or beside it, so it is read where no file may grow (a full disk, a
+    // file-size limit). True = failed, as FileOpen.
+    bool OpenMasterToRead();
     // Project name (Information.Name). Writing a different name marks the
     // document modified and, while it has no file, renames the document.
     void setBukkenName(const QString &value);
@@ -579,6 +583,7 @@ private:
     // Deletes the working database at path with its companions, under the
     // hold when the document holds it, and ends the hold.
     void deleteWorkingDatabase(const QString &path);
+    bool mMasterToRead = false; // the master is being opened by OpenMasterToRead
     std::unique_ptr<dao::Database> mDB;
 
     // The fifteen table cursors, in the order they are opened.

@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <cerrno>
@@ -445,6 +446,13 @@ bool clsBukkenData::FileOpen(const QString &FileName, bool UseTemp, const QStrin
     return openDocument(FileName, UseTemp, TempFileName, nullptr);
 }
 
+bool clsBukkenData::OpenMasterToRead()
+{
+    mMasterToRead = true;
+    const auto reset = qScopeGuard([this] { mMasterToRead = false; });
+    return FileOpen(QString(), false, QString());
+}
+
 bool clsBukkenData::openDocument(const QString &FileName, bool UseTemp, const QString &TempFileName,
                                  QString *failure)
 {
@@ -537,7 +545,7 @@ bool clsBukkenData::openDocument(const QString &FileName, bool UseTemp, const QS
         if (mHasPath && !mFileDate.isValid())
             mFileDate = win32::FileDateTime(dbPath);
         if (master)
-            mReadOnly = win32::IsReadOnly(filePath);
+            mReadOnly = mMasterToRead || win32::IsReadOnly(filePath);
         if (!(UseTemp && !TempFileName.isEmpty()))
             mChanged = false;
 
@@ -545,7 +553,7 @@ bool clsBukkenData::openDocument(const QString &FileName, bool UseTemp, const QS
         // database: keep it across the opening of the tables.
         const bool readOnly = mReadOnly;
         try {
-            OpenDatabase(dbPath, win32::IsReadOnly(dbPath));
+            OpenDatabase(dbPath, (master && mMasterToRead) || win32::IsReadOnly(dbPath));
         } catch (const VbError &e) {
             if (meansNotOurFile(e))
                 return refuse(e.description());

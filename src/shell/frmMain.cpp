@@ -12,6 +12,7 @@
 #include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
+#include "foundation/modStartup.h"
 #include "grid/KeitouMeisaiRules.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
@@ -571,7 +572,7 @@ void frmMain::Form_Load()
     };
     modPublic::DocumentFolder = folder(ini.DocumentFileFolder());
     modPublic::TextFolder = folder(ini.TextFileFolder());
-    modPublic::MasterFolder = folder(ini.UserDataFolder());
+    modPublic::MasterFolder = folder(modStartup::MasterFolder());
     modPublic::Picture1Folder = ini.Picture1Folder();
     modPublic::Picture2Folder = ini.Picture2Folder();
     QString temp = win32::GetTempPath();

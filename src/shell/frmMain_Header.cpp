@@ -98,7 +98,9 @@ bool frmMain::Hyouji_TaniMidasi(bool FromMaster)
     int32_t pressureUnit = 0;
     if (FromMaster) {
         clsBukkenData master;
-        if (master.FileOpen(QString(), false, QString()))
+        // Only read: a full disk or a file-size limit does not stop the
+        // headings, and with them the start or the close of a project.
+        if (master.OpenMasterToRead())
             return false;
         lengthUnit = master.KancyouTaniBangou();
         pressureUnit = master.AturyokuTaniBangou();

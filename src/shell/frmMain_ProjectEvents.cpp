@@ -5,6 +5,7 @@
 
 #include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
+#include "foundation/modStartup.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
@@ -57,7 +58,8 @@ void frmMain::BukkenData_CreateTempFile(const QString &DocumentTempFileName)
         WorkingCopyRecords().Pick(DocumentTempFileName, m_workingDatabaseRecord);
     m_workingDatabaseRecord = picked.record;
     m_workingDatabasePath = DocumentTempFileName;
-    if (picked.stored || m_toldRecordNotStored)
+    // A settings folder that cannot be written was told of at the start.
+    if (picked.stored || m_toldRecordNotStored || modStartup::SettingsNotKept)
         return;
     // Once for the window: every later working database meets the same
     // settings file. Told when the operation that made the working database

@@ -5,6 +5,7 @@
 #include "drawing/editor/frmCanvasMain.h"
 #include "foundation/FormPlacement.h"
 #include "foundation/LabelProject.h"
+#include "foundation/modPublic.h"
 #include "foundation/modStartup.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MsgBox.h"
@@ -174,6 +175,15 @@ bool Main(const QStringList &arguments, const QString &programFolder, const QStr
 
     QDir::setCurrent(programFolder);
     modStartup::Start(programFolder);
+    if (modStartup::SettingsNotKept) {
+        // Projects are opened and saved as ever; only what the program keeps
+        // for the user is not kept. Said once: the later writes fail quietly.
+        ui::MsgBox(QStringLiteral("設定を保存するフォルダー '") + modPublic::UserDataFolder +
+                       QStringLiteral("' に書き込めません。\r\n") + AppTitle() +
+                       QStringLiteral("はこのまま使えますが、設定 (最近使ったファイル、ウィンドウの位置など) は保存されません。\r\n"
+                                      "物件ファイルの保存には影響しません。"),
+                   ui::vbOKOnly | ui::vbExclamation);
+    }
     modHelp::HelpFile = programFolder + QStringLiteral("help/contents.xml");
     modHelp::InstallHelpKey();
 

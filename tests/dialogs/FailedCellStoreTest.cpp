@@ -22,9 +22,10 @@ class KeitouStore : public DialogProject, public gridtest::GridUser
 };
 
 // Without this, a name or a value of a system whose write failed (a full or
-// failing disk) was reported, but the cell went on showing it while the
-// project kept the old one.
-TEST_F(KeitouStore, ACellThatCannotBeStoredShowsWhatTheProjectHolds)
+// failing disk) was reported as a bare run-time error ("実行時エラー '61'"),
+// and the cell went on showing it while the project kept the old one. The
+// box says the edit was not stored, and the grid shows what is.
+TEST_F(KeitouStore, ACellThatCannotBeStoredSaysSoAndShowsWhatTheProjectHolds)
 {
     makeSystem(1, QStringLiteral("A"), {1});
     b->setKazeOndo(1, 20);
@@ -61,6 +62,9 @@ TEST_F(KeitouStore, ACellThatCannotBeStoredShowsWhatTheProjectHolds)
         commits.setFailing(false);
         ASSERT_EQ(script.shown().size(), before + 1);
         EXPECT_EQ(script.shown().back().icon(), ui::vbCritical);
+        EXPECT_TRUE(script.shown().back().prompt.startsWith(
+            QStringLiteral("セルの内容の保存中にエラーが発生しました。変更は保存されていません。\r\n")))
+            << script.shown().back().prompt.toStdString();
         EXPECT_EQ(grid->GetText(c.col, 1), c.shown);
     }
     EXPECT_EQ(b->KeitouMei(1), QStringLiteral("A"));

@@ -123,9 +123,11 @@ TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
 }
 
 // Without this, a ratio or a safety factor whose write failed (a full or
-// failing disk) was reported, but the list went on showing what was typed
-// while the project kept the old value.
-TEST_F(PrintDialog, aListEditThatCannotBeStoredShowsWhatTheProjectHolds)
+// failing disk) was reported as a bare run-time error ("実行時エラー '61'"),
+// and the list went on showing what was typed while the project kept the
+// old value. The box says the edit was not stored, and the list shows what
+// is.
+TEST_F(PrintDialog, aListEditThatCannotBeStoredSaysSoAndShowsWhatTheProjectHolds)
 {
     makeSystems(1);
     ScopedFailingCommits commits;
@@ -157,6 +159,9 @@ TEST_F(PrintDialog, aListEditThatCannotBeStoredShowsWhatTheProjectHolds)
         commits.setFailing(false);
         ASSERT_EQ(script.shown().size(), before + 1);
         EXPECT_EQ(script.shown().back().icon(), ui::vbCritical);
+        EXPECT_TRUE(script.shown().back().prompt.startsWith(
+            QStringLiteral("セルの内容の保存中にエラーが発生しました。変更は保存されていません。\r\n")))
+            << script.shown().back().prompt.toStdString();
         EXPECT_EQ(form->ss系統リスト->GetText(c.col, 1).trimmed(), c.shown);
     }
     EXPECT_DOUBLE_EQ(b->FuuryouHi(1), 1.0);

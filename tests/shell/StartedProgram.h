@@ -43,8 +43,25 @@ public:
         m_process.waitForFinished(30000);
     }
 
-    QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
+    // What it has written since the last call. The pipe is read here: the
+    // test's waits run no event loop that would read it.
+    QString output()
+    {
+        m_process.waitForReadyRead(0);
+        return QString::fromLocal8Bit(m_process.readAll());
+    }
+
     bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+    // Whether it still runs, else how it ended, for a failure's message.
+    QString state() const
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            return QStringLiteral("running");
+        return QStringLiteral("ended (%1 %2)")
+            .arg(m_process.exitStatus() == QProcess::CrashExit ? QStringLiteral("by signal") : QStringLiteral("with"))
+            .arg(m_process.exitCode());
+    }
 
     // The most memory it has held so far, in MiB (its peak resident size).
     qint64 peakMemoryMiB() const

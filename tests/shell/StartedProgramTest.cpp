@@ -6,6 +6,8 @@
 
 #include "platform/win32/Profile.h"
 
+#include "common/FileSizeLimit.h"
+
 namespace {
 
 using shelltest::StartedProgram;
@@ -53,6 +55,34 @@ TEST_F(StartedProgramTest, AFileNameEndingWithABlankIsOpenedAndHandedOver)
     EXPECT_EQ(StartedProgram::eventually(opened, projects[0]), projects[0]) << program.output().toStdString();
     EXPECT_FALSE(modMain::Main({projects[1]}, programFolder, StartedProgram::channel()));
     EXPECT_EQ(StartedProgram::eventually(opened, projects[1]), projects[1]) << program.output().toStdString();
+}
+
+// Without this, under a file-size limit of 1, 4 or 8 KiB (ulimit -f) the
+// program opened the master database for the grid's unit headings as a
+// writer: its log could not grow, the start said 「'ZelMaster.mdb' を開けま
+// せん。」 and the program ended, before the command line's project was even
+// tried. As at 12 KiB, opening the project says the disk is full, and the
+// program still runs after saying so. (Without a screen the message box
+// gets no answer: its question comes again, which shows the program alive.)
+TEST_F(StartedProgramTest, UnderASmallFileSizeLimitOpeningAProjectSaysTheDiskIsFullAndTheProgramGoesOn)
+{
+    const QString project = makeSavedProject(QStringLiteral("limited.zel"), 100);
+    frmMain::unload();
+    const QString diskFull = QStringLiteral("ディスクの空き容量が不足しています。");
+    for (const rlim_t kib : {1, 4, 8}) {
+        SCOPED_TRACE(kib);
+        StartedProgram program(programFolder, {project}, [kib](QProcess &process) {
+            process.setChildProcessModifier([kib] { testsupport::limitFileSize(kib * 1024); });
+        });
+        QString seen;
+        const auto toldTwice = [&] {
+            seen += program.output();
+            return seen.count(diskFull) >= 2;
+        };
+        EXPECT_TRUE(StartedProgram::eventually(toldTwice, true)) << seen.toStdString();
+        EXPECT_EQ(program.state(), QStringLiteral("running")) << seen.toStdString();
+        EXPECT_FALSE(seen.contains(QStringLiteral("'ZelMaster.mdb' を開けません"))) << seen.toStdString();
+    }
 }
 
 } // namespace

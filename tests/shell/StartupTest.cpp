@@ -4,6 +4,8 @@
 #include "ShellFixture.h"
 #include "DamagedSettings.h"
 
+#include "common/ScopedEnv.h"
+
 #include "drawing/model/modCanvas.h"
 #include "drawing/render/clsCanvas.h"
 
@@ -39,6 +41,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -774,6 +777,112 @@ TEST_F(Startup, TheEntryRoutineRefreshesTheMasterOpensTheFileAndHandsOverASecond
     EXPECT_FALSE(modMain::Main({}, installation, channel()));
     EXPECT_EVENTUALLY_EQ(w->isMinimized(), false);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("start.zel - ZEL"));
+}
+
+// A tmpfs of 64 KiB mounted on a fresh folder and filled, as a full disk;
+// unmounted when the object ends. Only the superuser can mount one.
+class FullDisk
+{
+public:
+    FullDisk() : m_folder(testsupport::makeTempFolder(QStringLiteral("full")))
+    {
+        const QByteArray path = QFile::encodeName(m_folder);
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                        QStringLiteral("-o"), QStringLiteral("size=64k"),
+                                                        QStringLiteral("tmpfs"), m_folder}) != 0)
+            return;
+        m_mounted = true;
+        QFile filler(m_folder + QStringLiteral("filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    ~FullDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_folder});
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    // Ends with "/".
+    const QString &folder() const { return m_folder; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// Without this, a settings folder that could not be written (it could not
+// be made, or it lay on a full disk) held no copy of the master database,
+// and the start ended with 「'ZelMaster.mdb' にアクセスできません。ZELの
+// ファイルではありません。」: no window, no way to the user's projects. The
+// program starts from the installed master with one warning that says the
+// settings are not kept; the command line's project opens, is edited and
+// saved, and a new project is made, with no further message although every
+// settings write fails.
+TEST_F(Startup, ASettingsFolderThatCannotBeWrittenStartsTheProgramWithOneWarning)
+{
+    const QString project = makeSavedProject(QStringLiteral("start.zel"), 300);
+    frmMain::unload();
+    const QString blocked = testsupport::makeTempFolder(QStringLiteral("blocked"));
+    {
+        QFile file(blocked + QStringLiteral("config"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FullDisk full;
+
+    const struct
+    {
+        const char *name;
+        QString configHome; // empty: the case cannot be made here
+    } cases[] = {
+        // A regular file where the folder's parent should be: not even the
+        // superuser can make the folder.
+        {"a folder that cannot be made", blocked + QStringLiteral("config/sub")},
+        {"a folder on a full disk", full.mounted() ? full.folder() + QStringLiteral("config") : QString()},
+    };
+    int ran = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.configHome.isEmpty()) {
+            std::printf("[ SKIPPED  ] %s: a tmpfs cannot be mounted here (not the superuser)\n", c.name);
+            continue;
+        }
+        ++ran;
+        const QByteArray configHome = QFile::encodeName(c.configHome);
+        const ScopedEnv config("XDG_CONFIG_HOME", &configHome);
+        const size_t before = script->shown().size();
+        script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("設定を保存するフォルダー '")));
+
+        ASSERT_TRUE(modMain::Main({project}, programFolder, channel()));
+        ASSERT_TRUE(frmMain::isLoaded());
+        frmMain *w = frmMain::instance();
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("start.zel - ZEL"));
+        ASSERT_EQ(script->shown().size(), before + 1);
+        EXPECT_TRUE(script->shown().back().prompt.contains(QStringLiteral("設定 (最近使ったファイル")))
+            << script->shown().back().prompt.toStdString();
+        EXPECT_FALSE(QFile::exists(modPublic::IniFilePath));
+
+        // The project is the user's to edit and save as ever.
+        const int32_t volume = 400 + ran;
+        gBukkenData->setFuuryou(1, 1, volume);
+        w->mnuFileSave_Click();
+        answerNewProjectDialog();
+        w->mnuFileNew_Click();
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("無題 - ZEL"));
+        EXPECT_EQ(storedAirVolume(QStringLiteral("start.zel")), volume);
+        EXPECT_EQ(script->shown().size(), before + 1) << script->shown().back().prompt.toStdString();
+
+        frmMain::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeHandOverServers();
+    }
+    if (ran < 2)
+        GTEST_SKIP() << "the full disk's case could not run: a tmpfs cannot be mounted here";
 }
 
 // Without this, a settings file holding a number beyond what its setting can
