@@ -8,8 +8,8 @@
 // The main window is walked twice on a small table-type project, once with
 // a fitting cell current and once with a block of rows chosen, as the
 // commands that need either are enabled only then; the drawing editor is
-// walked on a new drawing-type project, as a user reaches it. Commands that
-// end a window or leave the program are not triggered.
+// walked on a new drawing-type project, as a user reaches it. Only the
+// commands that open a window (their captions end in "...") are triggered.
 //
 // Messages need no script: each is answered as its default button would
 // and recorded, so that the callback can count them.
@@ -35,15 +35,30 @@ protected:
     // tests of a bounded time.
     enum class Part { MainWindow, Editor };
 
+    // While it lives, messages nobody scripted are answered by their
+    // default button and recorded, not reported; other failures are.
+    class AnyMessage
+    {
+    public:
+        AnyMessage()
+            : m_previous(ui::script::setFailureHandler([](const QString &message) {
+                  if (!message.startsWith(QStringLiteral("unexpected")))
+                      ADD_FAILURE() << message.toStdString();
+              }))
+        {
+        }
+        ~AnyMessage() { ui::script::setFailureHandler(m_previous); }
+        AnyMessage(const AnyMessage &) = delete;
+        AnyMessage &operator=(const AnyMessage &) = delete;
+
+    private:
+        ui::script::FailureHandler m_previous;
+    };
+
     void discover(Part part, const Visit &visit)
     {
-        // The walk does not know which messages its commands ask; each is
-        // answered by its default button and recorded.
-        const ui::script::FailureHandler previous =
-            ui::script::setFailureHandler([](const QString &message) {
-                if (!message.contains(QStringLiteral("not expected")) && !message.contains(QStringLiteral("unexpected")))
-                    ADD_FAILURE() << message.toStdString();
-            });
+        // The walk does not know which messages its commands ask.
+        const AnyMessage anyMessage;
         m_visit = visit;
         prepareTableProject();
         if (part == Part::MainWindow) {
@@ -66,19 +81,20 @@ protected:
                 triggerAll(editor, [] {});
             }
         }
-        ui::script::setFailureHandler(previous);
     }
 
     // The names of the windows visited, in the order found.
     QStringList visitedWindows() const { return m_visited; }
 
 private:
-    // Whether an action ends its window or leaves the program.
-    static bool endsTheSession(const QAction *action)
+    // Whether an action opens a window: its caption ends in "...", as the
+    // program's commands that open one do. The others act on the project
+    // (cut, delete, insert) or end a window, which would leave the walk
+    // fewer rows or no window to walk.
+    static bool opensAWindow(const QAction *action)
     {
-        const QString name = action->objectName();
-        return name.endsWith(QStringLiteral("Exit")) || name.endsWith(QStringLiteral("Close")) ||
-               name.contains(QStringLiteral("HomePage"), Qt::CaseInsensitive);
+        const QString caption = action->text();
+        return caption.endsWith(QStringLiteral("...")) || caption.endsWith(QChar(0x2026));
     }
 
     static void collect(QList<QAction *> &into, const QList<QAction *> &actions)
@@ -109,7 +125,7 @@ private:
     {
         QPointer<QWidget> owner(window);
         for (const QPointer<QAction> action : commandsOf(window)) {
-            if (!owner || !action || endsTheSession(action))
+            if (!owner || !action || !opensAWindow(action))
                 continue;
             choose();
             QCoreApplication::processEvents();
@@ -137,9 +153,10 @@ private:
         for (QWidget *shown : QApplication::topLevelWidgets()) {
             if (!shown->isVisible() || before.contains(shown) || qobject_cast<QMenu *>(shown))
                 continue;
-            visitOnce(shown);
-            if (!qobject_cast<frmCanvasMain *>(shown) && !qobject_cast<frmCanvasTool *>(shown))
-                shown->close();
+            QPointer<QWidget> window(shown);
+            visitOnce(window);
+            if (window)
+                window->close();
         }
     }
 

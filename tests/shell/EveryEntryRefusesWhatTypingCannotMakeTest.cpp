@@ -48,4 +48,21 @@ TEST_F(EveryEntry, TheDrawingEditorAndTheDialogsItsCommandsOpenRefuseEveryPasteT
     EXPECT_FALSE(entries.isEmpty());
 }
 
+// The dialogs the drawing editor opens from a click on the drawing (a
+// chamber's data, a duct's material, a free text) have no command of their
+// own to find them by: they are opened as their tools open them.
+TEST_F(EveryEntry, TheDialogsOpenedFromTheDrawingRefuseEveryPasteTypingCannotMake)
+{
+    const AnyMessage anyMessage;
+    QStringList visited;
+    walk(
+        [&](const QString &name, QWidget *window) {
+            visited << name;
+            EXPECT_FALSE(entrybattery::walkEntries(window).isEmpty() && name != QStringLiteral("material dialog"))
+                << name.toStdString() << " has no entry";
+        },
+        {QStringLiteral("chamber dialog"), QStringLiteral("material dialog"), QStringLiteral("text editor")});
+    EXPECT_EQ(visited.size(), 3);
+}
+
 } // namespace
