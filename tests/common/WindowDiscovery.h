@@ -150,10 +150,12 @@ private:
         armForDialog(before);
         command();
         QCoreApplication::processEvents();
-        for (QWidget *shown : QApplication::topLevelWidgets()) {
-            if (!shown->isVisible() || before.contains(shown) || qobject_cast<QMenu *>(shown))
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            windows << shown;
+        for (const QPointer<QWidget> &window : windows) {
+            if (!window || !window->isVisible() || before.contains(window) || qobject_cast<QMenu *>(window.data()))
                 continue;
-            QPointer<QWidget> window(shown);
             visitOnce(window);
             if (window)
                 window->close();

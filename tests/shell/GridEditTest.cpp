@@ -79,12 +79,14 @@ struct RefusedCase
     int32_t col;
     int32_t row;
     QString pasted;
+    QString told; // the range message, or none for a beep
 };
 
 // A number outside its column's range that reaches the commit (pasted text
-// is not range-checked key by key) is refused with a beep and the old value
-// stays, in the project and on screen. The coefficient column is checked too.
-TEST_F(MainWindowTest, PastedOutOfRangeValueBeepsAndKeepsTheOldValue)
+// is not range-checked key by key) is refused and the old value stays, in
+// the project and on screen: the sizes and the length say their range (a
+// beep alone put "9999999" back without a word), the resistance beeps.
+TEST_F(MainWindowTest, PastedOutOfRangeValueIsRefusedAndKeepsTheOldValue)
 {
     openProject();
     typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
@@ -95,9 +97,11 @@ TEST_F(MainWindowTest, PastedOutOfRangeValueBeepsAndKeepsTheOldValue)
     enter(C::Teikou, 2, QStringLiteral("12.5"));
     ASSERT_EQ(b->Teikou(1, 2), 12.5);
     const RefusedCase cases[] = {
-        {"air volume above 999999", C::Fuuryou, 1, QStringLiteral("1000000")},
-        {"length above 999.999 m", C::Kancyou, 1, QStringLiteral("1000")},
-        {"resistance above 9999.99 Pa", C::Teikou, 2, QStringLiteral("10000")},
+        {"air volume above 999999", C::Fuuryou, 1, QStringLiteral("1000000"),
+         QStringLiteral("入力値が範囲外です。0～999999の範囲で入力してください。")},
+        {"length above 999.999 m", C::Kancyou, 1, QStringLiteral("1000"),
+         QStringLiteral("入力値が範囲外です。0～999.999の範囲で入力してください。")},
+        {"resistance above 9999.99 Pa", C::Teikou, 2, QStringLiteral("10000"), QString()},
     };
     for (const RefusedCase &c : cases) {
         const QString before = cell(c.col, c.row);
@@ -105,8 +109,10 @@ TEST_F(MainWindowTest, PastedOutOfRangeValueBeepsAndKeepsTheOldValue)
         const int beepsBefore = beeps();
         QGuiApplication::clipboard()->setText(c.pasted);
         clickCell(c.col, c.row);
+        if (!c.told.isEmpty())
+            script->expect(ui::Answer::msgBox(ui::vbOK, c.told));
         form->clsesKeitouMeisai->Paste();
-        EXPECT_EQ(beeps() - beepsBefore, 1) << c.name;
+        EXPECT_EQ(beeps() - beepsBefore, c.told.isEmpty() ? 1 : 0) << c.name;
         EXPECT_EQ(cell(c.col, c.row), before) << c.name;
         EXPECT_EQ(b->MeisaiToText(1, c.row), stored) << c.name;
     }
