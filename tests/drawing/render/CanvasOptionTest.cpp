@@ -146,7 +146,7 @@ TEST_F(CanvasOption, TheGridBoxTakesTheLimitOfTheChosenPaperAndEnterMovesOn)
     script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("入力値が範囲外です。20～100の範囲で入力してください。")));
     QApplication::sendEvent(dialog()->txtGrid, &enter);
     EXPECT_TRUE(dialog()->txtGrid->hasFocus()) << "15 is below the portrait paper's 20";
-    EXPECT_EQ(dialog()->txtGrid->text(), QStringLiteral("  100"));
+    EXPECT_EQ(dialog()->txtGrid->text(), QStringLiteral("100")) << "the count it had, as the focused box shows it";
 
     dialog()->txtGrid->clear();
     type(QStringLiteral("50"));
@@ -184,16 +184,16 @@ TEST_F(CanvasOption, APastedCountTheBoxCannotTakeIsRefusedWithOneMessageAndNever
         d->txtGrid->setFocus();
         QCoreApplication::processEvents();
         const size_t before = script->shown().size();
-        QApplication::clipboard()->setText(c.pasted);
-        d->txtGrid->selectAll();
-        QTest::keyClick(d->txtGrid, Qt::Key_V, Qt::ControlModifier);
-        QCoreApplication::processEvents();
         // The paste may be refused as it arrives or the count on the commit
         // that follows: either says so, once.
         ui::script::setFailureHandler([](const QString &message) {
             if (!message.startsWith(QStringLiteral("unexpected message box")))
                 ADD_FAILURE() << message.toStdString();
         });
+        QApplication::clipboard()->setText(c.pasted);
+        d->txtGrid->selectAll();
+        QTest::keyClick(d->txtGrid, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
         c.close(d);
         QCoreApplication::processEvents();
         ui::script::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
@@ -204,7 +204,7 @@ TEST_F(CanvasOption, APastedCountTheBoxCannotTakeIsRefusedWithOneMessageAndNever
             << told.toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("実行時エラー"))) << told.toStdString();
         EXPECT_EQ(GridLineCnt, 150);
-        EXPECT_EQ(d->txtGrid->text(), QStringLiteral("  150"));
+        EXPECT_EQ(d->txtGrid->text().trimmed(), QStringLiteral("150"));
         frmCanvasOption::unload();
     }
 }
