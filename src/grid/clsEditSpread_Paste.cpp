@@ -41,7 +41,11 @@ bool clsEditSpread::Paste()
     ui::PastedTexts pasted;
     AtScopeEnd tellChanged([&pasted] { pasted.tell(); });
     QStringList refusedNumbers;
-    AtScopeEnd tellRefused([&refusedNumbers] { modPublic::TellRefusedNumbers(refusedNumbers); });
+    QStringList outOfRange;
+    AtScopeEnd tellRefused([&refusedNumbers, &outOfRange] {
+        modPublic::TellRefusedNumbers(refusedNumbers);
+        modPublic::TellOutOfRangeNumbers(outOfRange);
+    });
     // At the end, in this order: the cursor back, the indicator at the
     // active cell, redrawing as it was, then the pointer.
     WaitCursor wait;
@@ -182,6 +186,11 @@ bool clsEditSpread::Paste()
                         modPublic::NumKeyText(text, number->format, number->minimum, number->maximum);
                     if (!typed || (room > 0 && typed->size() > room)) {
                         refusedNumbers << modPublic::RefusedNumber(cellPlace(col, row), text);
+                        continue;
+                    }
+                    if (!modPublic::TypedInRange({}, *typed, number->format, number->minimum, number->maximum)) {
+                        outOfRange << modPublic::RefusedNumber(cellPlace(col, row), text) +
+                                          modPublic::RangeNote(number->minimum, number->maximum);
                         continue;
                     }
                     text = *typed;

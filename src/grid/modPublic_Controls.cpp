@@ -4,12 +4,14 @@
 #include "grid/clsEditSpread.h"
 
 #include "foundation/modPublic.h"
+#include "platform/ShownText.h"
 #include "platform/Vb.h"
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadColor.h"
 #include "platform/MsgBoxCall.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TextEntry.h"
@@ -372,14 +374,11 @@ std::optional<QString> NumKeyText(const EntryState &box, const QString &text, co
 
 QString RefusedNumber(const QString &where, const QString &text)
 {
-    constexpr qsizetype shown = 20;
-    QString quoted = text.left(shown);
-    // A line break or a tab would break the list or hide in it.
-    quoted.replace(QStringLiteral("\r\n"), QStringLiteral("↵"));
-    quoted.replace(QLatin1Char('\r'), QStringLiteral("↵"));
-    quoted.replace(QLatin1Char('\n'), QStringLiteral("↵"));
-    quoted.replace(QLatin1Char('\t'), QStringLiteral("⇥"));
-    if (text.size() > shown)
+    constexpr qsizetype shownLength = 20;
+    // A line break, a tab or another invisible character would break the
+    // list or hide in it.
+    QString quoted = shown::text(text.left(shownLength));
+    if (text.size() > shownLength)
         quoted += QStringLiteral("…");
     return where + QStringLiteral("「") + quoted + QStringLiteral("」");
 }
@@ -390,15 +389,23 @@ const QString kRefusedReason = QStringLiteral("数字以外の文字、使えな
 
 } // namespace
 
+namespace {
+
+QString refusedNumbersText(const QStringList &refused)
+{
+    return QStringLiteral("貼り付けた次の値は、セルに入る数値として読めないため（") + kRefusedReason +
+           QStringLiteral("）、貼り付けませんでした。\nこれらのセルは元のままです。値を確かめてから、"
+                          "もう一度貼り付けてください。\n\n") +
+           ui::MessageList(refused);
+}
+
+} // namespace
+
 void TellRefusedNumbers(const QStringList &refused)
 {
     if (refused.isEmpty())
         return;
-    ui::MsgBox(QStringLiteral("貼り付けた次の値は、セルに入る数値として読めないため（") + kRefusedReason +
-                   QStringLiteral("）、貼り付けませんでした。\nこれらのセルは元のままです。値を確かめてから、"
-                                  "もう一度貼り付けてください。\n\n") +
-                   ui::MessageList(refused),
-               ui::vbExclamation);
+    ui::entryMessage(refusedNumbersText(refused), ui::vbExclamation);
 }
 
 namespace {
@@ -412,31 +419,93 @@ bool fitsEntry(const EntryState &box, const QString &typed, int32_t room)
 
 } // namespace
 
+bool TypedInRange(const EntryState &box, const QString &typed, const QString &format, double minimum,
+                  double maximum)
+{
+    // The entry's text once the keys replace its selection, its last digit
+    // typed last: the key filter takes that digit when the whole number is
+    // one it lets typing reach.
+    const QString wouldBe = box.text.left(box.selStart) + typed + box.text.mid(box.selStart + box.selLength);
+    qsizetype last = wouldBe.size() - 1;
+    while (last >= 0 && !isDigitKey(wouldBe[last].unicode()))
+        --last;
+    if (last < 0)
+        return true;
+    EntryState before;
+    before.text = wouldBe.left(last) + wouldBe.mid(last + 1);
+    before.selStart = int32_t(last);
+    int16_t key = int16_t(wouldBe[last].unicode());
+    NumKeyPress(before, key, format, minimum, maximum, true);
+    return key != 0;
+}
+
+QString RangeNote(double minimum, double maximum)
+{
+    if (minimum > maximum)
+        std::swap(minimum, maximum);
+    return QStringLiteral("（") + vb::CStr(minimum) + QStringLiteral("～") + vb::CStr(maximum) + QStringLiteral("）");
+}
+
+void TellOutOfRangeNumbers(const QStringList &refused)
+{
+    if (refused.isEmpty())
+        return;
+    ui::entryMessage(QStringLiteral("貼り付けた次の値は、セルに入力できる範囲の外にあるため、貼り付けませんでした。\n"
+                                    "これらのセルは元のままです。\n\n") +
+                         ui::MessageList(refused),
+                     ui::vbExclamation);
+}
+
+QString RangeMessage(double minimum, double maximum)
+{
+    if (minimum > maximum)
+        std::swap(minimum, maximum);
+    return QStringLiteral("入力値が範囲外です。") + vb::CStr(minimum) + QStringLiteral("～") + vb::CStr(maximum) +
+           QStringLiteral("の範囲で入力してください。");
+}
+
 std::optional<QString> PastedNumber(const EntryState &box, const QString &text, const QString &format,
                                     double minimum, double maximum, int32_t room, const QString &where)
 {
     const std::optional<QString> typed = NumKeyText(box, text, format, minimum, maximum);
-    if (typed && fitsEntry(box, *typed, room))
-        return typed;
-    TellRefusedNumbers({RefusedNumber(where, text)});
-    return std::nullopt;
+    if (!typed || !fitsEntry(box, *typed, room)) {
+        ui::entryMessage(refusedNumbersText({RefusedNumber(where, text)}), ui::vbExclamation);
+        return std::nullopt;
+    }
+    if (!TypedInRange(box, *typed, format, minimum, maximum)) {
+        ui::entryMessage(RangeMessage(minimum, maximum) +
+                             QStringLiteral("\n貼り付けた値は貼り付けませんでした。セルは元のままです。\n\n") +
+                             RefusedNumber(where, text),
+                         ui::vbExclamation);
+        return std::nullopt;
+    }
+    return typed;
 }
 
 std::optional<QString> PastedNumber(const QLineEdit *box, const QString &text, const QString &format,
-                                    double minimum, double maximum, const QString &caption)
+                                    double minimum, double maximum, const QString &caption, bool checkRange)
 {
     const EntryState state = entryStateOf(box);
     const int32_t room = box->maxLength() < 32767 ? box->maxLength() : 0;
     const std::optional<QString> typed = NumKeyText(state, text, format, minimum, maximum);
-    if (typed && fitsEntry(state, *typed, room))
-        return typed;
-    ui::MsgBox(QStringLiteral("貼り付けた値は、") + caption +
-                   QStringLiteral("に入る数値として読めないため（") + kRefusedReason +
-                   QStringLiteral("）、貼り付けませんでした。\n") + caption +
-                   QStringLiteral("は元のままです。値を確かめてから、もう一度貼り付けてください。\n\n") +
-                   RefusedNumber(QString(), text),
-               ui::vbExclamation);
-    return std::nullopt;
+    if (!typed || !fitsEntry(state, *typed, room)) {
+        ui::entryMessage(QStringLiteral("貼り付けた値は、") + caption +
+                             QStringLiteral("に入る数値として読めないため（") + kRefusedReason +
+                             QStringLiteral("）、貼り付けませんでした。\n") + caption +
+                             QStringLiteral(
+                                 "は元のままです。値を確かめてから、もう一度貼り付けてください。\n\n") +
+                             RefusedNumber(QString(), text),
+                         ui::vbExclamation);
+        return std::nullopt;
+    }
+    if (checkRange && !TypedInRange(state, *typed, format, minimum, maximum)) {
+        ui::entryMessage(RangeMessage(minimum, maximum) + QStringLiteral("\n貼り付けた値は、") + caption +
+                             QStringLiteral("に貼り付けませんでした。") + caption +
+                             QStringLiteral("は元のままです。\n\n") + RefusedNumber(QString(), text),
+                         ui::vbExclamation);
+        return std::nullopt;
+    }
+    return typed;
 }
 
 QString CaptionOf(const QLabel *label)
@@ -457,9 +526,11 @@ public:
         : QObject(box), m_box(box), m_format(format), m_minimum(minimum), m_maximum(maximum),
           m_checkRange(checkRange), m_caption(caption)
     {
+        // The box has a rule of its own, not the text rule of the program.
+        ui::markNumberEntry(box);
         // Pasted text is read as a number of the box, as a pasted grid cell is.
         ui::readPastes(box, [this](const QString &text) {
-            return PastedNumber(m_box, text, m_format, m_minimum, m_maximum, m_caption);
+            return PastedNumber(m_box, text, m_format, m_minimum, m_maximum, m_caption, m_checkRange);
         });
     }
 

@@ -112,18 +112,40 @@ QString RefusedNumber(const QString &where, const QString &text);
 // pasted, being no numbers the cells take; nothing for no text.
 void TellRefusedNumbers(const QStringList &refused);
 
+// The range of a number cell as the list of refused cells notes it after
+// the text: "（0～99999）".
+QString RangeNote(double minimum, double maximum);
+// Tells the user that the pasted numbers listed (RefusedNumber with
+// RangeNote) were not pasted, lying outside the cells' ranges; nothing for
+// no number.
+void TellOutOfRangeNumbers(const QStringList &refused);
+
 // A paste into an open cell editor of a number cell at its selection: the
 // characters that go in, read by NumKeyText as a paste of cells is. None,
 // after the message that lists the text under `where` (the cell's
 // "1 行 7 列: "), when the text gives no number of the cell or would make
-// the entry longer than room characters (0: no limit); the entry then keeps
-// what it held.
+// the entry longer than room characters (0: no limit), or after the range
+// message when typing could not give the number (TypedInRange); the entry
+// then keeps what it held.
 std::optional<QString> PastedNumber(const EntryState &box, const QString &text, const QString &format,
                                     double minimum, double maximum, int32_t room, const QString &where);
 // The same for a paste into a number box, whose character limit is its
-// maxLength; the message names the box by its caption ("風速").
+// maxLength; the message names the box by its caption ("風速"). Without
+// checkRange (a box whose key filter leaves the range to its commit) a
+// number out of the range is taken.
 std::optional<QString> PastedNumber(const QLineEdit *box, const QString &text, const QString &format,
-                                    double minimum, double maximum, const QString &caption);
+                                    double minimum, double maximum, const QString &caption,
+                                    bool checkRange = true);
+
+// Whether typing could give the entry the number of `typed` (the keys
+// NumKeyText read) put in at its selection: the numeric key filter with
+// range check takes the number whole (0, or a number within the range).
+bool TypedInRange(const EntryState &box, const QString &typed, const QString &format, double minimum,
+                  double maximum);
+
+// The message of a number outside its range: "入力値が範囲外です。0～150の
+// 範囲で入力してください。"
+QString RangeMessage(double minimum, double maximum);
 
 // A label's text as a message names the box it captions: blanks collapsed,
 // without a closing colon ("風量:" gives "風量").

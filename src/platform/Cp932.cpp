@@ -1,5 +1,7 @@
 #include "platform/Cp932.h"
 
+#include "platform/ShownText.h"
+
 #include <iconv.h>
 
 #include <array>
@@ -273,7 +275,7 @@ QString storableTextMessage(const StorableText &result, int32_t maxBytes)
     if (!result.refused.isEmpty()) {
         QString quoted;
         for (const QString &character : result.refused)
-            quoted += QStringLiteral("「") + character + QStringLiteral("」");
+            quoted += shown::character(character);
         lines << quoted + QStringLiteral("は保存できない文字のため入力できません。");
     }
     if (result.cut)

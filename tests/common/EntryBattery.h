@@ -162,8 +162,9 @@ inline void pasteBatteryInto(const std::function<QLineEdit *()> &reopen, bool nu
             EXPECT_EQ(now, given) << "the box holds " << committed.toStdString() << ", which nobody entered";
             EXPECT_TRUE(typable(after, committed)) << committed.toStdString() << " cannot be typed";
         }
-        if (given && now == was && given != was)
+        if (given && now == was && given != was) {
             EXPECT_GT(shownCount(), beforePaste) << "the pasted number was dropped without a word";
+        }
     }
 }
 

@@ -233,6 +233,7 @@ TEST_F(EditSpreadPaste, NumberCellsTakeAPastedNumberAsTypedOrNothing)
         QString pasted; // into columns 1 to 4 of row 2
         QString row2;
         QString refused; // the list of the message, "" for none
+        QString outOfRange = {}; // the list of the range message, "" for none
     } cases[] = {
         {"full-width digits",
          QStringLiteral("ＡＢ\t３５００\t－１．５\tx"),
@@ -253,15 +254,18 @@ TEST_F(EditSpreadPaste, NumberCellsTakeAPastedNumberAsTypedOrNothing)
         {"a sign or a point the cell has no room for, and an emptied cell", QStringLiteral("\t-5\t\n\t12.5"),
          QStringLiteral("|B2||D2"), QStringLiteral("2 行 2 列: 「-5」\n3 行 2 列: 「12.5」")},
         {"grouping by three before the point",
-         QStringLiteral("\t1,200\t12,345.5"),
-         QStringLiteral("|1200|12345.5|D2"),
+         QStringLiteral("\t1,200\t1,234.5"),
+         QStringLiteral("|1200|1234.5|D2"),
          {}},
         {"commas that group no three digits", QStringLiteral("\t3,00\t3.500,5"), QStringLiteral("|B2|C2|D2"),
          QStringLiteral("2 行 2 列: 「3,00」\n2 行 3 列: 「3.500,5」")},
-        {"a number out of range is the commit's to refuse",
-         QStringLiteral("\t1000000"),
-         QStringLiteral("|1000000|C2|D2"),
-         {}},
+        // Typing could not give these: the key filter refuses the digit that
+        // leaves the range. Taken, they were put back on commit without a word.
+        {"numbers out of range, refused with the range",
+         QStringLiteral("\t1000000\t12,345.5"),
+         QStringLiteral("|B2|C2|D2"),
+         {},
+         QStringLiteral("2 行 2 列: 「1000000」（0～999999）\n2 行 3 列: 「12,345.5」（-999.99～9999.99）")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,9 +279,13 @@ TEST_F(EditSpreadPaste, NumberCellsTakeAPastedNumberAsTypedOrNothing)
                           "使えない符号や小数点、桁数の超過）、貼り付けませんでした。\nこれらのセルは元の"
                           "ままです。値を確かめてから、もう一度貼り付けてください。\n\n") +
                       c.refused);
+        if (!c.outOfRange.isEmpty())
+            expectBox(QStringLiteral("貼り付けた次の値は、セルに入力できる範囲の外にあるため、貼り付けませんでした。\n"
+                                     "これらのセルは元のままです。\n\n") +
+                      c.outOfRange);
         EXPECT_TRUE(ownerPaste());
         EXPECT_EQ(rowText(2), c.row2);
-        EXPECT_EQ(events.contains(QStringLiteral("AfterPasteCell(2,2)")), c.refused.isEmpty())
+        EXPECT_EQ(events.contains(QStringLiteral("AfterPasteCell(2,2)")), c.refused.isEmpty() && c.outOfRange.isEmpty())
             << "a refused cell is not committed";
     }
 }

@@ -136,13 +136,11 @@ TEST_F(BatchChangeWindow, ARowNumberPastedOutOfRangeIsRefusedBeforeAnythingChang
             ASSERT_TRUE(last->hasFocus());
             QGuiApplication::clipboard()->setText(QStringLiteral("5000000"));
             last->selectAll();
-            QTest::keyClick(last, Qt::Key_V, Qt::ControlModifier);
-            ASSERT_EQ(last->text(), QStringLiteral("5000000"));
-
+            // Typing could not give the number: the paste is refused at once
+            // with the range, and the box keeps its number.
             script->expect(ui::Answer::msgBox(
                 ui::vbOK, QStringLiteral("入力値が範囲外です。1～300の範囲で入力してください。")));
-            way.close(dialog);
-            EXPECT_TRUE(dialog->isVisible());
+            QTest::keyClick(last, Qt::Key_V, Qt::ControlModifier);
             EXPECT_EQ(vb::Trim(last->text()), QStringLiteral("3"));
             EXPECT_EQ(heights(), before);
 
@@ -243,12 +241,13 @@ TEST_F(BatchChangeWindow, CancelAndEscapeHideWithoutAChangeAndWithoutAWord)
         const char *name;
         std::function<QLineEdit *(Dialog *)> box;
         const char *pasted;
+        bool taken; // false: refused at the paste, with the range message
     } entries[] = {
-        {"a last row out of range", [](Dialog *dialog) { return dialog->txt明細行No[1]; }, "5000000"},
-        {"an air volume out of range", [](Dialog *dialog) { return dialog->txt風量; }, "1000000"},
-        {"a height in range", [](Dialog *dialog) { return dialog->txtサイズ[1]; }, "250"},
+        {"a last row out of range", [](Dialog *dialog) { return dialog->txt明細行No[1]; }, "5000000", false},
+        {"an air volume out of range", [](Dialog *dialog) { return dialog->txt風量; }, "1000000", false},
+        {"a height in range", [](Dialog *dialog) { return dialog->txtサイズ[1]; }, "250", true},
     };
-    // No answer is scripted: any message box fails the test.
+    // Only the paste's refusal is scripted: any other message box fails the test.
     for (const auto &way : ways) {
         for (const auto &entry : entries) {
             SCOPED_TRACE(std::string(way.name) + ", " + entry.name);
@@ -262,8 +261,11 @@ TEST_F(BatchChangeWindow, CancelAndEscapeHideWithoutAChangeAndWithoutAWord)
                 ASSERT_TRUE(box->hasFocus());
                 QGuiApplication::clipboard()->setText(QString::fromUtf8(entry.pasted));
                 box->selectAll();
+                const QString kept = box->text();
+                if (!entry.taken)
+                    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("入力値が範囲外です。")));
                 QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-                ASSERT_EQ(box->text(), QString::fromUtf8(entry.pasted));
+                ASSERT_EQ(box->text(), entry.taken ? QString::fromUtf8(entry.pasted) : kept);
 
                 way.cancel(dialog, box);
                 EXPECT_FALSE(dialog->isVisible());

@@ -79,14 +79,13 @@ struct RefusedCase
     int32_t col;
     int32_t row;
     QString pasted;
-    QString told; // the range message, or none for a beep
 };
 
-// A number outside its column's range that reaches the commit (pasted text
-// is not range-checked key by key) is refused and the old value stays, in
-// the project and on screen: the sizes and the length say their range (a
-// beep alone put "9999999" back without a word), the resistance beeps.
-TEST_F(MainWindowTest, PastedOutOfRangeValueIsRefusedAndKeepsTheOldValue)
+// A pasted number outside its column's range, which typing could not give,
+// is refused at the paste with the cell and its range named (it was taken
+// and then put back at the commit with only a beep), and the old value
+// stays, in the project and on screen. The coefficient column is checked too.
+TEST_F(MainWindowTest, PastedOutOfRangeValueBeepsAndKeepsTheOldValue)
 {
     openProject();
     typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
@@ -97,11 +96,9 @@ TEST_F(MainWindowTest, PastedOutOfRangeValueIsRefusedAndKeepsTheOldValue)
     enter(C::Teikou, 2, QStringLiteral("12.5"));
     ASSERT_EQ(b->Teikou(1, 2), 12.5);
     const RefusedCase cases[] = {
-        {"air volume above 999999", C::Fuuryou, 1, QStringLiteral("1000000"),
-         QStringLiteral("入力値が範囲外です。0～999999の範囲で入力してください。")},
-        {"length above 999.999 m", C::Kancyou, 1, QStringLiteral("1000"),
-         QStringLiteral("入力値が範囲外です。0～999.999の範囲で入力してください。")},
-        {"resistance above 9999.99 Pa", C::Teikou, 2, QStringLiteral("10000"), QString()},
+        {"air volume above 999999", C::Fuuryou, 1, QStringLiteral("1000000")},
+        {"length above 999.999 m", C::Kancyou, 1, QStringLiteral("1000")},
+        {"resistance above 9999.99 Pa", C::Teikou, 2, QStringLiteral("10000")},
     };
     for (const RefusedCase &c : cases) {
         const QString before = cell(c.col, c.row);
@@ -109,10 +106,10 @@ TEST_F(MainWindowTest, PastedOutOfRangeValueIsRefusedAndKeepsTheOldValue)
         const int beepsBefore = beeps();
         QGuiApplication::clipboard()->setText(c.pasted);
         clickCell(c.col, c.row);
-        if (!c.told.isEmpty())
-            script->expect(ui::Answer::msgBox(ui::vbOK, c.told));
+        script->expect(ui::Answer::msgBox(
+            ui::vbOK, QStringLiteral("列: 「") + c.pasted + QStringLiteral("」（")));
         form->clsesKeitouMeisai->Paste();
-        EXPECT_EQ(beeps() - beepsBefore, c.told.isEmpty() ? 1 : 0) << c.name;
+        EXPECT_EQ(beeps() - beepsBefore, 0) << c.name;
         EXPECT_EQ(cell(c.col, c.row), before) << c.name;
         EXPECT_EQ(b->MeisaiToText(1, c.row), stored) << c.name;
     }
@@ -533,12 +530,13 @@ TEST_F(MainWindowTest, TheCoefficientTakesNegativeValuesItsFormatCanShow)
         QString input;
         double stored; // the coefficient afterwards; NAN: unchanged
         QString shown;
+        bool rangeTold = false; // refused at the paste, typing could not give it
     };
     const Case cases[] = {
         {"typed -0.5", false, QStringLiteral("-0.5"), -0.5, QStringLiteral("-0.50")},
         {"typed -1000: the fourth zero is dropped", false, QStringLiteral("-1000"), -100, QStringLiteral("-100.00")},
         {"pasted -999.99", true, QStringLiteral("-999.99"), -999.99, QStringLiteral("-999.99")},
-        {"pasted -1000 is refused", true, QStringLiteral("-1000"), NAN, {}},
+        {"pasted -1000 is refused at the paste", true, QStringLiteral("-1000"), NAN, {}, true},
         {"pasted -1 is refused", true, QStringLiteral("-1"), NAN, {}},
     };
     for (const Case &c : cases) {
@@ -549,12 +547,14 @@ TEST_F(MainWindowTest, TheCoefficientTakesNegativeValuesItsFormatCanShow)
         if (c.paste) {
             QGuiApplication::clipboard()->setText(c.input);
             clickCell(C::Keisuu, 2);
+            if (c.rangeTold)
+                script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「") + c.input + QStringLiteral("」（")));
             form->clsesKeitouMeisai->Paste();
         } else {
             enter(C::Keisuu, 2, c.input);
         }
         if (std::isnan(c.stored)) {
-            EXPECT_EQ(beeps() - beepsBefore, 1);
+            EXPECT_EQ(beeps() - beepsBefore, c.rangeTold ? 0 : 1);
             EXPECT_EQ(b->TeikouKeisuu(1, 2), before);
             EXPECT_EQ(cell(C::Keisuu, 2), shownBefore);
             continue;

@@ -76,7 +76,8 @@ TEST_F(DocumentCommands, ANameWithAControlCharacterIsRefusedBeforeAnythingIsWrit
         script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("ファイル名に使用できない文字")));
         w->mnuFileSaveAs_Click();
         const ui::Shown asked = script->shown().at(before);
-        EXPECT_FALSE(asked.file.fileName.contains(c.character)) << "the dialog proposed a name it cannot write";
+        EXPECT_FALSE(asked.file.fileName.contains(c.character))
+            << "the dialog proposed a name it cannot write: " << asked.file.fileName.toUtf8().toPercentEncoding().toStdString();
         EXPECT_EQ(QDir(docs).entryList(QDir::Files), QStringList{QStringLiteral("AB")});
         ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
         EXPECT_EQ(existing.readAll(), QByteArray("kept"));

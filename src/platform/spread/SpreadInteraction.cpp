@@ -9,6 +9,7 @@
 
 #include "platform/spread/SpreadTableModel.h"
 #include "platform/spread/SpreadView.h"
+#include "platform/ui/EntryPolicy.h"
 #include "platform/ui/TextEntry.h"
 
 #include <QApplication>
@@ -961,6 +962,10 @@ void Spread::focusChanged(QWidget *old, QWidget *now)
         return;
     }
     if (!now || !m_hasFocus)
+        return;
+    // A message about the input of the open edit interrupts it and leaves
+    // it as it was.
+    if (ui::isEntryMessageFocusMove())
         return;
     // A pop-up (the combo list, a menu) keeps the grid focused.
     if (now->window()->windowType() == Qt::Popup)

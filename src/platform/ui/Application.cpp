@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDebug>
@@ -25,6 +26,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // disk. (Programs started from here inherit this; they see the same
     // failed write instead of being ended.)
     std::signal(SIGXFSZ, SIG_IGN);
+    // Every box of every window, made now or later, takes only what typing
+    // could put into it.
+    installEntryPolicy(this);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

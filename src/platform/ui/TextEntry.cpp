@@ -1,7 +1,9 @@
 #include "platform/ui/TextEntry.h"
 
 #include "platform/Cp932.h"
+#include "platform/ShownText.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
@@ -9,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,27 +29,121 @@ namespace {
 const QString kFieldMessage = QStringLiteral(
     "タブや改行は入力できません。貼り付けた文字列のうち、最初のタブまたは改行から後は除きました。");
 
-// A text cut before its first tab or line break, as the first cell of a
-// pasted block of cells takes it. Dropped tells whether anything but tabs
-// and line breaks was left out, so that a text copied with a closing line
-// break ("abc\r\n", one cell of a spreadsheet) goes in without a word.
-struct SingleField
-{
-    QString text;
-    bool dropped = false;
-};
-
 bool isFieldBreak(QChar ch)
 {
     return ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n');
 }
 
-SingleField singleField(const QString &text)
+// What of an input goes into a box, and what was left out.
+struct EntryInput
 {
-    const auto end = std::find_if(text.cbegin(), text.cend(), isFieldBreak);
-    if (end == text.cend())
-        return {text, false};
-    return {QString(text.cbegin(), end - text.cbegin()), !std::all_of(end, text.cend(), isFieldBreak)};
+    QString text;
+    QStringList controls; // refused control characters, each once, in order
+    cp932::StorableText stored; // the code page's refusals and the cut at the byte limit
+    // Anything but tabs and line breaks was left after the first of them,
+    // so that a text copied with a closing line break ("abc\r\n", one cell
+    // of a spreadsheet) goes in without a word.
+    bool fieldDropped = false;
+};
+
+// Reads an input: a box holds one line of one field, so of a text with
+// tabs or line breaks it takes what a pasted block of cells puts into its
+// first cell, the text before the first of them; control characters are
+// left out; for a field kept in code page 932 (codePage) so are the
+// characters the code page cannot hold, and the text is cut to `room`
+// bytes (0: no limit, -1: no room left).
+EntryInput readInput(const QString &input, bool codePage, int32_t room)
+{
+    EntryInput result;
+    const auto end = std::find_if(input.cbegin(), input.cend(), isFieldBreak);
+    result.fieldDropped = !std::all_of(end, input.cend(), isFieldBreak);
+    QString field;
+    field.reserve(end - input.cbegin());
+    for (auto it = input.cbegin(); it != end; ++it) {
+        if (!shown::isControl(it->unicode())) {
+            field += *it;
+            continue;
+        }
+        const QString control(*it);
+        if (!result.controls.contains(control))
+            result.controls << control;
+    }
+    if (!codePage) {
+        result.text = field;
+        return result;
+    }
+    result.stored = cp932::storableText(field, std::max(room, 0));
+    if (room < 0) {
+        result.stored.cut = !result.stored.text.isEmpty();
+        result.stored.text.clear();
+    }
+    result.text = result.stored.text;
+    return result;
+}
+
+// The message that says what was left out of an input and why; "" when
+// nothing was. A single typed character that does not fit the limit is
+// simply not taken, as a length limit does in any editor.
+QString inputMessage(EntryInput input, int32_t maxBytes, bool oneCharacter)
+{
+    QStringList lines;
+    if (!input.controls.isEmpty()) {
+        QStringList names;
+        for (const QString &control : input.controls)
+            names << shown::character(control);
+        lines << names.join(QStringLiteral("、")) + QStringLiteral(" は制御文字のため入力できません。");
+    }
+    if (oneCharacter)
+        input.stored.cut = false;
+    const QString stored = cp932::storableTextMessage(input.stored, maxBytes);
+    if (!stored.isEmpty())
+        lines << stored;
+    if (input.fieldDropped)
+        lines << kFieldMessage;
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool isOneCharacter(const QString &text)
+{
+    return text.size() == 1 || (text.size() == 2 && text[0].isHighSurrogate());
+}
+
+// The message comes after the box has finished the change and the event
+// that made it: a box shown from inside the change would take the focus
+// from a box (or a grid's editor) that is still at work. It is an entry
+// message, so the edit it interrupts stays as it is.
+void announce(const QString &message)
+{
+    if (message.isEmpty())
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [message] { entryMessage(message, vbOKOnly | vbExclamation); });
+}
+
+// Moves the caret away and back (with the selection chosen again), which
+// closes the box's current undo step. In an empty box the caret cannot
+// move: an insertion there may join a removal that emptied the box.
+void separateUndoStep(QLineEdit *box)
+{
+    if (box->text().isEmpty())
+        return;
+    const int start = box->hasSelectedText() ? box->selectionStart() : -1;
+    const int length = int(box->selectedText().size());
+    const int caret = box->cursorPosition();
+    box->setCursorPosition(caret > 0 ? caret - 1 : caret + 1);
+    if (start >= 0)
+        box->setSelection(start, length);
+    else
+        box->setCursorPosition(caret);
+}
+
+// Inserts `text` at the box's selection as a step of its own on the box's
+// undo list, as the box's own paste is: undo gives back what it replaced.
+void insertAsOneStep(QLineEdit *box, const QString &text)
+{
+    separateUndoStep(box);
+    box->insert(text);
+    separateUndoStep(box);
 }
 
 // The check runs as the box's validator, which the box consults after every
@@ -55,40 +152,76 @@ SingleField singleField(const QString &text)
 // set has cleared that list. So only the user's input is checked, and it is
 // checked on every way it can arrive (keys, input method, paste, drop, the
 // context menu), with no need to know which one it was.
+//
+// An input the rule changes is refused whole: the box then takes back the
+// change itself, its undo list as it was, and what may go in is inserted
+// right after as one step of that list, which undo takes back to the text
+// the input replaced. (A validator that rewrote the input would make the
+// box forget its undo list.)
 class TextEntryValidator : public QValidator
 {
 public:
-    TextEntryValidator(QLineEdit *box, int32_t maxBytes)
-        : QValidator(box), m_box(box), m_maxBytes(maxBytes), m_before(box->text())
+    TextEntryValidator(QLineEdit *box, int32_t maxBytes, bool codePage)
+        : QValidator(box), m_box(box), m_maxBytes(maxBytes), m_codePage(codePage)
     {
         setObjectName(QStringLiteral("ui::TextEntry"));
-        connect(box, &QLineEdit::textChanged, this, [this](const QString &text) { m_before = text; });
+        noteState();
+        // The state before each change: the box announces its changes after
+        // the check, so at the check these hold what the change started from.
+        connect(box, &QLineEdit::textChanged, this, [this] { noteState(); });
+        connect(box, &QLineEdit::cursorPositionChanged, this, [this] { noteState(); });
+        connect(box, &QLineEdit::selectionChanged, this, [this] { noteState(); });
     }
 
     int32_t maxBytes() const { return m_maxBytes; }
-    void setMaxBytes(int32_t value) { m_maxBytes = value; }
+    bool codePage() const { return m_codePage; }
+    void declare(int32_t maxBytes)
+    {
+        m_maxBytes = maxBytes;
+        m_codePage = true;
+    }
+
+    // The room in bytes for what replaces [head, size - tail) of `text`.
+    int32_t roomFor(const QString &text, qsizetype head, qsizetype tail) const
+    {
+        if (!m_codePage || m_maxBytes <= 0)
+            return 0;
+        const int32_t room = m_maxBytes - cp932::byteLength(text.left(head)) - cp932::byteLength(text.right(tail));
+        return room <= 0 ? -1 : room;
+    }
+
+    // What of a paste goes in at the box's selection, and what is told.
+    EntryInput readPaste(const QString &text) const
+    {
+        const qsizetype head = m_box->hasSelectedText() ? m_box->selectionStart() : m_box->cursorPosition();
+        const qsizetype replaced = m_box->selectedText().size();
+        return readInput(text, m_codePage, roomFor(m_box->text(), head, m_box->text().size() - head - replaced));
+    }
 
     State validate(QString &input, int &pos) const override
     {
         if (!m_box->isUndoAvailable())
             return Acceptable; // the program set the text
 
-        // The inserted part: what lies between the parts that the text
-        // before the change and the new text have in common at either end.
-        const QString &before = m_before;
-        const qsizetype shorter = std::min(before.size(), input.size());
-        qsizetype head = 0;
-        while (head < shorter && before[head] == input[head])
-            ++head;
-        // The caret stands right after what went in: the kept end never
-        // reaches before it, so that an insertion whose last characters
-        // repeat the text after it ("12\t6" over "2026") is not taken as a
-        // shorter one.
-        const qsizetype afterCaret = std::max<qsizetype>(input.size() - pos, 0);
-        qsizetype tail = 0;
-        while (tail < shorter - head && tail < afterCaret &&
-               before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
-            ++tail;
+        // What went in is what now stands between where the change started
+        // (the caret, or the start of the selection it replaced) and the
+        // caret after it.
+        const qsizetype start = m_selLength > 0 ? m_selStart : m_cursor;
+        const qsizetype length = pos - start;
+        qsizetype head = start;
+        qsizetype tail = input.size() - pos;
+        if (length < 0 || input.size() != m_text.size() - m_selLength + length || start > m_text.size()) {
+            // Not an insertion at the caret (a removal, undo, a move of the
+            // box's own text): whatever is new lies between the parts both
+            // texts share at either end.
+            const qsizetype shorter = std::min(m_text.size(), input.size());
+            head = 0;
+            while (head < shorter && m_text[head] == input[head])
+                ++head;
+            tail = 0;
+            while (tail < shorter - head && m_text[m_text.size() - 1 - tail] == input[input.size() - 1 - tail])
+                ++tail;
+        }
         // Never split a surrogate pair between the kept and the inserted part.
         if (head > 0 && input[head - 1].isHighSurrogate())
             --head;
@@ -97,63 +230,81 @@ public:
         const QString inserted = input.mid(head, input.size() - head - tail);
         if (inserted.isEmpty())
             return Acceptable;
-        // A box holds one line of one field: of a text with tabs or line
-        // breaks it takes what a pasted block of cells puts into its first
-        // cell, the text before the first of them.
-        const SingleField field = singleField(inserted);
 
-        int32_t room = 0; // 0: no limit
-        if (m_maxBytes > 0) {
-            room = m_maxBytes - cp932::byteLength(input.left(head)) - cp932::byteLength(input.right(tail));
-            if (room <= 0)
-                room = -1;
-        }
-        cp932::StorableText kept = cp932::storableText(field.text, std::max(room, 0));
-        if (room < 0) {
-            kept.cut = !kept.text.isEmpty();
-            kept.text.clear();
-        }
+        const EntryInput kept = readInput(inserted, m_codePage, roomFor(input, head, tail));
         if (kept.text == inserted)
             return Acceptable;
 
-        input = input.left(head) + kept.text + input.right(tail);
-        pos = int(head + kept.text.size());
-        // A single typed character that does not fit is simply not taken;
-        // a longer input that was cut is told.
-        const bool oneCharacter = inserted.size() == 1 || (inserted.size() == 2 && inserted[0].isHighSurrogate());
-        if (oneCharacter)
-            kept.cut = false;
-        QString message = cp932::storableTextMessage(kept, m_maxBytes);
-        if (field.dropped) {
-            if (!message.isEmpty())
-                message += QLatin1Char('\n');
-            message += kFieldMessage;
+        // The replaced part of the text before the change, chosen again for
+        // the insertion of what may go in.
+        const QString before = m_text;
+        const int selStart = int(head);
+        const int selLength = int(m_text.size() - head - tail);
+        const bool oneCharacter = isOneCharacter(inserted);
+        const QString message = inputMessage(kept, m_maxBytes, oneCharacter);
+        if (kept.text.isEmpty() && (selLength == 0 || oneCharacter)) {
+            announce(message);
+            return Invalid;
         }
-        announce(message);
-        return Acceptable;
+        // The insertion comes when the box has finished the change: at the
+        // next event the box gets (a key that commits the edit finds the
+        // text in place) or, at the latest, when the event loop turns.
+        const QPointer<QLineEdit> box = m_box;
+        m_pending = [box, before, selStart, selLength, text = kept.text, message](bool eventDone) {
+            if (box && box->text() == before) {
+                box->setSelection(selStart, selLength);
+                if (selLength == 0)
+                    box->setCursorPosition(selStart);
+                insertAsOneStep(box, text);
+            }
+            if (eventDone && !message.isEmpty())
+                entryMessage(message, vbOKOnly | vbExclamation);
+            else
+                announce(message);
+        };
+        QTimer::singleShot(0, this, [this] { insertPending(true); });
+        return Invalid;
+    }
+
+    // Inserts what a refused input left to go in, if anything is left;
+    // eventDone: no event is under way, the message may come at once.
+    void insertPending(bool eventDone) const
+    {
+        if (!m_pending)
+            return;
+        const std::function<void(bool)> pending = std::move(m_pending);
+        m_pending = nullptr;
+        pending(eventDone);
     }
 
 private:
-    // The message comes after the box has finished the change and the event
-    // that made it: a box shown from inside the change would take the focus
-    // from a box (or a grid's editor) that is still at work.
-    static void announce(const QString &message)
+    void noteState()
     {
-        if (message.isEmpty())
-            return;
-        QTimer::singleShot(0, QCoreApplication::instance(),
-                           [message] { MsgBox(message, vbOKOnly | vbExclamation); });
+        m_text = m_box->text();
+        m_cursor = m_box->cursorPosition();
+        m_selStart = m_box->hasSelectedText() ? m_box->selectionStart() : m_cursor;
+        m_selLength = m_box->hasSelectedText() ? m_box->selectedText().size() : 0;
     }
 
     QLineEdit *m_box;
     int32_t m_maxBytes;
-    QString m_before;
+    bool m_codePage;
+    QString m_text;
+    qsizetype m_cursor = 0;
+    qsizetype m_selStart = 0;
+    qsizetype m_selLength = 0;
+    mutable std::function<void(bool)> m_pending;
 };
 
+TextEntryValidator *validatorOf(const QLineEdit *box)
+{
+    return dynamic_cast<TextEntryValidator *>(const_cast<QValidator *>(box->validator()));
+}
+
 // The ways text is pasted into a line edit, each taken before the box acts
-// on it, so that the text passes the reader first. What the box does with
-// the reader's answer is what its own paste does: the text goes in at the
-// selection as one step of the box's undo.
+// on it, so that the text passes the reader and the box's text rule first.
+// What the box does with what is left is what its own paste does: the text
+// goes in at the selection as one step of the box's undo.
 class PasteFilter : public QObject
 {
 public:
@@ -167,6 +318,25 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // What a refused input left to go in goes in before the box acts on
+        // anything else.
+        // (Input events only: others reach the filter while the box is
+        // destroyed.)
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            if (watched == m_box)
+                if (const TextEntryValidator *rule = validatorOf(m_box))
+                    rule->insertPending(false);
+            break;
+        default:
+            break;
+        }
         // Only the events that paste are looked at: others, such as the
         // focus a box being destroyed gives up, reach the filter when the
         // box is no longer a line edit.
@@ -175,12 +345,17 @@ protected:
         case QEvent::ContextMenu:
         case QEvent::MouseButtonRelease:
         case QEvent::Drop:
+        case QEvent::InputMethod:
             break;
         default:
             return false;
         }
         if (watched != m_box || m_box->isReadOnly())
             return false;
+        if (event->type() == QEvent::InputMethod) {
+            readCommit(static_cast<QInputMethodEvent *>(event));
+            return false;
+        }
         // An error of the reader is reported as any event handler's is, and
         // the paste does not happen.
         return guardedOr(true, [&] { return take(event); });
@@ -243,6 +418,22 @@ private:
         }
     }
 
+    // The text an input method commits passes the text rule before the box
+    // takes it: the box's own check cannot take back an input method's
+    // change.
+    void readCommit(QInputMethodEvent *event)
+    {
+        const TextEntryValidator *rule = validatorOf(m_box);
+        const QString commit = event->commitString();
+        if (!rule || commit.isEmpty())
+            return;
+        const EntryInput input = rule->readPaste(commit);
+        if (input.text == commit)
+            return;
+        event->setCommitString(input.text, event->replacementStart(), event->replacementLength());
+        announce(inputMessage(input, rule->maxBytes(), isOneCharacter(commit)));
+    }
+
     static QString clipboardText(QClipboard::Mode mode) { return QGuiApplication::clipboard()->text(mode); }
 
     void paste(const QString &text)
@@ -251,42 +442,35 @@ private:
             return;
         // The reader may show a message: the box it belongs to stays.
         const QPointer<QLineEdit> box = m_box;
-        const std::optional<QString> kept = m_take ? m_take(text) : std::optional<QString>(text);
-        if (!kept || !box)
+        const std::optional<QString> read = m_take ? m_take(text) : std::optional<QString>(text);
+        if (!read || !box)
             return;
-        // A paste is a step of its own on the box's undo list, as the box's
-        // own paste is: the box closes the step before it at a move of the
-        // caret, so the caret steps away and back before and after the
-        // insertion (with the selection, which the pasted text replaces,
-        // chosen again). In an empty box the caret cannot move: a paste
-        // there may join a removal that emptied the box.
-        separateUndoStep();
-        box->insert(*kept);
-        separateUndoStep();
-    }
-
-    void separateUndoStep()
-    {
-        const QString &text = m_box->text();
-        if (text.isEmpty())
-            return;
-        const int start = m_box->hasSelectedText() ? m_box->selectionStart() : -1;
-        const int length = int(m_box->selectedText().size());
-        const int caret = m_box->cursorPosition();
-        m_box->setCursorPosition(caret > 0 ? caret - 1 : caret + 1);
-        if (start >= 0)
-            m_box->setSelection(start, length);
-        else
-            m_box->setCursorPosition(caret);
+        QString kept = *read;
+        QString message;
+        if (const TextEntryValidator *rule = validatorOf(box)) {
+            const EntryInput input = rule->readPaste(kept);
+            message = inputMessage(input, rule->maxBytes(), false);
+            kept = input.text;
+        }
+        if (!kept.isEmpty() || box->hasSelectedText())
+            insertAsOneStep(box, kept);
+        announce(message);
     }
 
     QLineEdit *m_box;
     PasteReader m_take;
 };
 
-TextEntryValidator *validatorOf(const QLineEdit *box)
+void installPasteFilter(QLineEdit *box, PasteReader take)
 {
-    return dynamic_cast<TextEntryValidator *>(const_cast<QValidator *>(box->validator()));
+    for (QObject *child : box->children()) {
+        if (auto *filter = dynamic_cast<PasteFilter *>(child)) {
+            if (take)
+                filter->setReader(std::move(take));
+            return;
+        }
+    }
+    box->installEventFilter(new PasteFilter(box, std::move(take)));
 }
 
 } // namespace
@@ -294,45 +478,60 @@ TextEntryValidator *validatorOf(const QLineEdit *box)
 void attachTextEntry(QLineEdit *box, int32_t maxBytes)
 {
     box->setMaxLength(32767);
-    if (TextEntryValidator *existing = validatorOf(box)) {
-        existing->setMaxBytes(maxBytes);
+    if (TextEntryValidator *existing = validatorOf(box))
+        existing->declare(maxBytes);
+    else
+        box->setValidator(new TextEntryValidator(box, maxBytes, true));
+    installPasteFilter(box, nullptr);
+}
+
+void attachPlainTextEntry(QLineEdit *box)
+{
+    if (validatorOf(box))
         return;
-    }
-    box->setValidator(new TextEntryValidator(box, maxBytes));
+    box->setValidator(new TextEntryValidator(box, 0, false));
+    installPasteFilter(box, nullptr);
 }
 
 int32_t textEntryByteLimit(const QLineEdit *box)
 {
     const TextEntryValidator *validator = validatorOf(box);
-    return validator ? validator->maxBytes() : -1;
+    return validator && validator->codePage() ? validator->maxBytes() : -1;
+}
+
+bool isTextEntry(const QLineEdit *box)
+{
+    return validatorOf(box) != nullptr;
 }
 
 void readPastes(QLineEdit *box, PasteReader take)
 {
-    for (QObject *child : box->children()) {
-        if (auto *filter = dynamic_cast<PasteFilter *>(child)) {
-            filter->setReader(std::move(take));
-            return;
-        }
-    }
-    box->installEventFilter(new PasteFilter(box, std::move(take)));
+    installPasteFilter(box, take ? std::move(take) : PasteReader([](const QString &text) {
+        return std::optional<QString>(text);
+    }));
 }
 
 QString PastedTexts::take(int32_t col, int32_t row, const QString &text, int32_t maxBytes)
 {
-    const cp932::StorableText kept = cp932::storableText(text, maxBytes);
+    const EntryInput kept = readInput(text, true, maxBytes);
     if (kept.text == text)
         return text;
     QString reason;
-    if (!kept.refused.isEmpty()) {
-        for (const QString &character : kept.refused)
-            reason += QStringLiteral("「") + character + QStringLiteral("」");
+    const QStringList refused = kept.controls + kept.stored.refused;
+    if (!refused.isEmpty()) {
+        for (const QString &character : refused)
+            reason += shown::character(character);
         reason += QStringLiteral("を除きました");
     }
-    if (kept.cut) {
+    if (kept.stored.cut) {
         if (!reason.isEmpty())
             reason += QStringLiteral("、");
         reason += QStringLiteral("%1 バイトで切り捨てました").arg(maxBytes);
+    }
+    if (kept.fieldDropped) {
+        if (!reason.isEmpty())
+            reason += QStringLiteral("、");
+        reason += QStringLiteral("最初のタブまたは改行から後を除きました");
     }
     m_changes << QStringLiteral("%1 行 %2 列: %3").arg(row).arg(col).arg(reason);
     return kept.text;

@@ -1,16 +1,23 @@
-// Text entry for fields that a project file keeps in code page 932: a line
-// edit that takes only characters the file can hold, up to the field's byte
-// limit.
+// Text entry: a line edit that takes only what typing could put into the
+// field, for fields that a project file keeps in code page 932 (up to the
+// field's byte limit) and, as a plain text entry, for any other box.
 //
 // What the user types, pastes, drops or commits from an input method is
-// checked as it arrives. Characters the code page cannot hold are left out
-// and named in a message; the rest of the input goes in. A box holds one
-// line of one field: of an input with a tab or a line break it takes the
-// text before the first of them, as the first cell of a pasted block of
-// cells does, and says so when more than tabs and line breaks was left. At the byte limit
-// the box takes no more characters, as a length limit does in any editor;
-// when more than one character arrived at once (a paste) and some had to be
-// dropped, a message says so. Texts the program sets itself are not touched.
+// checked as it arrives. Control characters (below U+0020, and U+007F) are
+// left out and named in a message; so, in a code-page field, are the
+// characters the code page cannot hold; the rest of the input goes in. A
+// box holds one line of one field: of an input with a tab or a line break
+// it takes the text before the first of them, as the first cell of a
+// pasted block of cells does, and says so when more than tabs and line
+// breaks was left. At the byte limit the box takes no more characters, as
+// a length limit does in any editor; when more than one character arrived
+// at once (a paste) and some had to be dropped, a message says so. An input
+// that was changed is still one step of the box's undo list, which gives
+// back what the input replaced. Texts the program sets itself are not
+// touched.
+//
+// The application puts every box that its window did not declare under the
+// plain rule (ui/EntryPolicy.h).
 #pragma once
 
 #include <QString>
@@ -29,15 +36,25 @@ namespace ui {
 // its character limit (maxLength) is lifted. A second call changes the limit.
 void attachTextEntry(QLineEdit *box, int32_t maxBytes);
 
-// The byte limit of a box made a text entry; -1 for any other box.
+// Makes `box` a plain text entry, unless it is one already: control
+// characters are refused and of a text with a tab or a line break the text
+// before the first is taken; there is no byte limit and no code page.
+void attachPlainTextEntry(QLineEdit *box);
+
+// The byte limit of a box made a text entry of a code-page field (0: no
+// limit); -1 for any other box, a plain text entry too.
 int32_t textEntryByteLimit(const QLineEdit *box);
+
+// Whether the box is a text entry of either kind.
+bool isTextEntry(const QLineEdit *box);
 
 // Sends every paste into `box` through `take` before the box inserts it: the
 // paste keys (Ctrl+V, Shift+Insert, and Ctrl+Shift+Insert for the mouse
 // selection), the context menu's paste item, the middle button's selection
 // and text dropped from elsewhere. `take` gets the pasted text and returns
 // what goes in at the box's selection instead, or nothing: the box then
-// stays as it was. What goes in is one step of the box's undo list. Typed keys and input-method text do not
+// stays as it was. What the reader gives a text entry then passes the
+// entry's rule. What goes in is one step of the box's undo list. Typed keys and input-method text do not
 // pass here, nor a drag of the box's own text within it. A second call replaces `take`.
 using PasteReader = std::function<std::optional<QString>(const QString &text)>;
 void readPastes(QLineEdit *box, PasteReader take);

@@ -3,8 +3,10 @@
 // whole drawing by lattice steps.
 #include "drawing/editor/EditorFixture.h"
 
+#include "common/MessageCloser.h"
 #include "drawing/editor/CanvasTools.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -64,6 +66,52 @@ TEST_F(Annotations, AFreeTextIsTypedInPlaceTrimmedAndCutToFortyBytes)
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_EQ(gText.UBound(), 2);
     EXPECT_FALSE(box->isVisible());
+}
+
+// The message about a paste took the focus from the free-text box, whose
+// focus-out closes it: after "A\tB" was pasted the box was gone, and the
+// text was never placed. The message is a real one here, so that the focus
+// really leaves the editor for it and comes back.
+TEST_F(Annotations, AFreeTextBoxStaysOpenThroughThePasteMessageAndEnterPlacesItsText)
+{
+    const struct
+    {
+        const char *name;
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"a tab", QStringLiteral("A\tB"), QStringLiteral("A")},
+        {"a line break", QStringLiteral("給気\r\n排気"), QStringLiteral("給気")},
+        {"a NUL", QStringLiteral("A") + QChar(0) + QStringLiteral("B"), QStringLiteral("AB")},
+        {"a vertical tab", QStringLiteral("A\vB"), QStringLiteral("AB")},
+    };
+    open();
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QLineEdit *box = form->txtTemp;
+    testsupport::MessageCloser closer;
+    int16_t row = 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tool(23);
+        click(lattice(20, row));
+        ASSERT_TRUE(box->isVisible());
+        ASSERT_TRUE(box->hasFocus());
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        closer.waitForOne();
+        ASSERT_EQ(closer.texts().size(), &c - cases + 1) << "one message for the paste";
+        EXPECT_TRUE(box->isVisible()) << "the message did not close the box";
+        EXPECT_EQ(box->text(), c.kept);
+        EXPECT_TRUE(box->hasFocus()) << "the focus came back to the box";
+        const int32_t before = gText.UBound();
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_EQ(gText.UBound(), before + 1);
+        EXPECT_EQ(gText.Last().Text, c.kept);
+        EXPECT_NEAR(gText.Last().Top, gy(row), 1) << "placed where the box was opened";
+        EXPECT_FALSE(box->isVisible());
+        row += 6;
+    }
 }
 
 // Before: the box typed in on one system stayed open over the next system's

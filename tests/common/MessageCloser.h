@@ -1,0 +1,74 @@
+// Real message boxes, closed as the user closes them: the focus really
+// leaves the window for the message and comes back when it is gone, which a
+// script of answers never does. For tests of what a message does to the edit
+// it interrupts.
+#pragma once
+
+#include "platform/ui/AnswerScript.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+namespace testsupport {
+
+// Closes each message box the program shows, and keeps its text. A script
+// of answers in place (a fixture's ui::ScriptGuard) is set aside while the
+// closer lives, so that the messages are real; it is put back empty.
+class MessageCloser
+{
+public:
+    MessageCloser()
+    {
+        m_hadScript = ui::script::installed();
+        if (m_hadScript) {
+            if (!ui::script::remaining().empty())
+                ui::script::reportFailure(QStringLiteral("answers were still expected when real messages began"));
+            ui::script::uninstall();
+        }
+        m_allowed = ui::script::setRealDialogsAllowed(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                m_texts << message->text();
+                const QPointer<QWidget> owner = message->parentWidget() ? message->parentWidget()->window() : nullptr;
+                message->done(0);
+                // A window manager gives the activation back to the window
+                // the message stood over; the screenless platform leaves no
+                // window active.
+                if (owner && owner->isVisible())
+                    owner->activateWindow();
+            }
+        });
+        m_timer.start(20);
+    }
+    ~MessageCloser()
+    {
+        ui::script::setRealDialogsAllowed(m_allowed);
+        if (m_hadScript)
+            ui::script::install();
+    }
+    MessageCloser(const MessageCloser &) = delete;
+    MessageCloser &operator=(const MessageCloser &) = delete;
+
+    // Runs the event loop until one more message has come and gone.
+    void waitForOne()
+    {
+        const qsizetype before = m_texts.size();
+        for (int i = 0; i < 500 && m_texts.size() == before; ++i)
+            QTest::qWait(10);
+        QTest::qWait(50); // the focus comes back from the closed message
+    }
+    const QStringList &texts() const { return m_texts; }
+
+private:
+    QTimer m_timer;
+    QStringList m_texts;
+    bool m_allowed = false;
+    bool m_hadScript = false;
+};
+
+} // namespace testsupport

@@ -1,0 +1,306 @@
+// The entry rule of the application on boxes whose windows declared
+// nothing: control characters are refused and named, a changed paste is one
+// undo step, a paste goes in at the caret, and the message about an input
+// leaves the edit it interrupts open and uncommitted.
+#include "common/MessageCloser.h"
+#include "platform/spread/Spread.h"
+#include "platform/spread/SpreadTypes.h"
+#include "platform/ui/EntryPolicy.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ScriptGuard.h"
+#include "platform/ui/TextEntry.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// A window with one box that nobody declared anything of, shown and
+// focused, as a window of the program shows its boxes.
+class UndeclaredBox : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<QWidget>();
+        box = new QLineEdit(window.get());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        box->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    // One key event carrying `text`, as a keyboard or an input method
+    // sends it.
+    void type(const QString &text)
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &press);
+        QCoreApplication::processEvents(); // the message comes after the input
+    }
+
+    void pasteByKey(const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+
+    // The box's own paste, which no event announces.
+    void pasteByCall(const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        box->paste();
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<QWidget> window;
+    QLineEdit *box = nullptr;
+    ui::ScriptGuard script{[](const QString &m) { ADD_FAILURE() << m.toStdString(); }};
+};
+
+// Without the application's rule a box no window declared stored "AB\0CD"
+// and "AB\vCD" as pasted, and typing "1\v2" kept the vertical tab; the
+// message must name each invisible character, never show it as 「 」.
+TEST_F(UndeclaredBox, ControlCharactersAreRefusedAndNamedWhicheverWayTheyArrive)
+{
+    ASSERT_TRUE(ui::isTextEntry(box)) << "the application put the box under the rule";
+    const struct
+    {
+        const char *name;
+        QString input;
+        QString kept;
+        QString named;
+    } cases[] = {
+        {"a NUL", QStringLiteral("AB") + QChar(0) + QStringLiteral("CD"), QStringLiteral("ABCD"),
+         QStringLiteral("NUL (U+0000)")},
+        {"a vertical tab", QStringLiteral("AB\vCD"), QStringLiteral("ABCD"), QStringLiteral("VT (U+000B)")},
+        {"a DEL", QStringLiteral("AB\x7f" "CD"), QStringLiteral("ABCD"), QStringLiteral("DEL (U+007F)")},
+        {"an escape and a bell", QStringLiteral("A\x1b" "\aB"), QStringLiteral("AB"),
+         QStringLiteral("ESC (U+001B)、BEL (U+0007)")},
+    };
+    const std::function<void(const QString &)> ways[] = {
+        [this](const QString &text) { pasteByKey(text); },
+        [this](const QString &text) { pasteByCall(text); },
+        [this](const QString &text) { type(text); },
+        [this](const QString &text) {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(box, &commit);
+            QCoreApplication::processEvents();
+        },
+    };
+    const char *wayNames[] = {"pasted by key", "pasted by the box's paste", "typed", "committed by an input method"};
+    for (size_t way = 0; way < std::size(ways); ++way) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + wayNames[way]);
+            box->clear();
+            script.expect(ui::Answer::msgBox(ui::vbOK, c.named + QStringLiteral(" は制御文字のため入力できません。")));
+            ways[way](c.input);
+            EXPECT_EQ(box->text(), c.kept);
+        }
+    }
+    for (const ui::Shown &shown : script.shown()) {
+        EXPECT_FALSE(shown.prompt.contains(QStringLiteral("「 」")) || shown.prompt.contains(QStringLiteral("「」")))
+            << shown.prompt.toStdString();
+        EXPECT_EQ(shown.prompt.indexOf(QChar(0)), -1);
+    }
+}
+
+// Typing "1\v2" in one key event (as a tool that types a text sends it)
+// gave "1\v2"; the rule holds for a box made after the window was shown.
+TEST_F(UndeclaredBox, ABoxAddedLaterIsUnderTheRuleToo)
+{
+    auto *later = new QLineEdit(window.get());
+    later->show();
+    later->setFocus();
+    QCoreApplication::processEvents();
+    box = later;
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("VT (U+000B)")));
+    type(QStringLiteral("1\v2"));
+    EXPECT_EQ(later->text(), QStringLiteral("12"));
+    EXPECT_EQ(ui::textEntryByteLimit(later), -1) << "a plain entry has no byte limit of a field";
+}
+
+// Invisible characters a code-page field cannot hold are named too: a
+// refused NBSP or ZWSP was shown as 「 」 or 「」.
+TEST_F(UndeclaredBox, InvisibleCharactersAFieldCannotHoldAreShownByName)
+{
+    ui::attachTextEntry(box, 40);
+    const struct
+    {
+        QString character;
+        QString named;
+    } cases[] = {
+        {QStringLiteral("\u00a0"), QStringLiteral("NBSP (U+00A0)")},
+        {QStringLiteral("\u200b"), QStringLiteral("ZWSP (U+200B)")},
+        {QStringLiteral("\u2009"), QStringLiteral("U+2009")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        box->setText(QStringLiteral("ab"));
+        box->end(false);
+        script.expect(ui::Answer::msgBox(ui::vbOK, c.named + QStringLiteral("は保存できない文字のため入力できません。")));
+        pasteByKey(QStringLiteral("1") + c.character + QStringLiteral("2"));
+        EXPECT_EQ(box->text(), QStringLiteral("ab12"));
+    }
+}
+
+// A paste the box changed was not undoable: the validator rewrote the text,
+// which empties the box's undo list, and Ctrl+Z did not even give back the
+// text the paste replaced ("old").
+TEST_F(UndeclaredBox, APasteTheBoxChangedIsOneUndoStepThatGivesBackWhatItReplaced)
+{
+    const struct
+    {
+        const char *name;
+        int32_t limit; // -1: undeclared
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"cut at a tab", -1, QStringLiteral("new\tmore"), QStringLiteral("new")},
+        {"cut at a line break", -1, QStringLiteral("new\r\nmore"), QStringLiteral("new")},
+        {"a control character refused", -1, QStringLiteral("n\vew"), QStringLiteral("new")},
+        {"cut at the byte limit", 4, QStringLiteral("newer"), QStringLiteral("newe")},
+        {"a character the field cannot hold", 40, QStringLiteral("ne😀w"), QStringLiteral("new")},
+    };
+    for (const bool byKey : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (byKey ? " by key" : " by the box's paste"));
+            if (c.limit >= 0)
+                ui::attachTextEntry(box, c.limit);
+            box->setText(QStringLiteral("old"));
+            box->selectAll();
+            script.expect(ui::Answer::msgBox(ui::vbOK));
+            byKey ? pasteByKey(c.pasted) : pasteByCall(c.pasted);
+            EXPECT_EQ(box->text(), c.kept);
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), QStringLiteral("old"));
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(box->text(), c.kept) << "redo gives the paste again";
+        }
+    }
+}
+
+// The inserted text was found by comparing the texts before and after: the
+// pasted characters equal to those after the caret were taken for the old
+// text, and "b\tQ" pasted after the "a" of "abc" gave "abc".
+TEST_F(UndeclaredBox, APasteGoesInAtTheCaretWhateverTheTextAfterIt)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        int caret;
+        QString pasted;
+        QString expected;
+    } cases[] = {
+        {"a pasted letter equal to the next one", QStringLiteral("abc"), 1, QStringLiteral("b\tQ"),
+         QStringLiteral("abbc")},
+        {"a pasted ending that repeats the text after it", QStringLiteral("2026"), 0, QStringLiteral("20\t1"),
+         QStringLiteral("202026")},
+        {"at the end", QStringLiteral("abc"), 3, QStringLiteral("c\vc"), QStringLiteral("abccc")},
+    };
+    for (const bool byKey : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (byKey ? " by key" : " by the box's paste"));
+            box->setText(c.text);
+            box->setCursorPosition(c.caret);
+            script.expect(ui::Answer::msgBox(ui::vbOK));
+            byKey ? pasteByKey(c.pasted) : pasteByCall(c.pasted);
+            EXPECT_EQ(box->text(), c.expected);
+        }
+    }
+}
+
+using testsupport::MessageCloser;
+
+// A message shown about an input took the focus from the edit, and the
+// window's focus handling then committed or closed the edit: the grids that
+// become read-only without the focus ended the cell edit with the text at
+// that moment, and a box that closes when it loses the focus (the drawing
+// editor's free text) closed and placed nothing. The message is shown for
+// real here, so that the focus really goes to it and back.
+TEST(EntryMessage, AMessageAboutAnInputLeavesTheEditOpenAndUncommitted)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new spread::Spread(&window);
+    layout->addWidget(grid);
+    auto *freeText = new QLineEdit(&window);
+    layout->addWidget(freeText);
+    grid->setMaxCols(2);
+    grid->setMaxRows(3);
+    grid->setCol(1);
+    grid->setRow(1);
+    grid->setCellType(spread::CellType::Edit);
+    grid->setTypeMaxEditLen(20);
+    grid->SetText(1, 1, QStringLiteral("old"));
+    grid->setEditModeReplace(true);
+    // The owner's focus handling of the real windows.
+    QObject::connect(grid, &spread::Spread::LostFocus, grid, [grid] { grid->setEditMode(false); });
+    int closed = 0;
+    struct HideOnFocusOut : QObject
+    {
+        int *closed;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::FocusOut) {
+                static_cast<QWidget *>(watched)->hide();
+                ++*closed;
+            }
+            return false;
+        }
+    } hider;
+    hider.closed = &closed;
+    freeText->installEventFilter(&hider);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    MessageCloser closer;
+    {
+        SCOPED_TRACE("a grid's cell editor");
+        grid->setFocus();
+        grid->setCol(1);
+        grid->setRow(1);
+        grid->setAction(spread::Action::ActiveCell);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        ASSERT_TRUE(grid->EditMode());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("new\tmore"));
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        closer.waitForOne();
+        ASSERT_EQ(closer.texts().size(), 1);
+        EXPECT_TRUE(grid->EditMode()) << "the edit is still open after the message";
+        EXPECT_EQ(editor->text(), QStringLiteral("new"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("old")) << "nothing was committed, so Escape gives it back";
+    }
+    {
+        SCOPED_TRACE("a box that closes when it loses the focus");
+        freeText->setFocus();
+        QCoreApplication::processEvents();
+        QGuiApplication::clipboard()->setText(QStringLiteral("text\tmore"));
+        QTest::keyClick(freeText, Qt::Key_V, Qt::ControlModifier);
+        closer.waitForOne();
+        ASSERT_EQ(closer.texts().size(), 2);
+        EXPECT_TRUE(freeText->isVisible());
+        EXPECT_EQ(closed, 0);
+        EXPECT_EQ(freeText->text(), QStringLiteral("text"));
+    }
+}
+
+} // namespace
