@@ -270,13 +270,6 @@ frm風量_サイズ_ダクト材質の一括変更::frm風量_サイズ_ダク�
     txtサイズ[0] = box(fram変更内容, 2520, 660, 675);
     txtサイズ[1] = box(fram変更内容, 4140, 660, 675);
     txtサイズ[2] = box(fram変更内容, 2520, 1020, 675);
-    // Each box holds no more characters than its largest value as the box
-    // shows it ("999,999", "300"), so that a paste of a long row of digits
-    // is refused as it arrives.
-    for (QLineEdit *b : {txt明細行No[0], txt明細行No[1]})
-        b->setMaxLength(kRowKeyFormat.size());
-    for (QLineEdit *b : {txt風量, txtサイズ[0], txtサイズ[1], txtサイズ[2]})
-        b->setMaxLength(kValueShownFormat.size());
     modPublic::AttachNumKeyPress(txt明細行No[0], kRowKeyFormat, kRowMin, kRowMax, true,
                                  QStringLiteral("範囲の最初の明細行 No."));
     modPublic::AttachNumKeyPress(txt明細行No[1], kRowKeyFormat, kRowMin, kRowMax, true,

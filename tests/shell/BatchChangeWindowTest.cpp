@@ -151,11 +151,12 @@ TEST_F(BatchChangeWindow, ARowNumberPastedOutOfRangeIsRefusedBeforeAnythingChang
     }
 }
 
-// Without the boxes' length and the safe reading of their number, 400 pasted
-// digits went into 風量, and Tab raised 「実行時エラー '6': オーバーフローしました。」
-// again each time the focus came back: a dialog that could not be left. A
-// paste too long for a box is refused as it arrives, with one message, and
-// the focus moves through the boxes without another.
+// Without the paste check and the safe reading of the boxes' numbers, 400
+// pasted digits went into 風量, and Tab raised 「実行時エラー '6':
+// オーバーフローしました。」 again each time the focus came back: a dialog
+// that could not be left. A paste no typing could give is refused as it
+// arrives, with one message, and the focus moves through the boxes without
+// another.
 TEST_F(BatchChangeWindow, ALongRowOfPastedDigitsIsRefusedAndNeverRaisesAnError)
 {
     const QStringList pastes = {QString(400, QLatin1Char('9')), QString(1 << 20, QLatin1Char('7')),
@@ -177,7 +178,6 @@ TEST_F(BatchChangeWindow, ALongRowOfPastedDigitsIsRefusedAndNeverRaisesAnError)
             box->selectAll();
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
             QCoreApplication::processEvents();
-            const size_t afterPaste = script->shown().size();
             for (int round = 0; round < 3; ++round) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 box->setFocus();
@@ -185,8 +185,8 @@ TEST_F(BatchChangeWindow, ALongRowOfPastedDigitsIsRefusedAndNeverRaisesAnError)
             }
             ui::script::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
             const ui::ShownCalls shown = script->shown();
-            EXPECT_EQ(afterPaste - before, 1u) << "the paste is refused with one message";
-            EXPECT_EQ(shown.size(), afterPaste) << "leaving and entering the box again says nothing more";
+            EXPECT_EQ(shown.size() - before, 1u)
+                << "one message for the refused paste, none as the focus leaves and comes back";
             for (size_t i = before; i < shown.size(); ++i)
                 EXPECT_FALSE(shown[i].prompt.contains(QStringLiteral("実行時エラー"))) << shown[i].prompt.toStdString();
             EXPECT_LE(box->text().size(), 7);

@@ -10,6 +10,7 @@
 #include "foundation/modPublic.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/VbConvert.h"
+#include "platform/VbError.h"
 #include "platform/VbString.h"
 
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -100,9 +102,6 @@ frmCanvasOption::frmCanvasOption(QWidget *parent) : QDialog(parent)
     txtGrid->setObjectName(QStringLiteral("txtGrid"));
     txtGrid->setAlignment(Qt::AlignRight);
     txtGrid->setFixedWidth(60);
-    // No more characters than the box shows ("  150"): a long paste is
-    // refused as it arrives.
-    txtGrid->setMaxLength(5);
     auto *orientation = new QHBoxLayout;
     orientation->addWidget(lblTitle[4]);
     orientation->addWidget(optLayout[0]);
@@ -260,9 +259,17 @@ bool frmCanvasOption::txtGrid_LostFocus()
         return true;
     m_checkingGrid = true;
     const auto done = qScopeGuard([this] { m_checkingGrid = false; });
-    // The box holds digits only (its key filter and paste check see to
-    // that), no more than it shows: the count reads without fail.
-    const double value = modPublic::ValZenkaku(txtGrid->text());
+    // The box holds digits only, within the range its key filter and paste
+    // check allow (a paste typing could not give is refused as it
+    // arrives); a number too long to read is out of range all the same.
+    double value = 0;
+    try {
+        value = modPublic::ValZenkaku(txtGrid->text());
+    } catch (const VbError &error) {
+        if (error.number() != VbErr::Overflow)
+            throw;
+        value = std::numeric_limits<double>::infinity();
+    }
     if (value >= m_min && value <= m_max) {
         showGridCount(int(value));
         return true;

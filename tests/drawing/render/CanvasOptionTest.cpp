@@ -156,7 +156,7 @@ TEST_F(CanvasOption, TheGridBoxTakesTheLimitOfTheChosenPaperAndEnterMovesOn)
     EXPECT_EQ(dialog()->txtGrid->text(), QStringLiteral("   50"));
 }
 
-// Without the box's length and the check on closing, a pasted
+// Without the paste check and the check on leaving and closing, a pasted
 // "9999999999999999999999" raised an overflow on Tab and on 閉じる, and a
 // pasted "1,200" became 150 without a word. Each paste is refused with a
 // message, whichever way the dialog is then closed, and the drawing keeps
