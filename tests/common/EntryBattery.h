@@ -25,6 +25,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -111,6 +113,31 @@ inline bool typable(QLineEdit *box, const QString &text)
     return typed;
 }
 
+// Runs `action` (a key press), closing any dialog it opens: Enter on a
+// grid's type cell opens the fitting dialog, for one, which would otherwise
+// wait for an answer nobody gives. The walk finds the dialogs themselves
+// from the commands that open them.
+inline void closingWhatItOpens(const std::function<void()> &action)
+{
+    const QPointer<QWidget> before = QApplication::activeModalWidget();
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [before] {
+        QPointer<QWidget> shown = QApplication::activeModalWidget();
+        if (!shown || shown == before)
+            return;
+        if (auto *dialog = qobject_cast<QDialog *>(shown.data()))
+            dialog->reject();
+        if (shown && shown->isVisible())
+            shown->close();
+        if (auto *dialog = qobject_cast<QDialog *>(shown.data()); dialog && dialog->isVisible())
+            dialog->QDialog::done(QDialog::Rejected);
+    });
+    closer.start();
+    action();
+    closer.stop();
+}
+
 // Number boxes show at most this many characters ("999,999.999").
 inline constexpr qsizetype kLongestNumber = 16;
 
@@ -133,16 +160,22 @@ inline void pasteBatteryInto(const std::function<QLineEdit *()> &reopen, bool nu
         entry->selectAll();
         QApplication::clipboard()->setText(paste.text);
         const size_t beforePaste = shownCount();
-        QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
-        QCoreApplication::processEvents();
+        closingWhatItOpens([&] {
+            QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        });
         expectAtMostOneMessage(beforePaste, "paste");
         if (!entry)
             continue;
         const QString pasted = entry->text();
         EXPECT_FALSE(hasControlCharacter(pasted)) << "the paste left a control character";
         const size_t beforeCommit = shownCount();
-        QTest::keyClick(entry, (i++ % 2) ? Qt::Key_Return : Qt::Key_Tab);
-        QCoreApplication::processEvents();
+        const Qt::Key commit = (i++ % 2) ? Qt::Key_Return : Qt::Key_Tab;
+        closingWhatItOpens([&] {
+            if (entry)
+                QTest::keyClick(entry, commit);
+            QCoreApplication::processEvents();
+        });
         expectAtMostOneMessage(beforeCommit, "commit");
         // A cell editor closes with its commit: the cell shows what it took.
         QPointer<QLineEdit> after = entry && entry->isVisible() ? entry.data() : reopen();
@@ -236,7 +269,8 @@ inline QStringList walkEntries(QWidget *window)
                     return nullptr; // the row locked the cell after a commit
                 g->setAction(spread::Action::ActiveCell);
                 g->setFocus();
-                QTest::keyClick(g->focusWidget() ? g->focusWidget() : g.data(), Qt::Key_F2);
+                closingWhatItOpens(
+                    [g] { QTest::keyClick(g->focusWidget() ? g->focusWidget() : g.data(), Qt::Key_F2); });
                 for (QLineEdit *line : g->findChildren<QLineEdit *>())
                     if (line->isVisible())
                         return line;
@@ -248,7 +282,7 @@ inline QStringList walkEntries(QWidget *window)
             const bool number = takesNumbersOnly(editor);
             pasteBatteryInto(open, number, name.toStdString());
             if (QWidget *focus = g ? g->focusWidget() : nullptr)
-                QTest::keyClick(focus, Qt::Key_Escape);
+                closingWhatItOpens([focus] { QTest::keyClick(focus, Qt::Key_Escape); });
         }
     }
     return walked;
