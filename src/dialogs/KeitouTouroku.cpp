@@ -86,9 +86,14 @@ QString TeikouKeiHeading(clsBukkenData &b)
 }
 
 QString CommitCell(clsBukkenData &b, int32_t K, int32_t col, const QString &typed, int16_t listIndex,
-                   const QString &before, bool &beep)
+                   const QString &before, bool &beep, std::optional<std::pair<double, double>> *outOfRange)
 {
     beep = false;
+    const auto refused = [&](double minimum, double maximum) {
+        if (outOfRange)
+            *outOfRange = std::make_pair(minimum, maximum);
+        return before;
+    };
     switch (col) {
     case KeitouMei: {
         const QString name = withoutTrailingBlanks(typed);
@@ -111,7 +116,7 @@ QString CommitCell(clsBukkenData &b, int32_t K, int32_t col, const QString &type
     case KazeOndo: {
         const double v = formatted(typed, kKazeOndoFormat);
         if (v < -kKazeOndoMaximum || v > kKazeOndoMaximum)
-            return before;
+            return refused(-kKazeOndoMaximum, kKazeOndoMaximum);
         b.EnsureKeitou(K);
         b.setKazeOndo(K, v);
         const QString shown = vb::Format(v, kKazeOndoFormat);
@@ -129,7 +134,7 @@ QString CommitCell(clsBukkenData &b, int32_t K, int32_t col, const QString &type
         const double v = formatted(typed, kKuuchoukiTeikouFormat);
         const double maximum = inMmH2O(b) ? kKuuchoukiTeikouMaximum / kMmH2O : kKuuchoukiTeikouMaximum;
         if (v < 0 || v > maximum)
-            return before;
+            return refused(0, maximum);
         b.EnsureKeitou(K);
         const double pa = inMmH2O(b) ? formatted(vb::Format(v * kMmH2O, kKuuchoukiTeikouFormat),
                                                  kKuuchoukiTeikouFormat)

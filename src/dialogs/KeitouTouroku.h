@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class clsBukkenData;
 
@@ -52,10 +53,13 @@ QString TeikouKeiHeading(clsBukkenData &b);
 // held when the editing began. Accepted input is written to the project at
 // once (the system is created when missing) and the result is the text the
 // cell shows afterwards; refused input gives before back, and beep tells
-// when a stored name was cleared. A changed air temperature recalculates
-// the system's rows and totals.
+// when a stored name was cleared. A number outside its column's range is
+// refused too; outOfRange (when given) then gets the range, for the window
+// to say it. A changed air temperature recalculates the system's rows and
+// totals.
 QString CommitCell(clsBukkenData &b, int32_t K, int32_t col, const QString &typed, int16_t listIndex,
-                   const QString &before, bool &beep);
+                   const QString &before, bool &beep,
+                   std::optional<std::pair<double, double>> *outOfRange = nullptr);
 
 // The column whose value system row K lacks at closing (name, air
 // temperature, air-handling-unit resistance, in that order), from the

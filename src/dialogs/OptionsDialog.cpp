@@ -157,7 +157,7 @@ void frmオプション::createControls()
     // Only keys that keep a number of the box's format pass, and Enter moves
     // on as Tab does. The velocity's lower limit of 2 is checked when the box
     // is left, not per key: a key check would refuse the 1 of 15.
-    modPublic::AttachNumKeyPress(txtAsupekutoHi, QStringLiteral("##0.0"), 0.1, 999.9, true,
+    modPublic::AttachNumKeyPress(txtAsupekutoHi, QStringLiteral("##0.0"), kAsupekutoHiMinimum, kAsupekutoHiMaximum, true,
                                  QStringLiteral("アスペクト比の許容範囲"));
     modPublic::AttachNumKeyPress(txtFuusokuKyoyouHani, QStringLiteral("##0.00"), 0, 30, true,
                                  QStringLiteral("風速の許容範囲"));
@@ -588,10 +588,24 @@ void frmオプション::textBox_GotFocus(QLineEdit *box)
 
 void frmオプション::textBox_LostFocus(QLineEdit *box)
 {
-    if (box == txtAsupekutoHi)
-        box->setText(AsupekutoHiText(box->text(), m_asupekutoBefore.isEmpty() ? box->text() : m_asupekutoBefore));
+    const QString typed = box->text();
+    const bool aspect = box == txtAsupekutoHi;
+    if (aspect)
+        box->setText(AsupekutoHiText(typed, m_asupekutoBefore.isEmpty() ? typed : m_asupekutoBefore));
     else
-        box->setText(FuusokuKyoyouHaniText(box->text(), m_fuusokuBefore.isEmpty() ? box->text() : m_fuusokuBefore));
+        box->setText(FuusokuKyoyouHaniText(typed, m_fuusokuBefore.isEmpty() ? typed : m_fuusokuBefore));
+    // A number outside the range gets its text back, and says so; an
+    // emptied box (as the velocity box shows 0 on getting the focus) gets
+    // its text back without a word. The text is back before the message,
+    // so that the focus the message takes finds nothing more to refuse.
+    const double minimum = aspect ? kAsupekutoHiMinimum : kFuusokuKyoyouHaniMinimum;
+    const double maximum = aspect ? kAsupekutoHiMaximum : kFuusokuKyoyouHaniMaximum;
+    const double value = modPublic::ValZenkaku(typed);
+    if (!typed.trimmed().isEmpty() && (value < minimum || value > maximum)) {
+        modPublic::TellOutOfRange(minimum, maximum);
+        if (isVisible())
+            box->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool frmオプション::CheckNyuuryokuSetteiHenkou()

@@ -357,12 +357,12 @@ bool NyuuryokuSetteiHenkou(clsBukkenData &b, const NyuuryokuSettei &s)
 
 QString AsupekutoHiText(const QString &typed, const QString &before)
 {
-    return boxText(typed, before, kNoNumberFormat, 0.1, 999.9);
+    return boxText(typed, before, kNoNumberFormat, kAsupekutoHiMinimum, kAsupekutoHiMaximum);
 }
 
 QString FuusokuKyoyouHaniText(const QString &typed, const QString &before)
 {
-    return boxText(typed, before, QStringLiteral("##0.00"), 2, 30);
+    return boxText(typed, before, QStringLiteral("##0.00"), kFuusokuKyoyouHaniMinimum, kFuusokuKyoyouHaniMaximum);
 }
 
 // ---------------------------------------------------------------- storing

@@ -154,6 +154,9 @@ bool NyuuryokuSetteiHenkou(clsBukkenData &b, const NyuuryokuSettei &s);
 // getting the focus).
 QString AsupekutoHiText(const QString &typed, const QString &before);
 QString FuusokuKyoyouHaniText(const QString &typed, const QString &before);
+// Their ranges.
+inline constexpr double kAsupekutoHiMinimum = 0.1, kAsupekutoHiMaximum = 999.9;
+inline constexpr double kFuusokuKyoyouHaniMinimum = 2, kFuusokuKyoyouHaniMaximum = 30;
 
 // The codes the dialog remembered when it opened.
 struct OpeningCodes

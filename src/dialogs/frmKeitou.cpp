@@ -4,6 +4,7 @@
 #include "dialogs/EditCommands.h"
 #include "dialogs/KeitouTouroku.h"
 #include "foundation/modHelp.h"
+#include "foundation/modPublic.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/spread/Spread.h"
@@ -239,12 +240,13 @@ void frmKeitou::commitCell(int32_t Col, int32_t Row)
         ssKeitou->setTypeComboBoxCurSel(0);
     }
     bool beep = false;
+    std::optional<std::pair<double, double>> outOfRange;
     QString text;
     try {
         // The value and the recalculation it brings are stored together or
         // not at all, so that the error can say the edit was not stored.
         StoreAllOrNothing(b, QStringLiteral("セルの内容の保存"), [&] {
-            text = CommitCell(b, Row, Col, ssKeitou->GetText(Col, Row), listIndex, mHenkouMaeText, beep);
+            text = CommitCell(b, Row, Col, ssKeitou->GetText(Col, Row), listIndex, mHenkouMaeText, beep, &outOfRange);
         });
     } catch (const VbError &) {
         // The value could not be stored (a full or failing disk): the row
@@ -258,6 +260,10 @@ void frmKeitou::commitCell(int32_t Col, int32_t Row)
     if (Col != KeisanHouhou)
         ssKeitou->SetText(Col, Row, text);
     Hyouji_Keitou(Row);
+    // Said once the cell shows its value again, so that nothing refused is
+    // left in it while the message is up.
+    if (outOfRange)
+        modPublic::TellOutOfRange(outOfRange->first, outOfRange->second);
     if (ssKeitou->GetText(Col, Row) != mHenkouMaeText)
         UpdateCommandStates();
 }

@@ -495,9 +495,7 @@ bool frmCanvasChamberDataEdit::txtNyuuryokuchi_LostFocus(int16_t Index)
         modPublic::Get_NyuuryokuHani(ChamberCellMap::RangeKigou(Index), 0, minimum, maximum);
         if (v < minimum || v > maximum) {
             if (box->isVisible()) {
-                ui::MsgBox(QStringLiteral("入力値が範囲外です。") + vb::CStr(minimum) + QStringLiteral("～") +
-                               vb::CStr(maximum) + QStringLiteral("の範囲で入力してください。"),
-                           ui::vbExclamation);
+                modPublic::TellOutOfRange(minimum, maximum);
             }
             box->setText(MaeText[size_t(Index)]);
             if (box->isVisible())

@@ -17,23 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 
 namespace {
-
-// A bound as the refusal writes it: a plain decimal number in its shortest form.
-QString plainNumber(double value)
-{
-    return QString::number(value, 'f', 10).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-}
-
-// "入力値が範囲外です。" with the range, shown with the warning icon.
-void refuse(double minimum, double maximum)
-{
-    ui::MsgBox(QStringLiteral("入力値が範囲外です。") + plainNumber(minimum) + QStringLiteral("～") +
-                   plainNumber(maximum) + QStringLiteral("の範囲で入力してください。"),
-               ui::vbExclamation);
-}
 
 QString withoutGrouping(const QString &text)
 {
@@ -67,7 +52,7 @@ bool frmKyokubuTeikouSettei::Check_NyuuryokuHani(int32_t Index)
     bool refused = false;
     if (v < minimum || v > maximum) {
         if (isVisible())
-            refuse(minimum, maximum);
+            modPublic::TellOutOfRange(minimum, maximum);
         entry->setText(MaeText[size_t(Index)]);
         if (isVisible())
             entry->setFocus();
@@ -189,7 +174,7 @@ void frmKyokubuTeikouSettei::txt風量_LostFocus()
         modPublic::Get_NyuuryokuHani(QStringLiteral("Q"), 0, minimum, maximum);
         if (v < minimum || v > maximum) {
             if (isVisible())
-                refuse(minimum, maximum);
+                modPublic::TellOutOfRange(minimum, maximum);
             txt風量->setText(MaeFuuryouText);
             if (isVisible())
                 txt風量->setFocus();
@@ -220,7 +205,7 @@ void frmKyokubuTeikouSettei::txt抵抗_LostFocus()
         resistanceRange(minimum, maximum);
         if (v < minimum || v > maximum) {
             if (isVisible())
-                refuse(minimum, maximum);
+                modPublic::TellOutOfRange(minimum, maximum);
             txt抵抗->setText(MaeTeikouText);
             if (isVisible())
                 txt抵抗->setFocus();

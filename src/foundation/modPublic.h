@@ -142,6 +142,12 @@ void NumKeyPress(const LineEdit *box, int16_t &keyAscii, const QString &format, 
 // minus sign and point; blanks (also the full-width blank) are ignored.
 double ValZenkaku(const QString &text);
 
+// Tells the user that an entered number lies outside minimum..maximum, with
+// the warning icon: 「入力値が範囲外です。0～999.999の範囲で入力してください。」,
+// each bound a plain decimal number in its shortest form. Every number entry
+// that refuses a value out of its range says it with these words.
+void TellOutOfRange(double minimum, double maximum);
+
 // ---- Input-item labels (the open project is read through LabelProject) ----
 
 // The label's first symbol character; error 5 when it has none.

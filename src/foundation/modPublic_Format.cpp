@@ -4,6 +4,7 @@
 
 #include "foundation/modUtilityConvert.h"
 #include "platform/Cp932.h"
+#include "platform/MsgBoxCall.h"
 #include "platform/Vb.h"
 
 
@@ -139,6 +140,23 @@ double ValZenkaku(const QString &text)
     }
     // Only full-width characters need the conversion.
     return vb::Val(wide ? vb::StrConv(prefix, vb::Narrow) : prefix);
+}
+
+void TellOutOfRange(double minimum, double maximum)
+{
+    // A bound as the message writes it: "999.999", "0", "-99.9", never an
+    // exponent or a trailing zero.
+    const auto plain = [](double value) {
+        QString text = QString::number(value, 'f', 10);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+    };
+    ui::MsgBox(QStringLiteral("入力値が範囲外です。") + plain(minimum) + QStringLiteral("～") + plain(maximum) +
+                   QStringLiteral("の範囲で入力してください。"),
+               ui::vbOKOnly | ui::vbExclamation);
 }
 
 } // namespace modPublic

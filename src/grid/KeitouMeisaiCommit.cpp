@@ -207,10 +207,15 @@ CellCommit CommitCell(clsBukkenData &B, int32_t K, int32_t M, const CellEdit &ed
     case Col::Takasa:
     case Col::Kancyou: {
         const double V = modPublic::ValZenkaku(New);
-        if (!InRange(col, V, B.KancyouTaniBangou(), B.AturyokuTaniBangou()))
-            done.beep = true;
-        else
+        if (!InRange(col, V, B.KancyouTaniBangou(), B.AturyokuTaniBangou())) {
+            const std::optional<NumericRule> rule = NumericRuleOf(col, B.KancyouTaniBangou(), B.AturyokuTaniBangou());
+            if (rule)
+                done.outOfRange = std::make_pair(rule->minimum, rule->maximum);
+            else
+                done.beep = true;
+        } else {
             SetMeisaiValue(B, K, M, col, V);
+        }
         break;
     }
     case Col::Keisuu:

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class clsBukkenData;
 
@@ -55,6 +56,9 @@ struct CellCommit
     std::optional<QString> text;
     // The value was refused.
     bool beep = false;
+    // The number lies outside its column's range (minimum, maximum): it is
+    // refused, and the window says so with the range instead of a beep.
+    std::optional<std::pair<double, double>> outOfRange;
     // The material list shows its first entry (nothing was chosen).
     bool firstListEntry = false;
     // The type-name cell's new text.

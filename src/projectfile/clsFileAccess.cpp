@@ -49,8 +49,13 @@ private:
     int m_fd;
 };
 
+// The path as the system calls take it. A NUL would end it there, and the
+// call would act on another file than the one named (a save of
+// "AB<NUL>CD.zel" would write over "AB"): such a path is refused.
 QByteArray nativePath(const QString &path)
 {
+    if (path.contains(QChar(0)))
+        throw VbError(VbErr::BadFileNameOrNumber);
     return QFile::encodeName(path);
 }
 

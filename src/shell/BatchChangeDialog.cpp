@@ -35,6 +35,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -55,14 +56,28 @@ constexpr double kRowMax = 300;
 
 const QString kValueKeyFormat = QStringLiteral("#####0");
 const QString kRowKeyFormat = QStringLiteral("##0");
+// A value as its box shows it once the box has lost the focus.
+const QString kValueShownFormat = QStringLiteral("###,##0");
 
 // The number a box holds: its leading number once the digit grouping is
-// removed, full-width digits read as well.
+// removed, full-width digits read as well. A number too large to be read at
+// all is infinite, so that the range check refuses it: were the reading to
+// fail instead, it would fail again each time the box gets or loses the
+// focus, and the dialog could not be left.
 double boxValue(const QString &text)
 {
     QString plain = text;
     plain.remove(QLatin1Char(',')).remove(QChar(0xFF0C));
-    return modPublic::ValZenkaku(plain);
+    try {
+        return modPublic::ValZenkaku(plain);
+    } catch (const VbError &error) {
+        if (error.number() != VbErr::Overflow)
+            throw;
+        const QString sign = plain.trimmed();
+        return sign.startsWith(QLatin1Char('-')) || sign.startsWith(QChar(0xFF0D))
+                   ? -std::numeric_limits<double>::infinity()
+                   : std::numeric_limits<double>::infinity();
+    }
 }
 
 // A whole number by rounding, halves to even; values beyond a Long's range
@@ -74,14 +89,6 @@ int32_t wholeNumber(double value)
     if (value < -2147483647.0)
         return -2147483647;
     return vb::CLng(value);
-}
-
-// "入力値が範囲外です。<min>～<max>の範囲で入力してください。"
-void rangeMessage(double minimum, double maximum)
-{
-    ui::MsgBox(QStringLiteral("入力値が範囲外です。") + vb::CStr(minimum) + QStringLiteral("～") +
-                   vb::CStr(maximum) + QStringLiteral("の範囲で入力してください。"),
-               ui::vbOKOnly | ui::vbExclamation);
 }
 
 // The captions leave blanks where their entry boxes sit (the blank run
@@ -389,12 +396,12 @@ bool frm風量_サイズ_ダクト材質の一括変更::valueBoxLostFocus(QLine
     if (!vb::Trim(box->text()).isEmpty()) {
         const double value = boxValue(box->text());
         if (value < kValueMin || value > kValueMax) {
-            rangeMessage(kValueMin, kValueMax);
+            modPublic::TellOutOfRange(kValueMin, kValueMax);
             box->setText(m_focusText[indexOfBox(box)]);
             box->setFocus();
             accepted = false;
         } else {
-            box->setText(modPublic::FormatRight(value, QStringLiteral("###,##0")));
+            box->setText(modPublic::FormatRight(value, kValueShownFormat));
         }
     }
     UpdateCloseButton();
@@ -416,7 +423,7 @@ bool frm風量_サイズ_ダクト材質の一括変更::rowBoxLostFocus(QLineEd
     if (value == 0) {
         box->clear();
     } else if (value < kRowMin || value > kRowMax) {
-        rangeMessage(kRowMin, kRowMax);
+        modPublic::TellOutOfRange(kRowMin, kRowMax);
         box->setText(m_focusText[indexOfBox(box)]);
         box->setFocus();
         accepted = false;

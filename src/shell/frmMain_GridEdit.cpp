@@ -7,6 +7,7 @@
 
 #include "calc/modKeisan.h"
 #include "dialogs/SekkeiJouken.h"
+#include "foundation/modPublic.h"
 #include "grid/KeitouMeisaiCommit.h"
 #include "grid/KeitouMeisaiRules.h"
 #include "grid/clsEditSpread.h"
@@ -204,6 +205,10 @@ void frmMain::CommitCell(int32_t K, int32_t M, int32_t Col)
     }
     if (done.unchanged)
         BubunKoushin(K, M);
+    // Said once the row shows its stored values again, so that nothing
+    // refused is left in the cell while the message is up.
+    if (done.outOfRange)
+        modPublic::TellOutOfRange(done.outOfRange->first, done.outOfRange->second);
 }
 
 void frmMain::AskAisomeZu()

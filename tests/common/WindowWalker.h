@@ -72,10 +72,7 @@ protected:
     void walk(const Visit &visit, const QStringList &only = {})
     {
         const auto wanted = [&](const QString &name) { return only.isEmpty() || only.contains(name); };
-        openProject(1);
-        typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("5"));
-        typeDuctRow(2, QStringLiteral("800"), QStringLiteral("400"), QStringLiteral("250"), QStringLiteral("4"));
-        typeDuctRow(3, QStringLiteral("600"), QStringLiteral("300"), QStringLiteral("250"), QStringLiteral("3"));
+        prepareTableProject();
 
         if (wanted(QStringLiteral("main window")))
             visit(QStringLiteral("main window"), form);
@@ -138,7 +135,15 @@ protected:
               [&] { InstallEditorCanvasHost().AskText(QStringLiteral("送風機室")); });
     }
 
-private:
+    // A table-type project with one system of three duct rows.
+    void prepareTableProject()
+    {
+        openProject(1);
+        typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("5"));
+        typeDuctRow(2, QStringLiteral("800"), QStringLiteral("400"), QStringLiteral("250"), QStringLiteral("4"));
+        typeDuctRow(3, QStringLiteral("600"), QStringLiteral("300"), QStringLiteral("250"), QStringLiteral("3"));
+    }
+
     // Runs open, which shows a modal dialog and returns once it is closed;
     // visit sees the dialog while it is shown, then its close box closes it.
     void visitModal(const QString &name, const Visit &visit, const std::function<void()> &open)
@@ -173,6 +178,7 @@ private:
         EXPECT_TRUE(state->visited) << name.toStdString() << " was not shown";
     }
 
+private:
     template <class State>
     static void pollForDialog(const std::shared_ptr<State> &state, int triesLeft)
     {
@@ -187,6 +193,7 @@ private:
         });
     }
 
+protected:
     // A new drawing-type project with one system: choosing the system, which
     // has no rows, opens the editor on it.
     frmCanvasMain *openEditorOnNewDrawing()

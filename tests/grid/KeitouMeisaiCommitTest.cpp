@@ -65,6 +65,8 @@ QString described(const CellCommit &done, const QStringList &calls)
         parts << QStringLiteral("text=") + *done.text;
     if (done.beep)
         parts << QStringLiteral("beep");
+    if (done.outOfRange)
+        parts << QStringLiteral("range=%1..%2").arg(done.outOfRange->first).arg(done.outOfRange->second);
     if (done.firstListEntry)
         parts << QStringLiteral("first-entry");
     if (done.typeName)
@@ -211,12 +213,12 @@ TEST_F(CellCommitTest, NumericColumnsStoreInRangeValuesAndRecalculateTheRow)
         {"a diameter the duct's type has no item for feeds none", Row2::Duct, false, false, Col::Cyokkei,
          QStringLiteral("300"), QString(), {}, {}, 0, QStringLiteral("D=300 item0=1000 item1=0"),
          recalculated},
-        {"air volume above 999999 beeps and is not stored; the row is shown again", Row2::Duct, false, false,
-         Col::Fuuryou, QStringLiteral("1000000"), QStringLiteral("1,000"), {}, {}, 0,
-         QStringLiteral("Q=1000 item0=1000"), QStringLiteral("load(1,2,1,all) commit beep row totals")},
-        {"a negative width beeps", Row2::Duct, false, false, Col::Haba, QStringLiteral("-5"),
+        {"air volume above 999999 is refused with its range and not stored; the row is shown again", Row2::Duct,
+         false, false, Col::Fuuryou, QStringLiteral("1000000"), QStringLiteral("1,000"), {}, {}, 0,
+         QStringLiteral("Q=1000 item0=1000"), QStringLiteral("load(1,2,1,all) commit range=0..999999 row totals")},
+        {"a negative width is refused with its range", Row2::Duct, false, false, Col::Haba, QStringLiteral("-5"),
          QStringLiteral("400"), {}, {}, 0, QStringLiteral("W=400"),
-         QStringLiteral("load(1,2,1,all) commit beep row totals")},
+         QStringLiteral("load(1,2,1,all) commit range=0..999999 row totals")},
         {"the text it had is only shown again", Row2::Duct, false, false, Col::Fuuryou, QStringLiteral("1000"),
          QStringLiteral("1000"), {}, {}, 0, QStringLiteral("Q=1000"), QStringLiteral("unchanged")},
         {"a typed coefficient is kept and marked as typed", Row2::Fitting, false, false, Col::Keisuu,

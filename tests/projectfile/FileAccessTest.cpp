@@ -479,3 +479,25 @@ TEST(FileAccessGetText, ReadsEachTextInTheLengthFormOfItsTypeCode)
     EXPECT_EQ(access.GetText(in, 10), QStringLiteral("end"));
     EXPECT_EQ(in.remaining(), 0);
 }
+
+// Without the check, a target named "AB<NUL>CD.zel" reached the system cut
+// at the NUL, and the save wrote over a file "AB" beside it without asking.
+TEST_F(FileAccess, aTargetWithANulIsRefusedAndNoOtherFileIsWritten)
+{
+    const QString db = makeDatabase(QStringLiteral("n.db"), [](dao::Database &) {});
+    QFile existing(path(QStringLiteral("AB")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("kept");
+    existing.close();
+    const QStringList before = filesInFolder();
+
+    try {
+        access.SaveContainer(db, path(QStringLiteral("AB") + QChar(0) + QStringLiteral("CD.zel")), nullptr);
+        ADD_FAILURE() << "the save went on";
+    } catch (const VbError &error) {
+        EXPECT_EQ(error.number(), VbErr::BadFileNameOrNumber);
+    }
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("kept"));
+    EXPECT_EQ(filesInFolder(), before);
+}

@@ -151,6 +151,49 @@ TEST_F(BatchChangeWindow, ARowNumberPastedOutOfRangeIsRefusedBeforeAnythingChang
     }
 }
 
+// Without the paste check and the safe reading of the boxes' numbers, 400
+// pasted digits went into 風量, and Tab raised 「実行時エラー '6':
+// オーバーフローしました。」 again each time the focus came back: a dialog
+// that could not be left. A paste no typing could give is refused as it
+// arrives, with one message, and the focus moves through the boxes without
+// another.
+TEST_F(BatchChangeWindow, ALongRowOfPastedDigitsIsRefusedAndNeverRaisesAnError)
+{
+    const QStringList pastes = {QString(400, QLatin1Char('9')), QString(1 << 20, QLatin1Char('7')),
+                                QStringLiteral("9999999999999999999999")};
+    for (const QString &pasted : pastes) {
+        SCOPED_TRACE(pasted.size());
+        runCommand([&](Dialog *dialog) {
+            QLineEdit *box = dialog->txt風量;
+            QApplication::setActiveWindow(dialog);
+            box->setFocus();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(box->hasFocus());
+            const size_t before = script->shown().size();
+            ui::script::setFailureHandler([](const QString &message) {
+                if (!message.startsWith(QStringLiteral("unexpected message box")))
+                    ADD_FAILURE() << message.toStdString();
+            });
+            QGuiApplication::clipboard()->setText(pasted);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            for (int round = 0; round < 3; ++round) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                box->setFocus();
+                QCoreApplication::processEvents();
+            }
+            ui::script::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
+            const ui::ShownCalls shown = script->shown();
+            EXPECT_EQ(shown.size() - before, 1u)
+                << "one message for the refused paste, none as the focus leaves and comes back";
+            for (size_t i = before; i < shown.size(); ++i)
+                EXPECT_FALSE(shown[i].prompt.contains(QStringLiteral("実行時エラー"))) << shown[i].prompt.toStdString();
+            EXPECT_LE(box->text().size(), 7);
+        });
+    }
+}
+
 // Without this, a batch change that gave the rows the values they already
 // had marked the project as modified, and closing asked to save it.
 TEST_F(BatchChangeWindow, AChangeToTheValuesTheRowsHaveLeavesTheProjectUnchanged)

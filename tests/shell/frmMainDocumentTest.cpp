@@ -46,6 +46,46 @@ protected:
 
 // Without this, a save that loses rows, or a reopen through the recent-file
 // menu that opens something else, goes unnoticed.
+// Without the check, a title holding a NUL made 名前を付けて保存 propose
+// "AB<NUL>CD.zel", and the save wrote a file named "AB" over an existing
+// one without asking; the project then could not be opened by its name. A
+// name with a character no file name of the program may hold is never
+// proposed and is refused, with a message, before anything is written.
+TEST_F(DocumentCommands, ANameWithAControlCharacterIsRefusedBeforeAnythingIsWritten)
+{
+    const struct
+    {
+        const char *name;
+        QChar character;
+    } cases[] = {{"NUL", QChar(0)}, {"vertical tab", QChar(u'\v')}, {"line break", QChar(u'\n')}};
+    ini().setBukkenEditTypeID(2);
+    frmMain *w = window();
+    answerNewProjectDialog();
+    w->mnuFileNew_Click();
+    ASSERT_TRUE(gBukkenData && gBukkenData->IsOpen());
+    QFile existing(docs + QStringLiteral("AB"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("kept");
+    existing.close();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("AB") + c.character + QStringLiteral("CD");
+        gBukkenData->setBukkenName(name);
+        const size_t before = script->shown().size();
+        script->expect(Answer::save(docs + name + QStringLiteral(".zel")));
+        script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("ファイル名に使用できない文字")));
+        w->mnuFileSaveAs_Click();
+        const ui::Shown asked = script->shown().at(before);
+        EXPECT_FALSE(asked.file.fileName.contains(c.character))
+            << "the dialog proposed a name it cannot write: " << asked.file.fileName.toUtf8().toPercentEncoding().toStdString();
+        EXPECT_EQ(QDir(docs).entryList(QDir::Files), QStringList{QStringLiteral("AB")});
+        ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+        EXPECT_EQ(existing.readAll(), QByteArray("kept"));
+        existing.close();
+        EXPECT_TRUE(gBukkenData->IsOpen());
+    }
+}
+
 TEST_F(DocumentCommands, ASavedProjectReopensFromTheRecentFilesWithItsValues)
 {
     const QString path = makeSavedProject(QStringLiteral("ダクト.zel"), 1234);

@@ -10,6 +10,7 @@
 #include "foundation/modPublic.h"
 #include "grid/modPublic_Controls.h"
 #include "platform/VbConvert.h"
+#include "platform/VbError.h"
 #include "platform/VbString.h"
 
 #include <QCheckBox>
@@ -24,10 +25,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -155,6 +158,9 @@ frmCanvasOption::frmCanvasOption(QWidget *parent) : QDialog(parent)
     cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cmdClose->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
+    // A click on キャンセル leaves the focus in the count box: a count
+    // being typed is dropped, not checked.
+    cmdCancel->setFocusPolicy(Qt::TabFocus);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdClose);
@@ -202,6 +208,7 @@ void frmCanvasOption::showLimits()
 
 void frmCanvasOption::showGridCount(int value)
 {
+    m_gridCount = value;
     txtGrid->setText(fiveWide(value));
 }
 
@@ -246,10 +253,35 @@ void frmCanvasOption::attachGridKeys()
                                  QStringLiteral("横方向グリッド数"));
 }
 
-void frmCanvasOption::txtGrid_LostFocus()
+bool frmCanvasOption::txtGrid_LostFocus()
 {
-    const double value = modPublic::ValZenkaku(txtGrid->text());
-    showGridCount(int(std::clamp<double>(value, m_min, m_max)));
+    if (m_checkingGrid)
+        return true;
+    m_checkingGrid = true;
+    const auto done = qScopeGuard([this] { m_checkingGrid = false; });
+    // The box holds digits only, within the range its key filter and paste
+    // check allow (a paste typing could not give is refused as it
+    // arrives); a number too long to read is out of range all the same.
+    double value = 0;
+    try {
+        value = modPublic::ValZenkaku(txtGrid->text());
+    } catch (const VbError &error) {
+        if (error.number() != VbErr::Overflow)
+            throw;
+        value = std::numeric_limits<double>::infinity();
+    }
+    if (value >= m_min && value <= m_max) {
+        showGridCount(int(value));
+        return true;
+    }
+    // Never a count nobody entered: the box shows its last count again
+    // before the message, so that no later loss of the focus finds the
+    // refused one.
+    showGridCount(m_gridCount);
+    modPublic::TellOutOfRange(m_min, m_max);
+    txtGrid->setFocus(Qt::OtherFocusReason);
+    txtGrid->selectAll();
+    return false;
 }
 
 void frmCanvasOption::cmdColor_Click(int index)
@@ -282,8 +314,7 @@ void frmCanvasOption::apply()
     modCanvas::ScaleYLongMode = optLayout[0]->isChecked();
     modCanvas::GridLineCntMax = int16_t(m_max);
     modCanvas::GridLineCntMin = int16_t(m_min);
-    const int32_t typed = vb::CLng(modPublic::ValZenkaku(txtGrid->text()));
-    modCanvas::GridLineCnt = int16_t(std::clamp<int32_t>(typed, m_min, m_max));
+    modCanvas::GridLineCnt = int16_t(m_gridCount);
     modCanvas::SetPaperLayout();
     for (int i = 0; i < 9; ++i)
         modCanvas::LineColor[size_t(i + 1)] = m_colors[size_t(i)];
@@ -314,6 +345,11 @@ void frmCanvasOption::SaveSettings()
 
 void frmCanvasOption::cmdClose_Click()
 {
+    // The close box and Enter close with the box still holding what was
+    // typed or pasted into it: it is checked here, and a refused count
+    // keeps the dialog open.
+    if (!txtGrid_LostFocus())
+        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     apply();
     QGuiApplication::restoreOverrideCursor();
@@ -353,8 +389,14 @@ bool frmCanvasOption::eventFilter(QObject *watched, QEvent *event)
         if (watched == txtGrid) {
             if (event->type() == QEvent::FocusIn)
                 txtGrid_GotFocus();
-            else if (event->type() == QEvent::FocusOut)
-                txtGrid_LostFocus();
+            else if (event->type() == QEvent::FocusOut && !m_closing) {
+                // The focus that leaves for another window (a message box
+                // among them) comes back: only a move within the dialog
+                // commits the count.
+                const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    txtGrid_LostFocus();
+            }
             return false;
         }
         for (int i = 0; i < 9; ++i) {

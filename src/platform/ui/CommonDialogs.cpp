@@ -3,12 +3,15 @@
 #include "platform/ui/CommonDialogs.h"
 
 #include "platform/ui/AnswerScript.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -25,6 +28,38 @@ QString withDefaultExt(const QString &path, const QString &defaultExt)
     if (ext.isEmpty() || path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
     return path + QLatin1Char('.') + ext;
+}
+
+// A character no file name of the program may hold: the control characters.
+// A NUL ends the name the system sees (a save of "AB<NUL>CD.zel" would write
+// "AB"), and a tab or a line break would break the settings file's list of
+// recent files, which keeps one path a line.
+bool isForbiddenInFileName(QChar ch)
+{
+    return ch.unicode() < 0x20 || ch.unicode() == 0x7F;
+}
+
+// The proposed name without the characters no file name may hold, so that
+// the dialog never offers a name it could not write.
+QString proposableName(const QString &name)
+{
+    QString result;
+    result.reserve(name.size());
+    for (const QChar ch : name)
+        if (!isForbiddenInFileName(ch))
+            result.append(ch);
+    return result;
+}
+
+// Whether the chosen path may be used; if not, the user is told before
+// anything is read or written.
+bool usablePath(const QString &path)
+{
+    if (std::none_of(path.begin(), path.end(), isForbiddenInFileName))
+        return true;
+    MsgBox(QStringLiteral("ファイル名に使用できない文字（制御文字）が含まれています。\r\n別の名前を指定してください。"),
+           vbOKOnly | vbExclamation);
+    return false;
 }
 
 QString withTrailingSlash(const QString &folder)
@@ -62,13 +97,20 @@ std::optional<QString> showFileDialog(bool save, const FileDialogOptions &option
     if (!ext.isEmpty())
         dialog.setDefaultSuffix(ext);
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
+    // A name that cannot be used is refused and the dialog shows again.
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().first();
+        if (usablePath(chosen))
+            return chosen;
+    }
 }
 
-std::optional<QString> fileDialog(DialogKind kind, const FileDialogOptions &options)
+std::optional<QString> fileDialog(DialogKind kind, const FileDialogOptions &asked)
 {
+    FileDialogOptions options = asked;
+    options.fileName = proposableName(asked.fileName);
     const bool save = kind == DialogKind::Save;
     Shown shown;
     shown.kind = kind;
@@ -83,6 +125,10 @@ std::optional<QString> fileDialog(DialogKind kind, const FileDialogOptions &opti
     if (real)
         return showFileDialog(save, options, shown.title);
     if (!answer || !answer->path)
+        return std::nullopt;
+    // A scripted answer is one dialog's choice: a name that cannot be used
+    // is refused as the real dialog refuses it, and counts as cancelled.
+    if (!usablePath(*answer->path))
         return std::nullopt;
     return withDefaultExt(*answer->path, options.defaultExt);
 }

@@ -61,7 +61,10 @@ struct FileDialogOptions
 
 // The chosen file's full path, or nothing when cancelled. The open dialog
 // insists on an existing file with cdlOFNFileMustExist; the save dialog asks
-// before replacing a file with cdlOFNOverwritePrompt.
+// before replacing a file with cdlOFNOverwritePrompt. A name with a control
+// character is never proposed (the characters are left out of the proposal)
+// and never given back: it is refused with a message, and the dialog shows
+// again (a scripted answer counts as cancelled).
 std::optional<QString> ShowOpen(const FileDialogOptions &options);
 std::optional<QString> ShowSave(const FileDialogOptions &options);
 

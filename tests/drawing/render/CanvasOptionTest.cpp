@@ -18,7 +18,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QtTest/QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -86,20 +90,28 @@ TEST_F(CanvasOption, SwitchingToPortraitBringsTheCountIntoItsRange)
     EXPECT_EQ(dialog()->lblGrid[1]->text(), QStringLiteral("100"));
 }
 
-TEST_F(CanvasOption, TheGridBoxRefusesWhatWouldPassTheUpperLimitAndClampsOnLeaving)
+// Without the refusal, a count below the range was raised to its lowest
+// on leaving, without a word: a count nobody entered.
+TEST_F(CanvasOption, TheGridBoxRefusesWhatWouldPassTheUpperLimitAndACountBelowTheRangeOnLeaving)
 {
+    const QString range = QStringLiteral("入力値が範囲外です。30～150の範囲で入力してください。");
     const struct
     {
         const char *name;
         QString keys;
         QString typed;
+        bool refused;
         QString shownAfterLeaving;
     } cases[] = {
-        {"5 is accepted while typing, 30 on leaving", QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("   30")},
-        {"the 0 that would make 200 is refused", QStringLiteral("200"), QStringLiteral("20"), QStringLiteral("   30")},
-        {"letters and points are refused", QStringLiteral("1a.2"), QStringLiteral("12"), QStringLiteral("   30")},
-        {"an empty box gives the lower limit", QString(), QString(), QStringLiteral("   30")},
-        {"full-width digits are entered half-width", QStringLiteral("１２０"), QStringLiteral("120"),
+        {"5 is accepted while typing, refused on leaving", QStringLiteral("5"), QStringLiteral("5"), true,
+         QStringLiteral("  150")},
+        {"the 0 that would make 200 is refused", QStringLiteral("200"), QStringLiteral("20"), true,
+         QStringLiteral("  150")},
+        {"letters and points are refused", QStringLiteral("1a.2"), QStringLiteral("12"), true, QStringLiteral("  150")},
+        {"an empty box gets its count back", QString(), QString(), true, QStringLiteral("  150")},
+        {"full-width digits are entered half-width", QStringLiteral("１２０"), QStringLiteral("120"), false,
+         QStringLiteral("  120")},
+        {"a refusal gives back the last count taken", QStringLiteral("7"), QStringLiteral("7"), true,
          QStringLiteral("  120")},
     };
     for (const auto &c : cases) {
@@ -108,13 +120,16 @@ TEST_F(CanvasOption, TheGridBoxRefusesWhatWouldPassTheUpperLimitAndClampsOnLeavi
         dialog()->txtGrid->clear();
         type(c.keys);
         EXPECT_EQ(dialog()->txtGrid->text(), c.typed);
-        dialog()->txtGrid_LostFocus();
+        if (c.refused)
+            script->expect(Answer::msgBox(ui::vbOK, range));
+        EXPECT_EQ(dialog()->txtGrid_LostFocus(), !c.refused);
         EXPECT_EQ(dialog()->txtGrid->text(), c.shownAfterLeaving);
     }
 }
 
 // The key filter follows the paper: on portrait paper a count above its
-// largest, 100, cannot be typed; Enter moves on to the next control.
+// largest, 100, cannot be typed; Enter moves on to the next control once the
+// count lies in the range, and a count below it keeps the focus in the box.
 TEST_F(CanvasOption, TheGridBoxTakesTheLimitOfTheChosenPaperAndEnterMovesOn)
 {
     dialog()->optLayout[0]->setChecked(true);
@@ -128,10 +143,70 @@ TEST_F(CanvasOption, TheGridBoxTakesTheLimitOfTheChosenPaperAndEnterMovesOn)
     dialog()->txtGrid->setFocus();
     QCoreApplication::processEvents();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("入力値が範囲外です。20～100の範囲で入力してください。")));
+    QApplication::sendEvent(dialog()->txtGrid, &enter);
+    EXPECT_TRUE(dialog()->txtGrid->hasFocus()) << "15 is below the portrait paper's 20";
+    EXPECT_EQ(dialog()->txtGrid->text(), QStringLiteral("100")) << "the count it had, as the focused box shows it";
+
+    dialog()->txtGrid->clear();
+    type(QStringLiteral("50"));
     QApplication::sendEvent(dialog()->txtGrid, &enter);
     EXPECT_FALSE(dialog()->txtGrid->hasFocus());
     EXPECT_TRUE(dialog()->isVisible()) << "Enter does not press a button";
-    EXPECT_EQ(dialog()->txtGrid->text(), QStringLiteral("   20")) << "15 is below the portrait paper's 20";
+    EXPECT_EQ(dialog()->txtGrid->text(), QStringLiteral("   50"));
+}
+
+// Without the paste check and the check on leaving and closing, a pasted
+// "9999999999999999999999" raised an overflow on Tab and on 閉じる, and a
+// pasted "1,200" became 150 without a word. Each paste is refused with a
+// message, whichever way the dialog is then closed, and the drawing keeps
+// its count.
+TEST_F(CanvasOption, APastedCountTheBoxCannotTakeIsRefusedWithOneMessageAndNeverClamped)
+{
+    const struct
+    {
+        const char *name;
+        QString pasted;
+        std::function<void(frmCanvasOption *)> close;
+    } cases[] = {
+        {"22 nines, Tab", QStringLiteral("9999999999999999999999"),
+         [](frmCanvasOption *d) { QTest::keyClick(d->txtGrid, Qt::Key_Tab); }},
+        {"1,200, Tab", QStringLiteral("1,200"), [](frmCanvasOption *d) { QTest::keyClick(d->txtGrid, Qt::Key_Tab); }},
+        {"1,200, the close box", QStringLiteral("1,200"), [](frmCanvasOption *d) { d->close(); }},
+        {"1,200, 閉じる", QStringLiteral("1,200"), [](frmCanvasOption *d) { d->cmdClose_Click(); }},
+        {"400 digits, the close box", QString(400, QLatin1Char('9')), [](frmCanvasOption *d) { d->close(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmCanvasOption *d = dialog();
+        d->show();
+        QApplication::setActiveWindow(d);
+        d->txtGrid->setFocus();
+        QCoreApplication::processEvents();
+        const size_t before = script->shown().size();
+        // The paste may be refused as it arrives or the count on the commit
+        // that follows: either says so, once.
+        ui::script::setFailureHandler([](const QString &message) {
+            if (!message.startsWith(QStringLiteral("unexpected message box")))
+                ADD_FAILURE() << message.toStdString();
+        });
+        QApplication::clipboard()->setText(c.pasted);
+        d->txtGrid->selectAll();
+        QTest::keyClick(d->txtGrid, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        c.close(d);
+        QCoreApplication::processEvents();
+        ui::script::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
+        const ui::ShownCalls shown = script->shown();
+        ASSERT_EQ(shown.size() - before, 1u) << "one message for the refused paste";
+        const QString told = shown.back().prompt;
+        EXPECT_TRUE(told.contains(QStringLiteral("入力値が範囲外です。30～150")) || told.contains(QStringLiteral("貼り付け")))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("実行時エラー"))) << told.toStdString();
+        EXPECT_EQ(GridLineCnt, 150);
+        EXPECT_EQ(d->txtGrid->text().trimmed(), QStringLiteral("150"));
+        frmCanvasOption::unload();
+    }
 }
 
 TEST_F(CanvasOption, CloseAppliesEverythingAndStoresTheDefaults)

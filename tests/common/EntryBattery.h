@@ -1,0 +1,291 @@
+// Pastes what no keyboard can type into every entry of one window and
+// commits it, as a user would: each line edit (spin boxes' and editable
+// combo boxes' included) and each editable cell of the window's grids gets
+// a NUL, a vertical tab, a DEL, a megabyte of digits, 22 nines,
+// out-of-range numbers written with digit grouping, and a text with a tab
+// and line breaks, each pasted with Ctrl+V and committed with Tab or Enter.
+// It fails on
+// - a control character the entry holds after the paste or the commit,
+// - a number entry that ends up with a figure typing could not give: one
+//   nobody entered (neither what it held nor what was pasted), one its key
+//   filter would not take, or one longer than any number box shows,
+// - a number put back where it was without a word,
+// - more than one message for one paste or one commit, and any run-time
+//   error shown.
+// The entries are found by enumerating the window's widgets, so that a new
+// box or cell is walked without anyone naming it.
+#pragma once
+
+#include "platform/spread/Spread.h"
+#include "platform/spread/SpreadTypes.h"
+#include "platform/ui/AnswerScript.h"
+#include "platform/ui/TextEntry.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QTimer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStringList>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace entrybattery {
+
+struct Paste
+{
+    const char *name;
+    QString text;
+};
+
+// What a user can paste but never type.
+inline const std::vector<Paste> &battery()
+{
+    static const std::vector<Paste> pastes = {
+        {"NUL", QStringLiteral("AB") + QChar(0) + QStringLiteral("CD")},
+        {"vertical tab", QStringLiteral("AB\vCD")},
+        {"DEL", QStringLiteral("AB") + QChar(0x7F) + QStringLiteral("CD")},
+        {"a megabyte of digits", QString(1 << 20, QLatin1Char('7'))},
+        {"22 nines", QStringLiteral("9999999999999999999999")},
+        {"grouped 1,200", QStringLiteral("1,200")},
+        {"seven digits", QStringLiteral("9999999")},
+        {"tab and line breaks", QStringLiteral("12\t34\r\n56")},
+    };
+    return pastes;
+}
+
+inline bool hasControlCharacter(const QString &text)
+{
+    for (const QChar ch : text)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+// The number a text writes, without blanks and digit grouping, full-width
+// characters read as their half-width forms; none for a text that is no
+// plain number.
+inline std::optional<double> numberIn(const QString &text)
+{
+    QString plain = text.normalized(QString::NormalizationForm_KC);
+    plain.remove(QLatin1Char(' ')).remove(QLatin1Char(','));
+    if (plain.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// The messages shown so far.
+inline size_t shownCount()
+{
+    return ui::script::shown().size();
+}
+
+// Checks the messages shown since `before` for one action.
+inline void expectAtMostOneMessage(size_t before, const char *action)
+{
+    const ui::ShownCalls shown = ui::script::shown();
+    EXPECT_LE(shown.size() - before, 1u) << "more than one message for one " << action;
+    for (size_t i = before; i < shown.size(); ++i)
+        EXPECT_FALSE(shown[i].prompt.contains(QStringLiteral("実行時エラー"))) << shown[i].prompt.toStdString();
+}
+
+// Whether typing the keys of `text` (digits, point and sign only) into
+// `box`, emptied, gives them all: a figure the key filter allows.
+inline bool typable(QLineEdit *box, const QString &text)
+{
+    QString keys = text.normalized(QString::NormalizationForm_KC);
+    keys.remove(QLatin1Char(' ')).remove(QLatin1Char(','));
+    const QString held = box->text();
+    box->clear();
+    QTest::keyClicks(box, keys);
+    const bool typed = box->text() == keys;
+    box->setText(held);
+    return typed;
+}
+
+// Runs `action` (a key press), closing any dialog it opens: Enter on a
+// grid's type cell opens the fitting dialog, for one, which would otherwise
+// wait for an answer nobody gives. The walk finds the dialogs themselves
+// from the commands that open them.
+inline void closingWhatItOpens(const std::function<void()> &action)
+{
+    const QPointer<QWidget> before = QApplication::activeModalWidget();
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [before] {
+        QPointer<QWidget> shown = QApplication::activeModalWidget();
+        if (!shown || shown == before)
+            return;
+        if (auto *dialog = qobject_cast<QDialog *>(shown.data()))
+            dialog->reject();
+        if (shown && shown->isVisible())
+            shown->close();
+        if (auto *dialog = qobject_cast<QDialog *>(shown.data()); dialog && dialog->isVisible())
+            dialog->QDialog::done(QDialog::Rejected);
+    });
+    closer.start();
+    action();
+    closer.stop();
+}
+
+// Number boxes show at most this many characters ("999,999.999").
+inline constexpr qsizetype kLongestNumber = 16;
+
+// Pastes each text of the battery into `entry` and commits it with `commitKey`
+// (Tab and Enter alternate). `number` tells that the entry takes numbers
+// only. `reopen` gives the entry back after a commit that closed it (a
+// grid's cell editor), or null when it cannot.
+inline void pasteBatteryInto(const std::function<QLineEdit *()> &reopen, bool number, const std::string &where)
+{
+    int i = 0;
+    for (const Paste &paste : battery()) {
+        SCOPED_TRACE(where + " / " + paste.name);
+        QPointer<QLineEdit> entry = reopen();
+        if (!entry) {
+            ADD_FAILURE() << "the entry could not be opened";
+            return;
+        }
+        const QString held = entry->text();
+        entry->setFocus(Qt::TabFocusReason);
+        entry->selectAll();
+        QApplication::clipboard()->setText(paste.text);
+        const size_t beforePaste = shownCount();
+        closingWhatItOpens([&] {
+            QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        });
+        expectAtMostOneMessage(beforePaste, "paste");
+        if (!entry)
+            continue;
+        const QString pasted = entry->text();
+        EXPECT_FALSE(hasControlCharacter(pasted)) << "the paste left a control character";
+        const size_t beforeCommit = shownCount();
+        const Qt::Key commit = (i++ % 2) ? Qt::Key_Return : Qt::Key_Tab;
+        closingWhatItOpens([&] {
+            if (entry)
+                QTest::keyClick(entry, commit);
+            QCoreApplication::processEvents();
+        });
+        expectAtMostOneMessage(beforeCommit, "commit");
+        // A cell editor closes with its commit: the cell shows what it took.
+        QPointer<QLineEdit> after = entry && entry->isVisible() ? entry.data() : reopen();
+        if (!after)
+            continue;
+        const QString committed = after->text();
+        EXPECT_FALSE(hasControlCharacter(committed)) << "a control character was committed";
+        if (!number)
+            continue;
+        EXPECT_LE(committed.size(), kLongestNumber) << "the number box holds " << committed.size() << " characters";
+        if (committed.size() > kLongestNumber)
+            continue;
+        const std::optional<double> now = numberIn(committed);
+        const std::optional<double> was = numberIn(held);
+        const std::optional<double> given = numberIn(paste.text);
+        if (now && now != was) {
+            EXPECT_EQ(now, given) << "the box holds " << committed.toStdString() << ", which nobody entered";
+            EXPECT_TRUE(typable(after, committed)) << committed.toStdString() << " cannot be typed";
+        }
+        if (given && now == was && given != was) {
+            EXPECT_GT(shownCount(), beforePaste) << "the pasted number was dropped without a word";
+        }
+    }
+}
+
+// A line edit the user can type into and reach: not read only, shown in
+// the window and enabled. Cell editors of grids are walked through the grid.
+inline bool reachable(QLineEdit *box, QWidget *window)
+{
+    if (box->isReadOnly() || !box->isVisibleTo(window) || !box->isEnabled())
+        return false;
+    for (QWidget *up = box->parentWidget(); up && up != window; up = up->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(up))
+            return false;
+    return true;
+}
+
+// Whether the entry takes numbers only: a spin box's, or a box whose key
+// filter refuses a letter.
+inline bool takesNumbersOnly(QLineEdit *box)
+{
+    if (qobject_cast<QAbstractSpinBox *>(box->parentWidget()))
+        return true;
+    if (ui::textEntryByteLimit(box) >= 0)
+        return false;
+    const QString held = box->text();
+    box->clear();
+    QTest::keyClick(box, Qt::Key_A);
+    const bool letters = !box->text().isEmpty();
+    box->setText(held);
+    return !letters;
+}
+
+inline QString nameOf(const QObject *object)
+{
+    return object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                          : object->objectName();
+}
+
+// Walks every entry of `window`; returns the names of those walked.
+inline QStringList walkEntries(QWidget *window)
+{
+    QStringList walked;
+    const QString windowName = nameOf(window);
+    for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+        if (!reachable(box, window))
+            continue;
+        const QString name = windowName + QStringLiteral("/") + nameOf(box);
+        walked << name;
+        QPointer<QLineEdit> kept(box);
+        pasteBatteryInto([kept] { return kept.data(); }, takesNumbersOnly(box), name.toStdString());
+    }
+    for (spread::Spread *grid : window->findChildren<spread::Spread *>()) {
+        if (!grid->isVisibleTo(window) || !grid->isEnabled())
+            continue;
+        for (int32_t col = 1; col <= grid->MaxCols(); ++col) {
+            grid->setCol(col);
+            grid->setRow(1);
+            if (grid->CellType() != spread::CellType::Edit || grid->Lock() || grid->ColHidden(col))
+                continue;
+            const QString name = windowName + QStringLiteral("/") + nameOf(grid) + QStringLiteral("/") +
+                                 QString::number(col);
+            walked << name;
+            QPointer<spread::Spread> g(grid);
+            const auto open = [g, col]() -> QLineEdit * {
+                if (!g)
+                    return nullptr;
+                g->setCol(col);
+                g->setRow(1);
+                if (g->Lock())
+                    return nullptr; // the row locked the cell after a commit
+                g->setAction(spread::Action::ActiveCell);
+                g->setFocus();
+                closingWhatItOpens(
+                    [g] { QTest::keyClick(g->focusWidget() ? g->focusWidget() : g.data(), Qt::Key_F2); });
+                for (QLineEdit *line : g->findChildren<QLineEdit *>())
+                    if (line->isVisible())
+                        return line;
+                return nullptr;
+            };
+            QLineEdit *editor = open();
+            if (!editor)
+                continue;
+            const bool number = takesNumbersOnly(editor);
+            pasteBatteryInto(open, number, name.toStdString());
+            if (QWidget *focus = g ? g->focusWidget() : nullptr)
+                closingWhatItOpens([focus] { QTest::keyClick(focus, Qt::Key_Escape); });
+        }
+    }
+    return walked;
+}
+
+} // namespace entrybattery

@@ -1,0 +1,239 @@
+// Every window a user can open, found by opening it rather than from a list:
+// the menus and toolbar buttons of a window are triggered one by one, and
+// every window that shows as a result (a modal dialog, or a new top-level
+// window such as the drawing editor and its palette) is handed to a
+// callback, then closed with its close box. Each dialog's buttons that open
+// a further dialog (their captions end in "...") are clicked in turn.
+//
+// The main window is walked twice on a small table-type project, once with
+// a fitting cell current and once with a block of rows chosen, as the
+// commands that need either are enabled only then; the drawing editor is
+// walked on a new drawing-type project, as a user reaches it. Only the
+// commands that open a window (their captions end in "...") are triggered.
+//
+// Messages need no script: each is answered as its default button would
+// and recorded, so that the callback can count them.
+#pragma once
+
+#include "common/WindowWalker.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
+#include <QToolBar>
+
+namespace testsupport {
+
+class WindowDiscovery : public WindowWalk
+{
+protected:
+    using Visit = std::function<void(QWidget *window)>;
+
+    // Which part of the program to walk, so that the walk runs as several
+    // tests of a bounded time.
+    enum class Part { MainWindow, Editor };
+
+    // While it lives, messages nobody scripted are answered by their
+    // default button and recorded, not reported; other failures are.
+    class AnyMessage
+    {
+    public:
+        AnyMessage()
+            : m_previous(ui::script::setFailureHandler([](const QString &message) {
+                  if (!message.startsWith(QStringLiteral("unexpected")))
+                      ADD_FAILURE() << message.toStdString();
+              }))
+        {
+        }
+        ~AnyMessage() { ui::script::setFailureHandler(m_previous); }
+        AnyMessage(const AnyMessage &) = delete;
+        AnyMessage &operator=(const AnyMessage &) = delete;
+
+    private:
+        ui::script::FailureHandler m_previous;
+    };
+
+    void discover(Part part, const Visit &visit)
+    {
+        // The walk does not know which messages its commands ask.
+        const AnyMessage anyMessage;
+        m_visit = visit;
+        prepareTableProject();
+        if (part == Part::MainWindow) {
+            visitOnce(form);
+            const auto fittingCell = [this] { clickCell(shelltest::C::Type, 1); };
+            const auto blockOfRows = [this] {
+                clickCell(shelltest::C::Name, 1);
+                grid->SetSelection(-1, 1, -1, 3);
+            };
+            for (const auto &choose : {std::function<void()>(fittingCell), std::function<void()>(blockOfRows)})
+                triggerAll(form, choose);
+        } else {
+            frmCanvasMain *editor = openEditorOnNewDrawing();
+            if (!editor) {
+                ADD_FAILURE() << "the drawing editor did not open";
+            } else {
+                for (QWidget *shown : QApplication::topLevelWidgets())
+                    if (shown->isVisible() && shown != form)
+                        visitOnce(shown);
+                triggerAll(editor, [] {});
+            }
+        }
+    }
+
+    // The names of the windows visited, in the order found.
+    QStringList visitedWindows() const { return m_visited; }
+
+private:
+    // Whether an action opens a window: its caption ends in "...", as the
+    // program's commands that open one do. The others act on the project
+    // (cut, delete, insert) or end a window, which would leave the walk
+    // fewer rows or no window to walk.
+    static bool opensAWindow(const QAction *action)
+    {
+        const QString caption = action->text();
+        return caption.endsWith(QStringLiteral("...")) || caption.endsWith(QChar(0x2026));
+    }
+
+    static void collect(QList<QAction *> &into, const QList<QAction *> &actions)
+    {
+        for (QAction *action : actions) {
+            if (action->isSeparator() || into.contains(action))
+                continue;
+            if (action->menu())
+                collect(into, action->menu()->actions());
+            else
+                into << action;
+        }
+    }
+
+    // The menu bar's commands and the toolbars' buttons of `window`.
+    static QList<QAction *> commandsOf(QWidget *window)
+    {
+        QList<QAction *> actions;
+        if (auto *main = qobject_cast<QMainWindow *>(window))
+            collect(actions, main->menuBar()->actions());
+        for (QToolBar *bar : window->findChildren<QToolBar *>())
+            if (bar->window() == window)
+                collect(actions, bar->actions());
+        return actions;
+    }
+
+    void triggerAll(QWidget *window, const std::function<void()> &choose)
+    {
+        QPointer<QWidget> owner(window);
+        for (const QPointer<QAction> action : commandsOf(window)) {
+            if (!owner || !action || !opensAWindow(action))
+                continue;
+            choose();
+            QCoreApplication::processEvents();
+            if (!action->isVisible() || !action->isEnabled())
+                continue;
+            SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
+            trigger([action] {
+                if (action)
+                    action->trigger();
+            });
+        }
+    }
+
+    // Runs `command`; a modal dialog it shows is visited from inside its
+    // event loop and closed, a window it shows is visited after it.
+    void trigger(const std::function<void()> &command)
+    {
+        QSet<QWidget *> before;
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            if (shown->isVisible())
+                before.insert(shown);
+        armForDialog(before);
+        command();
+        QCoreApplication::processEvents();
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            windows << shown;
+        for (const QPointer<QWidget> &window : windows) {
+            if (!window || !window->isVisible() || before.contains(window) || qobject_cast<QMenu *>(window.data()))
+                continue;
+            visitOnce(window);
+            if (window)
+                window->close();
+        }
+    }
+
+    // Watches for a modal dialog that was not shown before and visits it.
+    void armForDialog(const QSet<QWidget *> &before)
+    {
+        auto tries = std::make_shared<int>(200);
+        auto poll = std::make_shared<std::function<void()>>();
+        QPointer<QWidget> previousModal = QApplication::activeModalWidget();
+        *poll = [this, tries, poll, previousModal, before] {
+            QWidget *shown = QApplication::activeModalWidget();
+            if (shown && shown != previousModal && !before.contains(shown)) {
+                QPointer<QWidget> dialog(shown);
+                visitOnce(dialog);
+                openFurtherDialogs(dialog);
+                closeDialog(dialog);
+                *poll = nullptr; // breaks the cycle of the shared function
+                return;
+            }
+            if (--*tries > 0)
+                QTimer::singleShot(0, *poll);
+            else
+                *poll = nullptr;
+        };
+        QTimer::singleShot(0, *poll);
+    }
+
+    // Clicks each button of `dialog` whose caption says it opens a dialog.
+    void openFurtherDialogs(const QPointer<QWidget> &dialog)
+    {
+        if (!dialog)
+            return;
+        for (const QPointer<QPushButton> button : dialog->findChildren<QPushButton *>()) {
+            if (!dialog || !button || !button->isVisibleTo(dialog) || !button->isEnabled())
+                continue;
+            const QString caption = button->text();
+            if (!caption.endsWith(QStringLiteral("...")) && !caption.endsWith(QChar(0x2026)))
+                continue;
+            SCOPED_TRACE(caption.toStdString());
+            trigger([button] {
+                if (button)
+                    button->click();
+            });
+        }
+    }
+
+    static void closeDialog(const QPointer<QWidget> &dialog)
+    {
+        // The close box, as a user ends a dialog; a dialog whose close box
+        // keeps it open (a value refused) is cancelled, and finally ended.
+        if (dialog && dialog->isVisible())
+            dialog->close();
+        if (auto *box = qobject_cast<QDialog *>(dialog.data()); box && box->isVisible())
+            box->reject();
+        if (auto *box = qobject_cast<QDialog *>(dialog.data()); box && box->isVisible())
+            box->QDialog::done(QDialog::Rejected);
+    }
+
+    void visitOnce(QWidget *window)
+    {
+        if (!window)
+            return;
+        // A window's name, else its class (the message boxes' and common
+        // dialogs' windows are never shown under the script).
+        const QString name = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                                            : window->objectName();
+        if (m_visited.contains(name))
+            return;
+        m_visited << name;
+        SCOPED_TRACE(name.toStdString());
+        m_visit(window);
+    }
+
+    Visit m_visit;
+    QStringList m_visited;
+};
+
+} // namespace testsupport

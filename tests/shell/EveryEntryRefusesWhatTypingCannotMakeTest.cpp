@@ -1,0 +1,68 @@
+// Every entry of every window the user can open refuses what typing cannot
+// make: the windows are found by opening them from the menus and toolbars,
+// their entries by enumerating their widgets, and each entry gets the paste
+// battery of common/EntryBattery.h. The walk is split by window so that
+// each part keeps to the time a test may take in the sanitized build.
+#include "common/EntryBattery.h"
+#include "common/WindowDiscovery.h"
+
+namespace {
+
+class EveryEntry : public testsupport::WindowDiscovery
+{
+protected:
+    // Walks the entries of every window of `part`, and returns the windows
+    // found and the entries walked.
+    std::pair<QStringList, QStringList> walkPart(Part part)
+    {
+        QStringList entries;
+        discover(part, [&](QWidget *window) { entries << entrybattery::walkEntries(window); });
+        return {visitedWindows(), entries};
+    }
+};
+
+// Without the walk, a window whose boxes missed the entry rule let control
+// characters, megabytes of digits and out-of-range numbers through: the
+// batch change's boxes took 400 digits and raised an overflow each time the
+// focus came back, the options' aspect ratio and the grids' numbers put a
+// pasted "1,200" back without a word. The main window's menus, toolbar and
+// the dialogs they open must all be found: a walk that found none of them
+// would pass without checking anything.
+TEST_F(EveryEntry, TheMainWindowAndTheDialogsItsCommandsOpenRefuseEveryPasteTypingCannotMake)
+{
+    const auto [windows, entries] = walkPart(Part::MainWindow);
+    for (const char *expected : {"frmMain", "frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei",
+                                 "frmオプション", "frmKeitou", "frmInsatu"})
+        EXPECT_TRUE(windows.contains(QString::fromUtf8(expected))) << expected << " was not found";
+    EXPECT_FALSE(entries.isEmpty());
+}
+
+// Without the walk, the drawing editor's grid count took a pasted
+// "9999999999999999999999" or "1,200" and became 150 without a word, and
+// its free text kept a NUL.
+TEST_F(EveryEntry, TheDrawingEditorAndTheDialogsItsCommandsOpenRefuseEveryPasteTypingCannotMake)
+{
+    const auto [windows, entries] = walkPart(Part::Editor);
+    for (const char *expected : {"frmCanvasMain", "frmCanvasTool", "frmCanvasOption"})
+        EXPECT_TRUE(windows.contains(QString::fromUtf8(expected))) << expected << " was not found";
+    EXPECT_FALSE(entries.isEmpty());
+}
+
+// The dialogs the drawing editor opens from a click on the drawing (a
+// chamber's data, a duct's material, a free text) have no command of their
+// own to find them by: they are opened as their tools open them.
+TEST_F(EveryEntry, TheDialogsOpenedFromTheDrawingRefuseEveryPasteTypingCannotMake)
+{
+    const AnyMessage anyMessage;
+    QStringList visited;
+    walk(
+        [&](const QString &name, QWidget *window) {
+            visited << name;
+            EXPECT_FALSE(entrybattery::walkEntries(window).isEmpty() && name != QStringLiteral("material dialog"))
+                << name.toStdString() << " has no entry";
+        },
+        {QStringLiteral("chamber dialog"), QStringLiteral("material dialog"), QStringLiteral("text editor")});
+    EXPECT_EQ(visited.size(), 3);
+}
+
+} // namespace
