@@ -80,7 +80,7 @@ TEST_F(StartedProgramTest, UnderASmallFileSizeLimitOpeningAProjectSaysTheDiskIsF
             return seen.count(diskFull) >= 2;
         };
         EXPECT_TRUE(StartedProgram::eventually(toldTwice, true)) << seen.toStdString();
-        EXPECT_EQ(program.state(), QStringLiteral("running")) << seen.toStdString();
+        EXPECT_EQ(program.state().toStdString(), "running") << seen.toStdString();
         EXPECT_FALSE(seen.contains(QStringLiteral("'ZelMaster.mdb' を開けません"))) << seen.toStdString();
     }
 }
