@@ -440,9 +440,15 @@ TEST_F(Startup, APathHoldingALineBreakOrABackslashIsHandedOverWhole)
         {"a backslash before an n", QStringLiteral("x\\ny.zel"), 200},
         {"a backslash before a line break", QStringLiteral("x\\\ny.zel"), 300},
     };
+    // The program saves under no name with a line break (its list of recent
+    // files keeps one path a line), but another program may make one: each
+    // project is saved under a plain name and renamed.
     QStringList paths;
-    for (const auto &c : cases)
-        paths << makeSavedProject(c.file, c.airVolume);
+    for (const auto &c : cases) {
+        const QString saved = makeSavedProject(QStringLiteral("saved-%1.zel").arg(paths.size()), c.airVolume);
+        paths << docs + c.file;
+        ASSERT_TRUE(QFile::rename(saved, paths.last())) << paths.last().toStdString();
+    }
     frmMain *w = frmMain::instance();
     QLocalServer *server = modMain::StartHandOverServer(channel());
     ASSERT_NE(server, nullptr);
