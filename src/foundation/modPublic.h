@@ -125,7 +125,8 @@ int16_t HalfWidthKey(int16_t keyAscii);
 // character as vb::Asc gives it (a double-byte character negative): sets keyAscii to 0 when the key is
 // refused, and turns a full-width digit, "－" or "．" into its half-width key.
 // Digits are refused (with checkRange) when the would-be text reads as a
-// number other than 0 outside minimum..maximum; "." only where the format has
+// number other than 0 outside minimum..maximum, or as too long a number to
+// read at all; "." only where the format has
 // decimals and no other point stands; "-" only where negatives are allowed
 // and at the start; Enter and every printable character otherwise. Control
 // keys (backspace, the clipboard shortcuts) pass.
@@ -147,6 +148,9 @@ double ValZenkaku(const QString &text);
 // each bound a plain decimal number in its shortest form. Every number entry
 // that refuses a value out of its range says it with these words.
 void TellOutOfRange(double minimum, double maximum);
+// The words of that message, for a message that says more after them (the
+// bounds in either order).
+QString RangeMessage(double minimum, double maximum);
 
 // ---- Input-item labels (the open project is read through LabelProject) ----
 

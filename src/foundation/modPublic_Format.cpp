@@ -81,10 +81,12 @@ void NumKeyPress(const EntryState &box, int16_t &keyAscii, const QString &format
         if (!checkRange)
             return;
         const QString wouldBe = box.text.left(box.selStart) + ch + box.text.mid(box.selStart + box.selLength);
-        const double value = modUtilityConvert::ToDouble(wouldBe);
-        // 0 always passes: it is where every number begins ("0.5", or the
-        // first digit of a value that only reaches the minimum when complete).
-        if (value != 0 && (value < minimum || value > maximum))
+        // A text too long to read as a number (an overflow) is out of every
+        // range. 0 always passes: it is where every number begins ("0.5",
+        // or the first digit of a value that only reaches the minimum when
+        // complete).
+        const std::optional<double> value = modUtilityConvert::LeadingNumber(wouldBe);
+        if (!value || (*value != 0 && (*value < minimum || *value > maximum)))
             keyAscii = 0;
         return;
     }
@@ -142,8 +144,10 @@ double ValZenkaku(const QString &text)
     return vb::Val(wide ? vb::StrConv(prefix, vb::Narrow) : prefix);
 }
 
-void TellOutOfRange(double minimum, double maximum)
+QString RangeMessage(double minimum, double maximum)
 {
+    if (minimum > maximum)
+        std::swap(minimum, maximum);
     // A bound as the message writes it: "999.999", "0", "-99.9", never an
     // exponent or a trailing zero.
     const auto plain = [](double value) {
@@ -154,9 +158,13 @@ void TellOutOfRange(double minimum, double maximum)
             text.chop(1);
         return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
     };
-    ui::MsgBox(QStringLiteral("入力値が範囲外です。") + plain(minimum) + QStringLiteral("～") + plain(maximum) +
-                   QStringLiteral("の範囲で入力してください。"),
-               ui::vbOKOnly | ui::vbExclamation);
+    return QStringLiteral("入力値が範囲外です。") + plain(minimum) + QStringLiteral("～") + plain(maximum) +
+           QStringLiteral("の範囲で入力してください。");
+}
+
+void TellOutOfRange(double minimum, double maximum)
+{
+    ui::MsgBox(RangeMessage(minimum, maximum), ui::vbOKOnly | ui::vbExclamation);
 }
 
 } // namespace modPublic

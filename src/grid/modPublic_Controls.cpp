@@ -456,14 +456,6 @@ void TellOutOfRangeNumbers(const QStringList &refused)
                      ui::vbExclamation);
 }
 
-QString RangeMessage(double minimum, double maximum)
-{
-    if (minimum > maximum)
-        std::swap(minimum, maximum);
-    return QStringLiteral("入力値が範囲外です。") + vb::CStr(minimum) + QStringLiteral("～") + vb::CStr(maximum) +
-           QStringLiteral("の範囲で入力してください。");
-}
-
 std::optional<QString> PastedNumber(const EntryState &box, const QString &text, const QString &format,
                                     double minimum, double maximum, int32_t room, const QString &where)
 {
@@ -486,7 +478,9 @@ std::optional<QString> PastedNumber(const QLineEdit *box, const QString &text, c
                                     double minimum, double maximum, const QString &caption, bool checkRange)
 {
     const EntryState state = entryStateOf(box);
-    const int32_t room = box->maxLength() < 32767 ? box->maxLength() : 0;
+    // The box's character limit holds for a box that set none, too: the box
+    // would cut a longer text at it, giving a number nobody entered.
+    const int32_t room = box->maxLength();
     const std::optional<QString> typed = NumKeyText(state, text, format, minimum, maximum);
     if (!typed || !fitsEntry(state, *typed, room)) {
         ui::entryMessage(QStringLiteral("貼り付けた値は、") + caption +

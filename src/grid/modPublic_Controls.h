@@ -143,10 +143,6 @@ std::optional<QString> PastedNumber(const QLineEdit *box, const QString &text, c
 bool TypedInRange(const EntryState &box, const QString &typed, const QString &format, double minimum,
                   double maximum);
 
-// The message of a number outside its range: "入力値が範囲外です。0～150の
-// 範囲で入力してください。"
-QString RangeMessage(double minimum, double maximum);
-
 // A label's text as a message names the box it captions: blanks collapsed,
 // without a closing colon ("風量:" gives "風量").
 QString CaptionOf(const QLabel *label);

@@ -24,6 +24,8 @@
 #include <QSet>
 #include <QToolBar>
 
+#include <memory>
+
 namespace testsupport {
 
 class WindowDiscovery : public WindowWalk
@@ -147,9 +149,13 @@ private:
         for (QWidget *shown : QApplication::topLevelWidgets())
             if (shown->isVisible())
                 before.insert(shown);
-        armForDialog(before);
+        const std::shared_ptr<bool> armed = armForDialog(before);
         command();
         QCoreApplication::processEvents();
+        // The watch ends with its command: one left polling would find the
+        // dialog a later command opens, a second time, and click its buttons
+        // and close it while its entries are being walked.
+        *armed = false;
         QList<QPointer<QWidget>> windows;
         for (QWidget *shown : QApplication::topLevelWidgets())
             windows << shown;
@@ -162,13 +168,19 @@ private:
         }
     }
 
-    // Watches for a modal dialog that was not shown before and visits it.
-    void armForDialog(const QSet<QWidget *> &before)
+    // Watches for a modal dialog that was not shown before and visits it,
+    // while the flag returned is true.
+    std::shared_ptr<bool> armForDialog(const QSet<QWidget *> &before)
     {
         auto tries = std::make_shared<int>(200);
+        auto armed = std::make_shared<bool>(true);
         auto poll = std::make_shared<std::function<void()>>();
         QPointer<QWidget> previousModal = QApplication::activeModalWidget();
-        *poll = [this, tries, poll, previousModal, before] {
+        *poll = [this, tries, armed, poll, previousModal, before] {
+            if (!*armed) {
+                *poll = nullptr; // breaks the cycle of the shared function
+                return;
+            }
             QWidget *shown = QApplication::activeModalWidget();
             if (shown && shown != previousModal && !before.contains(shown)) {
                 QPointer<QWidget> dialog(shown);
@@ -184,6 +196,7 @@ private:
                 *poll = nullptr;
         };
         QTimer::singleShot(0, *poll);
+        return armed;
     }
 
     // Clicks each button of `dialog` whose caption says it opens a dialog.

@@ -109,6 +109,9 @@ TEST(NumKeyPress, FiltersKeysByFormatRangeAndPosition)
          QStringLiteral("0")},
         {"digit below the minimum", box(empty, 0), QStringLiteral("5"), u"#####0", 10, 100, true, {}},
         {"1 below the minimum too", box(empty, 0), QStringLiteral("1"), u"#####0", 10, 100, true, {}},
+        // An overflow read as 0 let a pasted megabyte of digits through.
+        {"digit after more digits than a number holds", box(QString(400, QLatin1Char('7')), 400),
+         QStringLiteral("7"), u"#####0", 0, 999999, true, {}},
         {"any digit without range check", box(QStringLiteral("999999"), 6), QStringLiteral("9"), u"#####0", 0,
          10, false, QStringLiteral("9")},
         {"digit replaces the selection",

@@ -8,6 +8,8 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QMainWindow>
 #include <QTabBar>
 #include <QToolBar>
+#include <QtTest/QTest>
 
 using namespace spread;
 using editspreadtest::EditSpreadGrid;
@@ -228,6 +231,46 @@ TEST_F(GridHelpers, IsCellLockedReadsTheActiveCellForTheMarkerAndKeepsTheCursor)
     EXPECT_TRUE(modPublic::IsCellLocked(grid, 3, 4));
     EXPECT_EQ(grid->Col(), 1);
     EXPECT_EQ(grid->Row(), 2);
+}
+
+// A number box cut a paste at its character limit when its window had set
+// none (Qt's own limit of 32767), so that a megabyte of pasted digits left
+// 32767 of them in the box: a number nobody entered. A paste longer than the
+// box holds is refused with one message, with and without a range check at
+// the keys, and the box keeps what it held.
+TEST(AttachNumKeyPress, APasteLongerThanTheBoxHoldsIsRefusedWithOneMessage)
+{
+    const struct
+    {
+        const char *name;
+        bool checkRange;
+        int maxLength; // 0: none set by the window
+    } cases[] = {
+        {"range checked at the keys, no limit set", true, 0},
+        {"range left to the commit, no limit set", false, 0},
+        {"range left to the commit, limit of 8", false, 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptGuard script{[](const QString &message) { ADD_FAILURE() << message.toStdString(); }};
+        QWidget window;
+        auto *box = new QLineEdit(&window);
+        if (c.maxLength > 0)
+            box->setMaxLength(c.maxLength);
+        modPublic::AttachNumKeyPress(box, QStringLiteral("#####0"), 0, 999999, c.checkRange,
+                                     QStringLiteral("風量"));
+        box->setText(QStringLiteral("120"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+        box->selectAll();
+        const qsizetype length = c.maxLength > 0 ? c.maxLength + 1 : (1 << 20);
+        QApplication::clipboard()->setText(QString(length, QLatin1Char('7')));
+        script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("風量に入る数値として読めないため")));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), QStringLiteral("120"));
+    }
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_F(PrintDialog, theStoredRatioAppliesOnlyWhileTheDialogIsOpen)
 }
 
 // Typing into the list: a ratio asks before recalculating, a value out of
-// range restores the old text, the safety factor is stored as typed; the
+// range restores the old text and says the range, the safety factor is stored as typed; the
 // list shows the factor 1.0 that the totals hold (no total applies a stored
 // factor), also for a new system, which stores 1.1.
 TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
@@ -99,6 +99,7 @@ TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
     EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 1.1);
     EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
     ui::ScriptGuard script(failOnUnexpected());
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("入力値が範囲外です。0～9.99の範囲で入力してください。")));
     typeIntoList(4, 1, QStringLiteral("10"));
     EXPECT_EQ(form->ss系統リスト->GetText(4, 1).trimmed(), QStringLiteral("1.00"));
 
@@ -117,6 +118,7 @@ TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
     typeIntoList(3, 1, QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 2.0);
     EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("入力値が範囲外です。0～9.9の範囲で入力してください。")));
     typeIntoList(3, 1, QStringLiteral("12"));
     EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 2.0);
     EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));

@@ -151,8 +151,9 @@ TEST_F(BatchChangeWindow, ARowNumberPastedOutOfRangeIsRefusedBeforeAnythingChang
     }
 }
 
-// Without the paste check and the safe reading of the boxes' numbers, 400
-// pasted digits went into 風量, and Tab raised 「実行時エラー '6':
+// Without the paste check and the safe reading of the boxes' numbers
+// (a number too long to read counts as out of range), 400 pasted digits
+// went into 風量, and Tab raised 「実行時エラー '6':
 // オーバーフローしました。」 again each time the focus came back: a dialog
 // that could not be left. A paste no typing could give is refused as it
 // arrives, with one message, and the focus moves through the boxes without
@@ -175,9 +176,15 @@ TEST_F(BatchChangeWindow, ALongRowOfPastedDigitsIsRefusedAndNeverRaisesAnError)
                     ADD_FAILURE() << message.toStdString();
             });
             QGuiApplication::clipboard()->setText(pasted);
+            const QString held = box->text();
             box->selectAll();
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
             QCoreApplication::processEvents();
+            // Refused as it arrives, not only when the focus leaves: a number
+            // too long to read once passed the key filter as 0 and stayed
+            // in the box, cut to the box's character limit.
+            EXPECT_EQ(box->text(), held);
+            EXPECT_EQ(script->shown().size() - before, 1u) << "the paste is refused with one message";
             for (int round = 0; round < 3; ++round) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 box->setFocus();
