@@ -147,9 +147,13 @@ private:
         for (QWidget *shown : QApplication::topLevelWidgets())
             if (shown->isVisible())
                 before.insert(shown);
-        armForDialog(before);
+        // The watch ends with the command: a poll left queued would take a
+        // dialog of a later command, or of the next test once this fixture
+        // is gone.
+        const std::shared_ptr<bool> ended = armForDialog(before);
         command();
         QCoreApplication::processEvents();
+        *ended = true;
         QList<QPointer<QWidget>> windows;
         for (QWidget *shown : QApplication::topLevelWidgets())
             windows << shown;
@@ -162,13 +166,19 @@ private:
         }
     }
 
-    // Watches for a modal dialog that was not shown before and visits it.
-    void armForDialog(const QSet<QWidget *> &before)
+    // Watches for a modal dialog that was not shown before and visits it,
+    // until the flag returned is set.
+    std::shared_ptr<bool> armForDialog(const QSet<QWidget *> &before)
     {
+        auto ended = std::make_shared<bool>(false);
         auto tries = std::make_shared<int>(200);
         auto poll = std::make_shared<std::function<void()>>();
         QPointer<QWidget> previousModal = QApplication::activeModalWidget();
-        *poll = [this, tries, poll, previousModal, before] {
+        *poll = [this, ended, tries, poll, previousModal, before] {
+            if (*ended) {
+                *poll = nullptr;
+                return;
+            }
             QWidget *shown = QApplication::activeModalWidget();
             if (shown && shown != previousModal && !before.contains(shown)) {
                 QPointer<QWidget> dialog(shown);
@@ -184,6 +194,7 @@ private:
                 *poll = nullptr;
         };
         QTimer::singleShot(0, *poll);
+        return ended;
     }
 
     // Clicks each button of `dialog` whose caption says it opens a dialog.
