@@ -11,8 +11,9 @@
 // walked on a new drawing-type project, as a user reaches it. Only the
 // commands that open a window (their captions end in "...") are triggered.
 //
-// Messages need no script: each is answered as its default button would
-// and recorded, so that the callback can count them.
+// The messages the commands and the callback bring need no script: each is
+// answered as its default button would and recorded, so that the callback
+// can count them.
 #pragma once
 
 #include "common/WindowWalker.h"
@@ -57,10 +58,13 @@ protected:
 
     void discover(Part part, const Visit &visit)
     {
-        // The walk does not know which messages its commands ask.
-        const AnyMessage anyMessage;
         m_visit = visit;
         prepareTableProject();
+        frmCanvasMain *editor = part == Part::Editor ? openEditorOnNewDrawing() : nullptr;
+        // The walk does not know which messages its commands ask; the way to
+        // the windows is scripted, so that a message on it fails the test
+        // rather than being answered by its default button.
+        const AnyMessage anyMessage;
         if (part == Part::MainWindow) {
             visitOnce(form);
             const auto fittingCell = [this] { clickCell(shelltest::C::Type, 1); };
@@ -71,7 +75,6 @@ protected:
             for (const auto &choose : {std::function<void()>(fittingCell), std::function<void()>(blockOfRows)})
                 triggerAll(form, choose);
         } else {
-            frmCanvasMain *editor = openEditorOnNewDrawing();
             if (!editor) {
                 ADD_FAILURE() << "the drawing editor did not open";
             } else {
