@@ -11,8 +11,9 @@
 // walked on a new drawing-type project, as a user reaches it. Only the
 // commands that open a window (their captions end in "...") are triggered.
 //
-// Messages need no script: each is answered as its default button would
-// and recorded, so that the callback can count them.
+// The messages the commands and the callback bring need no script: each is
+// answered as its default button would and recorded, so that the callback
+// can count them.
 #pragma once
 
 #include "common/WindowWalker.h"
@@ -59,10 +60,13 @@ protected:
 
     void discover(Part part, const Visit &visit)
     {
-        // The walk does not know which messages its commands ask.
-        const AnyMessage anyMessage;
         m_visit = visit;
         prepareTableProject();
+        frmCanvasMain *editor = part == Part::Editor ? openEditorOnNewDrawing() : nullptr;
+        // The walk does not know which messages its commands ask; the way to
+        // the windows is scripted, so that a message on it fails the test
+        // rather than being answered by its default button.
+        const AnyMessage anyMessage;
         if (part == Part::MainWindow) {
             visitOnce(form);
             const auto fittingCell = [this] { clickCell(shelltest::C::Type, 1); };
@@ -73,7 +77,6 @@ protected:
             for (const auto &choose : {std::function<void()>(fittingCell), std::function<void()>(blockOfRows)})
                 triggerAll(form, choose);
         } else {
-            frmCanvasMain *editor = openEditorOnNewDrawing();
             if (!editor) {
                 ADD_FAILURE() << "the drawing editor did not open";
             } else {
@@ -149,13 +152,13 @@ private:
         for (QWidget *shown : QApplication::topLevelWidgets())
             if (shown->isVisible())
                 before.insert(shown);
-        const std::shared_ptr<bool> armed = armForDialog(before);
+        // The watch ends with the command: a poll left queued would take a
+        // dialog of a later command, or of the next test once this fixture
+        // is gone.
+        const std::shared_ptr<bool> ended = armForDialog(before);
         command();
         QCoreApplication::processEvents();
-        // The watch ends with its command: one left polling would find the
-        // dialog a later command opens, a second time, and click its buttons
-        // and close it while its entries are being walked.
-        *armed = false;
+        *ended = true;
         QList<QPointer<QWidget>> windows;
         for (QWidget *shown : QApplication::topLevelWidgets())
             windows << shown;
@@ -169,16 +172,16 @@ private:
     }
 
     // Watches for a modal dialog that was not shown before and visits it,
-    // while the flag returned is true.
+    // until the flag returned is set.
     std::shared_ptr<bool> armForDialog(const QSet<QWidget *> &before)
     {
+        auto ended = std::make_shared<bool>(false);
         auto tries = std::make_shared<int>(200);
-        auto armed = std::make_shared<bool>(true);
         auto poll = std::make_shared<std::function<void()>>();
         QPointer<QWidget> previousModal = QApplication::activeModalWidget();
-        *poll = [this, tries, armed, poll, previousModal, before] {
-            if (!*armed) {
-                *poll = nullptr; // breaks the cycle of the shared function
+        *poll = [this, ended, tries, poll, previousModal, before] {
+            if (*ended) {
+                *poll = nullptr;
                 return;
             }
             QWidget *shown = QApplication::activeModalWidget();
@@ -196,7 +199,7 @@ private:
                 *poll = nullptr;
         };
         QTimer::singleShot(0, *poll);
-        return armed;
+        return ended;
     }
 
     // Clicks each button of `dialog` whose caption says it opens a dialog.

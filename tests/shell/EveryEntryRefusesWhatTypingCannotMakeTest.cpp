@@ -50,13 +50,16 @@ TEST_F(EveryEntry, TheDrawingEditorAndTheDialogsItsCommandsOpenRefuseEveryPasteT
 
 // The dialogs the drawing editor opens from a click on the drawing (a
 // chamber's data, a duct's material, a free text) have no command of their
-// own to find them by: they are opened as their tools open them.
+// own to find them by: they are opened as their tools open them. Only the
+// battery's own messages go unscripted: a message on the way to a dialog
+// fails the test rather than being answered by its default button, which
+// would take the walk down another path.
 TEST_F(EveryEntry, TheDialogsOpenedFromTheDrawingRefuseEveryPasteTypingCannotMake)
 {
-    const AnyMessage anyMessage;
     QStringList visited;
     walk(
         [&](const QString &name, QWidget *window) {
+            const AnyMessage anyMessage;
             visited << name;
             EXPECT_FALSE(entrybattery::walkEntries(window).isEmpty() && name != QStringLiteral("material dialog"))
                 << name.toStdString() << " has no entry";
