@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
@@ -16,11 +17,13 @@ namespace {
 // minimised state. Shown: as soon as the desktop tells the window a frame
 // other than the one expected (FrameProperty), the window is fitted again,
 // until it is first exposed; a size the program gives it afterwards is the
-// program's. Restored: the window is fitted again once the desktop has given
-// it its normal size.
+// program's. Restored: for a while after it left the state, the window is
+// fitted again whenever the desktop gives it a size beyond the work area.
 constexpr char FitAgainProperty[] = "ui::ScreenFit.fitAgain";
 constexpr char FrameProperty[] = "ui::ScreenFit.frame";
 enum Due { None, Shown, Restored };
+// How long a window given back its normal size is watched.
+constexpr int RestoredWatchMs = 5000;
 
 // A window of the program that the rule places: not a menu, tooltip or
 // other popup, which Qt puts beside what opened it.
@@ -76,6 +79,15 @@ public:
                     widget->setProperty(FitAgainProperty, Restored);
                     QMetaObject::invokeMethod(
                         widget, [widget] { fitAgainIfDue(widget, false); }, Qt::QueuedConnection);
+                    // The desktop may pass through sizes of its own (the
+                    // frame put back around the maximised size, then the
+                    // normal size) in any order and at any pace: the window
+                    // is watched for a while rather than up to the first
+                    // size that fits.
+                    QTimer::singleShot(RestoredWatchMs, widget, [widget] {
+                        if (widget->property(FitAgainProperty).toInt() == Restored)
+                            widget->setProperty(FitAgainProperty, None);
+                    });
                 }
             }
             break;
@@ -124,11 +136,8 @@ private:
             return;
         }
         const QRect work = screen->availableGeometry();
-        if (frame == work)
-            return;
-        if (!work.contains(frame))
+        if (frame != work && !work.contains(frame))
             fit(widget);
-        widget->setProperty(FitAgainProperty, None);
     }
 };
 
