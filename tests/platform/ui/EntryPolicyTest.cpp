@@ -2,6 +2,7 @@
 // nothing: control characters are refused and named, a changed paste is one
 // undo step, a paste goes in at the caret, and the message about an input
 // leaves the edit it interrupts open and uncommitted.
+#include "common/FocusedBox.h"
 #include "common/MessageCloser.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadTypes.h"
@@ -25,35 +26,16 @@
 
 namespace {
 
-// A window with one box that nobody declared anything of, shown and
-// focused, as a window of the program shows its boxes.
-class UndeclaredBox : public ::testing::Test
+// A window with one box that nobody declared anything of.
+class UndeclaredBox : public testsupport::FocusedBox
 {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<QWidget>();
-        box = new QLineEdit(window.get());
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        box->setFocus();
-        QCoreApplication::processEvents();
-    }
-
     // One key event carrying `text`, as a keyboard or an input method
     // sends it.
     void type(const QString &text)
     {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(box, &press);
+        sendKeyText(text);
         QCoreApplication::processEvents(); // the message comes after the input
-    }
-
-    void pasteByKey(const QString &text)
-    {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        QCoreApplication::processEvents();
     }
 
     // The box's own paste, which no event announces.
@@ -63,10 +45,6 @@ protected:
         box->paste();
         QCoreApplication::processEvents();
     }
-
-    std::unique_ptr<QWidget> window;
-    QLineEdit *box = nullptr;
-    ui::ScriptGuard script{[](const QString &m) { ADD_FAILURE() << m.toStdString(); }};
 };
 
 // Without the application's rule a box no window declared stored "AB\0CD"

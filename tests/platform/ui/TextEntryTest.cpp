@@ -1,6 +1,7 @@
 // Text entries of fields kept in code page 932: characters the file cannot
 // hold are refused with a message that names them whichever way they arrive,
 // the rest of the input goes in, and the byte limit stops the input.
+#include "common/FocusedBox.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 #include "platform/ui/TextEntry.h"
@@ -22,43 +23,22 @@ namespace {
 
 const QString kRefusal = QStringLiteral("は保存できない文字のため入力できません。");
 
-class TextEntry : public ::testing::Test
+class TextEntry : public testsupport::FocusedBox
 {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<QWidget>();
-        box = new QLineEdit(window.get());
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        box->setFocus();
-        QCoreApplication::processEvents();
-    }
-
     // One key event per character, as a keyboard or an input method sends
     // it: a character beyond 16 bits arrives whole.
     void type(const QString &text)
     {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
-            const QString character = text.mid(i, length);
+            sendKeyText(text.mid(i, length));
             i += length - 1;
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
-            QApplication::sendEvent(box, &press);
         }
         QCoreApplication::processEvents(); // the message comes after the input
     }
 
-    void paste(const QString &text)
-    {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        QCoreApplication::processEvents();
-    }
-
-    std::unique_ptr<QWidget> window;
-    QLineEdit *box = nullptr;
-    ui::ScriptGuard script{[](const QString &m) { ADD_FAILURE() << m.toStdString(); }};
+    void paste(const QString &text) { pasteByKey(text); }
 };
 
 // Without the check, each of these was stored as "?" or as "\" with no word.
