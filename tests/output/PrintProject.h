@@ -113,6 +113,22 @@ protected:
         db->Close();
     }
 
+    // A project in mmH2O of rare figures: its first system has the factor
+    // 1.20, an air handler of 500 Pa and a main duct of 3,000 mm carrying
+    // 999,999 m3/h, whose velocity and pressures at the printed 1,199,999
+    // m3/h are ordinary ones. Returns the system's rows.
+    std::vector<Row> makeRareFigureProject()
+    {
+        b->setAturyokuTaniBangou(1);
+        std::vector<Row> list = rows(2);
+        list[0].fuuryou = 999999;
+        list[0].diameter = 3000;
+        makeSystem(1, QStringLiteral("系統1"), list);
+        b->setFuuryouHi(1, 1.2);
+        b->setKuuchoukiTeikou(1, 500);
+        return list;
+    }
+
     void makeSystem(int32_t K, const QString &name, const std::vector<Row> &rows)
     {
         b->EnsureKeitou(K);

@@ -171,16 +171,7 @@ class RareFigures : public PrintProject
 // both sheets.
 TEST_F(RareFigures, ofAProjectInMmH2OPrintWholeWithTheirUnits)
 {
-    b->setAturyokuTaniBangou(1);
-    std::vector<Row> list = rows(2);
-    // A main duct of 3,000 mm, whose velocity and pressures at 1,199,999
-    // m3/h are ordinary ones.
-    list[0].fuuryou = 999999;
-    list[0].diameter = 3000;
-    makeSystem(1, QStringLiteral("系統1"), list);
-    // The system's factor, which the print dialog applies for its output.
-    b->setFuuryouHi(1, 1.2);
-    b->setKuuchoukiTeikou(1, 500);
+    makeRareFigureProject();
     const QString destination = modPublic::DocumentFolder + QStringLiteral("出力.xlsx");
     saveEveryItemThroughThePrintDialog(destination, failOnUnexpected());
     const xlsx::Workbook book = xlsx::readWorkbook(destination);

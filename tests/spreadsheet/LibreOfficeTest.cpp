@@ -893,15 +893,7 @@ class RareFigures : public PrintProject
 // after its "/" only, and the resistance as 51.0 on both sheets.
 TEST_F(RareFigures, printWholeInOurPrintAndInLibreOffice)
 {
-    b->setAturyokuTaniBangou(1);
-    std::vector<Row> list = rows(2);
-    // A main duct of 3,000 mm, whose velocity and pressures at 1,199,999
-    // m3/h are ordinary ones.
-    list[0].fuuryou = 999999;
-    list[0].diameter = 3000;
-    makeSystem(1, QStringLiteral("系統1"), list);
-    b->setFuuryouHi(1, 1.2);
-    b->setKuuchoukiTeikou(1, 500);
+    const std::vector<Row> list = makeRareFigureProject();
     const QString out = testsupport::makeTempFolder(QStringLiteral("spreadsheet"));
     const PrintedOutput printed = printAndConvert(out, QStringLiteral("rare"), failOnUnexpected());
     ASSERT_FALSE(HasFailure());
