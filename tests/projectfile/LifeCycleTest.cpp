@@ -1,7 +1,8 @@
 // The document life cycle on real files: new, save as, open, close with the
 // save question, the lock between two documents on one file, read-only
 // files, files that are not projects, a failed save, older versions and the
-// take-over of a working database left behind by a crash.
+// take-over of a working database left behind by a crash, moved into the
+// working folder when it was left in another.
 #include "TestDatabases.h"
 #include "foundation/modPublic.h"
 
@@ -25,12 +26,19 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,6 +83,125 @@ struct EventLog
         events.clear();
         return e;
     }
+};
+
+// Another process that, the moment a working database's name ("ZEL….tmp")
+// is freed in a folder, makes a file of its own under it, as a window
+// starting there makes its working database under the first free name. It
+// takes each name once. It is a fork that runs nothing but system calls.
+class NameTaker
+{
+public:
+    // The name freed, and the identity of the file made under it (0: the
+    // name was taken again before it could make one).
+    struct Taken
+    {
+        QString name;
+        ino_t made = 0;
+    };
+    static constexpr char kContent[] = "another window's working database";
+
+    explicit NameTaker(const QString &folder) : m_folder(folder)
+    {
+        const QByteArray native = QFile::encodeName(folder);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        const int dir = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int report[2];
+        if (watch < 0 || dir < 0 ||
+            ::inotify_add_watch(watch, native.constData(), IN_CREATE | IN_DELETE | IN_MOVED_FROM) < 0 ||
+            ::pipe(report) != 0)
+            return;
+        std::fflush(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0)
+            watchAndTake(watch, dir, report[1]);
+        ::close(watch);
+        ::close(dir);
+        ::close(report[1]);
+        m_report = report[0];
+    }
+    ~NameTaker()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_report >= 0)
+            ::close(m_report);
+    }
+    NameTaker(const NameTaker &) = delete;
+    NameTaker &operator=(const NameTaker &) = delete;
+
+    bool watching() const { return m_pid > 0; }
+
+    // Ends the watch once the taker has seen all that happened in the folder
+    // until now; the names it saw freed.
+    std::vector<Taken> finish()
+    {
+        const QString end = m_folder + QLatin1String(kEnd);
+        QFile(end).open(QIODevice::WriteOnly);
+        std::vector<Taken> taken;
+        Record record;
+        while (::read(m_report, &record, sizeof record) == ssize_t(sizeof record))
+            taken.push_back({QString::fromLatin1(record.name), record.made});
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        QFile::remove(end);
+        return taken;
+    }
+
+private:
+    static constexpr char kEnd[] = "name-taker.end";
+    struct Record
+    {
+        char name[NAME_MAX + 1];
+        ino_t made;
+    };
+
+    [[noreturn]] static void watchAndTake(int watch, int dir, int report)
+    {
+        static Record taken[64];
+        int count = 0;
+        alignas(inotify_event) static char events[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        for (;;) {
+            const ssize_t n = ::read(watch, events, sizeof events);
+            if (n <= 0)
+                ::_exit(1);
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                const char *name = event->len ? event->name : "";
+                const size_t length = std::strlen(name);
+                if ((event->mask & IN_CREATE) && std::strcmp(name, kEnd) == 0)
+                    ::_exit(0);
+                const bool working = length > 7 && length <= NAME_MAX && std::strncmp(name, "ZEL", 3) == 0 &&
+                                     std::strcmp(name + length - 4, ".tmp") == 0;
+                if (!(event->mask & (IN_DELETE | IN_MOVED_FROM)) || !working)
+                    continue;
+                bool again = false;
+                for (int i = 0; i < count; ++i)
+                    again = again || std::strcmp(taken[i].name, name) == 0;
+                if (again || count == 64)
+                    continue;
+                Record &record = taken[count++];
+                std::memcpy(record.name, name, length + 1);
+                record.made = 0;
+                const int fd = ::openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                struct stat st;
+                if (fd >= 0) {
+                    (void)!::write(fd, kContent, sizeof kContent - 1);
+                    if (::fstat(fd, &st) == 0)
+                        record.made = st.st_ino;
+                    ::close(fd);
+                }
+                (void)!::write(report, &record, sizeof record);
+            }
+        }
+    }
+
+    QString m_folder;
+    pid_t m_pid = -1;
+    int m_report = -1;
 };
 
 class LifeCycle : public ::testing::Test
@@ -720,6 +847,103 @@ TEST_F(LifeCycle, aFailedTakeOverKeepsTheWorkingDatabase)
     EXPECT_TRUE(doc->FileNew(QString(), QString(), QString(), 0, QStringLiteral("ZEL1234.tmp")));
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(log.events.contains(QStringLiteral("KillTempFile")));
+}
+
+// Without this (a mend), a working database moved into the working folder
+// (one left while the temporary folder was another) gave up the name it had
+// reserved there just before copying into it: another window starting at
+// that moment made its working database under the name, and the move's
+// clean-up then deleted that window's file. The copy goes into the very file
+// reserved; the old one stays whole until the copy is complete, and a copy
+// that fails half-way (here beyond the file-size limit) deletes only what it
+// made.
+TEST_F(LifeCycle, aWorkingDatabaseMovedIntoTheWorkingFolderNeverGivesUpItsNameNorDeletesAnothersFile)
+{
+    const QString workingFolder = modPublic::TempFolder;
+    const QString otherFolder = testsupport::makeTempFolder(QStringLiteral("other-temp"));
+    // The system name of the work in the working database `name` of
+    // `folder`, as a take-over finds it.
+    const auto workIn = [&](const QString &folder, const QString &name) {
+        modPublic::TempFolder = folder;
+        EventLog log;
+        auto doc = document(log);
+        const QString found = doc->FileNew(QString(), QString(), QString(), 0, name)
+                                  ? QStringLiteral("<none>")
+                                  : doc->KeitouMei(1);
+        modPublic::TempFolder = workingFolder;
+        return found;
+    };
+    const struct
+    {
+        const char *name;
+        bool limited;
+    } cases[] = {{"copied", false}, {"stopped by the file-size limit half-way", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString left;
+        {
+            modPublic::TempFolder = otherFolder;
+            EventLog log;
+            auto crashed = document(log);
+            ASSERT_FALSE(crashed->FileNew(QString(), QStringLiteral("移す物件"), QString(), 2, QString()));
+            crashed->setKeitouMei(1, QStringLiteral("残った系統"));
+            left = crashed->Database()->Name();
+            crashed->CloseDatabase(); // the process ends without closing the document
+            modPublic::TempFolder = workingFolder;
+        }
+        // Its log folded in beforehand, so that the limit stops the copy
+        // and not the fold.
+        dao::Database::Open(left, true, false)->Close();
+        const qint64 size = QFileInfo(left).size();
+
+        NameTaker taker(workingFolder);
+        ASSERT_TRUE(taker.watching());
+        const int answer = testsupport::inChildProcess([&] {
+            if (c.limited && !testsupport::limitFileSize(rlim_t(size / 2)))
+                return 9;
+            const dao::FileHold source = dao::FileHold::Take(left);
+            if (!source.IsHeld())
+                return 8;
+            const dao::FileHold moved = clsBukkenData::TakeIntoWorkingFolder(source);
+            if (moved.IsHeld() == c.limited)
+                return 1;
+            if (moved.IsHeld() && QFileInfo(moved.Path()).absolutePath() + QLatin1Char('/') != workingFolder)
+                return 2;
+            return 0;
+        });
+        const std::vector<NameTaker::Taken> taken = taker.finish();
+        ASSERT_LT(answer, 8) << "8/9: not set up, 128+n: ended by signal n";
+        EXPECT_EQ(answer, 0) << "1: moved or not against the case, 2: moved elsewhere";
+
+        QStringList madeByTaker;
+        for (const NameTaker::Taken &t : taken) {
+            const QString path = workingFolder + t.name;
+            struct stat st;
+            EXPECT_NE(t.made, ino_t(0)) << qPrintable(t.name) << ": taken again before the taker could";
+            EXPECT_TRUE(::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_ino == t.made &&
+                        testdb::fileBytes(path) == QByteArray(NameTaker::kContent))
+                << qPrintable(t.name) << ": the file another window made there is gone or replaced";
+            madeByTaker << t.name;
+        }
+        if (c.limited) {
+            // Nothing of the failed copy stays, and the work is where it was.
+            EXPECT_EQ(workingDatabases(), madeByTaker);
+            EXPECT_EQ(workIn(otherFolder, QFileInfo(left).fileName()), QStringLiteral("残った系統"));
+        } else {
+            // Its name in the working folder was never free.
+            EXPECT_EQ(madeByTaker, QStringList());
+            EXPECT_FALSE(QFile::exists(left));
+            const QStringList moved = workingDatabases();
+            EXPECT_EQ(moved.size(), 1);
+            if (moved.size() == 1) {
+                EXPECT_EQ(workIn(workingFolder, moved.at(0)), QStringLiteral("残った系統"));
+            }
+        }
+        QDir(workingFolder).removeRecursively();
+        QDir().mkpath(workingFolder);
+        QDir(otherFolder).removeRecursively();
+        QDir().mkpath(otherFolder);
+    }
 }
 
 // The master database opened itself: no document events but CloseFile, its

@@ -2,6 +2,7 @@
 
 #include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/PaintingWhileWaiting.h"
 #include "platform/ui/ScreenFit.h"
 
 #include <QDebug>
@@ -33,6 +34,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // Every window, however it is opened, is fitted to its screen as it is
     // shown.
     installScreenFit(this);
+    // A wait for what another window of the program holds (the settings
+    // file's lock) keeps the windows painted.
+    installPaintingWhileWaiting();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -44,7 +44,8 @@ class Application : public QApplication
 public:
     // Also makes a write beyond the process's file-size limit fail with an
     // error rather than end the program, and installs the placement rule
-    // every window passes as it is shown (ScreenFit.h).
+    // every window passes as it is shown (ScreenFit.h) and the painting of
+    // the windows while the program waits (PaintingWhileWaiting.h).
     Application(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;

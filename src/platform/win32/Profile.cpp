@@ -1,6 +1,7 @@
 #include "platform/win32/Profile.h"
 
 #include "platform/Cp932.h"
+#include "platform/Waiting.h"
 #include "platform/win32/Files.h"
 
 #include <QAbstractEventDispatcher>
@@ -12,7 +13,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -399,7 +399,8 @@ namespace {
 // How long a write waits for the lock while another process holds it. A
 // process holds it only while it writes the file, which takes milliseconds
 // (seconds when a loaded disk is slow to sync); one that holds it for longer
-// is stopped or hung, and the window does not paint while it waits.
+// is stopped or hung. The windows are painted while a write waits
+// (zel::Waiting), and nothing else of the program runs inside it.
 constexpr auto kLockWait = std::chrono::seconds(5);
 
 // The lock files that another process held through a whole wait in the
@@ -477,6 +478,7 @@ public:
         using Clock = std::chrono::steady_clock;
         const Clock::time_point giveUp = gGivenUp.contains(lockPath) ? Clock::now() : Clock::now() + kLockWait;
         auto pause = std::chrono::microseconds(200);
+        zel::Waiting waiting;
         // A lock file replaced between its opening and its lock is opened
         // again, a few times at most.
         for (int opening = 0;; ++opening) {
@@ -495,7 +497,7 @@ public:
                     SetLastError(held ? ERROR_SHARING_VIOLATION : ERROR_ACCESS_DENIED);
                     return;
                 }
-                std::this_thread::sleep_for(pause);
+                waiting.pause(pause);
                 pause = std::min(pause * 2, std::chrono::microseconds(20000));
             }
             if (isLockFileOf(m_fd, lockPath) || opening == 8)

@@ -23,7 +23,8 @@
 // process holds for longer than a write takes (a stopped or hung window) is
 // waited for at most once per action of the program (an event procedure up
 // to the event loop's next wait): that write gives up after a short wait,
-// and the action's later writes at once. A lock file this user cannot use
+// and the action's later writes at once. While a write waits, the windows
+// are painted and nothing else of the program runs (platform/Waiting.h). A lock file this user cannot use
 // (made by another user) is replaced by one of this user's.
 #pragma once
 
