@@ -12,6 +12,7 @@
 #include "platform/VbDate.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
+#include "platform/Waiting.h"
 #include "platform/dao/Dao.h"
 #include "platform/MsgBoxCall.h"
 #include "platform/win32/Files.h"
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -291,14 +291,16 @@ bool clsBukkenData::holdWorkingDatabase(const QString &path)
     if (mWorkHold.IsHeld() && mWorkHold.Path() == path && mWorkHold.NamesHeldFile())
         return true;
     // A start of another window may hold a new file for a moment, to read
-    // whether it is a leftover: it is tried again for a while.
+    // whether it is a leftover: it is tried again for a while, the windows
+    // painted meanwhile.
+    zel::Waiting waiting;
     for (int attempt = 0; attempt < 100; ++attempt) {
         mWorkHold = dao::FileHold::Take(path);
         if (mWorkHold.IsHeld())
             return true;
         if (!QFileInfo::exists(path))
             break;
-        QThread::msleep(20);
+        waiting.pause(std::chrono::milliseconds(20));
     }
     qWarning().noquote() << "the working database could not be held:" << path;
     return false;
