@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
+#include <QTabBar>
 #include <QTableView>
 #include <QtTest/QTest>
 
@@ -308,10 +309,13 @@ inline const char *nameOf(Ending ending)
 // The button that ends `dialog` keeping what was entered: its default
 // button, else the accepting one of its button box, else the button the
 // program's dialogs name for it (OK, or 閉じる where the dialog has no
-// separate OK). None for a dialog that only its close box ends.
-inline QPushButton *acceptingButton(QWidget *dialog)
+// separate OK). None for a dialog that only its close box ends; with
+// enabledOnly false, also one the dialog has disabled for now.
+inline QPushButton *acceptingButton(QWidget *dialog, bool enabledOnly = true)
 {
-    const auto usable = [dialog](QAbstractButton *b) { return b->isVisibleTo(dialog) && b->isEnabled(); };
+    const auto usable = [dialog, enabledOnly](QAbstractButton *b) {
+        return b->isVisibleTo(dialog) && (b->isEnabled() || !enabledOnly);
+    };
     for (QPushButton *b : dialog->findChildren<QPushButton *>())
         if (b->isDefault() && usable(b))
             return b;
@@ -340,7 +344,7 @@ inline bool endDialog(QWidget *dialog, Ending ending)
             dialog->close();
         return true;
     }
-    QPushButton *button = acceptingButton(dialog);
+    QPushButton *button = acceptingButton(dialog, false);
     if (!button)
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
@@ -359,60 +363,99 @@ struct Entry
 
 // The entries of `window`: its reachable line edits, keyed by the names of
 // the widgets that hold them, and the editable cells of its grids' first
-// row, reached with a click and F2 as a user opens a cell.
+// row, reached with a click and F2 as a user opens a cell. Entries on the
+// pages of a tab bar are found on each page, and opened by choosing their
+// page first, as a user clicks its tab.
 inline std::vector<Entry> entriesOf(QWidget *window)
 {
     std::vector<Entry> entries;
     std::map<QString, int> seen;
-    const auto keyed = [&seen](QString key) {
+    QStringList found;
+    const auto keyed = [&seen](const QString &key) {
         const int n = seen[key]++;
         return n ? key + QStringLiteral("#") + QString::number(n) : key;
     };
-    for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
-        if (!reachable(box, window))
-            continue;
-        QString key = nameOf(box);
-        for (QWidget *up = box->parentWidget(); up && up != window; up = up->parentWidget())
-            key = nameOf(up) + QStringLiteral("/") + key;
-        QPointer<QLineEdit> kept(box);
-        entries.push_back({keyed(key),
-                           [kept]() -> QLineEdit * {
-                               if (kept)
-                                   kept->setFocus(Qt::TabFocusReason);
-                               return kept.data();
-                           },
-                           [] {}});
-    }
-    for (spread::Spread *grid : window->findChildren<spread::Spread *>()) {
-        if (!grid->isVisibleTo(window) || !grid->isEnabled())
-            continue;
-        for (int32_t col = 1; col <= grid->MaxCols(); ++col) {
-            grid->setCol(col);
-            grid->setRow(1);
-            if (grid->CellType() != spread::CellType::Edit || grid->Lock() || grid->ColHidden(col))
+    const auto collect = [&](const std::function<void()> &showPage) {
+        seen.clear();
+        for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+            if (!reachable(box, window))
                 continue;
-            QPointer<spread::Spread> g(grid);
-            const auto open = [g, col]() -> QLineEdit * {
-                int32_t x = 0, y = 0, w = 0, h = 0;
-                if (!g || !g->isVisible() || !g->GetCellPos(col, 1, x, y, w, h))
-                    return nullptr;
-                QWidget *viewport = g->view()->viewport();
-                closingWhatItOpens([&] {
-                    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(g, QPoint(x + w / 2, y + h / 2)));
-                    QTest::keyClick(g->focusWidget() ? g->focusWidget() : g.data(), Qt::Key_F2);
-                });
-                for (QLineEdit *line : g->findChildren<QLineEdit *>())
-                    if (line->isVisible())
-                        return line;
-                return nullptr;
-            };
-            const auto leave = [g] {
-                if (QWidget *focus = g ? g->focusWidget() : nullptr)
-                    closingWhatItOpens([focus] { QTest::keyClick(focus, Qt::Key_Escape); });
-            };
-            entries.push_back({keyed(nameOf(grid) + QStringLiteral("/") + QString::number(col)), open, leave});
+            QString path = nameOf(box);
+            for (QWidget *up = box->parentWidget(); up && up != window; up = up->parentWidget())
+                path = nameOf(up) + QStringLiteral("/") + path;
+            const QString key = keyed(path);
+            if (found.contains(key))
+                continue;
+            found << key;
+            QPointer<QLineEdit> kept(box);
+            entries.push_back({key,
+                               [kept, showPage]() -> QLineEdit * {
+                                   showPage();
+                                   if (kept)
+                                       kept->setFocus(Qt::TabFocusReason);
+                                   return kept.data();
+                               },
+                               [] {}});
         }
+        for (spread::Spread *grid : window->findChildren<spread::Spread *>()) {
+            if (!grid->isVisibleTo(window) || !grid->isEnabled())
+                continue;
+            for (int32_t col = 1; col <= grid->MaxCols(); ++col) {
+                grid->setCol(col);
+                grid->setRow(1);
+                if (grid->CellType() != spread::CellType::Edit || grid->Lock() || grid->ColHidden(col))
+                    continue;
+                const QString key = nameOf(grid) + QStringLiteral("/") + QString::number(col);
+                if (found.contains(key))
+                    continue;
+                found << key;
+                QPointer<spread::Spread> g(grid);
+                const auto open = [g, col, showPage]() -> QLineEdit * {
+                    showPage();
+                    int32_t x = 0, y = 0, w = 0, h = 0;
+                    if (!g || !g->isVisible() || !g->GetCellPos(col, 1, x, y, w, h))
+                        return nullptr;
+                    QWidget *viewport = g->view()->viewport();
+                    closingWhatItOpens([&] {
+                        QTest::mouseClick(viewport, Qt::LeftButton, {},
+                                          viewport->mapFrom(g, QPoint(x + w / 2, y + h / 2)));
+                        QTest::keyClick(g->focusWidget() ? g->focusWidget() : g.data(), Qt::Key_F2);
+                    });
+                    for (QLineEdit *line : g->findChildren<QLineEdit *>())
+                        if (line->isVisible())
+                            return line;
+                    return nullptr;
+                };
+                const auto leave = [g] {
+                    if (QWidget *focus = g ? g->focusWidget() : nullptr)
+                        closingWhatItOpens([focus] { QTest::keyClick(focus, Qt::Key_Escape); });
+                };
+                entries.push_back({key, open, leave});
+            }
+        }
+    };
+    QTabBar *tabs = nullptr;
+    for (QTabBar *bar : window->findChildren<QTabBar *>())
+        if (!tabs && bar->isVisibleTo(window) && bar->isEnabled())
+            tabs = bar;
+    if (!tabs) {
+        collect([] {});
+        return entries;
     }
+    const int first = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const int page = (first + i) % tabs->count();
+        if (!tabs->isTabEnabled(page))
+            continue;
+        const QPointer<QTabBar> kept(tabs);
+        const auto showPage = [kept, page] {
+            if (kept && kept->currentIndex() != page)
+                kept->setCurrentIndex(page);
+        };
+        showPage();
+        collect(showPage);
+    }
+    tabs->setCurrentIndex(first);
     return entries;
 }
 
@@ -522,7 +565,9 @@ inline QStringList endWithEveryPaste(const std::function<bool(const std::functio
                     walked << entry.key;
             if (walked.isEmpty() || i == battery().size())
                 return;
-            if (ending == Ending::Accept && !acceptingButton(dialog)) {
+            // A button disabled until the entries are complete is still
+            // clicked: the dialog then stays open and is cancelled.
+            if (ending == Ending::Accept && !acceptingButton(dialog, false)) {
                 endable = false;
                 return;
             }

@@ -159,13 +159,16 @@ private:
             if (!action->isVisible() || !action->isEnabled())
                 continue;
             SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
-            // The choice is part of the command, so that the command opens
-            // its dialog again after others have moved the current cell.
-            trigger([choose, action] {
+            // The window's activation and the choice are part of the
+            // command, so that the command opens its dialog again after
+            // other dialogs have closed and moved the current cell.
+            trigger([owner, choose, action] {
+                if (!owner || !action)
+                    return;
+                QApplication::setActiveWindow(owner);
                 choose();
                 QCoreApplication::processEvents();
-                if (action)
-                    action->trigger();
+                action->trigger();
             });
         }
     }

@@ -6,6 +6,8 @@
 #include "common/EntryBattery.h"
 #include "common/WindowDiscovery.h"
 
+#include <ostream>
+
 namespace {
 
 class EveryEntry : public testsupport::WindowDiscovery
@@ -58,6 +60,11 @@ struct EndingCase
     entrybattery::Ending ending;
     std::vector<const char *> expected;
 };
+
+void PrintTo(const EndingCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class EveryDialogEnded : public EveryEntry, public ::testing::WithParamInterface<EndingCase>
 {
