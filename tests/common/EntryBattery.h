@@ -245,59 +245,6 @@ inline QString nameOf(const QObject *object)
                                           : object->objectName();
 }
 
-// Walks every entry of `window`; returns the names of those walked.
-inline QStringList walkEntries(QWidget *window)
-{
-    QStringList walked;
-    const QString windowName = nameOf(window);
-    for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
-        if (!reachable(box, window))
-            continue;
-        const QString name = windowName + QStringLiteral("/") + nameOf(box);
-        walked << name;
-        QPointer<QLineEdit> kept(box);
-        pasteBatteryInto([kept] { return kept.data(); }, takesNumbersOnly(box), name.toStdString());
-    }
-    for (spread::Spread *grid : window->findChildren<spread::Spread *>()) {
-        if (!grid->isVisibleTo(window) || !grid->isEnabled())
-            continue;
-        for (int32_t col = 1; col <= grid->MaxCols(); ++col) {
-            grid->setCol(col);
-            grid->setRow(1);
-            if (grid->CellType() != spread::CellType::Edit || grid->Lock() || grid->ColHidden(col))
-                continue;
-            const QString name = windowName + QStringLiteral("/") + nameOf(grid) + QStringLiteral("/") +
-                                 QString::number(col);
-            walked << name;
-            QPointer<spread::Spread> g(grid);
-            const auto open = [g, col]() -> QLineEdit * {
-                if (!g)
-                    return nullptr;
-                g->setCol(col);
-                g->setRow(1);
-                if (g->Lock())
-                    return nullptr; // the row locked the cell after a commit
-                g->setAction(spread::Action::ActiveCell);
-                g->setFocus();
-                closingWhatItOpens(
-                    [g] { QTest::keyClick(g->focusWidget() ? g->focusWidget() : g.data(), Qt::Key_F2); });
-                for (QLineEdit *line : g->findChildren<QLineEdit *>())
-                    if (line->isVisible())
-                        return line;
-                return nullptr;
-            };
-            QLineEdit *editor = open();
-            if (!editor)
-                continue;
-            const bool number = takesNumbersOnly(editor);
-            pasteBatteryInto(open, number, name.toStdString());
-            if (QWidget *focus = g ? g->focusWidget() : nullptr)
-                closingWhatItOpens([focus] { QTest::keyClick(focus, Qt::Key_Escape); });
-        }
-    }
-    return walked;
-}
-
 // How a dialog is ended with what its entries hold.
 enum class Ending { CloseBox, Accept };
 
@@ -459,14 +406,32 @@ inline std::vector<Entry> entriesOf(QWidget *window)
     return entries;
 }
 
+// Walks every entry of `window` with the battery, each paste committed with
+// Tab or Enter; returns the names of those walked.
+inline QStringList walkEntries(QWidget *window)
+{
+    QStringList walked;
+    for (const Entry &entry : entriesOf(window)) {
+        QLineEdit *box = entry.open();
+        if (!box)
+            continue;
+        const QString name = nameOf(window) + QStringLiteral("/") + entry.key;
+        walked << name;
+        pasteBatteryInto(entry.open, takesNumbersOnly(box), name.toStdString());
+        entry.leave();
+    }
+    return walked;
+}
+
 // What an entry held before a paste, and what was pasted into it.
 struct Pasted
 {
     QString held;
     bool number = false;
     const Paste *paste = nullptr;
-    // The messages shown before the paste.
-    size_t before = 0;
+    // Whether a message was shown from the paste until the next entry had
+    // the focus, or as the dialog ended.
+    bool told = false;
 };
 
 // Pastes `paste` into every entry of `dialog`, moving from one to the next
@@ -476,25 +441,30 @@ struct Pasted
 inline std::map<QString, Pasted> pasteIntoEveryEntryAndEnd(QWidget *dialog, const Paste &paste, Ending ending)
 {
     std::map<QString, Pasted> given;
+    Pasted *previous = nullptr;
     for (const Entry &entry : entriesOf(dialog)) {
         SCOPED_TRACE(entry.key.toStdString());
         const size_t beforeMove = shownCount();
         QPointer<QLineEdit> box = entry.open();
         expectAtMostOneMessage(beforeMove, "move to an entry");
+        if (previous && shownCount() > beforeMove)
+            previous->told = true;
         if (!box)
             continue;
         Pasted &record = given[entry.key];
+        previous = &record;
         record.held = box->text();
         record.number = takesNumbersOnly(box);
         record.paste = &paste;
         box->selectAll();
         QApplication::clipboard()->setText(paste.text);
-        record.before = shownCount();
+        const size_t beforePaste = shownCount();
         closingWhatItOpens([&] {
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
             QCoreApplication::processEvents();
         });
-        expectAtMostOneMessage(record.before, "paste");
+        expectAtMostOneMessage(beforePaste, "paste");
+        record.told = shownCount() > beforePaste;
     }
     QPointer<QWidget> kept(dialog);
     const size_t beforeEnd = shownCount();
@@ -503,6 +473,10 @@ inline std::map<QString, Pasted> pasteIntoEveryEntryAndEnd(QWidget *dialog, cons
             QCoreApplication::processEvents();
     });
     expectAtMostOneMessage(beforeEnd, nameOf(ending));
+    // A message as the dialog ends may be about any of its entries.
+    if (shownCount() > beforeEnd)
+        for (auto &[key, record] : given)
+            record.told = true;
     if (auto *box = qobject_cast<QDialog *>(kept.data()); box && box->isVisible())
         box->reject();
     if (auto *box = qobject_cast<QDialog *>(kept.data()); box && box->isVisible())
@@ -536,7 +510,7 @@ inline void expectKeptOnlyWhatTypingMakes(QWidget *dialog, const std::map<QStrin
                 EXPECT_TRUE(typable(box, kept)) << kept.toStdString() << " cannot be typed";
             }
             if (was && pasted && now == was && pasted != was) {
-                EXPECT_GT(shownCount(), record.before) << "the pasted number was dropped without a word";
+                EXPECT_TRUE(record.told) << "the pasted number was dropped without a word";
             }
         }
         entry.leave();
