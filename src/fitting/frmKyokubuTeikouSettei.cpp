@@ -238,7 +238,9 @@ void frmKyokubuTeikouSettei::createControls()
     cmd別の明細に移動[0] = button(QStringLiteral("前行"), 1860);
     cmd別の明細に移動[1] = button(QStringLiteral("次行"), 3300);
     cmdClose = button(QStringLiteral("閉じる"), 4740);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdCancel = button(QStringLiteral("キャンセル"), 6180);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     lblMessage = new QLabel(this);
     lblMessage->setGeometry(px(120), px(4380) - 8, px(1455), px(405));

@@ -5,6 +5,7 @@
 #include "foundation/modUtilityConvert.h"
 #include "platform/Cp932.h"
 #include "platform/MsgBoxCall.h"
+#include "platform/RangeMessage.h"
 #include "platform/Vb.h"
 
 
@@ -146,20 +147,7 @@ double ValZenkaku(const QString &text)
 
 QString RangeMessage(double minimum, double maximum)
 {
-    if (minimum > maximum)
-        std::swap(minimum, maximum);
-    // A bound as the message writes it: "999.999", "0", "-99.9", never an
-    // exponent or a trailing zero.
-    const auto plain = [](double value) {
-        QString text = QString::number(value, 'f', 10);
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-        return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
-    };
-    return QStringLiteral("入力値が範囲外です。") + plain(minimum) + QStringLiteral("～") + plain(maximum) +
-           QStringLiteral("の範囲で入力してください。");
+    return ui::rangeMessage(minimum, maximum);
 }
 
 void TellOutOfRange(double minimum, double maximum)

@@ -291,8 +291,10 @@ frm風量_サイズ_ダクト材質の一括変更::frm風量_サイズ_ダク�
     widenBlanks(lblダクト材質, {{0, cmbダクト材質}});
 
     cmdClose = new QPushButton(QStringLiteral("変更"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(px(4560), px(3120), px(1335), px(kButtonHeight));
     cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(px(6000), px(3120), px(1335), px(kButtonHeight));
     cmdClose->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);

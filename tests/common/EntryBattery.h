@@ -14,6 +14,10 @@
 //   error shown.
 // The entries are found by enumerating the window's widgets, so that a new
 // box or cell is walked without anyone naming it.
+//
+// A dialog is also ended with each paste in all its entries at once, by its
+// close box or by its accepting button, and opened again: what each entry
+// holds then is what the dialog kept, and is checked as above.
 #pragma once
 
 #include "platform/spread/Spread.h"
@@ -26,16 +30,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QWindow>
 #include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
+#include <QTabBar>
+#include <QTableView>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace entrybattery {
@@ -235,57 +245,313 @@ inline QString nameOf(const QObject *object)
                                           : object->objectName();
 }
 
-// Walks every entry of `window`; returns the names of those walked.
+// How a dialog is ended with what its entries hold.
+enum class Ending { CloseBox, Accept };
+
+inline const char *nameOf(Ending ending)
+{
+    return ending == Ending::CloseBox ? "close box" : "accepting button";
+}
+
+// The button that ends `dialog` keeping what was entered: its default
+// button, else the accepting one of its button box, else the button the
+// program's dialogs name for it (OK, or 閉じる where the dialog has no
+// separate OK). None for a dialog that only its close box ends; with
+// enabledOnly false, also one the dialog has disabled for now.
+inline QPushButton *acceptingButton(QWidget *dialog, bool enabledOnly = true)
+{
+    const auto usable = [dialog, enabledOnly](QAbstractButton *b) {
+        return b->isVisibleTo(dialog) && (b->isEnabled() || !enabledOnly);
+    };
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->isDefault() && usable(b))
+            return b;
+    for (QDialogButtonBox *box : dialog->findChildren<QDialogButtonBox *>())
+        for (QAbstractButton *b : box->buttons())
+            if (box->buttonRole(b) == QDialogButtonBox::AcceptRole && usable(b))
+                if (auto *push = qobject_cast<QPushButton *>(b))
+                    return push;
+    for (const char *name : {"cmdOK", "cmdClose"})
+        for (QPushButton *b : dialog->findChildren<QPushButton *>(QString::fromLatin1(name)))
+            if (b->window() == dialog && usable(b))
+                return b;
+    return nullptr;
+}
+
+// Ends `dialog` as a user does: the close box asks the window system to
+// close the window (a close the dialog sees as the user's own), the
+// accepting button is clicked with the mouse, which first takes the focus
+// from the entry. Returns false when the dialog has no such button.
+inline bool endDialog(QWidget *dialog, Ending ending)
+{
+    if (ending == Ending::CloseBox) {
+        if (QWindow *handle = dialog->windowHandle())
+            handle->close();
+        else
+            dialog->close();
+        return true;
+    }
+    QPushButton *button = acceptingButton(dialog, false);
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// One entry of a dialog, named so that it is found again in the dialog
+// opened anew, and opened (focused, or its cell's editor open) for input.
+struct Entry
+{
+    QString key;
+    std::function<QLineEdit *()> open;
+    // Leaves the entry as it is: a cell's editor is cancelled.
+    std::function<void()> leave;
+};
+
+// The entries of `window`: its reachable line edits, keyed by the names of
+// the widgets that hold them, and the editable cells of its grids' first
+// row, reached with a click and F2 as a user opens a cell. Entries on the
+// pages of a tab bar are found on each page, and opened by choosing their
+// page first, as a user clicks its tab.
+inline std::vector<Entry> entriesOf(QWidget *window)
+{
+    std::vector<Entry> entries;
+    std::map<QString, int> seen;
+    QStringList found;
+    const auto keyed = [&seen](const QString &key) {
+        const int n = seen[key]++;
+        return n ? key + QStringLiteral("#") + QString::number(n) : key;
+    };
+    const auto collect = [&](const std::function<void()> &showPage) {
+        seen.clear();
+        for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+            if (!reachable(box, window))
+                continue;
+            QString path = nameOf(box);
+            for (QWidget *up = box->parentWidget(); up && up != window; up = up->parentWidget())
+                path = nameOf(up) + QStringLiteral("/") + path;
+            const QString key = keyed(path);
+            if (found.contains(key))
+                continue;
+            found << key;
+            QPointer<QLineEdit> kept(box);
+            entries.push_back({key,
+                               [kept, showPage]() -> QLineEdit * {
+                                   showPage();
+                                   if (kept)
+                                       kept->setFocus(Qt::TabFocusReason);
+                                   return kept.data();
+                               },
+                               [] {}});
+        }
+        for (spread::Spread *grid : window->findChildren<spread::Spread *>()) {
+            if (!grid->isVisibleTo(window) || !grid->isEnabled())
+                continue;
+            for (int32_t col = 1; col <= grid->MaxCols(); ++col) {
+                grid->setCol(col);
+                grid->setRow(1);
+                if (grid->CellType() != spread::CellType::Edit || grid->Lock() || grid->ColHidden(col))
+                    continue;
+                const QString key = nameOf(grid) + QStringLiteral("/") + QString::number(col);
+                if (found.contains(key))
+                    continue;
+                found << key;
+                QPointer<spread::Spread> g(grid);
+                const auto open = [g, col, showPage]() -> QLineEdit * {
+                    showPage();
+                    int32_t x = 0, y = 0, w = 0, h = 0;
+                    if (!g || !g->isVisible() || !g->GetCellPos(col, 1, x, y, w, h))
+                        return nullptr;
+                    QWidget *viewport = g->view()->viewport();
+                    closingWhatItOpens([&] {
+                        QTest::mouseClick(viewport, Qt::LeftButton, {},
+                                          viewport->mapFrom(g, QPoint(x + w / 2, y + h / 2)));
+                        QTest::keyClick(g->focusWidget() ? g->focusWidget() : g.data(), Qt::Key_F2);
+                    });
+                    for (QLineEdit *line : g->findChildren<QLineEdit *>())
+                        if (line->isVisible())
+                            return line;
+                    return nullptr;
+                };
+                const auto leave = [g] {
+                    if (QWidget *focus = g ? g->focusWidget() : nullptr)
+                        closingWhatItOpens([focus] { QTest::keyClick(focus, Qt::Key_Escape); });
+                };
+                entries.push_back({key, open, leave});
+            }
+        }
+    };
+    QTabBar *tabs = nullptr;
+    for (QTabBar *bar : window->findChildren<QTabBar *>())
+        if (!tabs && bar->isVisibleTo(window) && bar->isEnabled())
+            tabs = bar;
+    if (!tabs) {
+        collect([] {});
+        return entries;
+    }
+    const int first = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const int page = (first + i) % tabs->count();
+        if (!tabs->isTabEnabled(page))
+            continue;
+        const QPointer<QTabBar> kept(tabs);
+        const auto showPage = [kept, page] {
+            if (kept && kept->currentIndex() != page)
+                kept->setCurrentIndex(page);
+        };
+        showPage();
+        collect(showPage);
+    }
+    tabs->setCurrentIndex(first);
+    return entries;
+}
+
+// Walks every entry of `window` with the battery, each paste committed with
+// Tab or Enter; returns the names of those walked.
 inline QStringList walkEntries(QWidget *window)
 {
     QStringList walked;
-    const QString windowName = nameOf(window);
-    for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
-        if (!reachable(box, window))
+    for (const Entry &entry : entriesOf(window)) {
+        QLineEdit *box = entry.open();
+        if (!box)
             continue;
-        const QString name = windowName + QStringLiteral("/") + nameOf(box);
+        const QString name = nameOf(window) + QStringLiteral("/") + entry.key;
         walked << name;
-        QPointer<QLineEdit> kept(box);
-        pasteBatteryInto([kept] { return kept.data(); }, takesNumbersOnly(box), name.toStdString());
-    }
-    for (spread::Spread *grid : window->findChildren<spread::Spread *>()) {
-        if (!grid->isVisibleTo(window) || !grid->isEnabled())
-            continue;
-        for (int32_t col = 1; col <= grid->MaxCols(); ++col) {
-            grid->setCol(col);
-            grid->setRow(1);
-            if (grid->CellType() != spread::CellType::Edit || grid->Lock() || grid->ColHidden(col))
-                continue;
-            const QString name = windowName + QStringLiteral("/") + nameOf(grid) + QStringLiteral("/") +
-                                 QString::number(col);
-            walked << name;
-            QPointer<spread::Spread> g(grid);
-            const auto open = [g, col]() -> QLineEdit * {
-                if (!g)
-                    return nullptr;
-                g->setCol(col);
-                g->setRow(1);
-                if (g->Lock())
-                    return nullptr; // the row locked the cell after a commit
-                g->setAction(spread::Action::ActiveCell);
-                g->setFocus();
-                closingWhatItOpens(
-                    [g] { QTest::keyClick(g->focusWidget() ? g->focusWidget() : g.data(), Qt::Key_F2); });
-                for (QLineEdit *line : g->findChildren<QLineEdit *>())
-                    if (line->isVisible())
-                        return line;
-                return nullptr;
-            };
-            QLineEdit *editor = open();
-            if (!editor)
-                continue;
-            const bool number = takesNumbersOnly(editor);
-            pasteBatteryInto(open, number, name.toStdString());
-            if (QWidget *focus = g ? g->focusWidget() : nullptr)
-                closingWhatItOpens([focus] { QTest::keyClick(focus, Qt::Key_Escape); });
-        }
+        pasteBatteryInto(entry.open, takesNumbersOnly(box), name.toStdString());
+        entry.leave();
     }
     return walked;
+}
+
+// What an entry held before a paste, and what was pasted into it.
+struct Pasted
+{
+    QString held;
+    bool number = false;
+    const Paste *paste = nullptr;
+    // Whether a message was shown from the paste until the next entry had
+    // the focus, or as the dialog ended.
+    bool told = false;
+};
+
+// Pastes `paste` into every entry of `dialog`, moving from one to the next
+// as a user does, then ends the dialog by `ending`; a dialog that stays
+// open (it refused a value) is then cancelled. Returns what each entry held
+// and was given, by key.
+inline std::map<QString, Pasted> pasteIntoEveryEntryAndEnd(QWidget *dialog, const Paste &paste, Ending ending)
+{
+    std::map<QString, Pasted> given;
+    Pasted *previous = nullptr;
+    for (const Entry &entry : entriesOf(dialog)) {
+        SCOPED_TRACE(entry.key.toStdString());
+        const size_t beforeMove = shownCount();
+        QPointer<QLineEdit> box = entry.open();
+        expectAtMostOneMessage(beforeMove, "move to an entry");
+        if (previous && shownCount() > beforeMove)
+            previous->told = true;
+        if (!box)
+            continue;
+        Pasted &record = given[entry.key];
+        previous = &record;
+        record.held = box->text();
+        record.number = takesNumbersOnly(box);
+        record.paste = &paste;
+        box->selectAll();
+        QApplication::clipboard()->setText(paste.text);
+        const size_t beforePaste = shownCount();
+        closingWhatItOpens([&] {
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        });
+        expectAtMostOneMessage(beforePaste, "paste");
+        record.told = shownCount() > beforePaste;
+    }
+    QPointer<QWidget> kept(dialog);
+    const size_t beforeEnd = shownCount();
+    closingWhatItOpens([&] {
+        if (kept && endDialog(kept, ending))
+            QCoreApplication::processEvents();
+    });
+    expectAtMostOneMessage(beforeEnd, nameOf(ending));
+    // A message as the dialog ends may be about any of its entries.
+    if (shownCount() > beforeEnd)
+        for (auto &[key, record] : given)
+            record.told = true;
+    if (auto *box = qobject_cast<QDialog *>(kept.data()); box && box->isVisible())
+        box->reject();
+    if (auto *box = qobject_cast<QDialog *>(kept.data()); box && box->isVisible())
+        box->QDialog::done(QDialog::Rejected);
+    return given;
+}
+
+// Checks what each entry of `dialog`, opened again, holds after `given`:
+// no control character, and in a number entry what it held or a pasted
+// figure typing could give, and a pasted figure not dropped in silence.
+inline void expectKeptOnlyWhatTypingMakes(QWidget *dialog, const std::map<QString, Pasted> &given)
+{
+    for (const Entry &entry : entriesOf(dialog)) {
+        const auto found = given.find(entry.key);
+        if (found == given.end())
+            continue;
+        const Pasted &record = found->second;
+        SCOPED_TRACE(entry.key.toStdString() + " / " + record.paste->name);
+        QPointer<QLineEdit> box = entry.open();
+        if (!box)
+            continue;
+        const QString kept = box->text();
+        EXPECT_FALSE(hasControlCharacter(kept)) << "a control character was kept";
+        if (record.number) {
+            EXPECT_LE(kept.size(), kLongestNumber) << "the number box holds " << kept.size() << " characters";
+            const std::optional<double> now = numberIn(kept);
+            const std::optional<double> was = numberIn(record.held);
+            const std::optional<double> pasted = numberIn(record.paste->text);
+            if (kept.size() <= kLongestNumber && now && now != was) {
+                EXPECT_EQ(now, pasted) << "the box holds " << kept.toStdString() << ", which nobody entered";
+                EXPECT_TRUE(typable(box, kept)) << kept.toStdString() << " cannot be typed";
+            }
+            if (was && pasted && now == was && pasted != was) {
+                EXPECT_TRUE(record.told) << "the pasted number was dropped without a word";
+            }
+        }
+        entry.leave();
+    }
+}
+
+// Pastes each text of the battery into every entry of the dialog `open`
+// shows, ends it by `ending`, and checks each entry in the dialog opened
+// again. `open` opens the dialog and hands it to its argument while it is
+// shown; it returns whether the dialog showed. Returns the entries walked.
+inline QStringList endWithEveryPaste(const std::function<bool(const std::function<void(QWidget *)> &)> &open,
+                                     Ending ending, const std::string &where)
+{
+    QStringList walked;
+    std::map<QString, Pasted> given;
+    bool endable = true;
+    // Each opening checks what the last ending kept, then pastes the next
+    // text; a last opening checks the last.
+    for (size_t i = 0; i <= battery().size() && endable; ++i) {
+        const bool shown = open([&](QWidget *dialog) {
+            SCOPED_TRACE(where + " / " + nameOf(ending));
+            expectKeptOnlyWhatTypingMakes(dialog, given);
+            given.clear();
+            if (walked.isEmpty())
+                for (const Entry &entry : entriesOf(dialog))
+                    walked << entry.key;
+            if (walked.isEmpty() || i == battery().size())
+                return;
+            // A button disabled until the entries are complete is still
+            // clicked: the dialog then stays open and is cancelled.
+            if (ending == Ending::Accept && !acceptingButton(dialog, false)) {
+                endable = false;
+                return;
+            }
+            given = pasteIntoEveryEntryAndEnd(dialog, battery()[i], ending);
+        });
+        EXPECT_TRUE(shown) << where << " did not open again";
+        if (!shown || walked.isEmpty())
+            break;
+    }
+    return endable ? walked : QStringList();
 }
 
 } // namespace entrybattery

@@ -14,6 +14,10 @@
 // The messages the commands and the callback bring need no script: each is
 // answered as its default button would and recorded, so that the callback
 // can count them.
+//
+// Each modal dialog found keeps the way it was opened (the command, then the
+// buttons clicked in the dialogs on the way), so that a test can open it
+// again after ending it and see what it kept.
 #pragma once
 
 #include "common/WindowWalker.h"
@@ -26,6 +30,7 @@
 #include <QToolBar>
 
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -91,6 +96,23 @@ protected:
     // The names of the windows visited, in the order found.
     QStringList visitedWindows() const { return m_visited; }
 
+    // How a modal dialog the walk found was opened: the command, then the
+    // buttons clicked in the dialogs that led to it.
+    struct Opening
+    {
+        QString name;
+        std::vector<std::function<void()>> steps;
+    };
+
+    // The modal dialogs found, in the order found.
+    const std::vector<Opening> &openings() const { return m_openings; }
+
+    // Opens the dialog of `opening` again the way the walk opened it and
+    // hands it, shown, to `visit` from inside its event loop. A dialog that
+    // visit leaves open is then cancelled, and so are the dialogs on the
+    // way. Returns whether the dialog showed.
+    bool reopen(const Opening &opening, const Visit &visit) { return reopenFrom(opening.steps, 0, visit); }
+
 private:
     // Whether an action opens a window: its caption ends in "...", as the
     // program's commands that open one do. The others act on the project
@@ -137,9 +159,16 @@ private:
             if (!action->isVisible() || !action->isEnabled())
                 continue;
             SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
-            trigger([action] {
-                if (action)
-                    action->trigger();
+            // The window's activation and the choice are part of the
+            // command, so that the command opens its dialog again after
+            // other dialogs have closed and moved the current cell.
+            trigger([owner, choose, action] {
+                if (!owner || !action)
+                    return;
+                QApplication::setActiveWindow(owner);
+                choose();
+                QCoreApplication::processEvents();
+                action->trigger();
             });
         }
     }
@@ -156,8 +185,10 @@ private:
         // dialog of a later command, or of the next test once this fixture
         // is gone.
         const std::shared_ptr<bool> ended = armForDialog(before);
+        m_path.push_back(command);
         command();
         QCoreApplication::processEvents();
+        m_path.pop_back();
         *ended = true;
         QList<QPointer<QWidget>> windows;
         for (QWidget *shown : QApplication::topLevelWidgets())
@@ -175,11 +206,24 @@ private:
     // until the flag returned is set.
     std::shared_ptr<bool> armForDialog(const QSet<QWidget *> &before)
     {
+        return watchForDialog(before, [this](const QPointer<QWidget> &dialog) {
+            if (!m_visited.contains(windowName(dialog)))
+                m_openings.push_back({windowName(dialog), m_path});
+            visitOnce(dialog);
+            openFurtherDialogs(dialog);
+        });
+    }
+
+    // Hands the first modal dialog shown that was not shown before to
+    // `onShown`, then closes it, until the flag returned is set.
+    static std::shared_ptr<bool> watchForDialog(const QSet<QWidget *> &before,
+                                                const std::function<void(const QPointer<QWidget> &)> &onShown)
+    {
         auto ended = std::make_shared<bool>(false);
         auto tries = std::make_shared<int>(200);
         auto poll = std::make_shared<std::function<void()>>();
         QPointer<QWidget> previousModal = QApplication::activeModalWidget();
-        *poll = [this, ended, tries, poll, previousModal, before] {
+        *poll = [ended, tries, poll, previousModal, before, onShown] {
             if (*ended) {
                 *poll = nullptr;
                 return;
@@ -187,8 +231,7 @@ private:
             QWidget *shown = QApplication::activeModalWidget();
             if (shown && shown != previousModal && !before.contains(shown)) {
                 QPointer<QWidget> dialog(shown);
-                visitOnce(dialog);
-                openFurtherDialogs(dialog);
+                onShown(dialog);
                 closeDialog(dialog);
                 *poll = nullptr; // breaks the cycle of the shared function
                 return;
@@ -200,6 +243,30 @@ private:
         };
         QTimer::singleShot(0, *poll);
         return ended;
+    }
+
+    bool reopenFrom(const std::vector<std::function<void()>> &steps, size_t step, const Visit &visit)
+    {
+        if (step >= steps.size())
+            return false;
+        QSet<QWidget *> before;
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            if (shown->isVisible())
+                before.insert(shown);
+        bool shown = false;
+        const std::shared_ptr<bool> ended =
+            watchForDialog(before, [this, &steps, step, &visit, &shown](const QPointer<QWidget> &dialog) {
+                if (step + 1 < steps.size()) {
+                    shown = reopenFrom(steps, step + 1, visit);
+                } else {
+                    shown = true;
+                    visit(dialog);
+                }
+            });
+        steps[step]();
+        QCoreApplication::processEvents();
+        *ended = true;
+        return shown;
     }
 
     // Clicks each button of `dialog` whose caption says it opens a dialog.
@@ -214,9 +281,15 @@ private:
             if (!caption.endsWith(QStringLiteral("...")) && !caption.endsWith(QChar(0x2026)))
                 continue;
             SCOPED_TRACE(caption.toStdString());
-            trigger([button] {
-                if (button)
-                    button->click();
+            // Found by its caption in the dialog shown then, so that the
+            // click opens the further dialog again from a new instance.
+            trigger([caption] {
+                if (QWidget *shown = QApplication::activeModalWidget())
+                    for (QPushButton *again : shown->findChildren<QPushButton *>())
+                        if (again->text() == caption && again->isVisibleTo(shown) && again->isEnabled()) {
+                            again->click();
+                            break;
+                        }
             });
         }
     }
@@ -233,14 +306,19 @@ private:
             box->QDialog::done(QDialog::Rejected);
     }
 
+    // A window's name, else its class (the message boxes' and common
+    // dialogs' windows are never shown under the script).
+    static QString windowName(const QWidget *window)
+    {
+        return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                              : window->objectName();
+    }
+
     void visitOnce(QWidget *window)
     {
         if (!window)
             return;
-        // A window's name, else its class (the message boxes' and common
-        // dialogs' windows are never shown under the script).
-        const QString name = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
-                                                            : window->objectName();
+        const QString name = windowName(window);
         if (m_visited.contains(name))
             return;
         m_visited << name;
@@ -250,6 +328,9 @@ private:
 
     Visit m_visit;
     QStringList m_visited;
+    std::vector<Opening> m_openings;
+    // The steps that opened the dialog being walked.
+    std::vector<std::function<void()>> m_path;
 };
 
 } // namespace testsupport

@@ -6,10 +6,15 @@
 #include "common/EntryBattery.h"
 #include "common/WindowDiscovery.h"
 
+#include <ostream>
+
 namespace {
 
 class EveryEntry : public testsupport::WindowDiscovery
 {
+public:
+    using WindowDiscovery::Part;
+
 protected:
     // Walks the entries of every window of `part`, and returns the windows
     // found and the entries walked.
@@ -47,6 +52,61 @@ TEST_F(EveryEntry, TheDrawingEditorAndTheDialogsItsCommandsOpenRefuseEveryPasteT
         EXPECT_TRUE(windows.contains(QString::fromUtf8(expected))) << expected << " was not found";
     EXPECT_FALSE(entries.isEmpty());
 }
+
+struct EndingCase
+{
+    const char *name;
+    EveryEntry::Part part;
+    entrybattery::Ending ending;
+    std::vector<const char *> expected;
+};
+
+void PrintTo(const EndingCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class EveryDialogEnded : public EveryEntry, public ::testing::WithParamInterface<EndingCase>
+{
+};
+
+// Without the endings, a dialog ended by its close box or its OK with a
+// paste still in a box kept what the box's own commit would refuse: the
+// drawing options' grid count became 150 from a pasted 22 nines when 閉じる
+// ended the dialog, and the batch change's boxes raised an overflow from
+// the close box. Each dialog the walk finds with an entry is ended both
+// ways and opened again; the named ones must be among them.
+TEST_P(EveryDialogEnded, WithAPasteInEveryEntryKeepsNothingTypingCannotMake)
+{
+    const EndingCase &c = GetParam();
+    discover(c.part, [](QWidget *) {});
+    const AnyMessage anyMessage;
+    QStringList ended;
+    for (const Opening &opening : openings()) {
+        SCOPED_TRACE(opening.name.toStdString());
+        const QStringList entries = entrybattery::endWithEveryPaste(
+            [&](const std::function<void(QWidget *)> &visit) { return reopen(opening, visit); }, c.ending,
+            opening.name.toStdString());
+        if (!entries.isEmpty())
+            ended << opening.name;
+    }
+    for (const char *expected : c.expected)
+        EXPECT_TRUE(ended.contains(QString::fromUtf8(expected))) << expected << " was not ended";
+}
+
+using Part = EveryEntry::Part;
+using entrybattery::Ending;
+INSTANTIATE_TEST_SUITE_P(
+    EveryEntry, EveryDialogEnded,
+    ::testing::Values(
+        EndingCase{"MainWindowByTheCloseBox", Part::MainWindow, Ending::CloseBox,
+                   {"frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou",
+                    "frmInsatu"}},
+        EndingCase{"MainWindowByOK", Part::MainWindow, Ending::Accept,
+                   {"frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmInsatu"}},
+        EndingCase{"EditorByTheCloseBox", Part::Editor, Ending::CloseBox, {"frmCanvasOption"}},
+        EndingCase{"EditorByOK", Part::Editor, Ending::Accept, {"frmCanvasOption"}}),
+    [](const ::testing::TestParamInfo<EndingCase> &row) { return std::string(row.param.name); });
 
 // The dialogs the drawing editor opens from a click on the drawing (a
 // chamber's data, a duct's material, a free text) have no command of their

@@ -155,7 +155,9 @@ frmCanvasOption::frmCanvasOption(QWidget *parent) : QDialog(parent)
     kigouLayout->addWidget(chkKigouStrMode);
 
     cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdClose->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
     // A click on キャンセル leaves the focus in the count box: a count

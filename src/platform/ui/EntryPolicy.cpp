@@ -1,5 +1,6 @@
 #include "platform/ui/EntryPolicy.h"
 
+#include "platform/RangeMessage.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextEntry.h"
 
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVariant>
@@ -46,8 +48,19 @@ protected:
         // The box is seen when it is polished (when its window is shown,
         // hidden boxes too) and, for a box of a window never shown, at the
         // first input it gets.
-        case QEvent::Polish:
         case QEvent::KeyPress:
+            // A spin box hands its keys to its box directly, past the box's
+            // paste reader: a paste is sent to the box as an event instead.
+            if (auto *spin = qobject_cast<QAbstractSpinBox *>(watched);
+                spin && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+                if (auto *box = spin->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)) {
+                    applyEntryPolicy(box);
+                    QCoreApplication::sendEvent(box, event);
+                    return true;
+                }
+            }
+            [[fallthrough]];
+        case QEvent::Polish:
         case QEvent::InputMethod:
         case QEvent::DragEnter:
         case QEvent::Drop:
@@ -104,9 +117,32 @@ void installEntryPolicy(QCoreApplication *application)
 
 void applyEntryPolicy(QLineEdit *box)
 {
+    // The box of a spin box reads its text as the spin box's number: a paste
+    // goes in only when the spin box takes the text it makes, as typing it
+    // would; else it is refused at once with the spin box's range.
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(box->parentWidget())) {
+        if (isNumberEntry(box))
+            return;
+        markNumberEntry(box);
+        const QPointer<QAbstractSpinBox> owner(spin);
+        readPastes(box, [owner, box](const QString &text) -> std::optional<QString> {
+            if (!owner)
+                return std::nullopt;
+            const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+            const int length = box->hasSelectedText() ? int(box->selectedText().size()) : 0;
+            QString made = box->text().replace(start, length, text);
+            int position = start + int(text.size());
+            if (owner->validate(made, position) == QValidator::Acceptable)
+                return text;
+            entryMessage(rangeMessage(owner->property("minimum").toDouble(), owner->property("maximum").toDouble()),
+                         vbOKOnly | vbExclamation);
+            return std::nullopt;
+        });
+        return;
+    }
     // A box with a rule of its own: a declared text entry, a number box, a
-    // cell editor's number validator, the box of a spin box.
-    if (box->validator() || isNumberEntry(box) || qobject_cast<QAbstractSpinBox *>(box->parentWidget()))
+    // cell editor's number validator.
+    if (box->validator() || isNumberEntry(box))
         return;
     attachPlainTextEntry(box);
 }
