@@ -53,9 +53,10 @@ TEST_F(EveryEntry, TheDrawingEditorAndTheDialogsItsCommandsOpenRefuseEveryPasteT
 // is typed into in place have no command to find them by: each tool of the
 // palette is used on the drawing as a user uses it, on empty places and on
 // the objects the tools drew there, and every dialog and entry that shows
-// gets the battery. Without the walk, the free text kept a pasted NUL and
-// closed without placing anything after the message about a tab; a walk
-// that found none of these would pass without checking anything.
+// gets the battery. Without it, the free text's box and the system name
+// box, shown only by a click on the drawing or by the selector's context
+// menu, were never pasted into: a NUL they kept went unseen. A walk that
+// found none of these would pass without checking anything.
 TEST_F(EveryEntry, TheDialogsOpenedFromTheDrawingRefuseEveryPasteTypingCannotMake)
 {
     QStringList entries;
@@ -70,8 +71,8 @@ TEST_F(EveryEntry, TheDialogsOpenedFromTheDrawingRefuseEveryPasteTypingCannotMak
     const QStringList windows = visitedWindows();
     for (const char *expected : {"frmCanvasChamberDataEdit", "frmCanvasZaishituDlg", "frmCanvasTextEdit"})
         EXPECT_TRUE(windows.contains(QString::fromUtf8(expected))) << expected << " was not found";
-    EXPECT_TRUE(inPlaceEntries().contains(QStringLiteral("frmCanvasMain/txtTemp")))
-        << inPlaceEntries().join(u' ').toStdString();
+    for (const char *expected : {"frmCanvasMain/txtTemp", "frmCanvasMain/txtKeitouName"})
+        EXPECT_TRUE(inPlaceEntries().contains(QString::fromUtf8(expected))) << expected << " was not found";
     EXPECT_FALSE(entries.isEmpty());
 }
 
