@@ -106,6 +106,9 @@ protected:
                     if (command)
                         command->click();
                 });
+        // The watch for a dialog the last step left queued ends here, not
+        // with the program.
+        QCoreApplication::processEvents();
     }
 
     // The entries shown in place and walked, by name.
