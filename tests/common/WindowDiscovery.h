@@ -113,6 +113,15 @@ protected:
     // way. Returns whether the dialog showed.
     bool reopen(const Opening &opening, const Visit &visit) { return reopenFrom(opening.steps, 0, visit); }
 
+    // Runs `command` and hands each window it shows to `visit`, as the
+    // commands of the menus are walked: for the walks that reach windows
+    // by other ways than a command (a click on the drawing).
+    void triggerAndVisit(const std::function<void()> &command, const Visit &visit)
+    {
+        m_visit = visit;
+        trigger(command);
+    }
+
 private:
     // Whether an action opens a window: its caption ends in "...", as the
     // program's commands that open one do. The others act on the project

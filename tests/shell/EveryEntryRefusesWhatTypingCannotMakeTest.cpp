@@ -4,13 +4,13 @@
 // battery of common/EntryBattery.h. The walk is split by window so that
 // each part keeps to the time a test may take in the sanitized build.
 #include "common/EntryBattery.h"
-#include "common/WindowDiscovery.h"
+#include "common/DrawingDiscovery.h"
 
 #include <ostream>
 
 namespace {
 
-class EveryEntry : public testsupport::WindowDiscovery
+class EveryEntry : public testsupport::DrawingDiscovery
 {
 public:
     using WindowDiscovery::Part;
@@ -109,23 +109,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndingCase> &row) { return std::string(row.param.name); });
 
 // The dialogs the drawing editor opens from a click on the drawing (a
-// chamber's data, a duct's material, a free text) have no command of their
-// own to find them by: they are opened as their tools open them. Only the
-// battery's own messages go unscripted: a message on the way to a dialog
-// fails the test rather than being answered by its default button, which
-// would take the walk down another path.
+// chamber's data, a duct's material, a free text) and the box a free text
+// is typed into in place have no command to find them by: each tool of the
+// palette is used on the drawing as a user uses it, on empty places and on
+// the objects the tools drew there, and every dialog and entry that shows
+// gets the battery. Without it, the free text's box and the system name
+// box, shown only by a click on the drawing or by the selector's context
+// menu, were never pasted into: a NUL they kept went unseen. A walk that
+// found none of these would pass without checking anything.
 TEST_F(EveryEntry, TheDialogsOpenedFromTheDrawingRefuseEveryPasteTypingCannotMake)
 {
-    QStringList visited;
-    walk(
-        [&](const QString &name, QWidget *window) {
-            const AnyMessage anyMessage;
-            visited << name;
-            EXPECT_FALSE(entrybattery::walkEntries(window).isEmpty() && name != QStringLiteral("material dialog"))
-                << name.toStdString() << " has no entry";
-        },
-        {QStringLiteral("chamber dialog"), QStringLiteral("material dialog"), QStringLiteral("text editor")});
-    EXPECT_EQ(visited.size(), 3);
+    QStringList entries;
+    discoverDrawing([&](QWidget *window) { entries << entrybattery::walkEntries(window); },
+                    [&](const QString &name, const std::function<QLineEdit *()> &reopen) {
+                        QLineEdit *entry = reopen();
+                        ASSERT_NE(entry, nullptr);
+                        entries << name;
+                        entrybattery::pasteBatteryInto(reopen, entrybattery::takesNumbersOnly(entry),
+                                                       name.toStdString());
+                    });
+    const QStringList windows = visitedWindows();
+    for (const char *expected : {"frmCanvasChamberDataEdit", "frmCanvasZaishituDlg", "frmCanvasTextEdit"})
+        EXPECT_TRUE(windows.contains(QString::fromUtf8(expected))) << expected << " was not found";
+    for (const char *expected : {"frmCanvasMain/txtTemp", "frmCanvasMain/txtKeitouName"})
+        EXPECT_TRUE(inPlaceEntries().contains(QString::fromUtf8(expected))) << expected << " was not found";
+    EXPECT_FALSE(entries.isEmpty());
 }
 
 } // namespace
