@@ -167,6 +167,7 @@ private:
     void listKeyDown(int16_t &KeyCode, int16_t Shift);
     // Stores an edited ratio or safety factor of the system list; after an
     // error the list shows what is stored.
+    void storeListCommand(const QString &what, const std::function<void()> &command);
     void commitListCell(int32_t Col, int32_t Row);
     void storeListCell(int32_t Col, int32_t Row);
     void runOutput(int32_t mode);
