@@ -114,18 +114,27 @@ void trigger(frmKeitou &form, EditCommand c)
 }
 
 const SystemsCommand kCommands[] = {
-    {"CutRows2And3", QStringLiteral("切り取り"), QStringLiteral("A/2 D/1 - - -"), {},
+    {"CutRows2And3",
+     QStringLiteral("切り取り"),
+     QStringLiteral("A/2 D/1 - - -"),
+     {},
      [](frmKeitou &form, spread::Spread *grid) {
          dialogstest::selectRows(grid, 2, 3);
          trigger(form, EditCommand::Cut);
      }},
-    {"DeleteRows2And3", QStringLiteral("削除"), QStringLiteral("A/2 D/1 - - -"), {},
+    {"DeleteRows2And3",
+     QStringLiteral("削除"),
+     QStringLiteral("A/2 D/1 - - -"),
+     {},
      [](frmKeitou &form, spread::Spread *grid) {
          dialogstest::selectRows(grid, 2, 3);
          trigger(form, EditCommand::Delete);
      },
      QStringLiteral("削除してもよろしいですか")},
-    {"InsertARowAt2", QStringLiteral("行挿入"), QStringLiteral("A/2 - B/1 C/1 D/1"), {},
+    {"InsertARowAt2",
+     QStringLiteral("行挿入"),
+     QStringLiteral("A/2 - B/1 C/1 D/1"),
+     {},
      [](frmKeitou &form, spread::Spread *grid) {
          dialogstest::selectRows(grid, 2, 2);
          trigger(form, EditCommand::Insert);
@@ -154,7 +163,8 @@ const SystemsCommand kCommands[] = {
          trigger(form, EditCommand::Insert);
      },
      [](frmKeitou &form, spread::Spread *) { form.close(); }, QString(), true},
-    {"CloseDeletingASystemWithoutATemperature", QStringLiteral("系統の削除"), QStringLiteral("A/2 C/1 D/1 - -"),
+    {"CloseDeletingASystemWithoutATemperature", QStringLiteral("系統の削除"),
+     QStringLiteral("A/2 C/1 D/1 - -"),
      [](frmKeitou &, spread::Spread *grid) { grid->SetText(KazeOndo, 2, QString()); },
      [](frmKeitou &form, spread::Spread *) { form.close(); }, MissingValueQuestion(2, KazeOndo), true},
 };
@@ -167,8 +177,9 @@ protected:
     {
         QStringList shown;
         for (int32_t K = 1; K <= 5; ++K)
-            shown << (b->KeitouRecNum(K) == 0 ? QStringLiteral("-")
-                                               : b->KeitouMei(K) + QLatin1Char('/') + QString::number(b->MeisaiSuu(K)));
+            shown << (b->KeitouRecNum(K) == 0
+                          ? QStringLiteral("-")
+                          : b->KeitouMei(K) + QLatin1Char('/') + QString::number(b->MeisaiSuu(K)));
         return shown.join(u' ');
     }
     // The names the grid shows at rows 1 to 5, against those the project
@@ -227,8 +238,8 @@ TEST_P(SystemsOnAFullDisk, AreStoredWholeOrToldAsNotStoredWithTheGridShowingWhat
         ASSERT_FALSE(script.shown().empty());
         const ui::Shown told = script.shown().back();
         EXPECT_EQ(told.icon(), ui::vbCritical);
-        EXPECT_TRUE(told.prompt.startsWith(c.command.what +
-                                           QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
+        EXPECT_TRUE(told.prompt.startsWith(
+            c.command.what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
             << told.prompt.toStdString();
         EXPECT_EQ(systems(), before);
         EXPECT_FALSE(b->Changed());

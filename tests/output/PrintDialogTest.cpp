@@ -251,8 +251,8 @@ TEST_P(ListCommandsOnAFullDisk, AreStoredWholeOrToldAsNotStoredWithTheListShowin
         ASSERT_FALSE(script.shown().empty());
         const ui::Shown told = script.shown().back();
         EXPECT_EQ(told.icon(), ui::vbCritical);
-        EXPECT_TRUE(told.prompt.startsWith(c.command.what +
-                                           QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
+        EXPECT_TRUE(told.prompt.startsWith(
+            c.command.what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
             << told.prompt.toStdString();
         EXPECT_EQ(systems(), before);
         EXPECT_FALSE(b->Changed());
