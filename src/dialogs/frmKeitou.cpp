@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -278,6 +279,23 @@ void frmKeitou::commitEditingCell()
     commitCell(col, row);
 }
 
+// Runs a command of the grid as one change of the project: its writes, those
+// of every system it moves and every cell it clears or fills, are stored
+// together or not at all, so that a full disk never leaves part of it (the
+// systems a paste replaces deleted, the pasted ones missing). When the disk
+// refuses it, the grid shows what the project holds again before the error,
+// which says that the change was not stored, is told.
+void frmKeitou::storeCommand(const QString &what, const std::function<void()> &command)
+{
+    try {
+        StoreAllOrNothing(*gBukkenData, what, command);
+    } catch (const VbError &) {
+        Hyouji_Keitou(0);
+        UpdateCommandStates();
+        throw;
+    }
+}
+
 void frmKeitou::deleteSystems(int32_t first, int32_t last)
 {
     Hourglass hourglass;
@@ -319,8 +337,10 @@ void frmKeitou::Cut()
     int32_t first = 0;
     int32_t last = 0;
     const bool rows = selectedRows(ssKeitou, clsesKeitou, first, last);
-    if (clsesKeitou->Cut() && rows)
-        deleteSystems(first, last);
+    storeCommand(QStringLiteral("切り取り"), [&] {
+        if (clsesKeitou->Cut() && rows)
+            deleteSystems(first, last);
+    });
     UpdateCommandStates();
 }
 
@@ -346,22 +366,25 @@ void frmKeitou::Paste()
     const bool wholeRows = dialogs::PreparePaste(*clsesKeitou);
     int32_t first = 0;
     int32_t last = 0;
-    if (wholeRows && selectedRows(ssKeitou, clsesKeitou, first, last) && last - first + 1 == clsesKeitou->Count) {
-        // The pasted systems replace the selected ones, detail rows and
-        // drawing included.
-        Hourglass hourglass;
-        gBukkenData->DeleteKeitou(first, last);
-    }
-    if (clsesKeitou->Paste()) {
-        if (wholeRows)
-            Hyouji_Keitou(0);
-        UpdateCommandStates();
-    }
+    storeCommand(QStringLiteral("貼り付け"), [&] {
+        if (wholeRows && selectedRows(ssKeitou, clsesKeitou, first, last) &&
+            last - first + 1 == clsesKeitou->Count) {
+            // The pasted systems replace the selected ones, detail rows and
+            // drawing included.
+            Hourglass hourglass;
+            gBukkenData->DeleteKeitou(first, last);
+        }
+        if (clsesKeitou->Paste()) {
+            if (wholeRows)
+                Hyouji_Keitou(0);
+            UpdateCommandStates();
+        }
+    });
 }
 
 void frmKeitou::Insert()
 {
-    clsesKeitou->Insert();
+    storeCommand(QStringLiteral("行挿入"), [&] { clsesKeitou->Insert(); });
     UpdateCommandStates();
 }
 
@@ -370,10 +393,12 @@ void frmKeitou::DeleteRows()
     int32_t first = 0;
     int32_t last = 0;
     const bool rows = selectedRows(ssKeitou, clsesKeitou, first, last);
-    if (clsesKeitou->Delete(false) && rows) {
-        deleteSystems(first, last);
-        UpdateCommandStates();
-    }
+    storeCommand(QStringLiteral("削除"), [&] {
+        if (clsesKeitou->Delete(false) && rows) {
+            deleteSystems(first, last);
+            UpdateCommandStates();
+        }
+    });
 }
 
 void frmKeitou::CellEdit()
@@ -385,20 +410,25 @@ void frmKeitou::CellEdit()
 
 void frmKeitou::DeleteBlankRows()
 {
-    const bool redraw = ssKeitou->ReDraw();
-    ssKeitou->setReDraw(false);
-    clsesKeitou->HideIndicator();
-    for (int32_t i = 1; i <= gBukkenData->KeitouSuu();) {
-        if (ssKeitou->GetText(KeitouMei, i).trimmed().isEmpty() &&
-            ssKeitou->GetText(KeisanHouhou, i).trimmed().isEmpty()) {
-            gBukkenData->DeleteKeitou(i);
-            ssKeitou->SetSelection(-1, i, -1, i);
-            clsesKeitou->Delete(true);
-        } else {
-            ++i;
+    {
+        const bool redraw = ssKeitou->ReDraw();
+        ssKeitou->setReDraw(false);
+        // Also when a deletion is refused: the grid then shows what is stored.
+        const auto redrawAgain = qScopeGuard([&] { ssKeitou->setReDraw(redraw); });
+        clsesKeitou->HideIndicator();
+        for (int32_t i = 1; i <= gBukkenData->KeitouSuu();) {
+            if (ssKeitou->GetText(KeitouMei, i).trimmed().isEmpty() &&
+                ssKeitou->GetText(KeisanHouhou, i).trimmed().isEmpty()) {
+                storeCommand(QStringLiteral("系統の削除"), [&] {
+                    gBukkenData->DeleteKeitou(i);
+                    ssKeitou->SetSelection(-1, i, -1, i);
+                    clsesKeitou->Delete(true);
+                });
+            } else {
+                ++i;
+            }
         }
     }
-    ssKeitou->setReDraw(redraw);
     clsesKeitou->SetActiveTitle(ssKeitou->ActiveCol(), ssKeitou->ActiveRow());
     UpdateCommandStates();
 }
@@ -430,8 +460,10 @@ bool frmKeitou::CloseCheck()
             UpdateCommandStates();
             return false;
         }
-        clsesKeitou->Delete(true);
-        deleteSystems(r, r);
+        storeCommand(QStringLiteral("系統の削除"), [&] {
+            clsesKeitou->Delete(true);
+            deleteSystems(r, r);
+        });
         --n;
     }
     return true;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QMenuBar;
 class clsEditSpread;
@@ -55,6 +56,7 @@ private:
     void grid_EditMode(int32_t Col, int32_t Row, int16_t Mode, bool ChangeMade);
     void commitCell(int32_t Col, int32_t Row);
     void commitEditingCell();
+    void storeCommand(const QString &what, const std::function<void()> &command);
     void deleteSystems(int32_t first, int32_t last);
     void DeleteBlankRows();
 

@@ -497,18 +497,43 @@ void frmInsatu::listKeyDown(int16_t &KeyCode, int16_t Shift)
     if (ss系統リスト->EditMode() || clses系統リスト->SelType() != 0)
         return;
     const bool ctrl = (Shift & spread::Key::CtrlMask) != 0;
-    if (ctrl && KeyCode == 'X') {
-        clses系統リスト->Cut();
-    } else if (ctrl && KeyCode == 'C') {
+    if (ctrl && KeyCode == 'C') {
+        KeyCode = 0;
         clses系統リスト->Copy();
+        return;
+    }
+    QString what;
+    std::function<void()> command;
+    if (ctrl && KeyCode == 'X') {
+        what = QStringLiteral("切り取り");
+        command = [this] { clses系統リスト->Cut(); };
     } else if (ctrl && KeyCode == 'V') {
-        clses系統リスト->Paste();
+        what = QStringLiteral("貼り付け");
+        command = [this] { clses系統リスト->Paste(); };
     } else if (!ctrl && KeyCode == spread::Key::Delete) {
-        clses系統リスト->Delete(false);
+        what = QStringLiteral("削除");
+        command = [this] { clses系統リスト->Delete(false); };
     } else {
         return;
     }
+    // The key is the list's, also when the command fails.
     KeyCode = 0;
+    storeListCommand(what, command);
+}
+
+// Runs a command over a block of the list as one change of the project: the
+// values of all its cells, and the recalculations they bring, are stored
+// together or not at all, so that the error can say the change was not
+// stored. When the disk refuses it, the list shows what the project holds
+// again before the error is told.
+void frmInsatu::storeListCommand(const QString &what, const std::function<void()> &command)
+{
+    try {
+        StoreAllOrNothing(*gBukkenData, what, command);
+    } catch (const VbError &) {
+        SetKeitouList();
+        throw;
+    }
 }
 
 void frmInsatu::commitListCell(int32_t Col, int32_t Row)

@@ -165,6 +165,8 @@ private:
     void dateClassChanged();
     bool wholeRowsSelected() const;
     void listKeyDown(int16_t &KeyCode, int16_t Shift);
+    // Runs a cut, paste or delete of the system list as one change.
+    void storeListCommand(const QString &what, const std::function<void()> &command);
     // Stores an edited ratio or safety factor of the system list; after an
     // error the list shows what is stored.
     void commitListCell(int32_t Col, int32_t Row);

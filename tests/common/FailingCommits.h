@@ -1,6 +1,8 @@
 // Commits that fail on demand, as on a full or failing disk: while `failing`
 // is set, the engine refuses every commit of the databases opened while the
-// object lives and rolls their transaction back. While `statementsFailing`
+// object lives and rolls their transaction back. The disk can also fill in
+// the middle of an operation: a number of commits pass first, every later
+// one is refused. While `statementsFailing`
 // is set, every statement of those databases stops with an error instead,
 // reads as well as writes, as on a disk that no longer answers; a refused
 // commit can also leave them so (After::NothingAnswers). Statements can
@@ -26,6 +28,7 @@ public:
     ~ScopedFailingCommits()
     {
         failing() = false;
+        passing() = 0;
         statementsFailing() = false;
         failingFolder().clear();
         sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&install));
@@ -37,6 +40,14 @@ public:
     {
         failing() = on;
         stopAfterRefusal() = after == After::NothingAnswers;
+        passing() = 0;
+    }
+    // The next `commits` commits are stored, every one after them is
+    // refused (until setFailing(false)).
+    void setFailingAfter(int commits)
+    {
+        setFailing(true);
+        passing() = commits;
     }
     // `folder` (ending with "/"): only the databases whose file lies in it
     // stop; empty: all of them.
@@ -50,6 +61,11 @@ private:
     static bool &failing()
     {
         static bool value = false;
+        return value;
+    }
+    static int &passing()
+    {
+        static int value = 0;
         return value;
     }
     static bool &stopAfterRefusal()
@@ -66,6 +82,10 @@ private:
     {
         if (!failing())
             return 0;
+        if (passing() > 0) {
+            --passing();
+            return 0;
+        }
         if (stopAfterRefusal())
             statementsFailing() = true;
         return 1;

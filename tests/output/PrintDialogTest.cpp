@@ -20,6 +20,11 @@
 #include <QDir>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStringList>
+
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace outputtest;
 
@@ -169,6 +174,117 @@ TEST_F(PrintDialog, aListEditThatCannotBeStoredSaysSoAndShowsWhatTheProjectHolds
     EXPECT_DOUBLE_EQ(b->FuuryouHi(1), 1.0);
     EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 1.1);
 }
+
+// A command over a block of the list, run on a disk that is full at once or
+// fills after one more commit.
+struct ListCommand
+{
+    const char *name;
+    QString what;      // the operation the box names when it was not stored
+    QString clipboard; // what a paste pastes
+    int32_t col;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int questions;     // recalculation questions it asks, answered はい
+    QString after;     // the two systems' safety factors and ratios once stored
+};
+
+struct ListOnAFullDisk
+{
+    ListCommand command;
+    int commitsStored; // commits the disk takes before it is full
+};
+
+void PrintTo(const ListOnAFullDisk &c, std::ostream *os)
+{
+    *os << c.command.name << " after " << c.commitsStored << " commits";
+}
+
+class ListCommandsOnAFullDisk : public PrintDialog, public ::testing::WithParamInterface<ListOnAFullDisk>
+{
+protected:
+    QString systems() const
+    {
+        QStringList shown;
+        for (int32_t K = 1; K <= 2; ++K)
+            shown << QString::number(b->YoyuuKeisuu(K)) + QLatin1Char('/') + QString::number(b->FuuryouHi(K));
+        return shown.join(u' ');
+    }
+};
+
+// Without this, a cut, paste or delete of a block of the list on a disk that
+// filled part way stored the first cells and refused the next, and the box
+// said that the change was not stored while part of it was. The block is
+// stored whole or not at all, the box says which, and the list shows what
+// the project holds.
+TEST_P(ListCommandsOnAFullDisk, AreStoredWholeOrToldAsNotStoredWithTheListShowingWhatIs)
+{
+    const ListOnAFullDisk &c = GetParam();
+    makeSystems(2);
+    ScopedFailingCommits commits;
+    const QString path = b->Database()->Name();
+    b->CloseDatabase();
+    b->OpenDatabase(path);
+    b->RebuildCaches();
+    openDialog();
+    const QString before = systems();
+    ASSERT_EQ(before, QStringLiteral("1.1/1 1.1/1"));
+    b->setChanged(false);
+    ui::ScriptGuard script(failOnUnexpected());
+    for (int i = 0; i < c.command.questions; ++i)
+        script.expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("この系統に対して、再計算処理を行ないます。")));
+    const bool stored = c.commitsStored > 0;
+    if (!stored)
+        script.expect(ui::Answer::msgBox(ui::vbOK, c.command.what));
+    if (!c.command.clipboard.isEmpty())
+        QApplication::clipboard()->setText(c.command.clipboard);
+    clickCell(c.command.col, 1);
+    form->ss系統リスト->SetSelection(c.command.col, 1, c.command.col, 2);
+    commits.setFailingAfter(c.commitsStored);
+    key(c.command.key, c.command.modifiers);
+    commits.setFailing(false);
+
+    if (stored) {
+        EXPECT_EQ(systems(), c.command.after);
+        EXPECT_TRUE(b->Changed());
+    } else {
+        ASSERT_FALSE(script.shown().empty());
+        const ui::Shown told = script.shown().back();
+        EXPECT_EQ(told.icon(), ui::vbCritical);
+        EXPECT_TRUE(told.prompt.startsWith(
+            c.command.what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
+            << told.prompt.toStdString();
+        EXPECT_EQ(systems(), before);
+        EXPECT_FALSE(b->Changed());
+    }
+    for (int32_t K = 1; K <= 2; ++K)
+        EXPECT_EQ(form->ss系統リスト->GetText(4, K).trimmed(), QString::number(b->FuuryouHi(K), 'f', 2)) << K;
+}
+
+std::vector<ListOnAFullDisk> listOnAFullDisk()
+{
+    const ListCommand commands[] = {
+        {"PasteTwoSafetyFactors", QStringLiteral("貼り付け"), QStringLiteral("2\r\n3"), 3, Qt::Key_V,
+         Qt::ControlModifier, 0, QStringLiteral("2/1 3/1")},
+        {"CutTwoSafetyFactors", QStringLiteral("切り取り"), QString(), 3, Qt::Key_X, Qt::ControlModifier, 0,
+         QStringLiteral("0/1 0/1")},
+        {"DeleteTwoSafetyFactors", QStringLiteral("削除"), QString(), 3, Qt::Key_Delete, Qt::NoModifier, 0,
+         QStringLiteral("0/1 0/1")},
+        {"PasteTwoRatios", QStringLiteral("貼り付け"), QStringLiteral("1.2\r\n1.5"), 4, Qt::Key_V,
+         Qt::ControlModifier, 2, QStringLiteral("1.1/1.2 1.1/1.5")},
+    };
+    std::vector<ListOnAFullDisk> cases;
+    for (const ListCommand &command : commands)
+        for (int commitsStored : {0, 1})
+            cases.push_back({command, commitsStored});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ListCommandsOnAFullDisk, ::testing::ValuesIn(listOnAFullDisk()),
+                         [](const ::testing::TestParamInfo<ListOnAFullDisk> &c) {
+                             return std::string(c.param.command.name) +
+                                    (c.param.commitsStored == 0 ? "OnAFullDisk" : "AsTheDiskFills");
+                         });
 
 // Catches a cell that held 5 bytes: "１．５" kept "１．", which read as 1,
 // and 1 was stored as the ratio. Each cell takes its longest value, typed

@@ -53,6 +53,13 @@ public:
 
     bool isRunning() const { return m_process.state() == QProcess::Running; }
 
+    // Waits up to a minute for it to end by itself (a start that handed its
+    // file to a running window); false when it still runs.
+    bool ends()
+    {
+        return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(60000);
+    }
+
     // Whether it still runs, else how it ended, for a failure's message.
     QString state() const
     {

@@ -1,6 +1,7 @@
 // The real program started as a user starts it, with a settings file that
 // holds what the program never writes, and with a command-line file whose
-// name ends with a blank, handed to it by a later start.
+// name ends with a blank or holds blanks the shell split it at, handed to it
+// by a later start.
 #include "StartedProgram.h"
 #include "ShellFixture.h"
 
@@ -55,6 +56,46 @@ TEST_F(StartedProgramTest, AFileNameEndingWithABlankIsOpenedAndHandedOver)
     EXPECT_EQ(StartedProgram::eventually(opened, projects[0]), projects[0]) << program.output().toStdString();
     EXPECT_FALSE(modMain::Main({projects[1]}, programFolder, StartedProgram::channel()));
     EXPECT_EQ(StartedProgram::eventually(opened, projects[1]), projects[1]) << program.output().toStdString();
+}
+
+// Without this, a name given without quotes, which the shell splits at its
+// blanks into several arguments, and that then named no file was dropped by
+// the running window without a word, where a first start says it is not
+// found. A second start joins the arguments again: the running window opens
+// the file they name, and when the split lost what the name held (two
+// blanks in a row) it says that the joined name is not found.
+TEST_F(StartedProgramTest, ANameTheShellSplitAtItsBlanksIsOpenedByTheRunningWindowOrSaidNotFound)
+{
+    const QString first = makeSavedProject(QStringLiteral("first.zel"), 100);
+    const QString blank = makeSavedProject(QStringLiteral("with a blank.zel"), 100);
+    const QString twoBlanks = makeSavedProject(QStringLiteral("two  blanks.zel"), 100);
+    frmMain::unload();
+    const auto opened = [this] { return ini().LastOpenFile_FullPath(); };
+    StartedProgram running(programFolder, {first});
+    ASSERT_EQ(StartedProgram::eventually(opened, first), first) << running.output().toStdString();
+    // A shell splits an unquoted name at every run of blanks.
+    const auto split = [](const QString &name) { return name.split(u' ', Qt::SkipEmptyParts); };
+
+    {
+        StartedProgram second(programFolder, split(blank));
+        EXPECT_EQ(StartedProgram::eventually(opened, blank).toStdString(), blank.toStdString())
+            << running.output().toStdString();
+        EXPECT_TRUE(second.ends()) << second.output().toStdString();
+        EXPECT_EQ(second.state().toStdString(), "ended (with 0)");
+    }
+
+    QString told;
+    const QString notFound = QStringLiteral("'") + docs + QStringLiteral("two blanks.zel' が見つかりません。");
+    StartedProgram second(programFolder, split(twoBlanks));
+    const auto said = [&] {
+        told += running.output();
+        return told.contains(notFound);
+    };
+    EXPECT_TRUE(StartedProgram::eventually(said, true)) << told.toStdString();
+    EXPECT_TRUE(second.ends()) << second.output().toStdString();
+    EXPECT_EQ(second.state().toStdString(), "ended (with 0)");
+    EXPECT_EQ(opened().toStdString(), blank.toStdString());
+    EXPECT_EQ(running.state().toStdString(), "running");
 }
 
 // Without this, under a file-size limit of 1, 4 or 8 KiB (ulimit -f) the
