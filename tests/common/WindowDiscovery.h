@@ -110,8 +110,21 @@ protected:
     // Opens the dialog of `opening` again the way the walk opened it and
     // hands it, shown, to `visit` from inside its event loop. A dialog that
     // visit leaves open is then cancelled, and so are the dialogs on the
-    // way. Returns whether the dialog showed.
-    bool reopen(const Opening &opening, const Visit &visit) { return reopenFrom(opening.steps, 0, visit); }
+    // way. Returns whether the dialog showed; another dialog shown in its
+    // place fails the test, as the way of opening it no longer holds.
+    bool reopen(const Opening &opening, const Visit &visit)
+    {
+        bool same = false;
+        const bool shown = reopenFrom(opening.steps, 0, [&](QWidget *dialog) {
+            same = windowName(dialog) == opening.name;
+            if (same)
+                visit(dialog);
+            else
+                ADD_FAILURE() << opening.name.toStdString() << " opened again as "
+                              << windowName(dialog).toStdString();
+        });
+        return shown && same;
+    }
 
     // Runs `command` and hands each window it shows to `visit`, as the
     // commands of the menus are walked: for the walks that reach windows
