@@ -88,7 +88,10 @@ class EveryDialogEnded : public EveryEntry, public ::testing::WithParamInterface
 // drawing options' grid count became 150 from a pasted 22 nines when 閉じる
 // ended the dialog, and the batch change's boxes raised an overflow from
 // the close box. Each dialog the walk finds with an entry is ended both
-// ways and opened again; the named ones must be among them.
+// ways and opened again; the named ones must be among them. The dialogs the
+// drawing shows are opened again by the gesture that showed them, with its
+// tool, on an object of the same kind; the free text's dialog has no OK
+// (Enter ends it, as the battery does), so only its close box ends it here.
 TEST_P(EveryDialogEnded, WithAPasteInEveryEntryKeepsNothingTypingCannotMake)
 {
     const EndingCase &c = GetParam();
