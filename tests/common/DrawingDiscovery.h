@@ -30,7 +30,9 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
+#include <limits>
 #include <map>
+#include <optional>
 
 namespace testsupport {
 
@@ -70,6 +72,7 @@ protected:
             for (const Gesture &gesture : onEmptyPlace()) {
                 const QPoint place = nextPlace();
                 const std::vector<int32_t> before = countsByKind();
+                beginGesture([this, tool] { choose(tool); }, [this, gesture] { use(gesture, nextPlace()); });
                 use(gesture, place);
                 const std::vector<int32_t> after = countsByKind();
                 for (int16_t kind = 1; kind <= modCanvas::Syurui::Last; ++kind)
@@ -88,6 +91,8 @@ protected:
                     if (at == objects.end())
                         break;
                     const std::vector<int32_t> before = countsByKind();
+                    beginGesture([this, tool] { choose(tool); },
+                                 [this, gesture, kind = kind] { use(gesture, objectOfKind(kind)); });
                     use(gesture, at->second);
                     if (countsByKind() == before)
                         continue;
@@ -98,14 +103,22 @@ protected:
             }
         }
         // The context menus of the editor's other widgets.
-        for (const QPointer<QWidget> &widget : contextMenuTargets())
-            useContextCommands(widget, QPoint(2, 2));
+        for (const QPointer<QWidget> &widget : contextMenuTargets()) {
+            const auto useAll = [this, widget] { useContextCommands(widget, QPoint(2, 2)); };
+            beginGesture({}, useAll);
+            useAll();
+        }
         for (const QPointer<QAbstractButton> &command : commands)
-            if (command && command->isVisible() && command->isEnabled())
-                step([command] {
-                    if (command)
-                        command->click();
-                });
+            if (command && command->isVisible() && command->isEnabled()) {
+                const auto click = [this, command] {
+                    step([command] {
+                        if (command)
+                            command->click();
+                    });
+                };
+                beginGesture({}, click);
+                click();
+            }
         // The watch for a dialog the last step left queued ends here, not
         // with the program.
         QCoreApplication::processEvents();
@@ -159,6 +172,7 @@ private:
     {
         if (!m_editor || !tool || !tool->isVisible() || !tool->isEnabled())
             return false;
+        beginGesture({}, [this, tool] { choose(tool); });
         step([tool] {
             if (tool)
                 tool->click();
@@ -340,6 +354,10 @@ private:
     // Enter, as a user ends it.
     void walkShownEntries(const std::function<void()> &again, const std::function<void()> &show)
     {
+        if (m_replayUpTo) {
+            show();
+            return;
+        }
         const QList<QLineEdit *> before = shownEntries();
         show();
         for (QLineEdit *box : shownEntries()) {
@@ -375,8 +393,77 @@ private:
         }
     }
 
-    // Runs one event or command: a dialog it shows is visited and closed.
-    void step(const std::function<void()> &command) { triggerAndVisit(command, m_visitDialog); }
+    // Runs one event or command: a dialog it shows is visited and closed,
+    // and records the current gesture, done anew up to this step, as the
+    // way to open it again.
+    void step(const std::function<void()> &command)
+    {
+        const int index = m_stepsDone++;
+        if (m_replayUpTo) {
+            if (index <= *m_replayUpTo) {
+                command();
+                QCoreApplication::processEvents();
+            }
+            return;
+        }
+        std::function<void()> again;
+        if (m_gesture.act)
+            again = [this, gesture = m_gesture, index] { replay(gesture, index); };
+        triggerAndVisit(command, m_visitDialog, again);
+    }
+
+    // ---- gestures done again -------------------------------------------------------------
+
+    // A gesture as the walk did it: `prepare` brings back what it relies on
+    // (its tool chosen), `act` does it on a place or object found anew, at
+    // the zoom it was done at (a later zoom can leave the object outside
+    // the view).
+    struct Replay
+    {
+        std::function<void()> prepare;
+        std::function<void()> act;
+        int16_t zoom = 0;
+    };
+
+    // The steps that follow belong to a gesture that `prepare` and `act` do
+    // anew. Inside a gesture done again, the gesture goes on.
+    void beginGesture(const std::function<void()> &prepare, const std::function<void()> &act)
+    {
+        if (m_replayUpTo)
+            return;
+        m_gesture = {prepare, act, modCanvas::ZoomLevel};
+        m_stepsDone = 0;
+    }
+
+    // Zooms to `level` with the palette's buttons, as a user does.
+    void zoomTo(int16_t level)
+    {
+        while (m_editor && modCanvas::ZoomLevel != level) {
+            QPushButton *button = m_editor->Palette()->cmdScale[modCanvas::ZoomLevel > level ? 0 : 1];
+            if (!button->isEnabled())
+                return;
+            step([button] { button->click(); });
+        }
+    }
+
+    // Does `gesture` anew up to its step `last`, which is the one that
+    // showed a dialog: every step is an event as the walk sent it, without
+    // a watch of its own, so that the dialog is left to the caller's. The
+    // steps after `last` are left out.
+    void replay(const Replay &gesture, int last)
+    {
+        const std::optional<int> outer = m_replayUpTo;
+        const int outerSteps = m_stepsDone;
+        m_replayUpTo = std::numeric_limits<int>::max();
+        zoomTo(gesture.zoom);
+        if (gesture.prepare)
+            gesture.prepare();
+        m_replayUpTo = last;
+        m_stepsDone = 0;
+        gesture.act();
+        m_replayUpTo = outer;
+        m_stepsDone = outerSteps;
+    }
 
     // ---- the objects drawn -------------------------------------------------------------
 
@@ -410,6 +497,15 @@ private:
         return alone;
     }
 
+    // A lattice point of an object of `kind` drawn now (none when the
+    // drawing has none).
+    QPoint objectOfKind(int16_t kind) const
+    {
+        const std::map<int16_t, QPoint> objects = objectsByKind();
+        const auto at = objects.find(kind);
+        return at == objects.end() ? QPoint(-1, -1) : at->second;
+    }
+
     // Draws again, on empty places, the kinds a tool took away; whether it
     // drew any.
     bool redrawLostKinds()
@@ -418,6 +514,8 @@ private:
         for (const auto &[kind, drawer] : m_drawers) {
             if (countsByKind()[size_t(kind)] > 0 || !choose(drawer.tool))
                 continue;
+            beginGesture([this, tool = drawer.tool] { choose(tool); },
+                         [this, gesture = drawer.gesture] { use(gesture, nextPlace()); });
             use(drawer.gesture, nextPlace());
             drew = true;
         }
@@ -437,6 +535,11 @@ private:
     size_t m_nextPlace = 0;
     std::map<int16_t, Drawer> m_drawers;
     QStringList m_inPlace;
+    // The gesture being walked, and how many of its steps were done.
+    Replay m_gesture;
+    int m_stepsDone = 0;
+    // While a gesture is done again: its last step to do.
+    std::optional<int> m_replayUpTo;
 };
 
 } // namespace testsupport

@@ -110,16 +110,34 @@ protected:
     // Opens the dialog of `opening` again the way the walk opened it and
     // hands it, shown, to `visit` from inside its event loop. A dialog that
     // visit leaves open is then cancelled, and so are the dialogs on the
-    // way. Returns whether the dialog showed.
-    bool reopen(const Opening &opening, const Visit &visit) { return reopenFrom(opening.steps, 0, visit); }
+    // way. Returns whether the dialog showed; another dialog shown in its
+    // place fails the test, as the way of opening it no longer holds.
+    bool reopen(const Opening &opening, const Visit &visit)
+    {
+        bool same = false;
+        const bool shown = reopenFrom(opening.steps, 0, [&](QWidget *dialog) {
+            same = windowName(dialog) == opening.name;
+            if (same)
+                visit(dialog);
+            else
+                ADD_FAILURE() << opening.name.toStdString() << " opened again as "
+                              << windowName(dialog).toStdString();
+        });
+        return shown && same;
+    }
 
     // Runs `command` and hands each window it shows to `visit`, as the
     // commands of the menus are walked: for the walks that reach windows
-    // by other ways than a command (a click on the drawing).
-    void triggerAndVisit(const std::function<void()> &command, const Visit &visit)
+    // by other ways than a command (a click on the drawing). A dialog it
+    // shows records `again`, when given, as the way to open it anew: a
+    // command that first brings back what `command` relies on (a tool
+    // chosen, an object under the mouse), which the walk may have changed
+    // since.
+    void triggerAndVisit(const std::function<void()> &command, const Visit &visit,
+                         const std::function<void()> &again = {})
     {
         m_visit = visit;
-        trigger(command);
+        trigger(command, again);
     }
 
 private:
@@ -183,8 +201,9 @@ private:
     }
 
     // Runs `command`; a modal dialog it shows is visited from inside its
-    // event loop and closed, a window it shows is visited after it.
-    void trigger(const std::function<void()> &command)
+    // event loop and closed, a window it shows is visited after it. The
+    // dialog's opening records `again` in place of `command` when given.
+    void trigger(const std::function<void()> &command, const std::function<void()> &again = {})
     {
         QSet<QWidget *> before;
         for (QWidget *shown : QApplication::topLevelWidgets())
@@ -194,7 +213,7 @@ private:
         // dialog of a later command, or of the next test once this fixture
         // is gone.
         const std::shared_ptr<bool> ended = armForDialog(before);
-        m_path.push_back(command);
+        m_path.push_back(again ? again : command);
         command();
         QCoreApplication::processEvents();
         m_path.pop_back();

@@ -15,7 +15,20 @@ class EveryEntry : public testsupport::DrawingDiscovery
 public:
     using WindowDiscovery::Part;
 
+    // Where the dialogs are found: by the commands of the main window or of
+    // the drawing editor, or by using the palette's tools on the drawing.
+    enum class Reached { ByMainWindowCommands, ByEditorCommands, FromTheDrawing };
+
 protected:
+    // Finds the dialogs reached so, each with the way it was opened.
+    void findDialogs(Reached reached)
+    {
+        if (reached == Reached::FromTheDrawing)
+            discoverDrawing([](QWidget *) {}, [](const QString &, const std::function<QLineEdit *()> &) {});
+        else
+            discover(reached == Reached::ByMainWindowCommands ? Part::MainWindow : Part::Editor, [](QWidget *) {});
+    }
+
     // Walks the entries of every window of `part`, and returns the windows
     // found and the entries walked.
     std::pair<QStringList, QStringList> walkPart(Part part)
@@ -56,7 +69,7 @@ TEST_F(EveryEntry, TheDrawingEditorAndTheDialogsItsCommandsOpenRefuseEveryPasteT
 struct EndingCase
 {
     const char *name;
-    EveryEntry::Part part;
+    EveryEntry::Reached reached;
     entrybattery::Ending ending;
     std::vector<const char *> expected;
 };
@@ -75,11 +88,14 @@ class EveryDialogEnded : public EveryEntry, public ::testing::WithParamInterface
 // drawing options' grid count became 150 from a pasted 22 nines when 閉じる
 // ended the dialog, and the batch change's boxes raised an overflow from
 // the close box. Each dialog the walk finds with an entry is ended both
-// ways and opened again; the named ones must be among them.
+// ways and opened again; the named ones must be among them. The dialogs the
+// drawing shows are opened again by the gesture that showed them, with its
+// tool, on an object of the same kind; the free text's dialog has no OK
+// (Enter ends it, as the battery does), so only its close box ends it here.
 TEST_P(EveryDialogEnded, WithAPasteInEveryEntryKeepsNothingTypingCannotMake)
 {
     const EndingCase &c = GetParam();
-    discover(c.part, [](QWidget *) {});
+    findDialogs(c.reached);
     const AnyMessage anyMessage;
     QStringList ended;
     for (const Opening &opening : openings()) {
@@ -94,18 +110,21 @@ TEST_P(EveryDialogEnded, WithAPasteInEveryEntryKeepsNothingTypingCannotMake)
         EXPECT_TRUE(ended.contains(QString::fromUtf8(expected))) << expected << " was not ended";
 }
 
-using Part = EveryEntry::Part;
+using Reached = EveryEntry::Reached;
 using entrybattery::Ending;
 INSTANTIATE_TEST_SUITE_P(
     EveryEntry, EveryDialogEnded,
     ::testing::Values(
-        EndingCase{"MainWindowByTheCloseBox", Part::MainWindow, Ending::CloseBox,
+        EndingCase{"MainWindowByTheCloseBox", Reached::ByMainWindowCommands, Ending::CloseBox,
                    {"frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou",
                     "frmInsatu"}},
-        EndingCase{"MainWindowByOK", Part::MainWindow, Ending::Accept,
+        EndingCase{"MainWindowByOK", Reached::ByMainWindowCommands, Ending::Accept,
                    {"frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmInsatu"}},
-        EndingCase{"EditorByTheCloseBox", Part::Editor, Ending::CloseBox, {"frmCanvasOption"}},
-        EndingCase{"EditorByOK", Part::Editor, Ending::Accept, {"frmCanvasOption"}}),
+        EndingCase{"EditorByTheCloseBox", Reached::ByEditorCommands, Ending::CloseBox, {"frmCanvasOption"}},
+        EndingCase{"EditorByOK", Reached::ByEditorCommands, Ending::Accept, {"frmCanvasOption"}},
+        EndingCase{"DrawingByTheCloseBox", Reached::FromTheDrawing, Ending::CloseBox,
+                   {"frmCanvasChamberDataEdit", "frmCanvasTextEdit"}},
+        EndingCase{"DrawingByOK", Reached::FromTheDrawing, Ending::Accept, {"frmCanvasChamberDataEdit"}}),
     [](const ::testing::TestParamInfo<EndingCase> &row) { return std::string(row.param.name); });
 
 // The dialogs the drawing editor opens from a click on the drawing (a
