@@ -6,6 +6,7 @@
 #include "common/EntryBattery.h"
 #include "common/WindowDiscovery.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -24,6 +25,16 @@ protected:
         discover(part, [&](QWidget *window) { entries << entrybattery::walkEntries(window); });
         return {visitedWindows(), entries};
     }
+
+    // Whether `expected` is among `found`: a window by its name, or a dialog
+    // by its name and title.
+    static bool among(const QStringList &found, const char *expected)
+    {
+        const QString name = QString::fromUtf8(expected);
+        return std::any_of(found.begin(), found.end(), [&](const QString &window) {
+            return window == name || window.startsWith(name + QStringLiteral("「"));
+        });
+    }
 };
 
 // Without the walk, a window whose boxes missed the entry rule let control
@@ -32,14 +43,19 @@ protected:
 // focus came back, the options' aspect ratio and the grids' numbers put a
 // pasted "1,200" back without a word. The main window's menus, toolbar and
 // the dialogs they open must all be found: a walk that found none of them
-// would pass without checking anything.
+// would pass without checking anything. A project's properties open from a
+// command whose caption does not say it opens a window, and in the dialog
+// that also asks for a new project's: both must be found, and the web
+// address of the help menu must go to the desktop (recorded, not opened).
 TEST_F(EveryEntry, TheMainWindowAndTheDialogsItsCommandsOpenRefuseEveryPasteTypingCannotMake)
 {
     const auto [windows, entries] = walkPart(Part::MainWindow);
-    for (const char *expected : {"frmMain", "frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei",
-                                 "frmオプション", "frmKeitou", "frmInsatu"})
-        EXPECT_TRUE(windows.contains(QString::fromUtf8(expected))) << expected << " was not found";
+    for (const char *expected :
+         {"frmMain", "frmファイルのプロパティ「ファイルの新規作成」", "frmファイルのプロパティ「ファイルのプロパティ」",
+          "frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou", "frmInsatu"})
+        EXPECT_TRUE(among(windows, expected)) << expected << " was not found";
     EXPECT_FALSE(entries.isEmpty());
+    EXPECT_FALSE(handedToDesktop().isEmpty());
 }
 
 // Without the walk, the drawing editor's grid count took a pasted
@@ -49,7 +65,7 @@ TEST_F(EveryEntry, TheDrawingEditorAndTheDialogsItsCommandsOpenRefuseEveryPasteT
 {
     const auto [windows, entries] = walkPart(Part::Editor);
     for (const char *expected : {"frmCanvasMain", "frmCanvasTool", "frmCanvasOption"})
-        EXPECT_TRUE(windows.contains(QString::fromUtf8(expected))) << expected << " was not found";
+        EXPECT_TRUE(among(windows, expected)) << expected << " was not found";
     EXPECT_FALSE(entries.isEmpty());
 }
 
@@ -91,7 +107,7 @@ TEST_P(EveryDialogEnded, WithAPasteInEveryEntryKeepsNothingTypingCannotMake)
             ended << opening.name;
     }
     for (const char *expected : c.expected)
-        EXPECT_TRUE(ended.contains(QString::fromUtf8(expected))) << expected << " was not ended";
+        EXPECT_TRUE(among(ended, expected)) << expected << " was not ended";
 }
 
 using Part = EveryEntry::Part;
@@ -100,10 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
     EveryEntry, EveryDialogEnded,
     ::testing::Values(
         EndingCase{"MainWindowByTheCloseBox", Part::MainWindow, Ending::CloseBox,
-                   {"frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou",
-                    "frmInsatu"}},
+                   {"frmファイルのプロパティ「ファイルのプロパティ」", "frm風量_サイズ_ダクト材質の一括変更",
+                    "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou", "frmInsatu"}},
         EndingCase{"MainWindowByOK", Part::MainWindow, Ending::Accept,
-                   {"frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmInsatu"}},
+                   {"frmファイルのプロパティ「ファイルのプロパティ」", "frm風量_サイズ_ダクト材質の一括変更",
+                    "frmKyokubuTeikouSettei", "frmオプション", "frmInsatu"}},
         EndingCase{"EditorByTheCloseBox", Part::Editor, Ending::CloseBox, {"frmCanvasOption"}},
         EndingCase{"EditorByOK", Part::Editor, Ending::Accept, {"frmCanvasOption"}}),
     [](const ::testing::TestParamInfo<EndingCase> &row) { return std::string(row.param.name); });
