@@ -197,6 +197,8 @@ void frmMain::createMenus()
     }
     mnuFile->addSeparator();
     mnuFileExit = item(mnuFile, QStringLiteral("mnuFileExit"), QStringLiteral("の終了(&X)"));
+    // Says what the command is: it ends the program (and so this window).
+    mnuFileExit->setMenuRole(QAction::QuitRole);
     for (QAction *action : {mnuFileSave, mnuFileSaveAs, mnuFilePrint, mnuFileProperty})
         action->setEnabled(false);
 

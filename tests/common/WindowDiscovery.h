@@ -1,19 +1,32 @@
 // Every window a user can open, found by opening it rather than from a list:
-// the menus and toolbar buttons of a window are triggered one by one, and
-// every window that shows as a result (a modal dialog, or a new top-level
-// window such as the drawing editor and its palette) is handed to a
-// callback, then closed with its close box. Each dialog's buttons that open
-// a further dialog (their captions end in "...") are clicked in turn.
+// every enabled command of a window (its menus, its pop-up menus and its
+// toolbars' buttons) is triggered one by one, and every window that shows
+// as a result (a modal dialog, or a new top-level window such as the
+// drawing editor and its palette) is handed to a callback, then closed with
+// its close box. Each dialog's buttons that open a further dialog (their
+// captions end in "...") are clicked in turn.
 //
 // The main window is walked twice on a small table-type project, once with
 // a fitting cell current and once with a block of rows chosen, as the
 // commands that need either are enabled only then; the drawing editor is
-// walked on a new drawing-type project, as a user reaches it. Only the
-// commands that open a window (their captions end in "...") are triggered.
+// walked on a new drawing-type project, as a user reaches it. The commands
+// do what they do:
+// - one that changed the project (cut, delete, insert, paste) is followed
+//   by the project made again, so that the next command finds its rows;
+// - the commands that end the program say so by their menu role and are
+//   triggered last; a walked window that a command closed (the editor's
+//   閉じる, or the end of the program) is opened again, so that later
+//   commands, and a dialog opened again after the walk, find a window;
+// - an address or document handed to the desktop is recorded instead of
+//   starting a program.
 //
 // The messages the commands and the callback bring need no script: each is
 // answered as its default button would and recorded, so that the callback
 // can count them.
+//
+// A dialog is known by its name and, as one dialog serves several commands
+// (a new project's and a project's properties), by its title: each is
+// visited once.
 //
 // Each modal dialog found keeps the way it was opened (the command, then the
 // buttons clicked in the dialogs on the way), so that a test can open it
@@ -21,6 +34,7 @@
 #pragma once
 
 #include "common/WindowWalker.h"
+#include "platform/win32/Shell.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -28,7 +42,9 @@
 #include <QPushButton>
 #include <QSet>
 #include <QToolBar>
+#include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -72,15 +88,36 @@ protected:
         // the windows is scripted, so that a message on it fails the test
         // rather than being answered by its default button.
         const AnyMessage anyMessage;
+        const DesktopKeptOut desktop(m_handedToDesktop);
         if (part == Part::MainWindow) {
             visitOnce(form);
+            Walked main;
+            main.current = []() -> QWidget * {
+                if (!frmMain::isLoaded() || !frmMain::instance()->isVisible())
+                    return nullptr;
+                return frmMain::instance();
+            };
+            main.reopen = [this] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                frmMain::unload();
+                form = window();
+                form->resize(1200, 800);
+                QApplication::setActiveWindow(form);
+                grid = form->ssKeitouMeisai;
+                prepareTableProject();
+            };
+            main.project = [] { return gBukkenData ? shelltest::rowsOf(gBukkenData, 6) : QString(); };
+            main.prepareAgain = [this] {
+                if (gBukkenData && gBukkenData->Changed())
+                    script->expect(ui::Answer::msgBox(ui::vbNo));
+                prepareTableProject();
+            };
             const auto fittingCell = [this] { clickCell(shelltest::C::Type, 1); };
             const auto blockOfRows = [this] {
                 clickCell(shelltest::C::Name, 1);
                 grid->SetSelection(-1, 1, -1, 3);
             };
-            for (const auto &choose : {std::function<void()>(fittingCell), std::function<void()>(blockOfRows)})
-                triggerAll(form, choose);
+            triggerAll(main, {fittingCell, blockOfRows});
         } else {
             if (!editor) {
                 ADD_FAILURE() << "the drawing editor did not open";
@@ -88,10 +125,24 @@ protected:
                 for (QWidget *shown : QApplication::topLevelWidgets())
                     if (shown->isVisible() && shown != form)
                         visitOnce(shown);
-                triggerAll(editor, [] {});
+                Walked drawing;
+                drawing.current = []() -> QWidget * {
+                    if (!frmCanvasMain::loaded() || !frmCanvasMain::instance()->isVisible())
+                        return nullptr;
+                    return frmCanvasMain::instance();
+                };
+                drawing.reopen = [this] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    if (!openEditorOnNewDrawing())
+                        ADD_FAILURE() << "the drawing editor did not open again";
+                };
+                triggerAll(drawing, {[] {}});
             }
         }
     }
+
+    // The addresses and documents the commands handed to the desktop.
+    QStringList handedToDesktop() const { return m_handedToDesktop; }
 
     // The names of the windows visited, in the order found.
     QStringList visitedWindows() const { return m_visited; }
@@ -141,15 +192,33 @@ protected:
     }
 
 private:
-    // Whether an action opens a window: its caption ends in "...", as the
-    // program's commands that open one do. The others act on the project
-    // (cut, delete, insert) or end a window, which would leave the walk
-    // fewer rows or no window to walk.
-    static bool opensAWindow(const QAction *action)
+    // A window being walked: how to find it while it is shown (none once a
+    // command closed it) and open it again; what it shows of the project
+    // and how to make that again after a command changed it.
+    struct Walked
     {
-        const QString caption = action->text();
-        return caption.endsWith(QStringLiteral("...")) || caption.endsWith(QChar(0x2026));
-    }
+        std::function<QWidget *()> current;
+        std::function<void()> reopen;
+        std::function<QString()> project = [] { return QString(); };
+        std::function<void()> prepareAgain = [] {};
+    };
+
+    // While it lives, what the program hands to the desktop (a web address,
+    // a document) is recorded instead of starting a program.
+    class DesktopKeptOut
+    {
+    public:
+        explicit DesktopKeptOut(QStringList &handed)
+        {
+            win32::setShellOpenHook([&handed](const QUrl &url) {
+                handed << url.toString();
+                return true;
+            });
+        }
+        ~DesktopKeptOut() { win32::setShellOpenHook({}); }
+        DesktopKeptOut(const DesktopKeptOut &) = delete;
+        DesktopKeptOut &operator=(const DesktopKeptOut &) = delete;
+    };
 
     static void collect(QList<QAction *> &into, const QList<QAction *> &actions)
     {
@@ -163,48 +232,94 @@ private:
         }
     }
 
-    // The menu bar's commands and the toolbars' buttons of `window`.
+    // The commands of `window`: its menu bar's, its pop-up menus' and its
+    // toolbars' buttons.
     static QList<QAction *> commandsOf(QWidget *window)
     {
         QList<QAction *> actions;
+        if (!window)
+            return actions;
         if (auto *main = qobject_cast<QMainWindow *>(window))
             collect(actions, main->menuBar()->actions());
+        for (QMenu *menu : window->findChildren<QMenu *>())
+            if (menu->parentWidget() == window)
+                collect(actions, menu->actions());
         for (QToolBar *bar : window->findChildren<QToolBar *>())
             if (bar->window() == window)
                 collect(actions, bar->actions());
         return actions;
     }
 
-    void triggerAll(QWidget *window, const std::function<void()> &choose)
+    // A command by its name and caption, found again in the window shown
+    // now (a window opened again has commands of its own).
+    static QString keyOf(const QAction *action) { return action->objectName() + QLatin1Char('\n') + action->text(); }
+
+    static QAction *commandOf(QWidget *window, const QString &key)
     {
-        QPointer<QWidget> owner(window);
-        for (const QPointer<QAction> action : commandsOf(window)) {
-            if (!owner || !action || !opensAWindow(action))
-                continue;
-            choose();
-            QCoreApplication::processEvents();
-            if (!action->isVisible() || !action->isEnabled())
-                continue;
-            SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
-            // The window's activation and the choice are part of the
-            // command, so that the command opens its dialog again after
-            // other dialogs have closed and moved the current cell.
-            trigger([owner, choose, action] {
-                if (!owner || !action)
-                    return;
-                QApplication::setActiveWindow(owner);
+        for (QAction *action : commandsOf(window))
+            if (keyOf(action) == key)
+                return action;
+        return nullptr;
+    }
+
+    // Triggers every command of the walked window after each choice (a
+    // command that showed a window after one is not triggered again), and
+    // the commands that end the program once at the end.
+    void triggerAll(const Walked &walked, const std::vector<std::function<void()>> &choices)
+    {
+        QStringList commands;
+        QStringList ending;
+        for (const QAction *action : commandsOf(walked.current()))
+            (action->menuRole() == QAction::QuitRole ? ending : commands) << keyOf(action);
+        QString prepared = walked.project();
+        QStringList showedAWindow;
+        const auto triggerEach = [&](const QStringList &keys, const std::function<void()> &choose) {
+            for (const QString &key : keys) {
+                if (showedAWindow.contains(key))
+                    continue;
+                if (!walked.current())
+                    walked.reopen();
+                if (walked.project() != prepared)
+                    walked.prepareAgain();
+                prepared = walked.project();
                 choose();
                 QCoreApplication::processEvents();
-                action->trigger();
-            });
-        }
+                const QAction *action = commandOf(walked.current(), key);
+                if (!action || !action->isVisible() || !action->isEnabled())
+                    continue;
+                SCOPED_TRACE(key.toStdString());
+                // The window's activation and the choice are part of the
+                // command, so that the command opens its dialog again after
+                // other dialogs have closed and moved the current cell, and
+                // in a window opened again.
+                const bool showed = trigger([walked, choose, key] {
+                    QWidget *window = walked.current();
+                    if (!window)
+                        return;
+                    QApplication::setActiveWindow(window);
+                    choose();
+                    QCoreApplication::processEvents();
+                    if (QAction *again = commandOf(window, key); again && again->isEnabled())
+                        again->trigger();
+                });
+                if (showed)
+                    showedAWindow << key;
+            }
+        };
+        for (const std::function<void()> &choose : choices)
+            triggerEach(commands, choose);
+        triggerEach(ending, choices.back());
+        if (!walked.current())
+            walked.reopen();
     }
 
     // Runs `command`; a modal dialog it shows is visited from inside its
     // event loop and closed, a window it shows is visited after it. The
     // dialog's opening records `again` in place of `command` when given.
-    void trigger(const std::function<void()> &command, const std::function<void()> &again = {})
+    // Returns whether a window showed.
+    bool trigger(const std::function<void()> &command, const std::function<void()> &again = {})
     {
+        bool showed = false;
         QSet<QWidget *> before;
         for (QWidget *shown : QApplication::topLevelWidgets())
             if (shown->isVisible())
@@ -212,7 +327,7 @@ private:
         // The watch ends with the command: a poll left queued would take a
         // dialog of a later command, or of the next test once this fixture
         // is gone.
-        const std::shared_ptr<bool> ended = armForDialog(before);
+        const std::shared_ptr<bool> ended = armForDialog(before, showed);
         m_path.push_back(again ? again : command);
         command();
         QCoreApplication::processEvents();
@@ -224,17 +339,20 @@ private:
         for (const QPointer<QWidget> &window : windows) {
             if (!window || !window->isVisible() || before.contains(window) || qobject_cast<QMenu *>(window.data()))
                 continue;
+            showed = true;
             visitOnce(window);
             if (window)
                 window->close();
         }
+        return showed;
     }
 
     // Watches for a modal dialog that was not shown before and visits it,
     // until the flag returned is set.
-    std::shared_ptr<bool> armForDialog(const QSet<QWidget *> &before)
+    std::shared_ptr<bool> armForDialog(const QSet<QWidget *> &before, bool &showed)
     {
-        return watchForDialog(before, [this](const QPointer<QWidget> &dialog) {
+        return watchForDialog(before, [this, &showed](const QPointer<QWidget> &dialog) {
+            showed = true;
             if (!m_visited.contains(windowName(dialog)))
                 m_openings.push_back({windowName(dialog), m_path});
             visitOnce(dialog);
@@ -335,11 +453,15 @@ private:
     }
 
     // A window's name, else its class (the message boxes' and common
-    // dialogs' windows are never shown under the script).
+    // dialogs' windows are never shown under the script); a dialog's with
+    // its title, which tells what the dialog is shown for.
     static QString windowName(const QWidget *window)
     {
-        return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
-                                              : window->objectName();
+        const QString name = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                                             : window->objectName();
+        if (qobject_cast<const QDialog *>(window) && !window->windowTitle().isEmpty())
+            return name + QStringLiteral("「") + window->windowTitle() + QStringLiteral("」");
+        return name;
     }
 
     void visitOnce(QWidget *window)
@@ -356,6 +478,7 @@ private:
 
     Visit m_visit;
     QStringList m_visited;
+    QStringList m_handedToDesktop;
     std::vector<Opening> m_openings;
     // The steps that opened the dialog being walked.
     std::vector<std::function<void()>> m_path;

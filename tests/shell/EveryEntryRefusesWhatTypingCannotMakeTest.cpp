@@ -6,6 +6,7 @@
 #include "common/EntryBattery.h"
 #include "common/DrawingDiscovery.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -37,6 +38,16 @@ protected:
         discover(part, [&](QWidget *window) { entries << entrybattery::walkEntries(window); });
         return {visitedWindows(), entries};
     }
+
+    // Whether `expected` is among `found`: a window by its name, or a dialog
+    // by its name and title.
+    static bool among(const QStringList &found, const char *expected)
+    {
+        const QString name = QString::fromUtf8(expected);
+        return std::any_of(found.begin(), found.end(), [&](const QString &window) {
+            return window == name || window.startsWith(name + QStringLiteral("「"));
+        });
+    }
 };
 
 // Without the walk, a window whose boxes missed the entry rule let control
@@ -45,14 +56,19 @@ protected:
 // focus came back, the options' aspect ratio and the grids' numbers put a
 // pasted "1,200" back without a word. The main window's menus, toolbar and
 // the dialogs they open must all be found: a walk that found none of them
-// would pass without checking anything.
+// would pass without checking anything. A project's properties open from a
+// command whose caption does not say it opens a window, in the dialog that
+// also asks for a new project's: it must be found by its title, and the web
+// address of the help menu must go to the desktop (recorded, not opened).
 TEST_F(EveryEntry, TheMainWindowAndTheDialogsItsCommandsOpenRefuseEveryPasteTypingCannotMake)
 {
     const auto [windows, entries] = walkPart(Part::MainWindow);
-    for (const char *expected : {"frmMain", "frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei",
-                                 "frmオプション", "frmKeitou", "frmInsatu"})
-        EXPECT_TRUE(windows.contains(QString::fromUtf8(expected))) << expected << " was not found";
+    for (const char *expected :
+         {"frmMain", "frmファイルのプロパティ「ファイルのプロパティ」",
+          "frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou", "frmInsatu"})
+        EXPECT_TRUE(among(windows, expected)) << expected << " was not found";
     EXPECT_FALSE(entries.isEmpty());
+    EXPECT_FALSE(handedToDesktop().isEmpty());
 }
 
 // Without the walk, the drawing editor's grid count took a pasted
@@ -62,7 +78,7 @@ TEST_F(EveryEntry, TheDrawingEditorAndTheDialogsItsCommandsOpenRefuseEveryPasteT
 {
     const auto [windows, entries] = walkPart(Part::Editor);
     for (const char *expected : {"frmCanvasMain", "frmCanvasTool", "frmCanvasOption"})
-        EXPECT_TRUE(windows.contains(QString::fromUtf8(expected))) << expected << " was not found";
+        EXPECT_TRUE(among(windows, expected)) << expected << " was not found";
     EXPECT_FALSE(entries.isEmpty());
 }
 
@@ -107,7 +123,7 @@ TEST_P(EveryDialogEnded, WithAPasteInEveryEntryKeepsNothingTypingCannotMake)
             ended << opening.name;
     }
     for (const char *expected : c.expected)
-        EXPECT_TRUE(ended.contains(QString::fromUtf8(expected))) << expected << " was not ended";
+        EXPECT_TRUE(among(ended, expected)) << expected << " was not ended";
 }
 
 using Reached = EveryEntry::Reached;
@@ -116,10 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
     EveryEntry, EveryDialogEnded,
     ::testing::Values(
         EndingCase{"MainWindowByTheCloseBox", Reached::ByMainWindowCommands, Ending::CloseBox,
-                   {"frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou",
-                    "frmInsatu"}},
+                   {"frmファイルのプロパティ「ファイルのプロパティ」", "frm風量_サイズ_ダクト材質の一括変更",
+                    "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou", "frmInsatu"}},
         EndingCase{"MainWindowByOK", Reached::ByMainWindowCommands, Ending::Accept,
-                   {"frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmInsatu"}},
+                   {"frmファイルのプロパティ「ファイルのプロパティ」", "frm風量_サイズ_ダクト材質の一括変更",
+                    "frmKyokubuTeikouSettei", "frmオプション", "frmInsatu"}},
         EndingCase{"EditorByTheCloseBox", Reached::ByEditorCommands, Ending::CloseBox, {"frmCanvasOption"}},
         EndingCase{"EditorByOK", Reached::ByEditorCommands, Ending::Accept, {"frmCanvasOption"}},
         EndingCase{"DrawingByTheCloseBox", Reached::FromTheDrawing, Ending::CloseBox,
@@ -149,7 +166,7 @@ TEST_F(EveryEntry, TheDialogsOpenedFromTheDrawingRefuseEveryPasteTypingCannotMak
                     });
     const QStringList windows = visitedWindows();
     for (const char *expected : {"frmCanvasChamberDataEdit", "frmCanvasZaishituDlg", "frmCanvasTextEdit"})
-        EXPECT_TRUE(windows.contains(QString::fromUtf8(expected))) << expected << " was not found";
+        EXPECT_TRUE(among(windows, expected)) << expected << " was not found";
     for (const char *expected : {"frmCanvasMain/txtTemp", "frmCanvasMain/txtKeitouName"})
         EXPECT_TRUE(inPlaceEntries().contains(QString::fromUtf8(expected))) << expected << " was not found";
     EXPECT_FALSE(entries.isEmpty());
