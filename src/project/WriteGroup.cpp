@@ -102,6 +102,9 @@ void StoreAllOrNothing(clsBukkenData &project, const QString &what, const std::f
     } catch (const VbError &e) {
         const QString notReadBack = WriteGroup::ReadBackAsStored(project, e);
         project.setChanged(changed);
+        // A store inside the work told already what was not stored.
+        if (dynamic_cast<const ui::ToldError *>(&e))
+            throw;
         throw ui::ToldError(e, what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n") +
                                    e.description() + notReadBack);
     }

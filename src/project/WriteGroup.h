@@ -64,7 +64,8 @@ private:
 // Runs work on the project as one transaction: committed when it returns,
 // rolled back (with the project's caches and modified flag as before) when
 // it throws, the error then raised as a ui::ToldError that says, with what,
-// that the change was not stored.
+// that the change was not stored (an error a store inside the work told
+// already goes on as it is).
 void StoreAllOrNothing(clsBukkenData &project, const QString &what, const std::function<void()> &work);
 // The same, with the error told to the user at once. False when rolled back.
 bool AllOrNothing(clsBukkenData &project, const QString &what, const std::function<void()> &work);

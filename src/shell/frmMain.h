@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -287,6 +288,11 @@ public:
 
     // Header fields, headings, pending edits (frmMain_Header.cpp).
     void CommitPendingEdits();
+    // Runs a row command of the grid so that its writes are stored together
+    // or not at all: a failure is told as a change not stored, and the grid
+    // then shows what the project holds.
+    void storeRowCommand(const QString &what, const std::function<void()> &command);
+    void pasteIntoGrid();
     // Shows the unit headings of the open project or, FromMaster, of the
     // master database; false when the master cannot be opened (the open has
     // said why), without which the program cannot go on.

@@ -23,6 +23,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 #include "shell/BatchChangeDialog.h"
 #include "shell/modHelp.h"
@@ -160,38 +161,59 @@ void frmMain::mnuEditCopy_Click()
     UpdateCommandStates(kActive, kActive);
 }
 
+void frmMain::storeRowCommand(const QString &what, const std::function<void()> &command)
+{
+    try {
+        StoreAllOrNothing(*gBukkenData, what, command);
+    } catch (const VbError &) {
+        m_showStoredAfterError = true;
+        throw;
+    }
+}
+
 // Whole rows are cut or deleted from the first selected row: the row that
 // moves up into its place takes the marks of the row above it.
 void frmMain::mnuEditCut_Click()
 {
     CommitPendingEdits();
-    if (clsesKeitouMeisai->SelType() != 0)
-        DeleteMeisaiRows(true, firstSelectedRow(*ssKeitouMeisai), false);
-    else
-        clsesKeitouMeisai->Cut();
+    storeRowCommand(QStringLiteral("切り取り"), [this] {
+        if (clsesKeitouMeisai->SelType() != 0)
+            DeleteMeisaiRows(true, firstSelectedRow(*ssKeitouMeisai), false);
+        else
+            clsesKeitouMeisai->Cut();
+    });
 }
 
 void frmMain::mnuEditDelete_Click()
 {
-    if (clsesKeitouMeisai->SelType() != 0)
-        DeleteMeisaiRows(false, firstSelectedRow(*ssKeitouMeisai), false);
-    else
-        clsesKeitouMeisai->Delete(false);
+    storeRowCommand(QStringLiteral("削除"), [this] {
+        if (clsesKeitouMeisai->SelType() != 0)
+            DeleteMeisaiRows(false, firstSelectedRow(*ssKeitouMeisai), false);
+        else
+            clsesKeitouMeisai->Delete(false);
+    });
 }
 
 void frmMain::mnuEditInsert_Click()
 {
-    const int32_t r = ssKeitouMeisai->ActiveRow();
-    if (!clsesKeitouMeisai->Insert())
-        return;
-    const int32_t K = cmbKeitou->currentIndex() + 1;
-    UpdateCommandStates(kActive, kActive);
-    Hyouji_Kukan(r);
-    modKeisan::Keisan_TeikouKei(K);
-    Hyouji_Meisai_TeikouKei();
+    storeRowCommand(QStringLiteral("行挿入"), [this] {
+        const int32_t r = ssKeitouMeisai->ActiveRow();
+        if (!clsesKeitouMeisai->Insert())
+            return;
+        const int32_t K = cmbKeitou->currentIndex() + 1;
+        UpdateCommandStates(kActive, kActive);
+        Hyouji_Kukan(r);
+        modKeisan::Keisan_TeikouKei(K);
+        Hyouji_Meisai_TeikouKei();
+    });
 }
 
 void frmMain::mnuEditPaste_Click()
+{
+    storeRowCommand(QStringLiteral("貼り付け"), [this] { pasteIntoGrid(); });
+}
+
+void frmMain::pasteIntoGrid()
 {
     const int32_t K = cmbKeitou->currentIndex() + 1;
     clsEditSpread &es = *clsesKeitouMeisai;

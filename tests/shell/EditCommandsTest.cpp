@@ -63,8 +63,10 @@ TEST_F(EditCommands, RowsPickedByTheirHeadersPasteWhateverColumnWasActive)
 }
 
 // Without this, an edit of whole rows whose writes could not be stored (a
-// full or failing disk) was reported, but the grid went on showing the edit:
-// rows deleted or inserted on screen that the file still holds or lacks.
+// full or failing disk) was reported as a bare run-time error, and the grid
+// went on showing the edit: rows deleted or inserted on screen that the file
+// still holds or lacks. The box says the change was not stored, and the
+// grid shows what is.
 TEST_F(EditCommands, RowEditsThatCannotBeStoredLeaveTheGridShowingWhatIsStored)
 {
     ScopedFailingCommits commits;
@@ -100,6 +102,8 @@ TEST_F(EditCommands, RowEditsThatCannotBeStoredLeaveTheGridShowingWhatIsStored)
 
         ASSERT_EQ(script->shown().size(), before + 1);
         EXPECT_EQ(script->shown().back().icon(), ui::vbCritical);
+        EXPECT_TRUE(script->shown().back().prompt.contains(QStringLiteral("変更は保存されていません")))
+            << script->shown().back().prompt.toStdString();
         EXPECT_EQ(rowsOf(b, 7), QStringLiteral("1/100 1/200 1/300 1/400 - - -"));
         QStringList shown;
         for (int32_t M = 1; M <= 7; ++M)
@@ -127,21 +131,22 @@ TEST_F(EditCommands, ACellEditThatCannotBeStoredLeavesTheGridShowingWhatIsStored
     const struct
     {
         const char *name;
+        const char *what; // the operation the box names
         std::function<void()> edit;
     } cases[] = {
-        {"typed", [&] { enter(C::Fuuryou, 2, QStringLiteral("555")); }},
-        {"typed over the length", [&] {
+        {"typed", "セルの内容の保存", [&] { enter(C::Fuuryou, 2, QStringLiteral("555")); }},
+        {"typed over the length", "セルの内容の保存", [&] {
              clickCell(C::Kancyou, 2);
              type(QStringLiteral("12"));
              key(Qt::Key_Return);
          }},
-        {"pasted", [&] {
+        {"pasted", "貼り付け", [&] {
              clickCell(C::Fuuryou, 4);
              form->mnuEditCopy_Click();
              clickCell(C::Fuuryou, 2);
              form->mnuEditPaste->trigger();
          }},
-        {"deleted", [&] {
+        {"deleted", "削除", [&] {
              clickCell(C::Fuuryou, 2);
              form->mnuEditDelete->trigger();
          }},
@@ -158,7 +163,7 @@ TEST_F(EditCommands, ACellEditThatCannotBeStoredLeavesTheGridShowingWhatIsStored
         EXPECT_EQ(script->shown().back().icon(), ui::vbCritical);
         // What happened to the edit, not a bare run-time error.
         EXPECT_TRUE(script->shown().back().prompt.startsWith(
-            QStringLiteral("セルの内容の保存中にエラーが発生しました。変更は保存されていません。\r\n")))
+            QString::fromUtf8(c.what) + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
             << script->shown().back().prompt.toStdString();
         EXPECT_EQ(rowsOf(b, 5), QStringLiteral("1/100 1/200 1/300 1/400 -"));
         EXPECT_EQ(b->Kancyou(1, 2), 5000);
