@@ -11,7 +11,8 @@
 // with a block of rows chosen and once with the system selector focused, as
 // the commands that need either are enabled, or do what they do, only
 // then; the drawing editor is walked on a new drawing-type project, as a
-// user reaches it. The project is saved so that the commands that first ask
+// user reaches it, with its system selector focused and as the commands
+// leave it. The project is saved so that the commands that first ask
 // whether to save changes (a new project, opening one) go straight to their
 // dialogs, and the recent files' commands are there. The commands do what
 // they do:
@@ -44,6 +45,8 @@
 #include "common/EntryBattery.h"
 #include "common/WindowWalker.h"
 #include "platform/win32/Shell.h"
+#include "shell/frmHelp.h"
+#include "shell/modHelp.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -62,6 +65,13 @@ namespace testsupport {
 class WindowDiscovery : public WindowWalk
 {
 protected:
+    void TearDown() override
+    {
+        frmHelp::unload();
+        modHelp::HelpFile.clear();
+        WindowWalk::TearDown();
+    }
+
     using Visit = std::function<void(QWidget *window)>;
 
     // Which part of the program to walk, so that the walk runs as several
@@ -97,6 +107,9 @@ protected:
     {
         m_visit = visit;
         m_visitInPlace = visitInPlace;
+        // The help, where the program's start finds it, so that its
+        // commands show the help window rather than say it is missing.
+        modHelp::HelpFile = programFolder + QStringLiteral("help/contents.xml");
         if (part == Part::MainWindow)
             prepareSavedTableProject();
         else
@@ -158,9 +171,13 @@ protected:
                     if (!openEditorOnNewDrawing())
                         ADD_FAILURE() << "the drawing editor did not open again";
                 };
+                const auto systemSelector = [] {
+                    if (frmCanvasMain::loaded())
+                        frmCanvasMain::instance()->cmbKeitou->setFocus(Qt::MouseFocusReason);
+                };
                 m_walked = drawing;
                 m_prepared = drawing.project();
-                triggerAll(drawing, {[] {}});
+                triggerAll(drawing, {systemSelector, [] {}});
             }
         }
     }
@@ -341,9 +358,14 @@ private:
         return actions;
     }
 
-    // A command by its name and caption, found again in the window shown
-    // now (a window opened again has commands of its own).
-    static QString keyOf(const QAction *action) { return action->objectName() + QLatin1Char('\n') + action->text(); }
+    // A command by its name, else its caption, found again in the window
+    // shown now (a window opened again has commands of its own). A named
+    // command's caption may change meanwhile: a recent file's names the
+    // file saved last.
+    static QString keyOf(const QAction *action)
+    {
+        return action->objectName().isEmpty() ? action->text() : action->objectName();
+    }
 
     static QAction *commandOf(QWidget *window, const QString &key)
     {

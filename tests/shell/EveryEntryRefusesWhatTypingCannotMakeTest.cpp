@@ -84,7 +84,8 @@ TEST_F(EveryEntry, TheMainWindowAndTheDialogsItsCommandsOpenRefuseEveryPasteTypi
     const auto [windows, entries] = walkPart(Part::MainWindow);
     for (const char *expected :
          {"frmMain", "frmファイルのプロパティ「ファイルのプロパティ」", "frmファイルのプロパティ「ファイルの新規作成」",
-          "frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou", "frmInsatu"})
+          "frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou", "frmInsatu",
+          "frmHelp"})
         EXPECT_TRUE(among(windows, expected)) << expected << " was not found";
     EXPECT_TRUE(asked(ui::DialogKind::Open)) << "the open dialog was not asked for";
     EXPECT_TRUE(inPlaceEntries().contains(QStringLiteral("frmMain/txtKeitouName")))
@@ -95,12 +96,15 @@ TEST_F(EveryEntry, TheMainWindowAndTheDialogsItsCommandsOpenRefuseEveryPasteTypi
 
 // Without the walk, the drawing editor's grid count took a pasted
 // "9999999999999999999999" or "1,200" and became 150 without a word, and
-// its free text kept a NUL.
+// its free text kept a NUL. Its system name's box shows in place once its
+// command ran with the selector focused.
 TEST_F(EveryEntry, TheDrawingEditorAndTheDialogsItsCommandsOpenRefuseEveryPasteTypingCannotMake)
 {
     const auto [windows, entries] = walkPart(Part::Editor);
     for (const char *expected : {"frmCanvasMain", "frmCanvasTool", "frmCanvasOption"})
         EXPECT_TRUE(among(windows, expected)) << expected << " was not found";
+    EXPECT_TRUE(inPlaceEntries().contains(QStringLiteral("frmCanvasMain/txtKeitouName")))
+        << "the system name's box was not found";
     EXPECT_FALSE(entries.isEmpty());
 }
 
