@@ -107,9 +107,10 @@ protected:
     {
         m_visit = visit;
         m_visitInPlace = visitInPlace;
-        // The help, where the program's start finds it, so that its
-        // commands show the help window rather than say it is missing.
-        modHelp::HelpFile = programFolder + QStringLiteral("help/contents.xml");
+        // The help the build makes, as an installed program has it, so
+        // that its commands show the help window rather than say it is
+        // missing.
+        modHelp::HelpFile = testsupport::binaryDir() + QStringLiteral("/data/help/contents.xml");
         if (part == Part::MainWindow)
             prepareSavedTableProject();
         else
