@@ -39,11 +39,6 @@ namespace testsupport {
 class DrawingDiscovery : public WindowDiscovery
 {
 protected:
-    // An entry shown inside the editor, named "window/entry", and the way
-    // to have it shown again once a commit has hidden it (null when it
-    // cannot be).
-    using VisitInPlace = std::function<void(const QString &name, const std::function<QLineEdit *()> &reopen)>;
-
     void discoverDrawing(const Visit &visitDialog, const VisitInPlace &visitInPlace)
     {
         m_visitDialog = visitDialog;
@@ -123,9 +118,6 @@ protected:
         // with the program.
         QCoreApplication::processEvents();
     }
-
-    // The entries shown in place and walked, by name.
-    QStringList inPlaceEntries() const { return m_inPlace; }
 
 private:
     // One way of using a tool at a lattice point.
@@ -338,17 +330,6 @@ private:
 
     // ---- entries shown in place --------------------------------------------------------
 
-    QList<QLineEdit *> shownEntries() const
-    {
-        QList<QLineEdit *> shown;
-        if (!m_editor)
-            return shown;
-        for (QLineEdit *box : m_editor->findChildren<QLineEdit *>())
-            if (box->isVisible() && entrybattery::reachable(box, box->window()))
-                shown << box;
-        return shown;
-    }
-
     // Runs `show`; an entry it shows is walked the first time (`again`
     // shows it anew after a commit hid it), and left with a short text and
     // Enter, as a user ends it.
@@ -358,38 +339,15 @@ private:
             show();
             return;
         }
-        const QList<QLineEdit *> before = shownEntries();
-        show();
-        for (QLineEdit *box : shownEntries()) {
-            if (before.contains(box))
-                continue;
-            QPointer<QLineEdit> entry(box);
-            const QString name = entrybattery::nameOf(box->window()) + QStringLiteral("/") + entrybattery::nameOf(box);
-            if (!m_inPlace.contains(name)) {
-                m_inPlace << name;
-                SCOPED_TRACE(name.toStdString());
-                const auto reopen = [this, entry, again]() -> QLineEdit * {
-                    if (entry && entry->isVisible())
-                        return entry;
-                    const QList<QLineEdit *> hidden = shownEntries();
-                    again();
-                    for (QLineEdit *shown : shownEntries())
-                        if (!hidden.contains(shown))
-                            return shown;
-                    return nullptr;
-                };
-                m_visitInPlace(name, reopen);
-            }
-            if (entry && entry->isVisible()) {
-                entry->setFocus();
-                entry->selectAll();
-                QTest::keyClicks(entry, QStringLiteral("1"));
-                step([entry] {
-                    if (entry)
-                        QTest::keyClick(entry, Qt::Key_Return);
-                });
-            }
-            break;
+        const QPointer<QLineEdit> entry = showAndVisitEntries(m_editor, again, show);
+        if (entry && entry->isVisible()) {
+            entry->setFocus();
+            entry->selectAll();
+            QTest::keyClicks(entry, QStringLiteral("1"));
+            step([entry] {
+                if (entry)
+                    QTest::keyClick(entry, Qt::Key_Return);
+            });
         }
     }
 
@@ -530,11 +488,9 @@ private:
 
     QPointer<frmCanvasMain> m_editor;
     Visit m_visitDialog;
-    VisitInPlace m_visitInPlace;
     std::vector<QPoint> m_places;
     size_t m_nextPlace = 0;
     std::map<int16_t, Drawer> m_drawers;
-    QStringList m_inPlace;
     // The gesture being walked, and how many of its steps were done.
     Replay m_gesture;
     int m_stepsDone = 0;

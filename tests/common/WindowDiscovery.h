@@ -6,19 +6,28 @@
 // its close box. Each dialog's buttons that open a further dialog (their
 // captions end in "...") are clicked in turn.
 //
-// The main window is walked twice on a small table-type project, once with
-// a fitting cell current and once with a block of rows chosen, as the
-// commands that need either are enabled only then; the drawing editor is
-// walked on a new drawing-type project, as a user reaches it. The commands
-// do what they do:
-// - one that changed the project (cut, delete, insert, paste) is followed
-//   by the project made again, so that the next command finds its rows;
+// The main window is walked three times on a small table-type project
+// saved under a name of its own, once with a fitting cell current, once
+// with a block of rows chosen and once with the system selector focused, as
+// the commands that need either are enabled, or do what they do, only
+// then; the drawing editor is walked on a new drawing-type project, as a
+// user reaches it, with its system selector focused and as the commands
+// leave it. The project is saved so that the commands that first ask
+// whether to save changes (a new project, opening one) go straight to their
+// dialogs, and the recent files' commands are there. The commands do what
+// they do:
+// - one that changed the project (cut, delete, insert, paste, an edit left
+//   unsaved) is followed by the project made and saved again, so that the
+//   next command finds its rows and no question in its way;
 // - the commands that end the program say so by their menu role and are
 //   triggered last; a walked window that a command closed (the editor's
 //   閉じる, or the end of the program) is opened again, so that later
 //   commands, and a dialog opened again after the walk, find a window;
 // - an address or document handed to the desktop is recorded instead of
-//   starting a program.
+//   starting a program;
+// - an entry a command shows inside the walked window (the system name's
+//   box, shown in place of the selector) is handed to a callback the first
+//   time, with a way to show it again, and then left with Escape.
 //
 // The messages the commands and the callback bring need no script: each is
 // answered as its default button would and recorded, so that the callback
@@ -33,8 +42,11 @@
 // again after ending it and see what it kept.
 #pragma once
 
+#include "common/EntryBattery.h"
 #include "common/WindowWalker.h"
 #include "platform/win32/Shell.h"
+#include "shell/frmHelp.h"
+#include "shell/modHelp.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -53,6 +65,13 @@ namespace testsupport {
 class WindowDiscovery : public WindowWalk
 {
 protected:
+    void TearDown() override
+    {
+        frmHelp::unload();
+        modHelp::HelpFile.clear();
+        WindowWalk::TearDown();
+    }
+
     using Visit = std::function<void(QWidget *window)>;
 
     // Which part of the program to walk, so that the walk runs as several
@@ -79,10 +98,23 @@ protected:
         ui::script::FailureHandler m_previous;
     };
 
-    void discover(Part part, const Visit &visit)
+    // An entry shown inside a walked window, named "window/entry", and the
+    // way to have it shown again once a commit has hidden it (null when it
+    // cannot be).
+    using VisitInPlace = std::function<void(const QString &name, const std::function<QLineEdit *()> &reopen)>;
+
+    void discover(Part part, const Visit &visit, const VisitInPlace &visitInPlace = {})
     {
         m_visit = visit;
-        prepareTableProject();
+        m_visitInPlace = visitInPlace;
+        // The help the build makes, as an installed program has it, so
+        // that its commands show the help window rather than say it is
+        // missing.
+        modHelp::HelpFile = testsupport::binaryDir() + QStringLiteral("/data/help/contents.xml");
+        if (part == Part::MainWindow)
+            prepareSavedTableProject();
+        else
+            prepareTableProject();
         frmCanvasMain *editor = part == Part::Editor ? openEditorOnNewDrawing() : nullptr;
         // The walk does not know which messages its commands ask; the way to
         // the windows is scripted, so that a message on it fails the test
@@ -104,20 +136,24 @@ protected:
                 form->resize(1200, 800);
                 QApplication::setActiveWindow(form);
                 grid = form->ssKeitouMeisai;
-                prepareTableProject();
+                prepareSavedTableProject();
             };
-            main.project = [] { return gBukkenData ? shelltest::rowsOf(gBukkenData, 6) : QString(); };
+            main.project = &WindowDiscovery::mainProject;
+            main.unsaved = [] { return gBukkenData && gBukkenData->IsOpen() && gBukkenData->Changed(); };
+            main.save = [this] { saveUnderNewName(); };
             main.prepareAgain = [this] {
                 if (gBukkenData && gBukkenData->Changed())
                     script->expect(ui::Answer::msgBox(ui::vbNo));
-                prepareTableProject();
+                prepareSavedTableProject();
             };
             const auto fittingCell = [this] { clickCell(shelltest::C::Type, 1); };
             const auto blockOfRows = [this] {
                 clickCell(shelltest::C::Name, 1);
                 grid->SetSelection(-1, 1, -1, 3);
             };
-            triggerAll(main, {fittingCell, blockOfRows});
+            const auto systemSelector = [this] { form->cmbKeitou->setFocus(Qt::MouseFocusReason); };
+            m_walked = main;
+            triggerAll(main, {fittingCell, blockOfRows, systemSelector});
         } else {
             if (!editor) {
                 ADD_FAILURE() << "the drawing editor did not open";
@@ -136,16 +172,36 @@ protected:
                     if (!openEditorOnNewDrawing())
                         ADD_FAILURE() << "the drawing editor did not open again";
                 };
-                triggerAll(drawing, {[] {}});
+                const auto systemSelector = [] {
+                    if (frmCanvasMain::loaded())
+                        frmCanvasMain::instance()->cmbKeitou->setFocus(Qt::MouseFocusReason);
+                };
+                m_walked = drawing;
+                m_prepared = drawing.project();
+                triggerAll(drawing, {systemSelector, [] {}});
             }
         }
     }
+
+    VisitInPlace m_visitInPlace;
+    QStringList m_inPlace;
 
     // The addresses and documents the commands handed to the desktop.
     QStringList handedToDesktop() const { return m_handedToDesktop; }
 
     // The names of the windows visited, in the order found.
     QStringList visitedWindows() const { return m_visited; }
+
+    // The entries shown in place and walked, by name.
+    QStringList inPlaceEntries() const { return m_inPlace; }
+
+    // Whether a command asked for a common dialog of `kind`: those are
+    // answered by the script, never shown as windows.
+    static bool asked(ui::DialogKind kind)
+    {
+        const ui::ShownCalls calls = ui::script::shown();
+        return std::any_of(calls.begin(), calls.end(), [kind](const ui::Shown &shown) { return shown.kind == kind; });
+    }
 
     // How a modal dialog the walk found was opened: the command, then the
     // buttons clicked in the dialogs that led to it.
@@ -165,6 +221,10 @@ protected:
     // place fails the test, as the way of opening it no longer holds.
     bool reopen(const Opening &opening, const Visit &visit)
     {
+        // As the walk's commands found it (a dialog ended with OK may have
+        // made a new project, or left an edit unsaved).
+        if (m_walked)
+            readyForCommand(*m_walked);
         bool same = false;
         const bool shown = reopenFrom(opening.steps, 0, [&](QWidget *dialog) {
             same = windowName(dialog) == opening.name;
@@ -175,6 +235,51 @@ protected:
                               << windowName(dialog).toStdString();
         });
         return shown && same;
+    }
+
+    // Runs `show`; each entry it shows in `window` that was not shown
+    // before is handed, the first time its name is met, to the in-place
+    // callback with a way to show it again (`again`, after a commit hid
+    // it). Returns the first entry it showed, while still shown.
+    QPointer<QLineEdit> showAndVisitEntries(QWidget *window, const std::function<void()> &again,
+                                            const std::function<void()> &show)
+    {
+        const QPointer<QWidget> kept(window);
+        const auto shownEntries = [kept] {
+            QList<QLineEdit *> shown;
+            if (kept)
+                for (QLineEdit *box : kept->findChildren<QLineEdit *>())
+                    if (box->isVisible() && entrybattery::reachable(box, box->window()))
+                        shown << box;
+            return shown;
+        };
+        const QList<QLineEdit *> before = shownEntries();
+        show();
+        QPointer<QLineEdit> first;
+        for (QLineEdit *box : shownEntries()) {
+            if (before.contains(box))
+                continue;
+            QPointer<QLineEdit> entry(box);
+            if (!first)
+                first = entry;
+            const QString name = entrybattery::nameOf(box->window()) + QStringLiteral("/") + entrybattery::nameOf(box);
+            if (m_inPlace.contains(name) || !m_visitInPlace)
+                continue;
+            m_inPlace << name;
+            SCOPED_TRACE(name.toStdString());
+            const auto reopen = [entry, again, shownEntries]() -> QLineEdit * {
+                if (entry && entry->isVisible())
+                    return entry;
+                const QList<QLineEdit *> hidden = shownEntries();
+                again();
+                for (QLineEdit *shown : shownEntries())
+                    if (!hidden.contains(shown))
+                        return shown;
+                return nullptr;
+            };
+            m_visitInPlace(name, reopen);
+        }
+        return first && first->isVisible() ? first : QPointer<QLineEdit>();
     }
 
     // Runs `command` and hands each window it shows to `visit`, as the
@@ -201,6 +306,10 @@ private:
         std::function<void()> reopen;
         std::function<QString()> project = [] { return QString(); };
         std::function<void()> prepareAgain = [] {};
+        // Whether an edit is left unsaved, which the next command would
+        // first ask to save, and how to save it so that it is kept.
+        std::function<bool()> unsaved = [] { return false; };
+        std::function<void()> save = [] {};
     };
 
     // While it lives, what the program hands to the desktop (a web address,
@@ -250,9 +359,14 @@ private:
         return actions;
     }
 
-    // A command by its name and caption, found again in the window shown
-    // now (a window opened again has commands of its own).
-    static QString keyOf(const QAction *action) { return action->objectName() + QLatin1Char('\n') + action->text(); }
+    // A command by its name, else its caption, found again in the window
+    // shown now (a window opened again has commands of its own). A named
+    // command's caption may change meanwhile: a recent file's names the
+    // file saved last.
+    static QString keyOf(const QAction *action)
+    {
+        return action->objectName().isEmpty() ? action->text() : action->objectName();
+    }
 
     static QAction *commandOf(QWidget *window, const QString &key)
     {
@@ -262,26 +376,37 @@ private:
         return nullptr;
     }
 
+    // Brings the walked window back as the commands expect it: shown, its
+    // project as prepared, and an edit a dialog stored there saved, so that
+    // no save question stands in a command's way and a dialog opened again
+    // shows what it kept.
+    void readyForCommand(const Walked &walked)
+    {
+        if (!walked.current())
+            walked.reopen();
+        if (walked.project() != m_prepared)
+            walked.prepareAgain();
+        if (walked.unsaved())
+            walked.save();
+        m_prepared = walked.project();
+    }
+
     // Triggers every command of the walked window after each choice (a
     // command that showed a window after one is not triggered again), and
-    // the commands that end the program once at the end.
+    // the commands that end the program once at the end. An entry a command
+    // shows in the window is walked in place.
     void triggerAll(const Walked &walked, const std::vector<std::function<void()>> &choices)
     {
         QStringList commands;
         QStringList ending;
         for (const QAction *action : commandsOf(walked.current()))
             (action->menuRole() == QAction::QuitRole ? ending : commands) << keyOf(action);
-        QString prepared = walked.project();
         QStringList showedAWindow;
         const auto triggerEach = [&](const QStringList &keys, const std::function<void()> &choose) {
             for (const QString &key : keys) {
                 if (showedAWindow.contains(key))
                     continue;
-                if (!walked.current())
-                    walked.reopen();
-                if (walked.project() != prepared)
-                    walked.prepareAgain();
-                prepared = walked.project();
+                readyForCommand(walked);
                 choose();
                 QCoreApplication::processEvents();
                 const QAction *action = commandOf(walked.current(), key);
@@ -292,7 +417,7 @@ private:
                 // command, so that the command opens its dialog again after
                 // other dialogs have closed and moved the current cell, and
                 // in a window opened again.
-                const bool showed = trigger([walked, choose, key] {
+                const auto command = [walked, choose, key] {
                     QWidget *window = walked.current();
                     if (!window)
                         return;
@@ -301,9 +426,20 @@ private:
                     QCoreApplication::processEvents();
                     if (QAction *again = commandOf(window, key); again && again->isEnabled())
                         again->trigger();
-                });
+                };
+                bool showed = false;
+                const QPointer<QLineEdit> entry = showAndVisitEntries(
+                    walked.current(), [this, command] { trigger(command); },
+                    [&] { showed = trigger(command); });
                 if (showed)
                     showedAWindow << key;
+                // Left as a user leaves an edit he does not want.
+                if (entry && entry->isVisible())
+                    entrybattery::closingWhatItOpens([entry] {
+                        if (entry)
+                            QTest::keyClick(entry, Qt::Key_Escape);
+                        QCoreApplication::processEvents();
+                    });
             }
         };
         for (const std::function<void()> &choose : choices)
@@ -476,7 +612,31 @@ private:
         m_visit(window);
     }
 
+    // What the main window shows of its project.
+    static QString mainProject() { return gBukkenData ? shelltest::rowsOf(gBukkenData, 6) : QString(); }
+
+    // The main window's project saved under a name of its own in the
+    // documents folder, each time a new one.
+    void saveUnderNewName()
+    {
+        script->expect(ui::Answer::save(docs + QStringLiteral("walked%1.zel").arg(++m_saved)));
+        form->mnuFileSaveAs_Click();
+        QCoreApplication::processEvents();
+    }
+
+    // A table-type project, saved.
+    void prepareSavedTableProject()
+    {
+        prepareTableProject();
+        saveUnderNewName();
+        m_prepared = mainProject();
+    }
+
     Visit m_visit;
+    int m_saved = 0;
+    // The window whose commands are walked, and its project as last prepared.
+    std::optional<Walked> m_walked;
+    QString m_prepared;
     QStringList m_visited;
     QStringList m_handedToDesktop;
     std::vector<Opening> m_openings;

@@ -30,13 +30,27 @@ protected:
             discover(reached == Reached::ByMainWindowCommands ? Part::MainWindow : Part::Editor, [](QWidget *) {});
     }
 
-    // Walks the entries of every window of `part`, and returns the windows
-    // found and the entries walked.
+    // Walks the entries of every window of `part`, those its commands show
+    // in place included, and returns the windows found and the entries
+    // walked.
     std::pair<QStringList, QStringList> walkPart(Part part)
     {
         QStringList entries;
-        discover(part, [&](QWidget *window) { entries << entrybattery::walkEntries(window); });
+        discover(part, [&](QWidget *window) { entries << entrybattery::walkEntries(window); },
+                 batteryInPlace(entries));
         return {visitedWindows(), entries};
+    }
+
+    // Pastes the battery into an entry shown in place, and adds it to
+    // `entries`.
+    static VisitInPlace batteryInPlace(QStringList &entries)
+    {
+        return [&entries](const QString &name, const std::function<QLineEdit *()> &reopen) {
+            QLineEdit *entry = reopen();
+            ASSERT_NE(entry, nullptr);
+            entries << name;
+            entrybattery::pasteBatteryInto(reopen, entrybattery::takesNumbersOnly(entry), name.toStdString());
+        };
     }
 
     // Whether `expected` is among `found`: a window by its name, or a dialog
@@ -58,27 +72,39 @@ protected:
 // the dialogs they open must all be found: a walk that found none of them
 // would pass without checking anything. A project's properties open from a
 // command whose caption does not say it opens a window, in the dialog that
-// also asks for a new project's: it must be found by its title, and the web
-// address of the help menu must go to the desktop (recorded, not opened).
+// also asks for a new project's: both must be found by their titles, and
+// the web address of the help menu must go to the desktop (recorded, not
+// opened). The new project's dialog and the open dialog come only when no
+// unsaved change asks first; the system name's box shows only once its
+// command ran with the selector focused, inside the main window walked
+// before: without the walk of what commands show in place, it was never
+// pasted into.
 TEST_F(EveryEntry, TheMainWindowAndTheDialogsItsCommandsOpenRefuseEveryPasteTypingCannotMake)
 {
     const auto [windows, entries] = walkPart(Part::MainWindow);
     for (const char *expected :
-         {"frmMain", "frmファイルのプロパティ「ファイルのプロパティ」",
-          "frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou", "frmInsatu"})
+         {"frmMain", "frmファイルのプロパティ「ファイルのプロパティ」", "frmファイルのプロパティ「ファイルの新規作成」",
+          "frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou", "frmInsatu",
+          "frmHelp"})
         EXPECT_TRUE(among(windows, expected)) << expected << " was not found";
-    EXPECT_FALSE(entries.isEmpty());
+    EXPECT_TRUE(asked(ui::DialogKind::Open)) << "the open dialog was not asked for";
+    EXPECT_TRUE(inPlaceEntries().contains(QStringLiteral("frmMain/txtKeitouName")))
+        << "the system name's box was not found";
+    EXPECT_TRUE(entries.contains(QStringLiteral("frmMain/txtKeitouName")));
     EXPECT_FALSE(handedToDesktop().isEmpty());
 }
 
 // Without the walk, the drawing editor's grid count took a pasted
 // "9999999999999999999999" or "1,200" and became 150 without a word, and
-// its free text kept a NUL.
+// its free text kept a NUL. Its system name's box shows in place once its
+// command ran with the selector focused.
 TEST_F(EveryEntry, TheDrawingEditorAndTheDialogsItsCommandsOpenRefuseEveryPasteTypingCannotMake)
 {
     const auto [windows, entries] = walkPart(Part::Editor);
     for (const char *expected : {"frmCanvasMain", "frmCanvasTool", "frmCanvasOption"})
         EXPECT_TRUE(among(windows, expected)) << expected << " was not found";
+    EXPECT_TRUE(inPlaceEntries().contains(QStringLiteral("frmCanvasMain/txtKeitouName")))
+        << "the system name's box was not found";
     EXPECT_FALSE(entries.isEmpty());
 }
 
@@ -132,10 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
     EveryEntry, EveryDialogEnded,
     ::testing::Values(
         EndingCase{"MainWindowByTheCloseBox", Reached::ByMainWindowCommands, Ending::CloseBox,
-                   {"frmファイルのプロパティ「ファイルのプロパティ」", "frm風量_サイズ_ダクト材質の一括変更",
+                   {"frmファイルのプロパティ「ファイルのプロパティ」", "frmファイルのプロパティ「ファイルの新規作成」",
+                    "frm風量_サイズ_ダクト材質の一括変更",
                     "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou", "frmInsatu"}},
         EndingCase{"MainWindowByOK", Reached::ByMainWindowCommands, Ending::Accept,
-                   {"frmファイルのプロパティ「ファイルのプロパティ」", "frm風量_サイズ_ダクト材質の一括変更",
+                   {"frmファイルのプロパティ「ファイルのプロパティ」", "frmファイルのプロパティ「ファイルの新規作成」",
+                    "frm風量_サイズ_ダクト材質の一括変更",
                     "frmKyokubuTeikouSettei", "frmオプション", "frmInsatu"}},
         EndingCase{"EditorByTheCloseBox", Reached::ByEditorCommands, Ending::CloseBox, {"frmCanvasOption"}},
         EndingCase{"EditorByOK", Reached::ByEditorCommands, Ending::Accept, {"frmCanvasOption"}},
@@ -157,13 +185,7 @@ TEST_F(EveryEntry, TheDialogsOpenedFromTheDrawingRefuseEveryPasteTypingCannotMak
 {
     QStringList entries;
     discoverDrawing([&](QWidget *window) { entries << entrybattery::walkEntries(window); },
-                    [&](const QString &name, const std::function<QLineEdit *()> &reopen) {
-                        QLineEdit *entry = reopen();
-                        ASSERT_NE(entry, nullptr);
-                        entries << name;
-                        entrybattery::pasteBatteryInto(reopen, entrybattery::takesNumbersOnly(entry),
-                                                       name.toStdString());
-                    });
+                    batteryInPlace(entries));
     const QStringList windows = visitedWindows();
     for (const char *expected : {"frmCanvasChamberDataEdit", "frmCanvasZaishituDlg", "frmCanvasTextEdit"})
         EXPECT_TRUE(among(windows, expected)) << expected << " was not found";
