@@ -6,6 +6,7 @@
 #include "dialogs/DialogWindows.h"
 
 #include "common/FailingCommits.h"
+#include "common/StoredWholeOrNotAtAll.h"
 #include "common/GridUser.h"
 #include "dialogs/EditCommands.h"
 #include "dialogs/KeitouTouroku.h"
@@ -231,19 +232,7 @@ TEST_P(SystemsOnAFullDisk, AreStoredWholeOrToldAsNotStoredWithTheGridShowingWhat
     c.command.run(form, grid);
     commits.setFailing(false);
 
-    if (stored) {
-        EXPECT_EQ(systems(), c.command.after);
-        EXPECT_TRUE(b->Changed());
-    } else {
-        ASSERT_FALSE(script.shown().empty());
-        const ui::Shown told = script.shown().back();
-        EXPECT_EQ(told.icon(), ui::vbCritical);
-        EXPECT_TRUE(told.prompt.startsWith(
-            c.command.what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
-            << told.prompt.toStdString();
-        EXPECT_EQ(systems(), before);
-        EXPECT_FALSE(b->Changed());
-    }
+    expectStoredWholeOrNotAtAll(stored, script, c.command.what, systems(), c.command.after, before, b->Changed());
     EXPECT_EQ(form.isVisible(), !(stored && c.command.closes));
     EXPECT_TRUE(grid->ReDraw());
     EXPECT_EQ(names([&](int32_t r) { return grid->GetText(KeitouMei, r); }),

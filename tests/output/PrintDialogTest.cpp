@@ -6,6 +6,7 @@
 #include "PreviewCatcher.h"
 #include "PrintQueue.h"
 #include "common/FailingCommits.h"
+#include "common/StoredWholeOrNotAtAll.h"
 #include "platform/dao/Database.h"
 
 #include "output/OutputRunFiles.h"
@@ -244,19 +245,7 @@ TEST_P(ListCommandsOnAFullDisk, AreStoredWholeOrToldAsNotStoredWithTheListShowin
     key(c.command.key, c.command.modifiers);
     commits.setFailing(false);
 
-    if (stored) {
-        EXPECT_EQ(systems(), c.command.after);
-        EXPECT_TRUE(b->Changed());
-    } else {
-        ASSERT_FALSE(script.shown().empty());
-        const ui::Shown told = script.shown().back();
-        EXPECT_EQ(told.icon(), ui::vbCritical);
-        EXPECT_TRUE(told.prompt.startsWith(
-            c.command.what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
-            << told.prompt.toStdString();
-        EXPECT_EQ(systems(), before);
-        EXPECT_FALSE(b->Changed());
-    }
+    expectStoredWholeOrNotAtAll(stored, script, c.command.what, systems(), c.command.after, before, b->Changed());
     for (int32_t K = 1; K <= 2; ++K)
         EXPECT_EQ(form->ss系統リスト->GetText(4, K).trimmed(), QString::number(b->FuuryouHi(K), 'f', 2)) << K;
 }

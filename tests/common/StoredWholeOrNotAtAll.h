@@ -1,0 +1,33 @@
+// The outcome a command must have on a disk that fills while it stores:
+// all of its change or none of it, and a box that says which.
+#pragma once
+
+#include "platform/MsgBoxCall.h"
+#include "platform/ui/ScriptGuard.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+// Checks the outcome of a command run while commits failed after some:
+// either it was stored whole (the project holds `after` and is marked
+// changed) or not at all (the last box is a critical one that says `what`
+// was not stored, and the project holds `before`, not marked changed).
+// `now` is what the project holds after the command.
+inline void expectStoredWholeOrNotAtAll(bool stored, const ui::ScriptGuard &script, const QString &what,
+                                        const QString &now, const QString &after, const QString &before,
+                                        bool changed)
+{
+    if (stored) {
+        EXPECT_EQ(now, after);
+        EXPECT_TRUE(changed);
+        return;
+    }
+    ASSERT_FALSE(script.shown().empty());
+    const ui::Shown told = script.shown().back();
+    EXPECT_EQ(told.icon(), ui::vbCritical);
+    EXPECT_TRUE(told.prompt.startsWith(what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
+        << told.prompt.toStdString();
+    EXPECT_EQ(now, before);
+    EXPECT_FALSE(changed);
+}
