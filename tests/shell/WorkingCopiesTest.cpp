@@ -707,4 +707,30 @@ TEST_F(WorkingCopies, AWorkingDatabaseRecordedTwiceIsAskedAboutOnce)
     EXPECT_EQ(recordsNaming(left.path()), 0);
 }
 
+// A new project made while another window of ZEL holds the settings file's
+// lock (a stopped or hung window): its working database cannot be recorded.
+// The window waits for the lock once, then goes on and says so in one box
+// that names the holder as another window, not a file that cannot be
+// written; the action's later settings writes give up without a word.
+TEST_F(WorkingCopies, ARecordTheSettingsLockKeepsOutIsToldAsHeldByAnotherWindowOnce)
+{
+    frmMain *w = window();
+    const size_t shownBefore = script->shown().size();
+    const int lock = ::open(QFile::encodeName(modPublic::IniFilePath + QStringLiteral(".lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    const auto unlock = qScopeGuard([lock] { ::close(lock); });
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("' を起動中の別のZELのウィンドウが使用中のため")));
+    answerNewProjectDialog();
+    w->mnuFileNew_Click();
+    QCoreApplication::processEvents(); // the box comes once the action has ended
+
+    ASSERT_EQ(script->shown().size(), shownBefore + 1) << shownPrompts();
+    EXPECT_FALSE(script->shown().back().prompt.contains(QStringLiteral("書き込めない"))) << shownPrompts();
+    EXPECT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(recordsNaming(gBukkenData->Database()->Name()), 0);
+}
+
 } // namespace
