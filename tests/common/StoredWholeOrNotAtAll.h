@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 // Checks the outcome of a command run while commits failed after some:
 // either it was stored whole (the project holds `after` and is marked
 // changed) or not at all (the last box is a critical one that says `what`
@@ -30,4 +34,32 @@ inline void expectStoredWholeOrNotAtAll(bool stored, const ui::ScriptGuard &scri
         << told.prompt.toStdString();
     EXPECT_EQ(now, before);
     EXPECT_FALSE(changed);
+}
+
+// A command run on a disk that takes `commitsStored` commits before it is
+// full.
+template <typename Command>
+struct OnAFullDisk
+{
+    Command command;
+    int commitsStored;
+};
+
+// Each command on a disk full from the start and on one that fills after
+// the first commit.
+template <typename Command, size_t N>
+std::vector<OnAFullDisk<Command>> onFullDisks(const Command (&commands)[N])
+{
+    std::vector<OnAFullDisk<Command>> cases;
+    for (const Command &command : commands)
+        for (int commitsStored : {0, 1})
+            cases.push_back({command, commitsStored});
+    return cases;
+}
+
+// A case's name: its command's, then how the disk fails.
+template <typename Command>
+std::string fullDiskName(const ::testing::TestParamInfo<OnAFullDisk<Command>> &c)
+{
+    return std::string(c.param.command.name) + (c.param.commitsStored == 0 ? "OnAFullDisk" : "AsTheDiskFills");
 }

@@ -98,11 +98,7 @@ struct SystemsCommand
     bool closes = false;   // a stored command closes the dialog
 };
 
-struct FullDisk
-{
-    SystemsCommand command;
-    int commitsStored; // commits the disk takes before it is full
-};
+using FullDisk = OnAFullDisk<SystemsCommand>;
 
 void PrintTo(const FullDisk &c, std::ostream *os)
 {
@@ -239,19 +235,7 @@ TEST_P(SystemsOnAFullDisk, AreStoredWholeOrToldAsNotStoredWithTheGridShowingWhat
               names([&](int32_t K) { return b->KeitouRecNum(K) == 0 ? QString() : b->KeitouMei(K); }));
 }
 
-std::vector<FullDisk> fullDisks()
-{
-    std::vector<FullDisk> cases;
-    for (const SystemsCommand &command : kCommands)
-        for (int commitsStored : {0, 1})
-            cases.push_back({command, commitsStored});
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Commands, SystemsOnAFullDisk, ::testing::ValuesIn(fullDisks()),
-                         [](const ::testing::TestParamInfo<FullDisk> &c) {
-                             return std::string(c.param.command.name) +
-                                    (c.param.commitsStored == 0 ? "OnAFullDisk" : "AsTheDiskFills");
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, SystemsOnAFullDisk, ::testing::ValuesIn(onFullDisks(kCommands)),
+                         fullDiskName<SystemsCommand>);
 
 } // namespace

@@ -190,11 +190,7 @@ struct ListCommand
     QString after;     // the two systems' safety factors and ratios once stored
 };
 
-struct ListOnAFullDisk
-{
-    ListCommand command;
-    int commitsStored; // commits the disk takes before it is full
-};
+using ListOnAFullDisk = OnAFullDisk<ListCommand>;
 
 void PrintTo(const ListOnAFullDisk &c, std::ostream *os)
 {
@@ -262,18 +258,11 @@ std::vector<ListOnAFullDisk> listOnAFullDisk()
         {"PasteTwoRatios", QStringLiteral("貼り付け"), QStringLiteral("1.2\r\n1.5"), 4, Qt::Key_V,
          Qt::ControlModifier, 2, QStringLiteral("1.1/1.2 1.1/1.5")},
     };
-    std::vector<ListOnAFullDisk> cases;
-    for (const ListCommand &command : commands)
-        for (int commitsStored : {0, 1})
-            cases.push_back({command, commitsStored});
-    return cases;
+    return onFullDisks(commands);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ListCommandsOnAFullDisk, ::testing::ValuesIn(listOnAFullDisk()),
-                         [](const ::testing::TestParamInfo<ListOnAFullDisk> &c) {
-                             return std::string(c.param.command.name) +
-                                    (c.param.commitsStored == 0 ? "OnAFullDisk" : "AsTheDiskFills");
-                         });
+                         fullDiskName<ListCommand>);
 
 // Catches a cell that held 5 bytes: "１．５" kept "１．", which read as 1,
 // and 1 was stored as the ratio. Each cell takes its longest value, typed
