@@ -287,13 +287,10 @@ void frmKeitou::commitEditingCell()
 // which says that the change was not stored, is told.
 void frmKeitou::storeCommand(const QString &what, const std::function<void()> &command)
 {
-    try {
-        StoreAllOrNothing(*gBukkenData, what, command);
-    } catch (const VbError &) {
+    StoreAllOrNothing(*gBukkenData, what, command, [this] {
         Hyouji_Keitou(0);
         UpdateCommandStates();
-        throw;
-    }
+    });
 }
 
 void frmKeitou::deleteSystems(int32_t first, int32_t last)

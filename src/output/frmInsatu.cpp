@@ -528,12 +528,7 @@ void frmInsatu::listKeyDown(int16_t &KeyCode, int16_t Shift)
 // again before the error is told.
 void frmInsatu::storeListCommand(const QString &what, const std::function<void()> &command)
 {
-    try {
-        StoreAllOrNothing(*gBukkenData, what, command);
-    } catch (const VbError &) {
-        SetKeitouList();
-        throw;
-    }
+    StoreAllOrNothing(*gBukkenData, what, command, [this] { SetKeitouList(); });
 }
 
 void frmInsatu::commitListCell(int32_t Col, int32_t Row)

@@ -110,6 +110,17 @@ void StoreAllOrNothing(clsBukkenData &project, const QString &what, const std::f
     }
 }
 
+void StoreAllOrNothing(clsBukkenData &project, const QString &what, const std::function<void()> &work,
+                       const std::function<void()> &showStored)
+{
+    try {
+        StoreAllOrNothing(project, what, work);
+    } catch (const VbError &) {
+        showStored();
+        throw;
+    }
+}
+
 bool AllOrNothing(clsBukkenData &project, const QString &what, const std::function<void()> &work)
 {
     try {

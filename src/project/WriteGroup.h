@@ -67,5 +67,10 @@ private:
 // that the change was not stored (an error a store inside the work told
 // already goes on as it is).
 void StoreAllOrNothing(clsBukkenData &project, const QString &what, const std::function<void()> &work);
+// The same for a window that shows the project: `showStored` runs once the
+// change is rolled back, before the error goes on to be told, so that the
+// window shows what the project holds while the message is read.
+void StoreAllOrNothing(clsBukkenData &project, const QString &what, const std::function<void()> &work,
+                       const std::function<void()> &showStored);
 // The same, with the error told to the user at once. False when rolled back.
 bool AllOrNothing(clsBukkenData &project, const QString &what, const std::function<void()> &work);

@@ -163,12 +163,7 @@ void frmMain::mnuEditCopy_Click()
 
 void frmMain::storeRowCommand(const QString &what, const std::function<void()> &command)
 {
-    try {
-        StoreAllOrNothing(*gBukkenData, what, command);
-    } catch (const VbError &) {
-        m_showStoredAfterError = true;
-        throw;
-    }
+    StoreAllOrNothing(*gBukkenData, what, command, [this] { m_showStoredAfterError = true; });
 }
 
 // Whole rows are cut or deleted from the first selected row: the row that

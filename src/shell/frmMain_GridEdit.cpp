@@ -167,20 +167,14 @@ void frmMain::CommitCell(int32_t K, int32_t M, int32_t Col)
     }
     RowCalculator::HiddenDialog calculation;
     CellCommit done;
-    try {
-        // The value and the row's recalculation are stored together or not
-        // at all, so that the error can say the edit was not stored.
-        StoreAllOrNothing(*gBukkenData, QStringLiteral("セルの内容の保存"), [&] {
-            done = frmMainGrid::CommitCell(*gBukkenData, K, M, edit, calculation);
-        });
-    } catch (const VbError &) {
-        // The edit could not be stored (a full or failing disk): the cell
-        // still shows what was typed. Once the error is told, the grid shows
-        // what the project holds, as after a row command whose writes could
-        // not be stored.
-        m_showStoredAfterError = true;
-        throw;
-    }
+    // The value and the row's recalculation are stored together or not at
+    // all, so that the error can say the edit was not stored. When the disk
+    // refuses it, the cell still shows what was typed; once the error is
+    // told, the grid shows what the project holds, as after a row command.
+    StoreAllOrNothing(
+        *gBukkenData, QStringLiteral("セルの内容の保存"),
+        [&] { done = frmMainGrid::CommitCell(*gBukkenData, K, M, edit, calculation); },
+        [this] { m_showStoredAfterError = true; });
 
     if (done.text)
         ss->SetText(Col, M, *done.text);
