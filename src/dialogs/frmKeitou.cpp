@@ -10,6 +10,7 @@
 #include "platform/spread/Spread.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
 #include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
@@ -363,6 +364,8 @@ void frmKeitou::Paste()
     const bool wholeRows = dialogs::PreparePaste(*clsesKeitou);
     int32_t first = 0;
     int32_t last = 0;
+    // What the paste has to say comes in one message, once it is stored.
+    const ui::OneEntryMessage oneMessage;
     storeCommand(QStringLiteral("貼り付け"), [&] {
         if (wholeRows && selectedRows(ssKeitou, clsesKeitou, first, last) &&
             last - first + 1 == clsesKeitou->Count) {

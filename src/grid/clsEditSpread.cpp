@@ -7,6 +7,7 @@
 #include "grid/clsEditSpread_p.h"
 
 #include "platform/VbString.h"
+#include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QClipboard>
@@ -31,9 +32,11 @@ QString clipboardText()
     return clipboardHasText() ? QGuiApplication::clipboard()->text() : QString();
 }
 
+// A message about what the user's command was given; within a paste it is
+// one of the paste's one box.
 void warn(const QString &message)
 {
-    ui::MsgBox(message, ui::vbExclamation);
+    ui::entryMessage(message, ui::vbExclamation);
 }
 
 } // namespace editspread

@@ -10,6 +10,7 @@
 #include "grid/modPublic_Controls.h"
 #include "foundation/modPublic.h"
 #include "platform/MsgBoxCall.h"
+#include "platform/ui/EntryPolicy.h"
 #include "platform/ui/TextEntry.h"
 
 #include <algorithm>
@@ -37,7 +38,9 @@ bool clsEditSpread::Paste()
     Spread &grid = *m_spread;
 
     // Texts that had to change to be stored, and numbers that could not be
-    // pasted, are listed once the paste is over and the grid is drawn again.
+    // pasted, are listed once the paste is over and the grid is drawn again,
+    // in one message with whatever else the paste has to say.
+    const ui::OneEntryMessage oneMessage;
     ui::PastedTexts pasted;
     AtScopeEnd tellChanged([&pasted] { pasted.tell(); });
     QStringList refusedNumbers;

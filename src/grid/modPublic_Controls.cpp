@@ -374,13 +374,9 @@ std::optional<QString> NumKeyText(const EntryState &box, const QString &text, co
 
 QString RefusedNumber(const QString &where, const QString &text)
 {
-    constexpr qsizetype shownLength = 20;
     // A line break, a tab or another invisible character would break the
     // list or hide in it.
-    QString quoted = shown::text(text.left(shownLength));
-    if (text.size() > shownLength)
-        quoted += QStringLiteral("…");
-    return where + QStringLiteral("「") + quoted + QStringLiteral("」");
+    return where + shown::quoted(text);
 }
 
 namespace {

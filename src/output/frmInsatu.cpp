@@ -14,6 +14,7 @@
 #include "output/workbook/WorkbookPrinter.h"
 #include "platform/Vb.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextEntry.h"
 #include "project/WriteGroup.h"
@@ -516,8 +517,10 @@ void frmInsatu::listKeyDown(int16_t &KeyCode, int16_t Shift)
     } else {
         return;
     }
-    // The key is the list's, also when the command fails.
+    // The key is the list's, also when the command fails. What the command
+    // has to say comes in one message, once it is stored.
     KeyCode = 0;
+    const ui::OneEntryMessage oneMessage;
     storeListCommand(what, command);
 }
 

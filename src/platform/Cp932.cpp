@@ -273,10 +273,7 @@ QString storableTextMessage(const StorableText &result, int32_t maxBytes)
 {
     QStringList lines;
     if (!result.refused.isEmpty()) {
-        QString quoted;
-        for (const QString &character : result.refused)
-            quoted += shown::character(character);
-        lines << quoted + QStringLiteral("は保存できない文字のため入力できません。");
+        lines << shown::characters(result.refused) + QStringLiteral("は保存できない文字のため入力できません。");
     }
     if (result.cut)
         lines << QStringLiteral("入力できるのは %1 バイト(全角 %2 文字)までです。超えた部分は切り捨てました。")

@@ -53,7 +53,7 @@ char32_t codeOf(QStringView character)
 
 bool isControl(char32_t ch)
 {
-    return ch < 0x20 || ch == 0x7F;
+    return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
 }
 
 bool isInvisible(char32_t ch)
@@ -81,6 +81,15 @@ QString character(const QString &character)
         return QStringLiteral("「") + character + QStringLiteral("」");
     const QString name = shortName(ch);
     return name.isEmpty() ? code(ch) : name + QStringLiteral(" (") + code(ch) + QLatin1Char(')');
+}
+
+QString characters(const QStringList &characters)
+{
+    QStringList names;
+    names.reserve(characters.size());
+    for (const QString &one : characters)
+        names << character(one);
+    return names.join(QStringLiteral("、"));
 }
 
 QString text(const QString &text)
@@ -111,6 +120,15 @@ QString text(const QString &text)
         result += QLatin1Char('[') + (name.isEmpty() ? code(ch) : name) + QLatin1Char(']');
     }
     return result;
+}
+
+QString quoted(const QString &text)
+{
+    constexpr qsizetype shownLength = 20;
+    QString result = shown::text(text.left(shownLength));
+    if (text.size() > shownLength)
+        result += QStringLiteral("…");
+    return QStringLiteral("「") + result + QStringLiteral("」");
 }
 
 } // namespace shown

@@ -20,6 +20,7 @@
 #include "platform/Progress.h"
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
@@ -205,6 +206,8 @@ void frmMain::mnuEditInsert_Click()
 
 void frmMain::mnuEditPaste_Click()
 {
+    // What the paste has to say comes in one message, once it is stored.
+    const ui::OneEntryMessage oneMessage;
     storeRowCommand(QStringLiteral("貼り付け"), [this] { pasteIntoGrid(); });
 }
 

@@ -182,7 +182,7 @@ TEST(Cp932, TheMessageNamesTheRefusedCharactersAndTheLimit)
 {
     cp932::StorableText result = cp932::storableText(QStringLiteral("😀あ𠮷"), 0);
     EXPECT_EQ(cp932::storableTextMessage(result, 0),
-              QStringLiteral("「😀」「𠮷」は保存できない文字のため入力できません。"));
+              QStringLiteral("「😀」、「𠮷」は保存できない文字のため入力できません。"));
     result = cp932::storableText(QString(200, u'漢'), 255);
     EXPECT_EQ(cp932::storableTextMessage(result, 255),
               QStringLiteral("入力できるのは 255 バイト(全角 127 文字)までです。超えた部分は切り捨てました。"));

@@ -13,6 +13,9 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <exception>
+#include <utility>
+
 namespace ui {
 namespace {
 
@@ -141,9 +144,14 @@ void applyEntryPolicy(QLineEdit *box)
         return;
     }
     // A box with a rule of its own: a declared text entry, a number box, a
-    // cell editor's number validator.
-    if (box->validator() || isNumberEntry(box))
+    // cell editor's number validator. A validator of its own refuses a paste
+    // without a word: the paste is read by the rule, which tells.
+    if (isNumberEntry(box) || isTextEntry(box))
         return;
+    if (box->validator()) {
+        readPastesByRule(box);
+        return;
+    }
     attachPlainTextEntry(box);
 }
 
@@ -157,8 +165,65 @@ bool isNumberEntry(const QLineEdit *box)
     return box->property(kNumberEntry).toBool();
 }
 
+namespace {
+
+// The messages kept for the one box of the action under way.
+struct Gathered
+{
+    int depth = 0;
+    QStringList messages;
+    int32_t icon = 0;
+};
+
+Gathered &gathered()
+{
+    static Gathered value;
+    return value;
+}
+
+int iconWeight(int32_t icon)
+{
+    switch (icon) {
+    case vbCritical:
+        return 3;
+    case vbExclamation:
+        return 2;
+    case 0:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+OneEntryMessage::OneEntryMessage() : m_uncaught(std::uncaught_exceptions())
+{
+    ++gathered().depth;
+}
+
+OneEntryMessage::~OneEntryMessage()
+{
+    Gathered &g = gathered();
+    if (--g.depth > 0)
+        return;
+    const QStringList messages = std::exchange(g.messages, {});
+    const int32_t icon = std::exchange(g.icon, 0);
+    if (messages.isEmpty() || std::uncaught_exceptions() > m_uncaught)
+        return;
+    entryMessage(messages.join(QStringLiteral("\n\n")), vbOKOnly | icon);
+}
+
 int32_t entryMessage(const QString &prompt, int32_t buttons)
 {
+    Gathered &g = gathered();
+    if (g.depth > 0 && (buttons & MsgBoxButtonSetMask) == vbOKOnly) {
+        if (!g.messages.contains(prompt))
+            g.messages << prompt;
+        if (iconWeight(buttons & MsgBoxIconMask) > iconWeight(g.icon))
+            g.icon = buttons & MsgBoxIconMask;
+        return vbOK;
+    }
     HeldFocus &h = held();
     if (h.depth == 0)
         h.entry = QApplication::focusWidget();

@@ -46,6 +46,26 @@ bool isNumberEntry(const QLineEdit *box);
 // edit, nor check it again.
 int32_t entryMessage(const QString &prompt, int32_t buttons);
 
+// One box for one action of the user (a paste): while an object of this
+// class lives, a message with an OK button alone that goes through
+// entryMessage is kept instead of shown, and when the outermost one ends the
+// messages kept are shown as one entry message, each once, in the order they
+// came, a blank line between them, with the strongest of their icons. A
+// question is shown at once, since its answer is needed then. When the
+// action ends by an error, what was kept is dropped: the error, told after,
+// says what became of the action.
+class OneEntryMessage
+{
+public:
+    OneEntryMessage();
+    ~OneEntryMessage();
+    OneEntryMessage(const OneEntryMessage &) = delete;
+    OneEntryMessage &operator=(const OneEntryMessage &) = delete;
+
+private:
+    int m_uncaught;
+};
+
 // Whether a move of the focus (QApplication::focusChanged) is one into an
 // entry message: watchers of the focus leave the interrupted edit alone.
 bool isEntryMessageFocusMove();

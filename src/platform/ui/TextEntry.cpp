@@ -29,9 +29,12 @@ namespace {
 const QString kFieldMessage = QStringLiteral(
     "タブや改行は入力できません。貼り付けた文字列のうち、最初のタブまたは改行から後は除きました。");
 
+// A tab or a line break: CR, LF, and the line and paragraph separators
+// (U+2028, U+2029) that text copied from documents may hold.
 bool isFieldBreak(QChar ch)
 {
-    return ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n');
+    return ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n') ||
+           ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator;
 }
 
 // What of an input goes into a box, and what was left out.
@@ -40,6 +43,9 @@ struct EntryInput
     QString text;
     QStringList controls; // refused control characters, each once, in order
     cp932::StorableText stored; // the code page's refusals and the cut at the byte limit
+    // Characters were dropped at the box's character limit (charLimit).
+    bool charCut = false;
+    int32_t charLimit = 0;
     // Anything but tabs and line breaks was left after the first of them,
     // so that a text copied with a closing line break ("abc\r\n", one cell
     // of a spreadsheet) goes in without a word.
@@ -51,8 +57,10 @@ struct EntryInput
 // first cell, the text before the first of them; control characters are
 // left out; for a field kept in code page 932 (codePage) so are the
 // characters the code page cannot hold, and the text is cut to `room`
-// bytes (0: no limit, -1: no room left).
-EntryInput readInput(const QString &input, bool codePage, int32_t room)
+// bytes (0: no limit, -1: no room left). A box's character limit leaves
+// `charRoom` characters for the input (-1: none set).
+EntryInput readInput(const QString &input, bool codePage, int32_t room, qsizetype charRoom = -1,
+                     int32_t charLimit = 0)
 {
     EntryInput result;
     const auto end = std::find_if(input.cbegin(), input.cend(), isFieldBreak);
@@ -68,16 +76,24 @@ EntryInput readInput(const QString &input, bool codePage, int32_t room)
         if (!result.controls.contains(control))
             result.controls << control;
     }
-    if (!codePage) {
-        result.text = field;
-        return result;
+    if (codePage) {
+        result.stored = cp932::storableText(field, std::max(room, 0));
+        if (room < 0) {
+            result.stored.cut = !result.stored.text.isEmpty();
+            result.stored.text.clear();
+        }
+        field = result.stored.text;
     }
-    result.stored = cp932::storableText(field, std::max(room, 0));
-    if (room < 0) {
-        result.stored.cut = !result.stored.text.isEmpty();
-        result.stored.text.clear();
+    if (charRoom >= 0 && field.size() > charRoom) {
+        // Never half of a surrogate pair.
+        qsizetype kept = charRoom;
+        if (kept > 0 && field[kept - 1].isHighSurrogate())
+            --kept;
+        field.truncate(kept);
+        result.charCut = true;
+        result.charLimit = charLimit;
     }
-    result.text = result.stored.text;
+    result.text = field;
     return result;
 }
 
@@ -87,17 +103,17 @@ EntryInput readInput(const QString &input, bool codePage, int32_t room)
 QString inputMessage(EntryInput input, int32_t maxBytes, bool oneCharacter)
 {
     QStringList lines;
-    if (!input.controls.isEmpty()) {
-        QStringList names;
-        for (const QString &control : input.controls)
-            names << shown::character(control);
-        lines << names.join(QStringLiteral("、")) + QStringLiteral(" は制御文字のため入力できません。");
-    }
-    if (oneCharacter)
+    if (!input.controls.isEmpty())
+        lines << shown::characters(input.controls) + QStringLiteral(" は制御文字のため入力できません。");
+    if (oneCharacter) {
         input.stored.cut = false;
+        input.charCut = false;
+    }
     const QString stored = cp932::storableTextMessage(input.stored, maxBytes);
     if (!stored.isEmpty())
         lines << stored;
+    if (input.charCut)
+        lines << QStringLiteral("入力できるのは %1 文字までです。超えた部分は切り捨てました。").arg(input.charLimit);
     if (input.fieldDropped)
         lines << kFieldMessage;
     return lines.join(QLatin1Char('\n'));
@@ -190,12 +206,12 @@ public:
         return room <= 0 ? -1 : room;
     }
 
-    // What of a paste goes in at the box's selection, and what is told.
-    EntryInput readPaste(const QString &text) const
+    // The room in bytes for what replaces the box's selection.
+    int32_t roomAtSelection() const
     {
         const qsizetype head = m_box->hasSelectedText() ? m_box->selectionStart() : m_box->cursorPosition();
         const qsizetype replaced = m_box->selectedText().size();
-        return readInput(text, m_codePage, roomFor(m_box->text(), head, m_box->text().size() - head - replaced));
+        return roomFor(m_box->text(), head, m_box->text().size() - head - replaced);
     }
 
     State validate(QString &input, int &pos) const override
@@ -299,6 +315,31 @@ private:
 TextEntryValidator *validatorOf(const QLineEdit *box)
 {
     return dynamic_cast<TextEntryValidator *>(const_cast<QValidator *>(box->validator()));
+}
+
+// What of a paste goes in at the box's selection, and what is told: the
+// box's text rule (a box with a validator of its own takes the plain one),
+// and the box's character limit, which it would otherwise apply without a
+// word.
+EntryInput readPaste(const QLineEdit *box, const QString &text)
+{
+    const TextEntryValidator *rule = validatorOf(box);
+    const qsizetype kept = box->text().size() - box->selectedText().size();
+    return readInput(text, rule && rule->codePage(), rule ? rule->roomAtSelection() : 0,
+                     std::max<qsizetype>(box->maxLength() - kept, 0), box->maxLength());
+}
+
+// Whether the box's own validator (one that is not a text entry's) refuses
+// `text` in place of its selection, as the box would refuse it unseen.
+bool refusedByOwnValidator(const QLineEdit *box, const QString &text)
+{
+    const QValidator *own = box->validator();
+    if (!own || validatorOf(box))
+        return false;
+    const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    QString made = box->text().replace(start, box->selectedText().size(), text);
+    int position = start + int(text.size());
+    return own->validate(made, position) == QValidator::Invalid;
 }
 
 // The ways text is pasted into a line edit, each taken before the box acts
@@ -427,7 +468,7 @@ private:
         const QString commit = event->commitString();
         if (!rule || commit.isEmpty())
             return;
-        const EntryInput input = rule->readPaste(commit);
+        const EntryInput input = readPaste(m_box, commit);
         if (input.text == commit)
             return;
         event->setCommitString(input.text, event->replacementStart(), event->replacementLength());
@@ -440,21 +481,28 @@ private:
     {
         if (text.isEmpty() && !m_box->hasSelectedText())
             return;
-        // The reader may show a message: the box it belongs to stays.
+        // What the reader and the rule say of the paste is one message,
+        // shown once the paste is done. The reader may show a message: the
+        // box it belongs to stays.
+        OneEntryMessage oneMessage;
         const QPointer<QLineEdit> box = m_box;
         const std::optional<QString> read = m_take ? m_take(text) : std::optional<QString>(text);
         if (!read || !box)
             return;
-        QString kept = *read;
-        QString message;
-        if (const TextEntryValidator *rule = validatorOf(box)) {
-            const EntryInput input = rule->readPaste(kept);
-            message = inputMessage(input, rule->maxBytes(), false);
-            kept = input.text;
+        const TextEntryValidator *rule = validatorOf(box);
+        const EntryInput input = readPaste(box, *read);
+        if (refusedByOwnValidator(box, input.text)) {
+            entryMessage(QStringLiteral("貼り付けた次の文字列は、この欄に入力できる値ではないため、貼り付けません"
+                                        "でした。この欄は元のままです。\n\n") +
+                             shown::quoted(*read),
+                         vbOKOnly | vbExclamation);
+            return;
         }
-        if (!kept.isEmpty() || box->hasSelectedText())
-            insertAsOneStep(box, kept);
-        announce(message);
+        if (!input.text.isEmpty() || box->hasSelectedText())
+            insertAsOneStep(box, input.text);
+        const QString message = inputMessage(input, rule ? rule->maxBytes() : 0, false);
+        if (!message.isEmpty())
+            entryMessage(message, vbOKOnly | vbExclamation);
     }
 
     QLineEdit *m_box;
@@ -504,6 +552,11 @@ bool isTextEntry(const QLineEdit *box)
     return validatorOf(box) != nullptr;
 }
 
+void readPastesByRule(QLineEdit *box)
+{
+    installPasteFilter(box, nullptr);
+}
+
 void readPastes(QLineEdit *box, PasteReader take)
 {
     installPasteFilter(box, take ? std::move(take) : PasteReader([](const QString &text) {
@@ -518,11 +571,8 @@ QString PastedTexts::take(int32_t col, int32_t row, const QString &text, int32_t
         return text;
     QString reason;
     const QStringList refused = kept.controls + kept.stored.refused;
-    if (!refused.isEmpty()) {
-        for (const QString &character : refused)
-            reason += shown::character(character);
-        reason += QStringLiteral("を除きました");
-    }
+    if (!refused.isEmpty())
+        reason += shown::characters(refused) + QStringLiteral("を除きました");
     if (kept.stored.cut) {
         if (!reason.isEmpty())
             reason += QStringLiteral("、");
@@ -541,9 +591,9 @@ void PastedTexts::tell() const
 {
     if (m_changes.isEmpty())
         return;
-    MsgBox(QStringLiteral("貼り付けた次の値は、そのままでは保存できないため変更しました。\n\n") +
-               MessageList(m_changes),
-           vbOKOnly | vbExclamation);
+    entryMessage(QStringLiteral("貼り付けた次の値は、そのままでは保存できないため変更しました。\n\n") +
+                     MessageList(m_changes),
+                 vbOKOnly | vbExclamation);
 }
 
 } // namespace ui

@@ -53,11 +53,22 @@ bool isTextEntry(const QLineEdit *box);
 // selection), the context menu's paste item, the middle button's selection
 // and text dropped from elsewhere. `take` gets the pasted text and returns
 // what goes in at the box's selection instead, or nothing: the box then
-// stays as it was. What the reader gives a text entry then passes the
-// entry's rule. What goes in is one step of the box's undo list. Typed keys and input-method text do not
+// stays as it was. What the reader gives then passes the entry's rule (the
+// plain one for a box that is no text entry), the box's character limit and
+// its own validator, with a message for what they leave out or refuse; what
+// the reader and the rule tell of one paste comes in one message. What goes
+// in is one step of the box's undo list. Typed keys and input-method text do not
 // pass here, nor a drag of the box's own text within it. A second call replaces `take`.
 using PasteReader = std::function<std::optional<QString>(const QString &text)>;
 void readPastes(QLineEdit *box, PasteReader take);
+
+// Sends every paste into `box` through the entry rule, keeping the reader
+// the box has, if any: for a box with a validator of its own (a font size,
+// a colour's code), whose refusal of a paste the box shows nowhere. Of the
+// pasted text control characters are left out and the text before a tab or
+// a line break is taken, as in a plain text entry, and what the validator
+// then refuses is not pasted: each is told.
+void readPastesByRule(QLineEdit *box);
 
 // The texts of a paste of many cells at once (a block of rows from another
 // program): each value goes through the same check as typed input, and the

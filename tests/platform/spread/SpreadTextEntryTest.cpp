@@ -71,7 +71,7 @@ TEST_F(SpreadTextEntry, PastingIntoTheCellEditorRefusesTheSameCharacters)
 {
     clickCell(2, 3);
     type(QStringLiteral("ab"));
-    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「😀」「𠮷」「¥」") + kRefusal));
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「😀」、「𠮷」、「¥」") + kRefusal));
     QGuiApplication::clipboard()->setText(QStringLiteral("😀c𠮷¥d"));
     key(Qt::Key_V, Qt::ControlModifier);
     QCoreApplication::processEvents();

@@ -66,7 +66,7 @@ TEST_F(TextEntry, TypedOrPastedCharactersTheFileCannotHoldAreRefusedByName)
 TEST_F(TextEntry, AnInputMethodsCommittedTextIsCheckedToo)
 {
     ui::attachTextEntry(box, 0);
-    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「㐂」「😀」") + kRefusal));
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「㐂」、「😀」") + kRefusal));
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("喜㐂び😀"));
     QApplication::sendEvent(box, &commit);
