@@ -164,6 +164,27 @@ TEST_F(KeitouWindow, pastedFullWidthNumbersAreStoredAsTheNumbersTheyShow)
     EXPECT_EQ(grid->GetText(KazeOndo, 1), QStringLiteral("20.5"));
 }
 
+// One paste is one message: a block whose system name had a character left
+// out and whose temperature is beyond the column's range was told in two
+// boxes, one after the other.
+TEST_F(KeitouWindow, onePasteOfABlockIsToldInOneMessage)
+{
+    makeSystem(1, QStringLiteral("A"), {1});
+    openDialog();
+    ui::ScriptGuard script(failOnUnexpected());
+    QApplication::clipboard()->setText(QStringLiteral("系統\x01名\t\t999"));
+    grid->SetSelection(KeitouMei, 1, KeitouMei, 1);
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("範囲の外にあるため")));
+    run(EditCommand::Paste);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(script.shown().size(), 1u) << "one box for the paste";
+    const QString told = script.shown().back().prompt;
+    EXPECT_TRUE(told.contains(QStringLiteral("1 行 %1 列: 「999」").arg(int(KazeOndo)))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("1 行 1 列: SOH (U+0001)を除きました"))) << told.toStdString();
+    EXPECT_EQ(b->KeitouMei(1), QStringLiteral("系統名"));
+}
+
 // A temperature pasted into the open cell (F2, Ctrl+A, Ctrl+V) is read as
 // typed, or refused with the list of refused values while the cell keeps
 // its value. Without this the editor took "２０．５℃" whole and the commit

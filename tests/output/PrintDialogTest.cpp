@@ -342,6 +342,28 @@ TEST_F(PrintDialog, numbersPastedIntoTheListAreReadAsTypedOrRefused)
     }
 }
 
+// One paste is one message: a block of two ratios onto the list's only
+// system, the first beyond the column's range, was told in two boxes, 「こ
+// れ以上追加できません。」 and then the range.
+TEST_F(PrintDialog, onePasteOfABlockIsToldInOneMessage)
+{
+    makeSystems(1);
+    openDialog();
+    const double ratio = b->FuuryouHi(1);
+    ui::ScriptGuard script(failOnUnexpected());
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("これ以上追加できません。")));
+    QApplication::clipboard()->setText(QStringLiteral("10\r\n1.5\r\n"));
+    clickCell(4, 1);
+    key(Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(script.shown().size(), 1u) << "one box for the paste";
+    const QString told = script.shown().back().prompt;
+    EXPECT_TRUE(told.contains(QStringLiteral("1 行 4 列: 「10」"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("範囲の外にあるため"))) << told.toStdString();
+    EXPECT_DOUBLE_EQ(b->FuuryouHi(1), ratio);
+}
+
 // The drawing item is offered for drawing-based projects only, also by
 // "全て選択"; the output buttons need the cover or an item and systems.
 TEST_F(PrintDialog, itemBoxesAndOutputButtonsFollowTheListAndTheProjectKind)

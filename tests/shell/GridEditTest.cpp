@@ -332,6 +332,33 @@ TEST_F(MainWindowTest, TextCellsTakeOfAPasteWhatAPastedBlockPutsThere)
     EXPECT_EQ(b->Bikou(1, 2), QStringLiteral("x"));
 }
 
+// One Ctrl+V of a block is one message: a block with a number its column
+// cannot read and a text that had characters left out was told in two
+// boxes, one after the other. The characters left out are listed apart, as
+// the typed-character message lists them ("VT (U+000B)FF (U+000C)…" ran
+// together), a C1 control among them.
+TEST_F(MainWindowTest, OnePasteOfABlockIsToldInOneMessage)
+{
+    openProject();
+    typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("10"));
+    const double length = b->Kancyou(1, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("99999999\t\t\tA\v\f\x1b\x7f\u0085B"));
+    clickCell(C::Kancyou, 1);
+    const size_t before = script->shown().size();
+    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("数値として読めないため")));
+    key(Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(script->shown().size(), before + 1) << "one box for the paste";
+    const QString told = script->shown().back().prompt;
+    EXPECT_TRUE(told.contains(QStringLiteral("1 行 15 列: 「99999999」"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(
+        "1 行 18 列: VT (U+000B)、FF (U+000C)、ESC (U+001B)、DEL (U+007F)、NEL (U+0085)を除きました")))
+        << told.toStdString();
+    EXPECT_EQ(b->Kancyou(1, 1), length);
+    EXPECT_EQ(b->Bikou(1, 1), QStringLiteral("AB"));
+}
+
 // A type number that does not exist beeps and the previous number comes
 // back; clearing the number of an empty row neither beeps nor creates it.
 TEST_F(MainWindowTest, UnknownTypeNumberBeepsAndRestoresThePreviousNumber)

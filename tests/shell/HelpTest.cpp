@@ -8,7 +8,11 @@
 #include "shell/frmHelp.h"
 #include "shell/modHelp.h"
 
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ScriptGuard.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QWindow>
@@ -299,6 +303,24 @@ TEST_F(HelpKey, F1InAControlOrAnOwnedWindowOpensTheTopicOfTheWindowAboveIt)
         ASSERT_NE(frmHelp::existing(), nullptr) << c.name;
         EXPECT_EQ(frmHelp::existing()->currentTopic(), contents.topicFor(40)) << c.name;
     }
+}
+
+// A megabyte pasted into the keyword box was cut to the box's 32,767
+// characters without a word: what the box cannot hold is told.
+TEST_F(HelpKey, APasteLongerThanTheKeywordBoxHoldsIsCutAndTold)
+{
+    frmHelp *help = frmHelp::instance(modHelp::HelpFile);
+    ASSERT_NE(help, nullptr);
+    help->tabNavigation->setCurrentIndex(1);
+    help->txtKeyword->clear();
+    help->txtKeyword->setFocus();
+    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("入力できるのは 32767 文字までです。")));
+    QApplication::clipboard()->setText(QString(1 << 20, QChar(u'あ')));
+    QTest::keyClick(help->txtKeyword, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(help->txtKeyword->text(), QString(32767, QChar(u'あ')));
+    EXPECT_EQ(script.shown().size(), 1u);
 }
 
 // Without this, "ダンパー" in the keyword index led only to the drawing

@@ -13,11 +13,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +202,91 @@ TEST_F(UndeclaredBox, APasteGoesInAtTheCaretWhateverTheTextAfterIt)
             byKey ? pasteByKey(c.pasted) : pasteByCall(c.pasted);
             EXPECT_EQ(box->text(), c.expected);
         }
+    }
+}
+
+// The box of a standard dialog that checks its text with a validator of
+// the kind given: the font dialog's size, the colour dialog's HTML code.
+template<class Validator>
+QLineEdit *boxCheckedBy(QWidget *dialog)
+{
+    for (QLineEdit *box : dialog->findChildren<QLineEdit *>())
+        if (qobject_cast<const Validator *>(box->validator()))
+            return box;
+    return nullptr;
+}
+
+// What no box takes is told the same way in every box, one message for a
+// paste: control characters (C0, DEL and C1) are left out and named, a line
+// or paragraph separator ends the text as a line break does, and what a
+// box's own validator refuses is not pasted. Without this a plain box took
+// the C1 controls and the separators without a word, and the font dialog's
+// size box and the colour dialog's HTML box refused a paste without one.
+TEST(EntryRule, WhatNoBoxTakesIsToldTheSameWayInEveryBox)
+{
+    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+    QWidget plainWindow;
+    auto *plain = new QLineEdit(&plainWindow);
+    plainWindow.show();
+    QFontDialog fontDialog;
+    fontDialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    fontDialog.show();
+    QColorDialog colorDialog;
+    colorDialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    colorDialog.show();
+    QCoreApplication::processEvents();
+    const struct
+    {
+        const char *name;
+        QLineEdit *box;
+        QString lead;    // a start of a text the box takes
+        QString refused; // a paste the box's own validator refuses; empty: none
+    } boxes[] = {
+        {"a plain box", plain, QStringLiteral("1"), QString()},
+        {"the font dialog's size", boxCheckedBy<QIntValidator>(&fontDialog), QStringLiteral("1"),
+         QStringLiteral("abc")},
+        {"the colour dialog's HTML code", boxCheckedBy<QRegularExpressionValidator>(&colorDialog),
+         QStringLiteral("#1"), QStringLiteral("xyz")},
+    };
+    const QString control = QStringLiteral(" は制御文字のため入力できません。");
+    const QString lineBreak = QStringLiteral("最初のタブまたは改行から後は除きました。");
+    const struct
+    {
+        const char *name;
+        QChar character;
+        bool ends; // the text ends there, as at a line break; else the character is left out
+        QString told;
+    } characters[] = {
+        {"NUL", QChar(0x0000), false, QStringLiteral("NUL (U+0000)") + control},
+        {"NEL, a C1 control", QChar(0x0085), false, QStringLiteral("NEL (U+0085)") + control},
+        {"the last C1 control", QChar(0x009F), false, QStringLiteral("U+009F") + control},
+        {"a line separator", QChar(0x2028), true, lineBreak},
+        {"a paragraph separator", QChar(0x2029), true, lineBreak},
+    };
+    for (const auto &b : boxes) {
+        ASSERT_NE(b.box, nullptr) << b.name;
+        for (const auto &c : characters) {
+            SCOPED_TRACE(std::string(b.name) + ", " + c.name);
+            b.box->clear();
+            const size_t before = script.shown().size();
+            script.expect(ui::Answer::msgBox(ui::vbOK, c.told));
+            QGuiApplication::clipboard()->setText(b.lead + c.character + QStringLiteral("2"));
+            QTest::keyClick(b.box, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(b.box->text(), c.ends ? b.lead : b.lead + QStringLiteral("2"));
+            EXPECT_EQ(script.shown().size(), before + 1) << "one message for the paste";
+        }
+        if (b.refused.isEmpty())
+            continue;
+        SCOPED_TRACE(std::string(b.name) + ", refused by its validator");
+        b.box->setText(b.lead);
+        b.box->selectAll();
+        script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("この欄に入力できる値ではないため")));
+        QGuiApplication::clipboard()->setText(b.refused);
+        QTest::keyClick(b.box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(b.box->text(), b.lead) << "the box is as it was";
+        EXPECT_TRUE(script.shown().back().prompt.contains(QStringLiteral("「") + b.refused + QStringLiteral("」")));
     }
 }
 
