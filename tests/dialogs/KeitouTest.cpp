@@ -170,9 +170,9 @@ TEST_F(KeitouWindow, pastedFullWidthNumbersAreStoredAsTheNumbersTheyShow)
 TEST_F(KeitouWindow, onePasteOfABlockIsToldInOneMessage)
 {
     makeSystem(1, QStringLiteral("A"), {1});
+    QApplication::clipboard()->setText(QStringLiteral("系統\x01名\t\t999"));
     openDialog();
     ui::ScriptGuard script(failOnUnexpected());
-    QApplication::clipboard()->setText(QStringLiteral("系統\x01名\t\t999"));
     grid->SetSelection(KeitouMei, 1, KeitouMei, 1);
     script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("範囲の外にあるため")));
     run(EditCommand::Paste);
