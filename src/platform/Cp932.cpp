@@ -272,9 +272,9 @@ StorableText storableText(const QString &text, int32_t maxBytes)
 QString storableTextMessage(const StorableText &result, int32_t maxBytes)
 {
     QStringList lines;
-    if (!result.refused.isEmpty()) {
-        lines << shown::characters(result.refused) + QStringLiteral("は保存できない文字のため入力できません。");
-    }
+    if (!result.refused.isEmpty())
+        lines << shown::characters(result.refused) +
+                     QStringLiteral("は保存できない文字のため入力できません。");
     if (result.cut)
         lines << QStringLiteral("入力できるのは %1 バイト(全角 %2 文字)までです。超えた部分は切り捨てました。")
                      .arg(maxBytes)

@@ -180,7 +180,8 @@ TEST_F(KeitouWindow, onePasteOfABlockIsToldInOneMessage)
 
     ASSERT_EQ(script.shown().size(), 1u) << "one box for the paste";
     const QString told = script.shown().back().prompt;
-    EXPECT_TRUE(told.contains(QStringLiteral("1 行 %1 列: 「999」").arg(int(KazeOndo)))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("1 行 %1 列: 「999」").arg(int(KazeOndo))))
+        << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("1 行 1 列: SOH (U+0001)を除きました"))) << told.toStdString();
     EXPECT_EQ(b->KeitouMei(1), QStringLiteral("系統名"));
 }

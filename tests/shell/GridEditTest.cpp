@@ -340,7 +340,8 @@ TEST_F(MainWindowTest, TextCellsTakeOfAPasteWhatAPastedBlockPutsThere)
 TEST_F(MainWindowTest, OnePasteOfABlockIsToldInOneMessage)
 {
     openProject();
-    typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("10"));
+    typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
+                QStringLiteral("10"));
     const double length = b->Kancyou(1, 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("99999999\t\t\tA\v\f\x1b\x7f\u0085B"));
     clickCell(C::Kancyou, 1);

@@ -9,7 +9,10 @@
 // line break, with the message that says so. Boxes declared by their
 // windows keep what they declared: a text entry its byte limit and code
 // page, a number box its key filter and range. The boxes of spin boxes are
-// left to their spin box, which reads them as numbers.
+// left to their spin box, which reads them as numbers. A box with a
+// validator of its own (the font dialog's size, the colour dialog's code)
+// keeps it, and a paste into it is read by the same rule, with a message
+// for what the validator refuses.
 //
 // A message about an entry's input is shown through entryMessage: while it
 // is up and when it closes, the entry does not see the focus leave or come

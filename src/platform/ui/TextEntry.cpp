@@ -113,7 +113,8 @@ QString inputMessage(EntryInput input, int32_t maxBytes, bool oneCharacter)
     if (!stored.isEmpty())
         lines << stored;
     if (input.charCut)
-        lines << QStringLiteral("入力できるのは %1 文字までです。超えた部分は切り捨てました。").arg(input.charLimit);
+        lines << QStringLiteral("入力できるのは %1 文字までです。超えた部分は切り捨てました。")
+                     .arg(input.charLimit);
     if (input.fieldDropped)
         lines << kFieldMessage;
     return lines.join(QLatin1Char('\n'));
@@ -492,10 +493,11 @@ private:
         const TextEntryValidator *rule = validatorOf(box);
         const EntryInput input = readPaste(box, *read);
         if (refusedByOwnValidator(box, input.text)) {
-            entryMessage(QStringLiteral("貼り付けた次の文字列は、この欄に入力できる値ではないため、貼り付けません"
-                                        "でした。この欄は元のままです。\n\n") +
-                             shown::quoted(*read),
-                         vbOKOnly | vbExclamation);
+            entryMessage(
+                QStringLiteral("貼り付けた次の文字列は、この欄に入力できる値ではないため、貼り付けません"
+                               "でした。この欄は元のままです。\n\n") +
+                    shown::quoted(*read),
+                vbOKOnly | vbExclamation);
             return;
         }
         if (!input.text.isEmpty() || box->hasSelectedText())

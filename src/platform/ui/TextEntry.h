@@ -3,15 +3,16 @@
 // field's byte limit) and, as a plain text entry, for any other box.
 //
 // What the user types, pastes, drops or commits from an input method is
-// checked as it arrives. Control characters (below U+0020, and U+007F) are
-// left out and named in a message; so, in a code-page field, are the
-// characters the code page cannot hold; the rest of the input goes in. A
-// box holds one line of one field: of an input with a tab or a line break
-// it takes the text before the first of them, as the first cell of a
-// pasted block of cells does, and says so when more than tabs and line
-// breaks was left. At the byte limit the box takes no more characters, as
-// a length limit does in any editor; when more than one character arrived
-// at once (a paste) and some had to be dropped, a message says so. An input
+// checked as it arrives. Control characters (C0, DEL and C1) are left out
+// and named in a message; so, in a code-page field, are the characters the
+// code page cannot hold; the rest of the input goes in. A box holds one line
+// of one field: of an input with a tab or a line break (a line or paragraph
+// separator too) it takes the text before the first of them, as the first
+// cell of a pasted block of cells does, and says so when more than tabs and
+// line breaks was left. At the byte limit, or the box's character limit, the
+// box takes no more characters, as a length limit does in any editor; when
+// more than one character arrived at once (a paste) and some had to be
+// dropped, a message says so. An input
 // that was changed is still one step of the box's undo list, which gives
 // back what the input replaced. Texts the program sets itself are not
 // touched.

@@ -207,8 +207,7 @@ TEST_F(UndeclaredBox, APasteGoesInAtTheCaretWhateverTheTextAfterIt)
 
 // The box of a standard dialog that checks its text with a validator of
 // the kind given: the font dialog's size, the colour dialog's HTML code.
-template<class Validator>
-QLineEdit *boxCheckedBy(QWidget *dialog)
+template <class Validator> QLineEdit *boxCheckedBy(QWidget *dialog)
 {
     for (QLineEdit *box : dialog->findChildren<QLineEdit *>())
         if (qobject_cast<const Validator *>(box->validator()))
@@ -286,7 +285,8 @@ TEST(EntryRule, WhatNoBoxTakesIsToldTheSameWayInEveryBox)
         QTest::keyClick(b.box, Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
         EXPECT_EQ(b.box->text(), b.lead) << "the box is as it was";
-        EXPECT_TRUE(script.shown().back().prompt.contains(QStringLiteral("「") + b.refused + QStringLiteral("」")));
+        EXPECT_TRUE(
+            script.shown().back().prompt.contains(QStringLiteral("「") + b.refused + QStringLiteral("」")));
     }
 }
 
