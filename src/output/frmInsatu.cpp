@@ -773,8 +773,13 @@ void frmInsatu::Unload()
         return;
     m_unloaded = true;
     m_reshow = false;
-    takeRatiosBack();
-    SaveInsatuSettings();
+    // The ratios taken back and the settings are stored together or, on a
+    // full or failing disk, not at all, which the box then says; the dialog
+    // closes either way, as the user asked.
+    AllOrNothing(*gBukkenData, QStringLiteral("印刷設定の保存"), [this] {
+        takeRatiosBack();
+        SaveInsatuSettings();
+    });
     clsINIFile().SaveWindowPosition(this);
     done(QDialog::Rejected);
 }
