@@ -244,19 +244,17 @@ void frmKeitou::commitCell(int32_t Col, int32_t Row)
     bool beep = false;
     std::optional<std::pair<double, double>> outOfRange;
     QString text;
-    try {
-        // The value and the recalculation it brings are stored together or
-        // not at all, so that the error can say the edit was not stored.
-        StoreAllOrNothing(b, QStringLiteral("セルの内容の保存"), [&] {
-            text = CommitCell(b, Row, Col, ssKeitou->GetText(Col, Row), listIndex, mHenkouMaeText, beep, &outOfRange);
-        });
-    } catch (const VbError &) {
-        // The value could not be stored (a full or failing disk): the row
-        // shows what the project holds before the error is told, not what
-        // was typed.
-        Hyouji_Keitou(Row);
-        throw;
-    }
+    // The value and the recalculation it brings are stored together or not
+    // at all, so that the error can say the edit was not stored. When the
+    // disk refuses it, the row shows what the project holds before the error
+    // is told, not what was typed.
+    StoreAllOrNothing(
+        b, QStringLiteral("セルの内容の保存"),
+        [&] {
+            text = CommitCell(b, Row, Col, ssKeitou->GetText(Col, Row), listIndex, mHenkouMaeText, beep,
+                              &outOfRange);
+        },
+        [this, Row] { Hyouji_Keitou(Row); });
     if (beep)
         ui::Beep();
     if (Col != KeisanHouhou)

@@ -321,7 +321,7 @@ void frmInsatu::buildList()
                     m_henkouMaeText = ss系統リスト->GetText(Col, Row);
                     ss系統リスト->setEditModeReplace(true);
                 } else if (ChangeMade) {
-                    commitListCell(Col, Row);
+                    storeListCell(Col, Row);
                 }
             }));
     connect(grid, &spread::Spread::KeyDown, this,
@@ -343,7 +343,7 @@ void frmInsatu::buildList()
     });
     connect(clses系統リスト, &clsEditSpread::AfterDeleteCell, this, [this, blockOnly](int32_t Col, int32_t Row) {
         if (blockOnly())
-            commitListCell(Col, Row);
+            storeListCell(Col, Row);
     });
     connect(clses系統リスト, &clsEditSpread::BeforePasteCell, this,
             [this](int32_t Col, int32_t Row, int32_t, int32_t, bool &) {
@@ -352,7 +352,7 @@ void frmInsatu::buildList()
             });
     connect(clses系統リスト, &clsEditSpread::AfterPasteCell, this, [this](int32_t Col, int32_t Row) {
         if (clses系統リスト->BufType() == 0)
-            commitListCell(Col, Row);
+            storeListCell(Col, Row);
     });
     connect(clses系統リスト, &clsEditSpread::PasteItemData, this,
             [](int32_t, int32_t, bool &Cancel) { Cancel = true; });
@@ -534,28 +534,17 @@ void frmInsatu::storeListCommand(const QString &what, const std::function<void()
     StoreAllOrNothing(*gBukkenData, what, command, [this] { SetKeitouList(); });
 }
 
-void frmInsatu::commitListCell(int32_t Col, int32_t Row)
-{
-    try {
-        storeListCell(Col, Row);
-    } catch (const VbError &) {
-        // The value could not be stored (a full or failing disk): the list
-        // shows what the project holds before the error is told, not what
-        // was typed.
-        SetKeitouList();
-        throw;
-    }
-}
-
 void frmInsatu::storeListCell(int32_t Col, int32_t Row)
 {
     clsBukkenData &b = *gBukkenData;
     const int32_t K = ss系統リスト->GetRowItemData(Row);
     const QString text = ss系統リスト->GetText(Col, Row);
     // A value and the recalculation it brings are stored together or not at
-    // all, so that the error can say the edit was not stored.
-    const auto storeAllOrNothing = [&b](const std::function<void()> &work) {
-        StoreAllOrNothing(b, QStringLiteral("セルの内容の保存"), work);
+    // all, so that the error can say the edit was not stored. When the disk
+    // refuses it, the list shows what the project holds before the error is
+    // told, not what was typed.
+    const auto storeAllOrNothing = [this, &b](const std::function<void()> &work) {
+        StoreAllOrNothing(b, QStringLiteral("セルの内容の保存"), work, [this] { SetKeitouList(); });
     };
     if (Col == colRatio) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kRatioFormat));
@@ -787,8 +776,13 @@ void frmInsatu::Unload()
         return;
     m_unloaded = true;
     m_reshow = false;
-    takeRatiosBack();
-    SaveInsatuSettings();
+    // The ratios taken back and the settings are stored together or, on a
+    // full or failing disk, not at all, which the box then says; the dialog
+    // closes either way, as the user asked.
+    AllOrNothing(*gBukkenData, QStringLiteral("印刷設定の保存"), [this] {
+        takeRatiosBack();
+        SaveInsatuSettings();
+    });
     clsINIFile().SaveWindowPosition(this);
     done(QDialog::Rejected);
 }

@@ -169,7 +169,6 @@ private:
     void storeListCommand(const QString &what, const std::function<void()> &command);
     // Stores an edited ratio or safety factor of the system list; after an
     // error the list shows what is stored.
-    void commitListCell(int32_t Col, int32_t Row);
     void storeListCell(int32_t Col, int32_t Row);
     void runOutput(int32_t mode);
     // The preview of the run, shown while its items still write the pages

@@ -25,6 +25,7 @@ WriteGroup::WriteGroup(clsBukkenData &project)
 {
     dao::Database *db = project.Database();
     if (db && !db->ReadOnly()) {
+        m_outermost = !db->InTransaction();
         db->BeginTrans();
         m_db = db;
     }
@@ -68,8 +69,11 @@ void WriteGroup::commit(bool errorInFlight)
         if (note.isEmpty())
             throw;
         const VbError told(failed.number(), failed.description() + note);
-        // The error on its way cannot carry this: the user is told now.
-        if (errorInFlight)
+        // The error on its way cannot carry this: the user is told now, once
+        // the transaction is over, so that no write made while the message
+        // is up joins it. Inside another transaction, the store that ends it
+        // reads the project back and tells what it finds.
+        if (errorInFlight && m_outermost)
             ui::MsgBox(told.description(), ui::vbOKOnly | ui::vbCritical);
         throw told;
     }
@@ -107,6 +111,13 @@ void StoreAllOrNothing(clsBukkenData &project, const QString &what, const std::f
             throw;
         throw ui::ToldError(e, what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n") +
                                    e.description() + notReadBack);
+    } catch (const std::exception &e) {
+        // Whatever stopped the work (memory that ran out, for one), nothing
+        // of it stays, and later writes are not left waiting in a
+        // transaction that never ends; the error goes on as it is.
+        WriteGroup::ReadBackAsStored(project, e);
+        project.setChanged(changed);
+        throw;
     }
 }
 
@@ -115,7 +126,7 @@ void StoreAllOrNothing(clsBukkenData &project, const QString &what, const std::f
 {
     try {
         StoreAllOrNothing(project, what, work);
-    } catch (const VbError &) {
+    } catch (const std::exception &) {
         showStored();
         throw;
     }

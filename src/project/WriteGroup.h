@@ -24,8 +24,10 @@ class Database;
 // is stored, and later writes are committed one by one again instead of
 // waiting in a transaction that never ends. When the caches cannot be read
 // again either, the user is told that what is shown may not be stored: in
-// the error raised, or at once when another error is already leaving the
-// operation and is the one raised.
+// the error raised, or, when another error is already leaving the operation
+// and is the one raised, at once after the rollback, with no transaction
+// open (a group inside another transaction leaves that to the store that
+// ends it, which reads the project back itself).
 class WriteGroup
 {
 public:
@@ -53,19 +55,23 @@ public:
 
 private:
     // errorInFlight: another error is leaving the operation; the writes lost
-    // with the commit are logged, and a failed read-back is told at once.
+    // with the commit are logged, and a failed read-back is told at once
+    // (by the outermost group).
     void commit(bool errorInFlight);
 
     clsBukkenData &m_project;
     dao::Database *m_db = nullptr;
+    // The group's transaction is not inside another one.
+    bool m_outermost = false;
     int m_uncaught;
 };
 
 // Runs work on the project as one transaction: committed when it returns,
 // rolled back (with the project's caches and modified flag as before) when
-// it throws, the error then raised as a ui::ToldError that says, with what,
-// that the change was not stored (an error a store inside the work told
-// already goes on as it is).
+// it throws, whatever it throws. A run-time error is then raised as a
+// ui::ToldError that says, with what, that the change was not stored (an
+// error a store inside the work told already, and any other error, go on as
+// they are).
 void StoreAllOrNothing(clsBukkenData &project, const QString &what, const std::function<void()> &work);
 // The same for a window that shows the project: `showStored` runs once the
 // change is rolled back, before the error goes on to be told, so that the

@@ -107,9 +107,12 @@ bool meansNotOurFile(const VbError &e)
 // for a reason other than its contents.
 QString cannotOpenText(const QString &documentName, const VbError &e)
 {
+    // The lock may be another program's as well as another window's.
     if (e.number() == VbErr::DbFileLocked)
-        return QStringLiteral("'") + documentName + QStringLiteral("' は、起動中の別の") + programTitle() +
-               QStringLiteral("のウィンドウが使用中のため開けません。\n\nしばらくしてから、もう一度実行してください。");
+        return QStringLiteral("'") + documentName + QStringLiteral("' は、別のプログラムまたは起動中の別の") +
+               programTitle() +
+               QStringLiteral(
+                   "のウィンドウが使用中のため開けません。\n\nしばらくしてから、もう一度実行してください。");
     return QStringLiteral("'") + documentName + QStringLiteral("' を開けません。\n(") + e.description() +
            QStringLiteral(")");
 }

@@ -11,7 +11,9 @@
 //   filter would not take, or one longer than any number box shows,
 // - a number put back where it was without a word,
 // - more than one message for one paste or one commit, and any run-time
-//   error shown.
+//   error shown,
+// - an entry that went away or cannot be opened again while its window is
+//   shown.
 // The entries are found by enumerating the window's widgets, so that a new
 // box or cell is walked without anyone naming it.
 //
@@ -100,6 +102,29 @@ inline size_t shownCount()
     return ui::script::shown().size();
 }
 
+// While one lives, the messages shown are those of an action whose
+// messages the battery counts and checks (a move to an entry, a paste, a
+// commit, the ending of a dialog): nobody need script them. Elsewhere (a
+// dialog opened again, an entry opened to see what it kept) a message
+// nobody scripted is a fault of its own.
+class CountedMessages
+{
+public:
+    CountedMessages() { ++depth(); }
+    ~CountedMessages() { --depth(); }
+    CountedMessages(const CountedMessages &) = delete;
+    CountedMessages &operator=(const CountedMessages &) = delete;
+
+    static bool active() { return depth() > 0; }
+
+private:
+    static int &depth()
+    {
+        static int value = 0;
+        return value;
+    }
+};
+
 // Checks the messages shown since `before` for one action.
 inline void expectAtMostOneMessage(size_t before, const char *action)
 {
@@ -171,26 +196,37 @@ inline void pasteBatteryInto(const std::function<QLineEdit *()> &reopen, bool nu
         QApplication::clipboard()->setText(paste.text);
         const size_t beforePaste = shownCount();
         closingWhatItOpens([&] {
+            const CountedMessages counted;
             QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
             QCoreApplication::processEvents();
         });
         expectAtMostOneMessage(beforePaste, "paste");
-        if (!entry)
+        if (!entry) {
+            ADD_FAILURE() << "the entry went away with the paste";
             continue;
+        }
         const QString pasted = entry->text();
         EXPECT_FALSE(hasControlCharacter(pasted)) << "the paste left a control character";
         const size_t beforeCommit = shownCount();
         const Qt::Key commit = (i++ % 2) ? Qt::Key_Return : Qt::Key_Tab;
+        const QPointer<QWidget> window = entry->window();
         closingWhatItOpens([&] {
+            const CountedMessages counted;
             if (entry)
                 QTest::keyClick(entry, commit);
             QCoreApplication::processEvents();
         });
         expectAtMostOneMessage(beforeCommit, "commit");
+        // Enter may end the dialog: it kept what it took, which is not seen
+        // here; the endings open dialogs again to see what they kept.
+        if (!window || !window->isVisible())
+            continue;
         // A cell editor closes with its commit: the cell shows what it took.
         QPointer<QLineEdit> after = entry && entry->isVisible() ? entry.data() : reopen();
-        if (!after)
+        if (!after) {
+            ADD_FAILURE() << "the entry cannot be opened again after its commit";
             continue;
+        }
         const QString committed = after->text();
         EXPECT_FALSE(hasControlCharacter(committed)) << "a control character was committed";
         if (!number)
@@ -413,9 +449,11 @@ inline QStringList walkEntries(QWidget *window)
     QStringList walked;
     for (const Entry &entry : entriesOf(window)) {
         QLineEdit *box = entry.open();
-        if (!box)
-            continue;
         const QString name = nameOf(window) + QStringLiteral("/") + entry.key;
+        if (!box) {
+            ADD_FAILURE() << name.toStdString() << " cannot be opened";
+            continue;
+        }
         walked << name;
         pasteBatteryInto(entry.open, takesNumbersOnly(box), name.toStdString());
         entry.leave();
@@ -445,12 +483,18 @@ inline std::map<QString, Pasted> pasteIntoEveryEntryAndEnd(QWidget *dialog, cons
     for (const Entry &entry : entriesOf(dialog)) {
         SCOPED_TRACE(entry.key.toStdString());
         const size_t beforeMove = shownCount();
-        QPointer<QLineEdit> box = entry.open();
+        QPointer<QLineEdit> box;
+        {
+            const CountedMessages counted;
+            box = entry.open();
+        }
         expectAtMostOneMessage(beforeMove, "move to an entry");
         if (previous && shownCount() > beforeMove)
             previous->told = true;
-        if (!box)
+        if (!box) {
+            ADD_FAILURE() << "the entry cannot be opened";
             continue;
+        }
         Pasted &record = given[entry.key];
         previous = &record;
         record.held = box->text();
@@ -460,6 +504,7 @@ inline std::map<QString, Pasted> pasteIntoEveryEntryAndEnd(QWidget *dialog, cons
         QApplication::clipboard()->setText(paste.text);
         const size_t beforePaste = shownCount();
         closingWhatItOpens([&] {
+            const CountedMessages counted;
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
             QCoreApplication::processEvents();
         });
@@ -469,6 +514,7 @@ inline std::map<QString, Pasted> pasteIntoEveryEntryAndEnd(QWidget *dialog, cons
     QPointer<QWidget> kept(dialog);
     const size_t beforeEnd = shownCount();
     closingWhatItOpens([&] {
+        const CountedMessages counted;
         if (kept && endDialog(kept, ending))
             QCoreApplication::processEvents();
     });
@@ -496,8 +542,10 @@ inline void expectKeptOnlyWhatTypingMakes(QWidget *dialog, const std::map<QStrin
         const Pasted &record = found->second;
         SCOPED_TRACE(entry.key.toStdString() + " / " + record.paste->name);
         QPointer<QLineEdit> box = entry.open();
-        if (!box)
+        if (!box) {
+            ADD_FAILURE() << "the entry cannot be opened again";
             continue;
+        }
         const QString kept = box->text();
         EXPECT_FALSE(hasControlCharacter(kept)) << "a control character was kept";
         if (record.number) {

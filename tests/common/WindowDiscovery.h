@@ -52,12 +52,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QToolBar>
 #include <QUrl>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -78,14 +80,23 @@ protected:
     // tests of a bounded time.
     enum class Part { MainWindow, Editor };
 
+    // Which messages nobody scripted need no script: those of any step
+    // (a walk, whose commands ask what the walk does not know), or only
+    // those of the actions whose messages the entry battery counts and
+    // checks (entrybattery::CountedMessages).
+    enum class Unscripted { AnyStep, CountedActions };
+
     // While it lives, messages nobody scripted are answered by their
-    // default button and recorded, not reported; other failures are.
+    // default button and recorded, not reported, where `unscripted` allows
+    // them; elsewhere they fail, as every other failure of the script does.
     class AnyMessage
     {
     public:
-        AnyMessage()
-            : m_previous(ui::script::setFailureHandler([](const QString &message) {
-                  if (!message.startsWith(QStringLiteral("unexpected")))
+        explicit AnyMessage(Unscripted unscripted = Unscripted::AnyStep)
+            : m_previous(ui::script::setFailureHandler([unscripted](const QString &message) {
+                  if (!message.startsWith(QStringLiteral("unexpected")) ||
+                      (unscripted == Unscripted::CountedActions && !entrybattery::CountedMessages::active() &&
+                       !metOnTheWay()))
                       ADD_FAILURE() << message.toStdString();
               }))
         {
@@ -95,6 +106,16 @@ protected:
         AnyMessage &operator=(const AnyMessage &) = delete;
 
     private:
+        // Whether the message just shown is one the walk met on the way to
+        // the dialog being opened again (a question its command asks first),
+        // which is answered as the walk answered it.
+        static bool metOnTheWay()
+        {
+            const ui::ShownCalls shown = ui::script::shown();
+            return !shown.empty() && shown.back().kind == ui::DialogKind::MsgBox &&
+                   onTheWay().contains(shown.back().prompt);
+        }
+
         ui::script::FailureHandler m_previous;
     };
 
@@ -209,6 +230,8 @@ protected:
     {
         QString name;
         std::vector<std::function<void()>> steps;
+        // The messages shown on the way, before the dialog showed.
+        QStringList messages;
     };
 
     // The modal dialogs found, in the order found.
@@ -225,6 +248,8 @@ protected:
         // made a new project, or left an edit unsaved).
         if (m_walked)
             readyForCommand(*m_walked);
+        const QStringList saved = std::exchange(onTheWay(), opening.messages);
+        const auto restore = qScopeGuard([&saved] { onTheWay() = saved; });
         bool same = false;
         const bool shown = reopenFrom(opening.steps, 0, [&](QWidget *dialog) {
             same = windowName(dialog) == opening.name;
@@ -465,9 +490,11 @@ private:
         // is gone.
         const std::shared_ptr<bool> ended = armForDialog(before, showed);
         m_path.push_back(again ? again : command);
+        m_pathShown.push_back(ui::script::shown().size());
         command();
         QCoreApplication::processEvents();
         m_path.pop_back();
+        m_pathShown.pop_back();
         *ended = true;
         QList<QPointer<QWidget>> windows;
         for (QWidget *shown : QApplication::topLevelWidgets())
@@ -489,8 +516,15 @@ private:
     {
         return watchForDialog(before, [this, &showed](const QPointer<QWidget> &dialog) {
             showed = true;
-            if (!m_visited.contains(windowName(dialog)))
-                m_openings.push_back({windowName(dialog), m_path});
+            if (!m_visited.contains(windowName(dialog))) {
+                QStringList messages;
+                const ui::ShownCalls shown = ui::script::shown();
+                for (size_t i = m_pathShown.empty() ? shown.size() : m_pathShown.front(); i < shown.size();
+                     ++i)
+                    if (shown[i].kind == ui::DialogKind::MsgBox)
+                        messages << shown[i].prompt;
+                m_openings.push_back({windowName(dialog), m_path, messages});
+            }
             visitOnce(dialog);
             openFurtherDialogs(dialog);
         });
@@ -640,8 +674,17 @@ private:
     QStringList m_visited;
     QStringList m_handedToDesktop;
     std::vector<Opening> m_openings;
-    // The steps that opened the dialog being walked.
+    // The steps that opened the dialog being walked, and the number of
+    // messages shown when each began.
     std::vector<std::function<void()>> m_path;
+    std::vector<size_t> m_pathShown;
+
+    // The messages met on the way to the dialog being opened again.
+    static QStringList &onTheWay()
+    {
+        static QStringList prompts;
+        return prompts;
+    }
 };
 
 } // namespace testsupport

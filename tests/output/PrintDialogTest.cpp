@@ -18,11 +18,16 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTabBar>
+#include <QTest>
+#include <QWindow>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -174,6 +179,50 @@ TEST_F(PrintDialog, aListEditThatCannotBeStoredSaysSoAndShowsWhatTheProjectHolds
     }
     EXPECT_DOUBLE_EQ(b->FuuryouHi(1), 1.0);
     EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 1.1);
+}
+
+// Without this, closing the dialog on a full disk showed a bare
+// 「実行時エラー '61':」, and the dialog stayed open: 閉じる and Esc did
+// nothing more, only the title bar's close box ended it. The box says that
+// the print settings were not stored, and every way of closing closes.
+TEST_F(PrintDialog, closingOnAFullDiskSaysTheSettingsWereNotStoredAndCloses)
+{
+    makeSystems(1);
+    ScopedFailingCommits commits;
+    const QString path = b->Database()->Name();
+    b->CloseDatabase();
+    b->OpenDatabase(path);
+    b->RebuildCaches();
+    const struct
+    {
+        const char *name;
+        std::function<void(frmInsatu &)> close;
+    } endings[] = {
+        {"閉じる", [](frmInsatu &dialog) { QTest::mouseClick(dialog.cmdClose, Qt::LeftButton); }},
+        {"Esc", [](frmInsatu &dialog) { QTest::keyClick(dialog.txt件名, Qt::Key_Escape); }},
+        {"the close box", [](frmInsatu &dialog) { dialog.windowHandle()->close(); }},
+    };
+    const QString stored = b->BukkenName();
+    for (const auto &ending : endings) {
+        SCOPED_TRACE(ending.name);
+        openDialog();
+        form->tabSheet->setCurrentIndex(1);
+        form->txt件名->setText(QStringLiteral("新しい件名"));
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::msgBox(ui::vbOK));
+        commits.setFailing(true);
+        ending.close(*form);
+        QApplication::processEvents();
+        commits.setFailing(false);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown().back().icon(), ui::vbCritical);
+        EXPECT_TRUE(script.shown().back().prompt.startsWith(
+            QStringLiteral("印刷設定の保存中にエラーが発生しました。変更は保存されていません。\r\n")))
+            << script.shown().back().prompt.toStdString();
+        EXPECT_FALSE(form->isVisible()) << "the dialog closed";
+        EXPECT_EQ(b->BukkenName(), stored);
+        EXPECT_FALSE(b->Database()->InTransaction());
+    }
 }
 
 // A command over a block of the list, run on a disk that is full at once or

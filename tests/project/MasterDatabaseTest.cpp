@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -208,7 +210,8 @@ TEST(MasterDatabase, AMasterAnotherWindowHasOpenForAMomentIsWaitedFor)
 // Under a file-size limit of a few KiB (ulimit -f) the master's log could
 // not be written, and the program said the master was not a ZEL file and
 // ended. An open that fails for a reason other than the file's contents
-// says that reason.
+// says that reason. A master another program holds for longer than the
+// open waits was told as held by another window of ZEL.
 TEST(MasterDatabase, AMasterThatCannotBeOpenedForAnotherReasonIsNotCalledAForeignFile)
 {
     MasterInFolder master;
@@ -220,6 +223,16 @@ TEST(MasterDatabase, AMasterThatCannotBeOpenedForAnotherReasonIsNotCalledAForeig
     } cases[] = {
         {"a file-size limit of 4 KiB", [] { return testsupport::limitFileSize(4096); },
          "'ZelMaster.mdb' を開けません。\n(ディスクの空き容量が不足しています。)"},
+        {"another program holding the master",
+         [&] {
+             // A connection of the engine's own, as another program has
+             // one, held for the child's life.
+             sqlite3 *other = nullptr;
+             return sqlite3_open(QFile::encodeName(master.path).constData(), &other) == SQLITE_OK &&
+                    sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                                 nullptr) == SQLITE_OK;
+         },
+         "'ZelMaster.mdb' は、別のプログラムまたは起動中の別の"},
         {"a file that is not a database",
          [&] {
              QFile f(master.path);

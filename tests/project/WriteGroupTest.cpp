@@ -8,6 +8,8 @@
 #include "common/QtWarnings.h"
 #include "platform/dao/Database.h"
 #include "platform/MsgBoxCall.h"
+#include "platform/ToldError.h"
+#include "platform/VbError.h"
 #include "platform/ui/ScriptGuard.h"
 #include "common/TestSupport.h"
 #include "project/WriteGroup.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <optional>
 
 using namespace projecttest;
@@ -192,6 +195,83 @@ TEST(HeldRowWrites, thatAnErrorStopsAndThatCannotBeStoredAreNamedInTheLog)
             .arg(record)))
         << logged[0].toStdString();
     EXPECT_EQ(b->Bikou(1, 2), QStringLiteral("1.2")) << "the row reads as stored";
+}
+
+// Without this, only a run-time error rolled the work back: any other error
+// (memory that ran out, for one) left its writes in a transaction that never
+// ended, so that every later write waited in it, and the window went on
+// showing the change. Whatever the work throws, nothing of it stays, the
+// modified flag is as before, the window shows what is stored, and the
+// error goes on.
+TEST(StoreAllOrNothing, anyErrorOfTheWorkRollsItBack)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> fail;
+    } cases[] = {
+        {"memory that ran out", [] { throw std::bad_alloc(); }},
+        {"a run-time error", [] { throw VbError(VbErr::Overflow); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = newProject();
+        fillRows(*b, 1, {1});
+        b->setChanged(false);
+        int shownAgain = 0;
+        bool raised = false;
+        try {
+            StoreAllOrNothing(
+                *b, QStringLiteral("貼り付け"),
+                [&] {
+                    b->setBikou(1, 1, QStringLiteral("lost"));
+                    c.fail();
+                },
+                [&] { ++shownAgain; });
+        } catch (const std::exception &) {
+            raised = true;
+        }
+        EXPECT_TRUE(raised);
+        EXPECT_FALSE(b->Database()->InTransaction());
+        EXPECT_EQ(b->Bikou(1, 1), QStringLiteral("1.1"));
+        EXPECT_FALSE(b->Changed());
+        EXPECT_EQ(shownAgain, 1);
+        b->setBikou(1, 1, QStringLiteral("after"));
+        EXPECT_FALSE(b->Database()->InTransaction()) << "a later write is committed at once";
+    }
+}
+
+// Without this, a group inside a store whose commit failed behind another
+// error, on a disk that answered no more, showed its box while the store's
+// transaction was still open: a write made while the box was up joined the
+// change that was then rolled back. The store that ends the transaction
+// tells it, once.
+TEST(StoreAllOrNothing, aGroupInsideItTellsNothingWhileItsTransactionIsOpen)
+{
+    ScopedFailingCommits disk;
+    auto b = newProject();
+    fillRows(*b, 1, {1});
+    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
+    QtWarnings warnings;
+    QString told;
+    try {
+        StoreAllOrNothing(*b, QStringLiteral("貼り付け"), [&] {
+            WriteGroup group(*b);
+            // Held back until the group's commit, which then fails.
+            b->setBikou(1, 1, QStringLiteral("held"));
+            disk.setStatementsFailing(true);
+            throw VbError(VbErr::Overflow);
+        });
+    } catch (const ui::ToldError &e) {
+        told = e.told();
+    }
+    disk.setStatementsFailing(false);
+    EXPECT_EQ(script.shown().size(), 0u);
+    EXPECT_TRUE(
+        told.startsWith(QStringLiteral("貼り付け中にエラーが発生しました。変更は保存されていません。")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("画面の表示は保存されている内容と異なる可能性があります。")))
+        << told.toStdString();
 }
 
 // Without this, a change of the design conditions whose commit failed on a

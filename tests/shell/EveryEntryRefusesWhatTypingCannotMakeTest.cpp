@@ -138,7 +138,10 @@ TEST_P(EveryDialogEnded, WithAPasteInEveryEntryKeepsNothingTypingCannotMake)
 {
     const EndingCase &c = GetParam();
     findDialogs(c.reached);
-    const AnyMessage anyMessage;
+    // A message of the ending, a paste or a move is counted and checked by
+    // the battery; one nobody scripted anywhere else (a dialog opened again)
+    // fails.
+    const AnyMessage anyMessage(Unscripted::CountedActions);
     QStringList ended;
     for (const Opening &opening : openings()) {
         SCOPED_TRACE(opening.name.toStdString());
