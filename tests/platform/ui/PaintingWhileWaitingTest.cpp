@@ -174,6 +174,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // No session bus: the programs do not try to start one for the display.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
         return env;
     }
 
@@ -190,6 +192,7 @@ public:
     // user sees.
     QImage grab(const QString &png) const
     {
+        QFile::remove(png);
         QProcess grabber;
         start(grabber, {QStringLiteral("grab"), png});
         grabber.waitForFinished(std::chrono::milliseconds(kHangGuard).count());
@@ -320,5 +323,5 @@ TEST(PaintingWhileWaiting, WhatWasClosedOrMovedOffAWindowDuringAWaitGivesWayToIt
     EXPECT_TRUE(waiter.state() == QProcess::NotRunning ||
                 waiter.waitForFinished(std::chrono::milliseconds(kHangGuard).count()));
     EXPECT_EQ(waiter.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(waiter.exitCode(), 0);
+    EXPECT_EQ(waiter.exitCode(), 0) << output.str();
 }
