@@ -3,7 +3,9 @@
 #include "platform/Waiting.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPointer>
+#include <QRegion>
 #include <QThread>
 #include <QWidget>
 
@@ -26,11 +28,21 @@ void paintShownWindows()
     std::vector<QPointer<QWidget>> windows;
     for (QWidget *window : QApplication::topLevelWidgets())
         windows.emplace_back(window);
-    // repaint, not update: update only asks the event loop for a paint,
-    // which does not run while the wait lasts.
-    for (const QPointer<QWidget> &window : windows)
-        if (window && window->isVisible() && !window->isMinimized())
-            window->repaint();
+    for (const QPointer<QWidget> &window : windows) {
+        if (!window || !window->isVisible() || window->isMinimized())
+            continue;
+        // repaint, not update: update only asks the event loop for a paint,
+        // which does not run while the wait lasts.
+        window->repaint();
+        // The screen lost what a window closed over this one or a window of
+        // another program covered: the display server says so by expose
+        // events, which the wait does not read. repaint puts back only what
+        // Qt itself painted anew, and it leaves out an opaque child (a
+        // grid's cells) that was not changed. The whole window goes to the
+        // screen from its backing store instead.
+        if (QBackingStore *store = window->backingStore(); store && window->windowHandle())
+            store->flush(QRegion(window->rect()), window->windowHandle());
+    }
     painting = false;
 }
 

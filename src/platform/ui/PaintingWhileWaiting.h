@@ -1,8 +1,10 @@
 // The windows painted while the program's thread waits for what another
 // process holds (platform/Waiting.h): every shown window of the program is
-// painted whole, at once, through its backing store, without the event loop,
-// so that a window uncovered or changed during the wait is drawn again and
-// nothing but painting runs (no input, timer or queued call).
+// painted into its backing store and put on the screen whole, at once,
+// without the event loop, so that what a closed or moved window left over it,
+// or a window of another program that covered it, gives way to its own
+// content, a change made during the wait shows, and nothing but painting
+// runs (no input, timer or queued call).
 #pragma once
 
 namespace ui {

@@ -1,23 +1,34 @@
 // The windows while a settings write waits for the lock another window of
 // the program holds: they are painted, and nothing else of the program runs
-// inside the write.
+// inside the write; and what the screen shows meanwhile, on an X display.
+#include "platform/ui/waitscreen/WaitScreen.h"
+
 #include "platform/win32/LastError.h"
 #include "platform/win32/Profile.h"
 
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -97,4 +108,220 @@ TEST(PaintingWhileWaiting, ASettingsWriteWaitingForTheLockPaintsTheWindowsAndRun
     window.ran.sort();
     EXPECT_EQ(window.ran.join(QLatin1Char(' ')), QStringLiteral("key queued singleShot timer"));
     ::close(window.lock);
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The longest any step below may take: a hang guard for a busy machine, never
+// a measure of speed.
+constexpr auto kHangGuard = 60s;
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+// An X display of 800×600 (Xvfb) with a window manager (openbox) that frames
+// the windows, for as long as the object lives.
+class Desktop
+{
+public:
+    explicit Desktop(const QString &folder)
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
+            m_lacking = QStringLiteral("Xvfb or openbox is not installed");
+            return;
+        }
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
+        if (!m_server.waitForReadyRead(std::chrono::milliseconds(kHangGuard).count())) {
+            m_lacking = QStringLiteral("Xvfb did not start");
+            return;
+        }
+        m_display = QStringLiteral(":") + QString::fromLatin1(m_server.readLine().trimmed());
+        // openbox runs the start-up command once it manages the display.
+        const QString managing = folder + QStringLiteral("managing");
+        m_manager.setProcessEnvironment(environment());
+        m_manager.start(QStringLiteral("openbox"),
+                        {QStringLiteral("--startup"), QStringLiteral("touch ") + managing});
+        const QDeadlineTimer guard(kHangGuard);
+        while (!QFile::exists(managing) && !guard.hasExpired() && m_manager.state() != QProcess::NotRunning)
+            m_manager.waitForFinished(10);
+        if (!QFile::exists(managing))
+            m_lacking = QStringLiteral("openbox did not start");
+    }
+    ~Desktop()
+    {
+        for (QProcess *p : {&m_manager, &m_server}) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+    Desktop(const Desktop &) = delete;
+    Desktop &operator=(const Desktop &) = delete;
+
+    // Empty when the desktop runs; else what it lacks.
+    const QString &lacking() const { return m_lacking; }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // No session bus: the programs do not try to start one for the display.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        return env;
+    }
+
+    // A run of the helper program (tests/platform/ui/waitscreen), started on
+    // this display.
+    void start(QProcess &process, const QStringList &arguments) const
+    {
+        process.setProcessEnvironment(environment());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(ZEL_WAIT_SCREEN), arguments);
+    }
+
+    // The screen as a second client of the display server sees it: what a
+    // user sees.
+    QImage grab(const QString &png) const
+    {
+        QFile::remove(png);
+        QProcess grabber;
+        start(grabber, {QStringLiteral("grab"), png});
+        grabber.waitForFinished(std::chrono::milliseconds(kHangGuard).count());
+        return QImage(png);
+    }
+
+private:
+    QProcess m_server;
+    QProcess m_manager;
+    QString m_display;
+    QString m_lacking;
+};
+
+int pixelsOf(const QImage &screen, const QRect &area, QRgb colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += screen.pixel(x, y) == colour;
+    return count;
+}
+
+// The smallest rectangle that holds every pixel of `colour`.
+QRect boundsOf(const QImage &screen, QRgb colour)
+{
+    QRect bounds;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (screen.pixel(x, y) == colour)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// The output of a program the test started, read here: the test runs no
+// event loop that would read it.
+class Output
+{
+public:
+    explicit Output(QProcess &program) : m_program(program) {}
+
+    // All it has printed so far.
+    const QString &text()
+    {
+        m_program.waitForReadyRead(0);
+        m_text += QString::fromLocal8Bit(m_program.readAll());
+        return m_text;
+    }
+    std::string str() { return text().toStdString(); }
+
+    // Whether it printed `line` (a line of its own), waiting for it up to the
+    // hang guard.
+    bool awaitLine(const QString &line)
+    {
+        const QDeadlineTimer guard(kHangGuard);
+        while (!has(line) && !guard.hasExpired() && m_program.state() != QProcess::NotRunning)
+            m_program.waitForReadyRead(10);
+        return has(line);
+    }
+    bool has(const QString &line) { return text().split(QLatin1Char('\n')).contains(line); }
+
+private:
+    QProcess &m_program;
+    QString m_text;
+};
+
+} // namespace
+
+// Without this, the waits painted the windows but only what Qt painted anew
+// reached the screen: on X, after 新規作成 the closed dialog stayed drawn over
+// the main window's grid for the whole wait for the settings lock, after
+// いいえ the closed question box stayed, frame and all, and a window covered
+// and uncovered during the wait went on showing what had covered it. Seen by
+// a second client of the display server, as a user sees it: the window's
+// cells (an opaque child, as a grid's are) come back whole while the wait
+// still lasts.
+TEST(PaintingWhileWaiting, WhatWasClosedOrMovedOffAWindowDuringAWaitGivesWayToItOnTheScreen)
+{
+    const QString folder = testsupport::makeTempFolder(QStringLiteral("painting-on-screen"));
+    Desktop desktop(folder);
+    if (!desktop.lacking().isEmpty())
+        GTEST_SKIP() << desktop.lacking().toStdString();
+    const QString png = folder + QStringLiteral("screen.png");
+    QImage screen;
+    // Grabs the screen until `done` holds, up to the hang guard, a few
+    // times a second.
+    const auto screenUntil = [&](const std::function<bool()> &done) {
+        const QDeadlineTimer guard(kHangGuard);
+        for (screen = desktop.grab(png); !done() && !guard.hasExpired(); screen = desktop.grab(png))
+            QThread::msleep(50);
+        return done();
+    };
+
+    QProcess waiter;
+    desktop.start(waiter, {QStringLiteral("wait"), folder});
+    Output output(waiter);
+    QRect cells;
+    const auto cellsShowOnly = [&](QRgb colour) {
+        return [&, colour] { return pixelsOf(screen, cells, colour) == cells.width() * cells.height(); };
+    };
+    ASSERT_TRUE(screenUntil([&] {
+        cells = boundsOf(screen, waitscreen::kCellsColour);
+        return cells.size() == QSize(500, 380) && cellsShowOnly(waitscreen::kCellsColour)();
+    })) << "the window did not show; "
+        << output.str();
+
+    touch(folder + QStringLiteral("box"));
+    ASSERT_TRUE(screenUntil([&] { return !cellsShowOnly(waitscreen::kCellsColour)(); }))
+        << "the question box did not show over the window";
+    touch(folder + QStringLiteral("close"));
+    ASSERT_TRUE(output.awaitLine(QStringLiteral("waiting"))) << output.str();
+    EXPECT_TRUE(screenUntil(cellsShowOnly(waitscreen::kCellsColour)))
+        << "the closed question box stays on the screen during the wait, see " << png.toStdString();
+
+    QProcess cover;
+    desktop.start(cover, {QStringLiteral("cover"), QString::number(cells.x()), QString::number(cells.y()),
+                          QString::number(cells.width()), QString::number(cells.height())});
+    ASSERT_TRUE(screenUntil(cellsShowOnly(waitscreen::kCoverColour)))
+        << "the window of another program did not cover the window";
+    cover.kill();
+    cover.waitForFinished();
+    EXPECT_TRUE(screenUntil(cellsShowOnly(waitscreen::kCellsColour)))
+        << "what covered the window stays on the screen during the wait, see " << png.toStdString();
+
+    // All of it was seen while the wait lasted; then it ends as told.
+    EXPECT_FALSE(output.has(QStringLiteral("ended"))) << output.str();
+    touch(folder + QStringLiteral("release"));
+    EXPECT_TRUE(output.awaitLine(QStringLiteral("ended"))) << output.str();
+    EXPECT_TRUE(waiter.state() == QProcess::NotRunning ||
+                waiter.waitForFinished(std::chrono::milliseconds(kHangGuard).count()));
+    EXPECT_EQ(waiter.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(waiter.exitCode(), 0) << output.str();
 }
