@@ -549,10 +549,7 @@ void frmInsatu::storeListCell(int32_t Col, int32_t Row)
     if (Col == colRatio) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kRatioFormat));
         if (v < 0 || v > kRatioMaximum) {
-            // Put back, then said: the cell holds nothing refused while
-            // the message is up.
             ss系統リスト->SetText(Col, Row, m_henkouMaeText);
-            modPublic::TellOutOfRange(0, kRatioMaximum);
             return;
         }
         if (v == b.FuuryouHi(K)) {
@@ -574,10 +571,7 @@ void frmInsatu::storeListCell(int32_t Col, int32_t Row)
     } else if (Col == colYoyuu) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kYoyuuFormat));
         if (v < 0 || v > kYoyuuMaximum) {
-            // Put back, then said: the cell holds nothing refused while
-            // the message is up.
             ss系統リスト->SetText(Col, Row, m_henkouMaeText);
-            modPublic::TellOutOfRange(0, kYoyuuMaximum);
             return;
         }
         storeAllOrNothing([&] { b.setYoyuuKeisuu(K, v); });
