@@ -512,15 +512,17 @@ class NumKeyFilter : public QObject
 {
 public:
     NumKeyFilter(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange,
-                 const QString &caption)
+                 const QString &caption, std::optional<double> smallest)
         : QObject(box), m_box(box), m_format(format), m_minimum(minimum), m_maximum(maximum),
-          m_checkRange(checkRange), m_caption(caption)
+          m_checkRange(checkRange), m_caption(caption), m_smallest(smallest)
     {
         // The box has a rule of its own, not the text rule of the program.
         ui::markNumberEntry(box);
         // Pasted text is read as a number of the box, as a pasted grid cell is.
+        // A paste is a whole number: it is held to the box's own range.
         ui::readPastes(box, [this](const QString &text) {
-            return PastedNumber(m_box, text, m_format, m_minimum, m_maximum, m_caption, m_checkRange);
+            return PastedNumber(m_box, text, m_format, m_smallest.value_or(m_minimum), m_maximum, m_caption,
+                                m_checkRange);
         });
     }
 
@@ -564,13 +566,14 @@ protected:
 
 public:
     void setRange(const QString &format, double minimum, double maximum, bool checkRange,
-                  const QString &caption)
+                  const QString &caption, std::optional<double> smallest)
     {
         m_format = format;
         m_minimum = minimum;
         m_maximum = maximum;
         m_checkRange = checkRange;
         m_caption = caption;
+        m_smallest = smallest;
     }
 
 private:
@@ -580,20 +583,21 @@ private:
     double m_maximum;
     bool m_checkRange;
     QString m_caption;
+    std::optional<double> m_smallest;
 };
 
 } // namespace
 
 void AttachNumKeyPress(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange,
-                       const QString &caption)
+                       const QString &caption, std::optional<double> smallest)
 {
     for (QObject *child : box->children()) {
         if (auto *filter = dynamic_cast<NumKeyFilter *>(child)) {
-            filter->setRange(format, minimum, maximum, checkRange, caption);
+            filter->setRange(format, minimum, maximum, checkRange, caption, smallest);
             return;
         }
     }
-    box->installEventFilter(new NumKeyFilter(box, format, minimum, maximum, checkRange, caption));
+    box->installEventFilter(new NumKeyFilter(box, format, minimum, maximum, checkRange, caption, smallest));
 }
 
 } // namespace modPublic
