@@ -4,12 +4,13 @@
 #include "grid/clsEditSpread.h"
 
 #include "foundation/modPublic.h"
+#include "platform/MsgBoxCall.h"
+#include "platform/RangeMessage.h"
 #include "platform/ShownText.h"
 #include "platform/Vb.h"
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadColor.h"
-#include "platform/MsgBoxCall.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
@@ -381,7 +382,7 @@ QString RefusedNumber(const QString &where, const QString &text)
 
 namespace {
 
-const QString kRefusedReason = QStringLiteral("数字以外の文字、使えない符号や小数点、桁数の超過");
+const QString kRefusedReason = ui::unreadableNumberReason();
 
 } // namespace
 
@@ -479,13 +480,7 @@ std::optional<QString> PastedNumber(const QLineEdit *box, const QString &text, c
     const int32_t room = box->maxLength();
     const std::optional<QString> typed = NumKeyText(state, text, format, minimum, maximum);
     if (!typed || !fitsEntry(state, *typed, room)) {
-        ui::entryMessage(QStringLiteral("貼り付けた値は、") + caption +
-                             QStringLiteral("に入る数値として読めないため（") + kRefusedReason +
-                             QStringLiteral("）、貼り付けませんでした。\n") + caption +
-                             QStringLiteral(
-                                 "は元のままです。値を確かめてから、もう一度貼り付けてください。\n\n") +
-                             RefusedNumber(QString(), text),
-                         ui::vbExclamation);
+        ui::entryMessage(ui::unreadableNumberMessage(caption, text), ui::vbExclamation);
         return std::nullopt;
     }
     if (checkRange && !TypedInRange(state, *typed, format, minimum, maximum)) {

@@ -243,6 +243,8 @@ QWidget *frmInsatu::buildOptionsPage()
         box->setObjectName(QStringLiteral("txtMargin%1").arg(i));
         box->setRange(0, 99);
         box->setSingleStep(1);
+        // The name a refused paste gives the box.
+        box->setAccessibleName(sides[i].left(1) + QStringLiteral("余白"));
         txtMargin[size_t(i)] = box;
         marginGrid->addWidget(new QLabel(sides[i], margins), i / 2, (i % 2) * 2);
         marginGrid->addWidget(box, i / 2, (i % 2) * 2 + 1);
