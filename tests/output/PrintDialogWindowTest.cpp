@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +111,7 @@ TEST_F(PrintDialog, aMarginBoxReadsFullWidthDigitsAndTellsAnUnreadablePasteFromO
         QString told; // empty: nothing is said
     } cases[] = {
         {"full-width 12 typed", QStringLiteral("１２"), QString(), 12, QString()},
+        {"full-width 12 from an input method", QStringLiteral("input method:１２"), QString(), 12, QString()},
         {"full-width 12 pasted", QString(), QStringLiteral("１２"), 12, QString()},
         {"full-width 12 pasted with blanks", QString(), QStringLiteral("　１２ "), 12, QString()},
         {"1,5 pasted", QString(), QStringLiteral("1,5"), 7, unreadable},
@@ -129,8 +131,13 @@ TEST_F(PrintDialog, aMarginBoxReadsFullWidthDigitsAndTellsAnUnreadablePasteFromO
         const size_t before = script.shown().size();
         if (!c.told.isEmpty())
             script.expect(ui::Answer::msgBox(ui::vbOK, c.told));
-        if (c.paste.isEmpty()) {
-            // Key by key, as a keyboard or an input method sends them.
+        const QString fromInputMethod = QStringLiteral("input method:");
+        if (c.keys.startsWith(fromInputMethod)) {
+            QInputMethodEvent commit;
+            commit.setCommitString(c.keys.mid(fromInputMethod.size()));
+            QApplication::sendEvent(margin, &commit);
+        } else if (c.paste.isEmpty()) {
+            // Key by key, as a keyboard sends them.
             for (const QChar ch : c.keys) {
                 QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
                 QApplication::sendEvent(margin, &key);

@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,18 +98,39 @@ QString captionOf(const QAbstractSpinBox *spin)
     return QStringLiteral("この欄");
 }
 
-// A key that types a full-width digit, sign or point into a spin box, sent
-// again as its half-width key: the spin box's own check knows only those.
-bool typeHalfWidth(QObject *watched, QKeyEvent *key)
+// A spin box, or the box inside one.
+bool isSpinBoxPart(const QObject *watched)
 {
-    const QString text = key->text();
-    if (text.isEmpty() || std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 0x80; }))
+    if (qobject_cast<const QAbstractSpinBox *>(watched))
+        return true;
+    const auto *box = qobject_cast<const QLineEdit *>(watched);
+    return box && qobject_cast<const QAbstractSpinBox *>(box->parentWidget());
+}
+
+// A key or an input method's text that types full-width digits, signs or
+// points into a spin box, sent again in their half-width forms: the spin
+// box's own check knows only those. False when there is nothing to change.
+bool typeHalfWidth(QObject *watched, QEvent *event)
+{
+    const bool key = event->type() == QEvent::KeyPress;
+    const QString text = key ? static_cast<QKeyEvent *>(event)->text()
+                             : static_cast<QInputMethodEvent *>(event)->commitString();
+    if (std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 0x80; }))
         return false;
     const QString narrow = vb::StrConv(text, vb::Narrow);
     if (narrow == text)
         return false;
-    QKeyEvent halfWidth(key->type(), key->key(), key->modifiers(), narrow, key->isAutoRepeat(), key->count());
-    QCoreApplication::sendEvent(watched, &halfWidth);
+    if (key) {
+        const auto *typed = static_cast<QKeyEvent *>(event);
+        QKeyEvent halfWidth(typed->type(), typed->key(), typed->modifiers(), narrow, typed->isAutoRepeat(),
+                            typed->count());
+        QCoreApplication::sendEvent(watched, &halfWidth);
+    } else {
+        const auto *typed = static_cast<QInputMethodEvent *>(event);
+        QInputMethodEvent halfWidth(typed->preeditString(), typed->attributes());
+        halfWidth.setCommitString(narrow, typed->replacementStart(), typed->replacementLength());
+        QCoreApplication::sendEvent(watched, &halfWidth);
+    }
     return true;
 }
 
@@ -120,6 +142,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) &&
+            isSpinBoxPart(watched) && typeHalfWidth(watched, event))
+            return true;
         switch (event->type()) {
         case QEvent::FocusOut:
         case QEvent::FocusIn:
@@ -138,11 +163,6 @@ protected:
                     return true;
                 }
             }
-            if ((qobject_cast<QAbstractSpinBox *>(watched) ||
-                 (qobject_cast<QLineEdit *>(watched) &&
-                  qobject_cast<QAbstractSpinBox *>(static_cast<QWidget *>(watched)->parentWidget()))) &&
-                typeHalfWidth(watched, static_cast<QKeyEvent *>(event)))
-                return true;
             [[fallthrough]];
         case QEvent::Polish:
         case QEvent::InputMethod:
