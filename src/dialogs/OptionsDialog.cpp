@@ -156,11 +156,12 @@ void frmオプション::createControls()
     txtFuusokuKyoyouHani->setMaxLength(6);
     // Only keys that keep a number of the box's format pass, and Enter moves
     // on as Tab does. The velocity's lower limit of 2 is checked when the box
-    // is left, not per key: a key check would refuse the 1 of 15.
+    // is left, not per key: a key check would refuse the 1 of 15. A paste
+    // is held to the whole range at once.
     modPublic::AttachNumKeyPress(txtAsupekutoHi, QStringLiteral("##0.0"), kAsupekutoHiMinimum, kAsupekutoHiMaximum, true,
                                  QStringLiteral("アスペクト比の許容範囲"));
-    modPublic::AttachNumKeyPress(txtFuusokuKyoyouHani, QStringLiteral("##0.00"), 0, 30, true,
-                                 QStringLiteral("風速の許容範囲"));
+    modPublic::AttachNumKeyPress(txtFuusokuKyoyouHani, QStringLiteral("##0.00"), 0, kFuusokuKyoyouHaniMaximum,
+                                 true, QStringLiteral("風速の許容範囲"), kFuusokuKyoyouHaniMinimum);
     for (QLineEdit *box : {txtAsupekutoHi, txtFuusokuKyoyouHani}) {
         box->setAlignment(Qt::AlignRight);
         box->setFixedWidth(70);
@@ -588,24 +589,14 @@ void frmオプション::textBox_GotFocus(QLineEdit *box)
 
 void frmオプション::textBox_LostFocus(QLineEdit *box)
 {
+    // A value outside the range (a typed 0 the key filter lets through, an
+    // emptied box) gets back the text the box held when it got the focus,
+    // without a word; the focus moves on.
     const QString typed = box->text();
-    const bool aspect = box == txtAsupekutoHi;
-    if (aspect)
+    if (box == txtAsupekutoHi)
         box->setText(AsupekutoHiText(typed, m_asupekutoBefore.isEmpty() ? typed : m_asupekutoBefore));
     else
         box->setText(FuusokuKyoyouHaniText(typed, m_fuusokuBefore.isEmpty() ? typed : m_fuusokuBefore));
-    // A number outside the range gets its text back, and says so; an
-    // emptied box (as the velocity box shows 0 on getting the focus) gets
-    // its text back without a word. The text is back before the message,
-    // so that the focus the message takes finds nothing more to refuse.
-    const double minimum = aspect ? kAsupekutoHiMinimum : kFuusokuKyoyouHaniMinimum;
-    const double maximum = aspect ? kAsupekutoHiMaximum : kFuusokuKyoyouHaniMaximum;
-    const double value = modPublic::ValZenkaku(typed);
-    if (!typed.trimmed().isEmpty() && (value < minimum || value > maximum)) {
-        modPublic::TellOutOfRange(minimum, maximum);
-        if (isVisible())
-            box->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 bool frmオプション::CheckNyuuryokuSetteiHenkou()

@@ -4,12 +4,13 @@
 #include "grid/clsEditSpread.h"
 
 #include "foundation/modPublic.h"
+#include "platform/MsgBoxCall.h"
+#include "platform/RangeMessage.h"
 #include "platform/ShownText.h"
 #include "platform/Vb.h"
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadColor.h"
-#include "platform/MsgBoxCall.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
@@ -381,7 +382,7 @@ QString RefusedNumber(const QString &where, const QString &text)
 
 namespace {
 
-const QString kRefusedReason = QStringLiteral("数字以外の文字、使えない符号や小数点、桁数の超過");
+const QString kRefusedReason = ui::unreadableNumberReason();
 
 } // namespace
 
@@ -479,13 +480,7 @@ std::optional<QString> PastedNumber(const QLineEdit *box, const QString &text, c
     const int32_t room = box->maxLength();
     const std::optional<QString> typed = NumKeyText(state, text, format, minimum, maximum);
     if (!typed || !fitsEntry(state, *typed, room)) {
-        ui::entryMessage(QStringLiteral("貼り付けた値は、") + caption +
-                             QStringLiteral("に入る数値として読めないため（") + kRefusedReason +
-                             QStringLiteral("）、貼り付けませんでした。\n") + caption +
-                             QStringLiteral(
-                                 "は元のままです。値を確かめてから、もう一度貼り付けてください。\n\n") +
-                             RefusedNumber(QString(), text),
-                         ui::vbExclamation);
+        ui::entryMessage(ui::unreadableNumberMessage(caption, text), ui::vbExclamation);
         return std::nullopt;
     }
     if (checkRange && !TypedInRange(state, *typed, format, minimum, maximum)) {
@@ -512,15 +507,17 @@ class NumKeyFilter : public QObject
 {
 public:
     NumKeyFilter(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange,
-                 const QString &caption)
+                 const QString &caption, std::optional<double> smallest)
         : QObject(box), m_box(box), m_format(format), m_minimum(minimum), m_maximum(maximum),
-          m_checkRange(checkRange), m_caption(caption)
+          m_checkRange(checkRange), m_caption(caption), m_smallest(smallest)
     {
         // The box has a rule of its own, not the text rule of the program.
         ui::markNumberEntry(box);
         // Pasted text is read as a number of the box, as a pasted grid cell is.
+        // A paste is a whole number: it is held to the box's own range.
         ui::readPastes(box, [this](const QString &text) {
-            return PastedNumber(m_box, text, m_format, m_minimum, m_maximum, m_caption, m_checkRange);
+            return PastedNumber(m_box, text, m_format, m_smallest.value_or(m_minimum), m_maximum, m_caption,
+                                m_checkRange);
         });
     }
 
@@ -564,13 +561,14 @@ protected:
 
 public:
     void setRange(const QString &format, double minimum, double maximum, bool checkRange,
-                  const QString &caption)
+                  const QString &caption, std::optional<double> smallest)
     {
         m_format = format;
         m_minimum = minimum;
         m_maximum = maximum;
         m_checkRange = checkRange;
         m_caption = caption;
+        m_smallest = smallest;
     }
 
 private:
@@ -580,20 +578,21 @@ private:
     double m_maximum;
     bool m_checkRange;
     QString m_caption;
+    std::optional<double> m_smallest;
 };
 
 } // namespace
 
 void AttachNumKeyPress(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange,
-                       const QString &caption)
+                       const QString &caption, std::optional<double> smallest)
 {
     for (QObject *child : box->children()) {
         if (auto *filter = dynamic_cast<NumKeyFilter *>(child)) {
-            filter->setRange(format, minimum, maximum, checkRange, caption);
+            filter->setRange(format, minimum, maximum, checkRange, caption, smallest);
             return;
         }
     }
-    box->installEventFilter(new NumKeyFilter(box, format, minimum, maximum, checkRange, caption));
+    box->installEventFilter(new NumKeyFilter(box, format, minimum, maximum, checkRange, caption, smallest));
 }
 
 } // namespace modPublic

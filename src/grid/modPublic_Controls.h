@@ -153,8 +153,12 @@ QString CaptionOf(const QLabel *label);
 // to the next control as Tab does. A paste goes through PastedNumber, whose
 // message names the box by its caption. The box's focus and value handling
 // stay its window's. A second call changes the format and the range.
+// `smallest` is the box's own lowest value where the key filter's minimum
+// lies below it so that the first digits of a number can be typed (the 1 of
+// 15 in a box of 2 to 30): a paste, a whole number, is held to and told the
+// range smallest..maximum.
 void AttachNumKeyPress(QLineEdit *box, const QString &format, double minimum, double maximum, bool checkRange,
-                       const QString &caption);
+                       const QString &caption, std::optional<double> smallest = std::nullopt);
 
 // The lock flag of a cell; kActiveCell for col or row means the active
 // column or row. The grid's property cursor is left where it was.

@@ -160,6 +160,7 @@ void PrintPreviewWindow::build()
     cmdPrevious = button(QStringLiteral("前ページ"), "cmdPrevious");
     spnPage = new QSpinBox(this);
     spnPage->setObjectName(QStringLiteral("spnPage"));
+    spnPage->setAccessibleName(QStringLiteral("ページ番号"));
     // The page box and the count beside it are as wide as the widest
     // number and text they show, so that the buttons after them keep their
     // place as the pages are counted and when "(作成中...)" goes.

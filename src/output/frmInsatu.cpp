@@ -243,6 +243,8 @@ QWidget *frmInsatu::buildOptionsPage()
         box->setObjectName(QStringLiteral("txtMargin%1").arg(i));
         box->setRange(0, 99);
         box->setSingleStep(1);
+        // The name a refused paste gives the box.
+        box->setAccessibleName(sides[i].left(1) + QStringLiteral("余白"));
         txtMargin[size_t(i)] = box;
         marginGrid->addWidget(new QLabel(sides[i], margins), i / 2, (i % 2) * 2);
         marginGrid->addWidget(box, i / 2, (i % 2) * 2 + 1);
@@ -549,10 +551,7 @@ void frmInsatu::storeListCell(int32_t Col, int32_t Row)
     if (Col == colRatio) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kRatioFormat));
         if (v < 0 || v > kRatioMaximum) {
-            // Put back, then said: the cell holds nothing refused while
-            // the message is up.
             ss系統リスト->SetText(Col, Row, m_henkouMaeText);
-            modPublic::TellOutOfRange(0, kRatioMaximum);
             return;
         }
         if (v == b.FuuryouHi(K)) {
@@ -574,10 +573,7 @@ void frmInsatu::storeListCell(int32_t Col, int32_t Row)
     } else if (Col == colYoyuu) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kYoyuuFormat));
         if (v < 0 || v > kYoyuuMaximum) {
-            // Put back, then said: the cell holds nothing refused while
-            // the message is up.
             ss系統リスト->SetText(Col, Row, m_henkouMaeText);
-            modPublic::TellOutOfRange(0, kYoyuuMaximum);
             return;
         }
         storeAllOrNothing([&] { b.setYoyuuKeisuu(K, v); });

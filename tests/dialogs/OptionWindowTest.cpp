@@ -308,4 +308,69 @@ TEST_F(OptionWindow, numbersPastedIntoANumberBoxAreReadAsTypedOrRefused)
     }
 }
 
+// A value out of a limit box's range: typed, it is taken while typing and
+// leaving the box puts back the text the box held when it got the focus,
+// without a word, the focus moving on; pasted, it is refused at once with
+// the box's own range and the box keeps its text.
+TEST_F(OptionWindow, aLimitTypedOutOfRangeIsPutBackSilentlyAndOnePastedIsRefusedWithTheBoxsRange)
+{
+    openDialog();
+    selectTab(0);
+    ASSERT_TRUE(activate(form.get()));
+    const QString aspectRange = QStringLiteral("入力値が範囲外です。0.1～999.9の範囲で入力してください。");
+    const QString velocityRange = QStringLiteral("入力値が範囲外です。2～30の範囲で入力してください。");
+    const struct
+    {
+        const char *name;
+        QLineEdit *box;
+        QString keys;  // typed over the whole text
+        QString paste; // else pasted over it
+        QString told;  // empty: nothing is said
+        QString inTheBox;
+    } cases[] = {
+        {"aspect ratio 0 typed", form->txtAsupekutoHi, QStringLiteral("0"), QString(), QString(),
+         QStringLiteral("0")},
+        {"aspect ratio 0.0 typed", form->txtAsupekutoHi, QStringLiteral("0.0"), QString(), QString(),
+         QStringLiteral("0.0")},
+        {"velocity 1 typed", form->txtFuusokuKyoyouHani, QStringLiteral("1"), QString(), QString(),
+         QStringLiteral("1")},
+        {"aspect ratio 0 pasted, as typing could give it", form->txtAsupekutoHi, QString(),
+         QStringLiteral("0"), QString(), QStringLiteral("0")},
+        {"aspect ratio 1000 pasted", form->txtAsupekutoHi, QString(), QStringLiteral("1000"), aspectRange,
+         QStringLiteral("12.0")},
+        {"velocity 1 pasted", form->txtFuusokuKyoyouHani, QString(), QStringLiteral("1"), velocityRange,
+         QStringLiteral("5.00")},
+        {"velocity 45 pasted", form->txtFuusokuKyoyouHani, QString(), QStringLiteral("45"), velocityRange,
+         QStringLiteral("5.00")},
+    };
+    ui::ScriptGuard script(failOnUnexpected());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The box gets the focus anew, holding a valid text.
+        form->cmdClose->setFocus();
+        form->txtAsupekutoHi->setText(QStringLiteral("12.0"));
+        form->txtFuusokuKyoyouHani->setText(QStringLiteral("5.00"));
+        const QString held = c.box->text();
+        c.box->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(c.box->hasFocus());
+        if (!c.told.isEmpty())
+            script.expect(ui::Answer::msgBox(ui::vbOK, c.told));
+        const size_t before = script.shown().size();
+        c.box->selectAll();
+        if (c.paste.isEmpty()) {
+            QTest::keyClicks(c.box, c.keys);
+        } else {
+            QApplication::clipboard()->setText(c.paste);
+            QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(c.box->text(), c.inTheBox);
+        QTest::keyClick(c.box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(c.box->hasFocus()) << "the focus moves on";
+        EXPECT_EQ(c.box->text(), held);
+        EXPECT_EQ(script.shown().size() - before, c.told.isEmpty() ? 0u : 1u);
+    }
+}
+
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(PrintDialog, theStoredRatioAppliesOnlyWhileTheDialogIsOpen)
 }
 
 // Typing into the list: a ratio asks before recalculating, a value out of
-// range restores the old text and says the range, the safety factor is stored as typed; the
+// range restores the old text without a word, the safety factor is stored as typed; the
 // list shows the factor 1.0 that the totals hold (no total applies a stored
 // factor), also for a new system, which stores 1.1.
 TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
@@ -110,7 +110,6 @@ TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
     EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 1.1);
     EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
     ui::ScriptGuard script(failOnUnexpected());
-    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("入力値が範囲外です。0～9.99の範囲で入力してください。")));
     typeIntoList(4, 1, QStringLiteral("10"));
     EXPECT_EQ(form->ss系統リスト->GetText(4, 1).trimmed(), QStringLiteral("1.00"));
 
@@ -129,7 +128,6 @@ TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
     typeIntoList(3, 1, QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 2.0);
     EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
-    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("入力値が範囲外です。0～9.9の範囲で入力してください。")));
     typeIntoList(3, 1, QStringLiteral("12"));
     EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), 2.0);
     EXPECT_EQ(form->ss系統リスト->GetText(3, 1).trimmed(), QStringLiteral("1.0"));
@@ -411,6 +409,67 @@ TEST_F(PrintDialog, onePasteOfABlockIsToldInOneMessage)
     EXPECT_TRUE(told.contains(QStringLiteral("1 行 4 列: 「10」"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("範囲の外にあるため"))) << told.toStdString();
     EXPECT_DOUBLE_EQ(b->FuuryouHi(1), ratio);
+}
+
+// A value out of its column's range: typed, the cell gets its previous
+// text back without a word when the edit ends; pasted, over the cell or into
+// the open cell, it is refused at once with the column's range. Either way
+// nothing is stored and no question is asked.
+TEST_F(PrintDialog, aValueOutOfRangeTypedIsPutBackSilentlyAndPastedIsRefusedWithTheRange)
+{
+    makeSystems(1);
+    openDialog();
+    enum class Entry { Typed, PastedOverTheCell, PastedIntoTheEditor };
+    const struct
+    {
+        const char *name;
+        int32_t col;
+        QString value;
+        Entry entry;
+        QString told; // empty: nothing is said
+    } cases[] = {
+        {"ratio 10 typed", 4, QStringLiteral("10"), Entry::Typed, QString()},
+        {"ratio 9.999 typed, 10.00 in the column's format", 4, QStringLiteral("9.999"), Entry::Typed,
+         QString()},
+        {"safety factor 20 typed", 3, QStringLiteral("20"), Entry::Typed, QString()},
+        {"ratio 10 pasted over the cell", 4, QStringLiteral("10"), Entry::PastedOverTheCell,
+         QStringLiteral("（0～9.99）")},
+        {"safety factor 20 pasted over the cell", 3, QStringLiteral("20"), Entry::PastedOverTheCell,
+         QStringLiteral("（0～9.9）")},
+        {"ratio 10 pasted into the open cell", 4, QStringLiteral("10"), Entry::PastedIntoTheEditor,
+         QStringLiteral("入力値が範囲外です。0～9.99の範囲で入力してください。")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double ratio = b->FuuryouHi(1);
+        const double factor = b->YoyuuKeisuu(1);
+        const QString shown = form->ss系統リスト->GetText(c.col, 1);
+        ui::ScriptGuard script(failOnUnexpected());
+        if (!c.told.isEmpty())
+            script.expect(ui::Answer::msgBox(ui::vbOK, c.told));
+        switch (c.entry) {
+        case Entry::Typed:
+            typeIntoList(c.col, 1, c.value);
+            break;
+        case Entry::PastedOverTheCell:
+            QApplication::clipboard()->setText(c.value);
+            clickCell(c.col, 1);
+            key(Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Entry::PastedIntoTheEditor:
+            QApplication::clipboard()->setText(c.value);
+            clickCell(c.col, 1);
+            key(Qt::Key_F2);
+            key(Qt::Key_A, Qt::ControlModifier);
+            key(Qt::Key_V, Qt::ControlModifier);
+            key(Qt::Key_Return);
+            break;
+        }
+        EXPECT_EQ(script.shown().size(), c.told.isEmpty() ? 0u : 1u);
+        EXPECT_EQ(form->ss系統リスト->GetText(c.col, 1), shown);
+        EXPECT_DOUBLE_EQ(b->FuuryouHi(1), ratio);
+        EXPECT_DOUBLE_EQ(b->YoyuuKeisuu(1), factor);
+    }
 }
 
 // The drawing item is offered for drawing-based projects only, also by

@@ -9,7 +9,10 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -85,6 +88,72 @@ TEST_F(PrintDialog, enterMovesToTheNextControlThroughTheOptionBoxes)
     QTest::keyClick(form->txt件名, Qt::Key_Enter);
     EXPECT_EQ(QApplication::focusWidget(), form->txt提出先) << "the keypad's Enter moves on as well";
     EXPECT_EQ(form->txt提出先->selectedText(), QStringLiteral("提出先の名前"));
+}
+
+// A margin box reads a number as every number box does: full-width digits
+// typed or pasted are the digits; a paste that is a number out of 0..99 is
+// refused with that range, and one that is no number of the box ("1,5", a
+// sign) is refused as unreadable, naming the box. A refused paste leaves
+// the margin as it was.
+TEST_F(PrintDialog, aMarginBoxReadsFullWidthDigitsAndTellsAnUnreadablePasteFromOneOutOfRange)
+{
+    openDialog();
+    form->tabSheet->setCurrentIndex(1);
+    QSpinBox *margin = form->txtMargin[0];
+    const QString unreadable = QStringLiteral("貼り付けた値は、上余白に入る数値として読めないため");
+    const QString range = QStringLiteral("入力値が範囲外です。0～99の範囲で入力してください。");
+    const struct
+    {
+        const char *name;
+        QString keys;  // typed over the whole text
+        QString paste; // else pasted over it
+        int value;
+        QString told; // empty: nothing is said
+    } cases[] = {
+        {"full-width 12 typed", QStringLiteral("１２"), QString(), 12, QString()},
+        {"full-width 12 from an input method", QStringLiteral("input method:１２"), QString(), 12, QString()},
+        {"full-width 12 pasted", QString(), QStringLiteral("１２"), 12, QString()},
+        {"full-width 12 pasted with blanks", QString(), QStringLiteral("　１２ "), 12, QString()},
+        {"1,5 pasted", QString(), QStringLiteral("1,5"), 7, unreadable},
+        {"-1 pasted", QString(), QStringLiteral("-1"), 7, unreadable},
+        {"a letter pasted", QString(), QStringLiteral("1x"), 7, unreadable},
+        {"100 pasted", QString(), QStringLiteral("100"), 7, range},
+        {"full-width 100 pasted", QString(), QStringLiteral("１００"), 7, range},
+    };
+    ui::ScriptGuard script(failOnUnexpected());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        margin->setValue(7);
+        margin->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(margin->hasFocus());
+        margin->selectAll();
+        const size_t before = script.shown().size();
+        if (!c.told.isEmpty())
+            script.expect(ui::Answer::msgBox(ui::vbOK, c.told));
+        const QString fromInputMethod = QStringLiteral("input method:");
+        if (c.keys.startsWith(fromInputMethod)) {
+            QInputMethodEvent commit;
+            commit.setCommitString(c.keys.mid(fromInputMethod.size()));
+            QApplication::sendEvent(margin, &commit);
+        } else if (c.paste.isEmpty()) {
+            // Key by key, as a keyboard sends them.
+            for (const QChar ch : c.keys) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(margin, &key);
+            }
+        } else {
+            QApplication::clipboard()->setText(c.paste);
+            QTest::keyClick(margin, Qt::Key_V, Qt::ControlModifier);
+        }
+        QTest::keyClick(margin, Qt::Key_Tab);
+        EXPECT_EQ(margin->value(), c.value);
+        EXPECT_EQ(margin->text(), QString::number(c.value));
+        EXPECT_EQ(script.shown().size() - before, c.told.isEmpty() ? 0u : 1u);
+        if (c.told == unreadable) {
+            EXPECT_FALSE(script.shown().back().prompt.contains(QStringLiteral("範囲外")));
+        }
+    }
 }
 
 // "既定値として設定..." asks first (warning icon, Yes the default); Yes writes

@@ -86,6 +86,36 @@ TEST_F(DocumentCommands, ANameWithAControlCharacterIsRefusedBeforeAnythingIsWrit
     }
 }
 
+// A project file whose name holds a control character (made by another
+// program) is a file like any other: File > Open opens it, with its values,
+// and the recent files and the working-copy record keep its name whole.
+// Without this, the open dialog refused it as a name no file may hold.
+TEST_F(DocumentCommands, TheOpenDialogOpensAnExistingFileWhoseNameHoldsAControlCharacter)
+{
+    const struct
+    {
+        const char *name;
+        QChar character;
+    } cases[] = {{"tab", QChar(u'\t')}, {"line break", QChar(u'\n')}, {"escape", QChar(0x1B)}};
+    const QString saved = makeSavedProject(QStringLiteral("ctl.zel"), 321);
+    frmMain::unload();
+    QString path = saved;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString named = docs + QStringLiteral("ctl") + c.character + QStringLiteral("x.zel");
+        ASSERT_TRUE(QFile::rename(path, named));
+        path = named;
+        frmMain *w = window();
+        script->expect(Answer::open(path));
+        w->mnuFileOpen_Click();
+        ASSERT_TRUE(gBukkenData && gBukkenData->IsOpen());
+        EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 321);
+        EXPECT_EQ(ini().LastOpenFile_FullPath(), path);
+        EXPECT_EQ(ini().FileHistry(1), path);
+        frmMain::unload();
+    }
+}
+
 TEST_F(DocumentCommands, ASavedProjectReopensFromTheRecentFilesWithItsValues)
 {
     const QString path = makeSavedProject(QStringLiteral("ダクト.zel"), 1234);

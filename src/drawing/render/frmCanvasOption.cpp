@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -251,19 +250,16 @@ void frmCanvasOption::txtGrid_GotFocus()
 void frmCanvasOption::attachGridKeys()
 {
     // Digits only, up to the paper's largest count; Enter moves on as Tab.
+    // A paste, a whole count, is held to the paper's range at once.
     modPublic::AttachNumKeyPress(txtGrid, QStringLiteral("####"), 0, m_max, true,
-                                 QStringLiteral("横方向グリッド数"));
+                                 QStringLiteral("横方向グリッド数"), m_min);
 }
 
-bool frmCanvasOption::txtGrid_LostFocus()
+void frmCanvasOption::txtGrid_LostFocus()
 {
-    if (m_checkingGrid)
-        return true;
-    m_checkingGrid = true;
-    const auto done = qScopeGuard([this] { m_checkingGrid = false; });
-    // The box holds digits only, within the range its key filter and paste
-    // check allow (a paste typing could not give is refused as it
-    // arrives); a number too long to read is out of range all the same.
+    // The count is brought into the paper's range without a word: below it
+    // (an empty box reads 0) it becomes the lowest count, above it the
+    // largest. A number too long to read is above every count.
     double value = 0;
     try {
         value = modPublic::ValZenkaku(txtGrid->text());
@@ -272,18 +268,7 @@ bool frmCanvasOption::txtGrid_LostFocus()
             throw;
         value = std::numeric_limits<double>::infinity();
     }
-    if (value >= m_min && value <= m_max) {
-        showGridCount(int(value));
-        return true;
-    }
-    // Never a count nobody entered: the box shows its last count again
-    // before the message, so that no later loss of the focus finds the
-    // refused one.
-    showGridCount(m_gridCount);
-    modPublic::TellOutOfRange(m_min, m_max);
-    txtGrid->setFocus(Qt::OtherFocusReason);
-    txtGrid->selectAll();
-    return false;
+    showGridCount(int(std::clamp<double>(value, m_min, m_max)));
 }
 
 void frmCanvasOption::cmdColor_Click(int index)
@@ -347,11 +332,9 @@ void frmCanvasOption::SaveSettings()
 
 void frmCanvasOption::cmdClose_Click()
 {
-    // The close box and Enter close with the box still holding what was
-    // typed or pasted into it: it is checked here, and a refused count
-    // keeps the dialog open.
-    if (!txtGrid_LostFocus())
-        return;
+    // The close box closes with the box still holding what was typed into
+    // it: the count applied is brought into the range here.
+    txtGrid_LostFocus();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     apply();
     QGuiApplication::restoreOverrideCursor();

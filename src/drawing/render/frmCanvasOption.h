@@ -46,10 +46,9 @@ public:
     void txtGrid_GotFocus();
     // The grid-count box takes digits up to the largest count of the paper.
     void attachGridKeys();
-    // Checks the grid count the box holds: a count outside the paper's
-    // range is refused with the range message and the box gets back the
-    // count it showed before, keeping the focus; false then.
-    bool txtGrid_LostFocus();
+    // Brings the grid count the box holds into the paper's range, without a
+    // message, and shows it right-aligned.
+    void txtGrid_LostFocus();
     void cmdColor_Click(int index);
     void lblColor_DblClick(int index);
     void cmdFontSelect_Click();
@@ -77,11 +76,8 @@ private:
 
     int m_min = 0;
     int m_max = 0;
-    // The last count the box showed that lies in the range.
+    // The count the box last showed, inside the range.
     int m_gridCount = 0;
-    // True while the count is being checked: the focus the range message
-    // takes from the box is no second commit.
-    bool m_checkingGrid = false;
     std::array<int32_t, 9> m_colors{};
     ui::FontChoice m_font;
     bool m_closing = false;

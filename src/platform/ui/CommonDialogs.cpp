@@ -30,10 +30,11 @@ QString withDefaultExt(const QString &path, const QString &defaultExt)
     return path + QLatin1Char('.') + ext;
 }
 
-// A character no file name of the program may hold: the control characters.
-// A NUL ends the name the system sees (a save of "AB<NUL>CD.zel" would write
-// "AB"), and a tab or a line break would break the settings file's list of
-// recent files, which keeps one path a line.
+// A character no file the program writes may have in its name: the control
+// characters. A NUL ends the name the system sees (a save of "AB<NUL>CD.zel"
+// would write "AB"), and the others give a name that lists and title bars
+// cannot show. A file that already has such a name is opened all the same:
+// only the save dialog checks the name.
 bool isForbiddenInFileName(QChar ch)
 {
     return ch.unicode() < 0x20 || ch.unicode() == 0x7F;
@@ -97,21 +98,22 @@ std::optional<QString> showFileDialog(bool save, const FileDialogOptions &option
     if (!ext.isEmpty())
         dialog.setDefaultSuffix(ext);
 
-    // A name that cannot be used is refused and the dialog shows again.
+    // A name that cannot be saved is refused and the dialog shows again.
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         const QString chosen = dialog.selectedFiles().first();
-        if (usablePath(chosen))
+        if (!save || usablePath(chosen))
             return chosen;
     }
 }
 
 std::optional<QString> fileDialog(DialogKind kind, const FileDialogOptions &asked)
 {
-    FileDialogOptions options = asked;
-    options.fileName = proposableName(asked.fileName);
     const bool save = kind == DialogKind::Save;
+    FileDialogOptions options = asked;
+    if (save)
+        options.fileName = proposableName(asked.fileName);
     Shown shown;
     shown.kind = kind;
     shown.title = !options.title.isEmpty() ? options.title
@@ -126,9 +128,9 @@ std::optional<QString> fileDialog(DialogKind kind, const FileDialogOptions &aske
         return showFileDialog(save, options, shown.title);
     if (!answer || !answer->path)
         return std::nullopt;
-    // A scripted answer is one dialog's choice: a name that cannot be used
+    // A scripted answer is one dialog's choice: a name that cannot be saved
     // is refused as the real dialog refuses it, and counts as cancelled.
-    if (!usablePath(*answer->path))
+    if (save && !usablePath(*answer->path))
         return std::nullopt;
     return withDefaultExt(*answer->path, options.defaultExt);
 }

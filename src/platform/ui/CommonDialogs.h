@@ -61,10 +61,11 @@ struct FileDialogOptions
 
 // The chosen file's full path, or nothing when cancelled. The open dialog
 // insists on an existing file with cdlOFNFileMustExist; the save dialog asks
-// before replacing a file with cdlOFNOverwritePrompt. A name with a control
-// character is never proposed (the characters are left out of the proposal)
-// and never given back: it is refused with a message, and the dialog shows
-// again (a scripted answer counts as cancelled).
+// before replacing a file with cdlOFNOverwritePrompt. The save dialog never
+// proposes a name with a control character (the characters are left out of
+// the proposal) and never gives one back: it is refused with a message, and
+// the dialog shows again (a scripted answer counts as cancelled). The open
+// dialog gives back an existing file whatever its name holds.
 std::optional<QString> ShowOpen(const FileDialogOptions &options);
 std::optional<QString> ShowSave(const FileDialogOptions &options);
 

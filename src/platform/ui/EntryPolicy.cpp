@@ -1,18 +1,24 @@
 #include "platform/ui/EntryPolicy.h"
 
 #include "platform/RangeMessage.h"
+#include "platform/VbString.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextEntry.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QVariant>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -36,6 +42,98 @@ HeldFocus &held()
     return value;
 }
 
+// A number as every number entry reads it: full-width digits, sign, point
+// and blanks as their half-width forms, the blanks at the ends left out, and
+// commas that group the digits before the point by three dropped ("1,200");
+// any other comma stays, and makes no number.
+QString halfWidthNumber(const QString &text)
+{
+    QString number = vb::StrConv(text, vb::Narrow).trimmed();
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
+    if (grouped.match(number).hasMatch())
+        number.remove(QLatin1Char(','));
+    return number;
+}
+
+// Whether the spin box's text is a number of its kind: a whole number, or
+// one with no more decimals than the box shows; a sign only where the box
+// takes negative values. Its range is not looked at.
+bool isNumberOf(const QAbstractSpinBox *spin, QString text)
+{
+    const QString prefix = spin->property("prefix").toString();
+    const QString suffix = spin->property("suffix").toString();
+    if (!prefix.isEmpty() && text.startsWith(prefix))
+        text.remove(0, prefix.size());
+    if (!suffix.isEmpty() && text.endsWith(suffix))
+        text.chop(suffix.size());
+    text = text.trimmed();
+    const auto *decimal = qobject_cast<const QDoubleSpinBox *>(spin);
+    const QString places = decimal ? QStringLiteral("(\\.\\d{0,%1})?").arg(decimal->decimals()) : QString();
+    const QString sign =
+        spin->property("minimum").toDouble() < 0 ? QStringLiteral("[+-]?") : QStringLiteral("\\+?");
+    return QRegularExpression(QStringLiteral("^") + sign + QStringLiteral("\\d+") + places +
+                              QStringLiteral("$"))
+        .match(text)
+        .hasMatch();
+}
+
+// The spin box as a message names it: its accessible name, else the text of
+// the label that is its buddy without its mnemonic and closing colon.
+QString captionOf(const QAbstractSpinBox *spin)
+{
+    if (!spin->accessibleName().isEmpty())
+        return spin->accessibleName();
+    for (const QLabel *label : spin->window()->findChildren<QLabel *>()) {
+        if (label->buddy() != spin)
+            continue;
+        QString caption = label->text();
+        caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+        caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        caption = caption.simplified();
+        while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QStringLiteral("：")))
+            caption.chop(1);
+        if (!caption.isEmpty())
+            return caption;
+    }
+    return QStringLiteral("この欄");
+}
+
+// A spin box, or the box inside one.
+bool isSpinBoxPart(const QObject *watched)
+{
+    if (qobject_cast<const QAbstractSpinBox *>(watched))
+        return true;
+    const auto *box = qobject_cast<const QLineEdit *>(watched);
+    return box && qobject_cast<const QAbstractSpinBox *>(box->parentWidget());
+}
+
+// A key or an input method's text that types full-width digits, signs or
+// points into a spin box, sent again in their half-width forms: the spin
+// box's own check knows only those. False when there is nothing to change.
+bool typeHalfWidth(QObject *watched, QEvent *event)
+{
+    const bool key = event->type() == QEvent::KeyPress;
+    const QString text = key ? static_cast<QKeyEvent *>(event)->text()
+                             : static_cast<QInputMethodEvent *>(event)->commitString();
+    if (std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 0x80; }))
+        return false;
+    const QString narrow = vb::StrConv(text, vb::Narrow);
+    if (narrow == text)
+        return false;
+    if (key) {
+        const auto *typed = static_cast<QKeyEvent *>(event);
+        QKeyEvent halfWidth(typed->type(), typed->key(), typed->modifiers(), narrow, typed->isAutoRepeat(),
+                            typed->count());
+        QCoreApplication::sendEvent(watched, &halfWidth);
+    } else {
+        const auto *typed = static_cast<QInputMethodEvent *>(event);
+        QInputMethodEvent halfWidth(typed->preeditString(), typed->attributes());
+        halfWidth.setCommitString(narrow, typed->replacementStart(), typed->replacementLength());
+        QCoreApplication::sendEvent(watched, &halfWidth);
+    }
+    return true;
+}
+
 class EntryPolicy : public QObject
 {
 public:
@@ -44,6 +142,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) &&
+            isSpinBoxPart(watched) && typeHalfWidth(watched, event))
+            return true;
         switch (event->type()) {
         case QEvent::FocusOut:
         case QEvent::FocusIn:
@@ -120,9 +221,11 @@ void installEntryPolicy(QCoreApplication *application)
 
 void applyEntryPolicy(QLineEdit *box)
 {
-    // The box of a spin box reads its text as the spin box's number: a paste
-    // goes in only when the spin box takes the text it makes, as typing it
-    // would; else it is refused at once with the spin box's range.
+    // The box of a spin box reads its text as the spin box's number: a paste,
+    // read as every number entry reads it, goes in only when the spin box
+    // takes the text it makes, as typing it would; else it is refused at
+    // once, with the spin box's range when it is a number of the box, as
+    // no number when it is none.
     if (auto *spin = qobject_cast<QAbstractSpinBox *>(box->parentWidget())) {
         if (isNumberEntry(box))
             return;
@@ -131,14 +234,19 @@ void applyEntryPolicy(QLineEdit *box)
         readPastes(box, [owner, box](const QString &text) -> std::optional<QString> {
             if (!owner)
                 return std::nullopt;
+            const QString number = halfWidthNumber(text);
             const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
             const int length = box->hasSelectedText() ? int(box->selectedText().size()) : 0;
-            QString made = box->text().replace(start, length, text);
-            int position = start + int(text.size());
+            QString made = box->text().replace(start, length, number);
+            int position = start + int(number.size());
             if (owner->validate(made, position) == QValidator::Acceptable)
-                return text;
-            entryMessage(rangeMessage(owner->property("minimum").toDouble(), owner->property("maximum").toDouble()),
-                         vbOKOnly | vbExclamation);
+                return number;
+            if (isNumberOf(owner, made))
+                entryMessage(rangeMessage(owner->property("minimum").toDouble(),
+                                          owner->property("maximum").toDouble()),
+                             vbOKOnly | vbExclamation);
+            else
+                entryMessage(unreadableNumberMessage(captionOf(owner), text), vbOKOnly | vbExclamation);
             return std::nullopt;
         });
         return;

@@ -90,46 +90,101 @@ TEST_F(CanvasOption, SwitchingToPortraitBringsTheCountIntoItsRange)
     EXPECT_EQ(dialog()->lblGrid[1]->text(), QStringLiteral("100"));
 }
 
-// Without the refusal, a count below the range was raised to its lowest
-// on leaving, without a word: a count nobody entered.
-TEST_F(CanvasOption, TheGridBoxRefusesWhatWouldPassTheUpperLimitAndACountBelowTheRangeOnLeaving)
+// A count typed outside the paper's range is brought into it on leaving the
+// box, without a word; a pasted one is a whole count and is refused at once,
+// with the paper's own range, the box keeping its count.
+TEST_F(CanvasOption, ACountTypedIsClampedOnLeavingAndAPastedOneOutsideTheRangeIsRefused)
 {
     const QString range = QStringLiteral("入力値が範囲外です。30～150の範囲で入力してください。");
     const struct
     {
         const char *name;
-        QString keys;
-        QString typed;
-        bool refused;
+        QString keys;  // typed key by key
+        QString paste; // else pasted over the box's text
+        QString inTheBox;
         QString shownAfterLeaving;
+        QString told; // empty: nothing is said
     } cases[] = {
-        {"5 is accepted while typing, refused on leaving", QStringLiteral("5"), QStringLiteral("5"), true,
-         QStringLiteral("  150")},
-        {"the 0 that would make 200 is refused", QStringLiteral("200"), QStringLiteral("20"), true,
-         QStringLiteral("  150")},
-        {"letters and points are refused", QStringLiteral("1a.2"), QStringLiteral("12"), true, QStringLiteral("  150")},
-        {"an empty box gets its count back", QString(), QString(), true, QStringLiteral("  150")},
-        {"full-width digits are entered half-width", QStringLiteral("１２０"), QStringLiteral("120"), false,
-         QStringLiteral("  120")},
-        {"a refusal gives back the last count taken", QStringLiteral("7"), QStringLiteral("7"), true,
-         QStringLiteral("  120")},
+        {"5 typed is taken while typing, 30 on leaving", QStringLiteral("5"), QString(), QStringLiteral("5"),
+         QStringLiteral("   30"), QString()},
+        {"the typed 0 that would make 200 is refused", QStringLiteral("200"), QString(), QStringLiteral("20"),
+         QStringLiteral("   30"), QString()},
+        {"typed letters and points are refused", QStringLiteral("1a.2"), QString(), QStringLiteral("12"),
+         QStringLiteral("   30"), QString()},
+        {"an emptied box gives the lower limit", QString(), QString(), QString(), QStringLiteral("   30"),
+         QString()},
+        {"full-width digits typed are entered half-width", QStringLiteral("１２０"), QString(),
+         QStringLiteral("120"), QStringLiteral("  120"), QString()},
+        {"5 pasted", QString(), QStringLiteral("5"), QStringLiteral("150"), QStringLiteral("  150"), range},
+        {"200 pasted", QString(), QStringLiteral("200"), QStringLiteral("150"), QStringLiteral("  150"),
+         range},
+        {"full-width 120 pasted", QString(), QStringLiteral("１２０"), QStringLiteral("120"),
+         QStringLiteral("  120"), QString()},
+    };
+    frmCanvasOption *d = dialog();
+    d->show();
+    QApplication::setActiveWindow(d);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        d->txtGrid->setText(QStringLiteral("  150"));
+        d->txtGrid->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(d->txtGrid->hasFocus());
+        const size_t before = script->shown().size();
+        if (!c.told.isEmpty())
+            script->expect(Answer::msgBox(ui::vbOK, c.told));
+        if (c.paste.isEmpty()) {
+            d->txtGrid->clear();
+            type(c.keys);
+        } else {
+            QApplication::clipboard()->setText(c.paste);
+            d->txtGrid->selectAll();
+            QTest::keyClick(d->txtGrid, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(d->txtGrid->text(), c.inTheBox);
+        QTest::keyClick(d->txtGrid, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(d->txtGrid->hasFocus());
+        EXPECT_EQ(d->txtGrid->text(), c.shownAfterLeaving);
+        EXPECT_EQ(script->shown().size() - before, c.told.isEmpty() ? 0u : 1u);
+    }
+}
+
+// The count still being typed when the dialog closes is applied brought
+// into the range, by 閉じる and by the close box alike, without a word.
+TEST_F(CanvasOption, ClosingWithACountTypedBelowTheRangeAppliesTheLowestCount)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(frmCanvasOption *)> close;
+    } cases[] = {
+        {"閉じる", [](frmCanvasOption *d) { QTest::mouseClick(d->cmdClose, Qt::LeftButton); }},
+        {"the close box", [](frmCanvasOption *d) { d->close(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        dialog()->txtGrid_GotFocus();
-        dialog()->txtGrid->clear();
-        type(c.keys);
-        EXPECT_EQ(dialog()->txtGrid->text(), c.typed);
-        if (c.refused)
-            script->expect(Answer::msgBox(ui::vbOK, range));
-        EXPECT_EQ(dialog()->txtGrid_LostFocus(), !c.refused);
-        EXPECT_EQ(dialog()->txtGrid->text(), c.shownAfterLeaving);
+        GridLineCnt = 150;
+        frmCanvasOption *d = dialog();
+        d->show();
+        QApplication::setActiveWindow(d);
+        d->txtGrid->setFocus();
+        QCoreApplication::processEvents();
+        d->txtGrid->clear();
+        type(QStringLiteral("5"));
+        c.close(d);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(GridLineCnt, 30);
+        EXPECT_EQ(clsINIFile().GridLineCnt(), 30);
+        EXPECT_FALSE(d->isVisible()) << "the dialog closed";
+        EXPECT_TRUE(script->shown().empty());
+        frmCanvasOption::unload();
     }
 }
 
 // The key filter follows the paper: on portrait paper a count above its
-// largest, 100, cannot be typed; Enter moves on to the next control once the
-// count lies in the range, and a count below it keeps the focus in the box.
+// largest, 100, cannot be typed; Enter moves on to the next control, the
+// count brought into the range.
 TEST_F(CanvasOption, TheGridBoxTakesTheLimitOfTheChosenPaperAndEnterMovesOn)
 {
     dialog()->optLayout[0]->setChecked(true);
@@ -143,25 +198,17 @@ TEST_F(CanvasOption, TheGridBoxTakesTheLimitOfTheChosenPaperAndEnterMovesOn)
     dialog()->txtGrid->setFocus();
     QCoreApplication::processEvents();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("入力値が範囲外です。20～100の範囲で入力してください。")));
-    QApplication::sendEvent(dialog()->txtGrid, &enter);
-    EXPECT_TRUE(dialog()->txtGrid->hasFocus()) << "15 is below the portrait paper's 20";
-    EXPECT_EQ(dialog()->txtGrid->text(), QStringLiteral("100")) << "the count it had, as the focused box shows it";
-
-    dialog()->txtGrid->clear();
-    type(QStringLiteral("50"));
     QApplication::sendEvent(dialog()->txtGrid, &enter);
     EXPECT_FALSE(dialog()->txtGrid->hasFocus());
     EXPECT_TRUE(dialog()->isVisible()) << "Enter does not press a button";
-    EXPECT_EQ(dialog()->txtGrid->text(), QStringLiteral("   50"));
+    EXPECT_EQ(dialog()->txtGrid->text(), QStringLiteral("   20")) << "15 is below the portrait paper's 20";
 }
 
-// Without the paste check and the check on leaving and closing, a pasted
-// "9999999999999999999999" raised an overflow on Tab and on 閉じる, and a
-// pasted "1,200" became 150 without a word. Each paste is refused with a
-// message, whichever way the dialog is then closed, and the drawing keeps
-// its count.
-TEST_F(CanvasOption, APastedCountTheBoxCannotTakeIsRefusedWithOneMessageAndNeverClamped)
+// Without the paste check, a pasted "9999999999999999999999" raised an
+// overflow on Tab and on 閉じる, and a pasted "1,200" became 150 without a
+// word. Each paste is refused with one message, whichever way the dialog is
+// then closed, and the drawing keeps its count.
+TEST_F(CanvasOption, APastedCountTheBoxCannotTakeIsRefusedWithOneMessage)
 {
     const struct
     {
@@ -184,25 +231,15 @@ TEST_F(CanvasOption, APastedCountTheBoxCannotTakeIsRefusedWithOneMessageAndNever
         d->txtGrid->setFocus();
         QCoreApplication::processEvents();
         const size_t before = script->shown().size();
-        // The paste may be refused as it arrives or the count on the commit
-        // that follows: either says so, once.
-        ui::script::setFailureHandler([](const QString &message) {
-            if (!message.startsWith(QStringLiteral("unexpected message box")))
-                ADD_FAILURE() << message.toStdString();
-        });
+        script->expect(Answer::msgBox(
+            ui::vbOK, QStringLiteral("入力値が範囲外です。30～150の範囲で入力してください。")));
         QApplication::clipboard()->setText(c.pasted);
         d->txtGrid->selectAll();
         QTest::keyClick(d->txtGrid, Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
         c.close(d);
         QCoreApplication::processEvents();
-        ui::script::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-        const ui::ShownCalls shown = script->shown();
-        ASSERT_EQ(shown.size() - before, 1u) << "one message for the refused paste";
-        const QString told = shown.back().prompt;
-        EXPECT_TRUE(told.contains(QStringLiteral("入力値が範囲外です。30～150")) || told.contains(QStringLiteral("貼り付け")))
-            << told.toStdString();
-        EXPECT_FALSE(told.contains(QStringLiteral("実行時エラー"))) << told.toStdString();
+        EXPECT_EQ(script->shown().size() - before, 1u) << "one message for the refused paste";
         EXPECT_EQ(GridLineCnt, 150);
         EXPECT_EQ(d->txtGrid->text().trimmed(), QStringLiteral("150"));
         frmCanvasOption::unload();

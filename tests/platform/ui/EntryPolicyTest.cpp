@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -288,6 +289,50 @@ TEST(EntryRule, WhatNoBoxTakesIsToldTheSameWayInEveryBox)
         EXPECT_TRUE(
             script.shown().back().prompt.contains(QStringLiteral("「") + b.refused + QStringLiteral("」")));
     }
+}
+
+// The spin boxes of the standard colour dialog read a paste as every number
+// box does: full-width digits are digits, a number outside the box's range
+// is told that range, and a text that is no number is told as unreadable,
+// naming the box by its label.
+TEST(SpinBoxEntry, TheColourDialogsBoxesReadFullWidthDigitsAndTellAnUnreadablePaste)
+{
+    QColorDialog dialog;
+    dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QSpinBox *hue = nullptr;
+    for (QSpinBox *spin : dialog.findChildren<QSpinBox *>())
+        if (spin->maximum() == 359)
+            hue = spin;
+    ASSERT_NE(hue, nullptr);
+    const struct
+    {
+        const char *name;
+        QString paste;
+        int value;
+        QString told; // empty: nothing is said
+    } cases[] = {
+        {"full-width 12", QStringLiteral("１２"), 12, QString()},
+        {"1,5", QStringLiteral("1,5"), 7, QStringLiteral("に入る数値として読めないため")},
+        {"400", QStringLiteral("400"), 7,
+         QStringLiteral("入力値が範囲外です。0～359の範囲で入力してください。")},
+    };
+    ui::ScriptGuard script([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        hue->setValue(7);
+        hue->setFocus();
+        hue->selectAll();
+        if (!c.told.isEmpty())
+            script.expect(ui::Answer::msgBox(ui::vbOK, c.told));
+        QApplication::clipboard()->setText(c.paste);
+        QTest::keyClick(hue, Qt::Key_V, Qt::ControlModifier);
+        hue->interpretText();
+        EXPECT_EQ(hue->value(), c.value);
+    }
+    EXPECT_FALSE(script.shown().at(0).prompt.contains(QStringLiteral("範囲外")));
 }
 
 using testsupport::MessageCloser;
