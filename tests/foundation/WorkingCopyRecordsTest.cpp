@@ -3,6 +3,7 @@
 // only the record that still names its own working database.
 #include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
+#include "platform/win32/Profile.h"
 
 #include "common/ProcessOutput.h"
 #include "common/TestSupport.h"
@@ -33,11 +34,15 @@ protected:
     // Writes the records as the file holds them before a case.
     void given(const std::vector<WorkingCopyRecords::Record> &records) const
     {
-        const clsINIFile ini(path);
+        std::vector<win32::ProfileWrite> writes;
         for (int32_t n = 1; n <= int32_t(records.size()); ++n) {
-            ASSERT_TRUE(ini.setDocumentTempFileName(n, records[size_t(n - 1)].working));
-            ASSERT_TRUE(ini.setDocumentFileName(n, records[size_t(n - 1)].project));
+            const WorkingCopyRecords::Record &record = records[size_t(n - 1)];
+            writes.push_back({QStringLiteral("Main"), clsINIFile::RecordKey(QStringLiteral("DocumentTempFileName"), n),
+                              clsINIFile::StoredPath(record.working)});
+            writes.push_back({QStringLiteral("Main"), clsINIFile::RecordKey(QStringLiteral("DocumentFileName"), n),
+                              clsINIFile::StoredPath(record.project)});
         }
+        ASSERT_TRUE(win32::WritePrivateProfileStrings(writes, path));
     }
 
     QString path;
@@ -103,6 +108,21 @@ TEST_F(WorkingCopyRecordsTest, AWindowChangesItsRecordOnlyWhileItNamesItsWorking
     EXPECT_EQ(records.List()[0].working, QString());
     EXPECT_EQ(records.List()[0].project, QString());
     EXPECT_EQ(records.List().size(), 2u);
+}
+
+// A record above the first holds its paths as the first does: a letter
+// outside the code page (an accent in the temporary folder, a name of the
+// documents) comes back as it was written.
+TEST_F(WorkingCopyRecordsTest, ARecordAboveTheFirstKeepsEveryPathAsWritten)
+{
+    given({{QStringLiteral("/tmp/ZEL1.tmp"), {}}});
+    const QString working = QStringLiteral("/tmp/tmp_é/ZEL2.tmp");
+    const QString project = QStringLiteral("/home/Müller/設計 ダクト.zel");
+    const WorkingCopyRecords records(path);
+    ASSERT_EQ(records.Pick(working, 2).record, 2);
+    records.SetProject(2, working, project);
+    EXPECT_EQ(clsINIFile(path).DocumentTempFileName(2), working);
+    EXPECT_EQ(clsINIFile(path).DocumentFileName(2), project);
 }
 
 // Without this, each window read which record was free and wrote its working

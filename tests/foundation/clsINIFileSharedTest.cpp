@@ -3,6 +3,7 @@
 // another, a process killed while writing leaves the file whole and nothing
 // that stops the next write, a reader sees what others wrote, and the setters
 // of the working-database records say when a record was not stored.
+#include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 #include "platform/win32/Files.h"
@@ -10,6 +11,7 @@
 #include "platform/win32/Profile.h"
 
 #include "common/FileSizeLimit.h"
+#include "common/ProcessOutput.h"
 #include "common/OrdinaryUser.h"
 #include "common/TestSupport.h"
 
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -32,6 +35,8 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/sysmacros.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -42,6 +47,35 @@ namespace {
 QString workingDatabase(int record, int round)
 {
     return QStringLiteral("/tmp/ZEL%1_%2.tmp").arg(record).arg(round);
+}
+
+// Sets a working-database record's path with one write of the settings file,
+// as a window's record is changed; false when it was not stored.
+bool setRecord(int record, const QString &working)
+{
+    return win32::WritePrivateProfileString(QStringLiteral("Main"),
+                                            clsINIFile::RecordKey(QStringLiteral("DocumentTempFileName"), record),
+                                            working, modPublic::IniFilePath);
+}
+
+// Runs this test binary again as a new process (not a fork: a fork of a
+// process whose other threads allocate may inherit a held allocator lock)
+// with the one test `test` and the variables `environment`.
+std::unique_ptr<QProcess> startThisTest(const char *test, const QList<std::pair<QString, QString>> &variables)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : variables)
+        environment.insert(name, value);
+    // The child runs this one test whatever shard of the binary the test
+    // itself runs in: a shard's variables would leave it none.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=SharedSettingsTest.") + QLatin1String(test)});
+    return process;
 }
 
 class SharedSettingsTest : public ::testing::Test
@@ -69,37 +103,29 @@ protected:
 
 // Each process read the file, changed its key and replaced the file with no
 // lock: three processes setting their own record 200 times lost one or two
-// of the three last values in every run. A reader between the writes must
-// find every key (never a half-written file). The writers are this test
-// again, each run by a new process of the test program with the record it
-// writes in its environment (a new program, not a fork: a fork of a process
-// whose other threads allocate may inherit a held allocator lock).
+// of the three last values in every run. Then, with the lock, a writer now
+// and then waited 5 s and gave up while the others went on writing: the
+// lock went to whichever process asked at the right moment, most often the
+// one that had just let it go. Eight writers, each writing its record 100
+// times without a pause: every write is made. A reader between the writes
+// must find every key (never a half-written file).
 TEST_F(SharedSettingsTest, ProcessesWritingAtOnceKeepEachOthersKeys)
 {
-    constexpr int kProcesses = 3;
-    constexpr int kRounds = 200;
+    constexpr int kProcesses = 8;
+    constexpr int kRounds = 100;
     if (const int record = qEnvironmentVariableIntValue("ZEL_TEST_WRITER_RECORD")) {
         modPublic::IniFilePath = qEnvironmentVariable("ZEL_TEST_WRITER_INI");
         for (int round = 0; round < kRounds; ++round)
-            ASSERT_TRUE(clsINIFile().setDocumentTempFileName(record, workingDatabase(record, round)))
-                << round;
+            ASSERT_TRUE(setRecord(record, workingDatabase(record, round)))
+                << round << ": error " << win32::GetLastError();
         return;
     }
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int record = 1; record <= kProcesses; ++record) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ZEL_TEST_WRITER_RECORD"), QString::number(record));
-        environment.insert(QStringLiteral("ZEL_TEST_WRITER_INI"), path);
-        // The writer runs this one test whatever shard of the binary the
-        // test itself runs in: a shard's variables would leave it none.
-        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        auto &writer = writers.emplace_back(std::make_unique<QProcess>());
-        writer->setProcessEnvironment(environment);
-        writer->setProcessChannelMode(QProcess::MergedChannels);
-        writer->start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=SharedSettingsTest.ProcessesWritingAtOnceKeepEachOthersKeys")});
+        auto &writer = writers.emplace_back(
+            startThisTest("ProcessesWritingAtOnceKeepEachOthersKeys",
+                          {{QStringLiteral("ZEL_TEST_WRITER_RECORD"), QString::number(record)},
+                           {QStringLiteral("ZEL_TEST_WRITER_INI"), path}}));
         ASSERT_TRUE(writer->waitForStarted()) << record;
     }
     const auto running = [&writers] {
@@ -119,13 +145,55 @@ TEST_F(SharedSettingsTest, ProcessesWritingAtOnceKeepEachOthersKeys)
     const clsINIFile ini;
     for (int record = 1; record <= kProcesses; ++record) {
         QProcess &writer = *writers[size_t(record - 1)];
-        writer.waitForFinished(120000);
+        writer.waitForFinished(600000);
         ASSERT_EQ(writer.state(), QProcess::NotRunning) << record;
         EXPECT_TRUE(writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0)
             << record << ": " << writer.readAll().toStdString();
         EXPECT_EQ(ini.DocumentTempFileName(record), workingDatabase(record, kRounds - 1)) << record;
     }
     EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
+}
+
+// The lock went to whichever process asked at the right moment: a write
+// that polled for it lost, poll after poll, to processes that let it go and
+// took it again at once, and gave up after 5 s though no holder was stuck.
+// Three writers here write without a pause, each holding the lock for a
+// tenth of a second; a write of this process is served in its turn, again
+// and again.
+TEST_F(SharedSettingsTest, AWriteIsServedInItsTurnWhileOthersWriteWithoutAPause)
+{
+    constexpr int kBusyWriters = 3;
+    if (const int busy = qEnvironmentVariableIntValue("ZEL_TEST_BUSY_WRITER")) {
+        const QString ini = qEnvironmentVariable("ZEL_TEST_BUSY_INI");
+        // Ended by the test; the bound is a guard against a test that died.
+        for (int round = 0; round < 3000; ++round) {
+            const bool written = win32::ChangePrivateProfile(ini, [&](const win32::ProfileSnapshot &) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return std::vector<win32::ProfileWrite>{
+                    {QStringLiteral("Busy"), QStringLiteral("Writer%1").arg(busy), QString::number(round)}};
+            });
+            if (round == 0) {
+                std::printf("writing %d\n", written ? 1 : 0);
+                std::fflush(stdout);
+            }
+        }
+        return;
+    }
+    std::vector<std::unique_ptr<QProcess>> busyWriters;
+    for (int busy = 1; busy <= kBusyWriters; ++busy) {
+        busyWriters.push_back(startThisTest("AWriteIsServedInItsTurnWhileOthersWriteWithoutAPause",
+                                            {{QStringLiteral("ZEL_TEST_BUSY_WRITER"), QString::number(busy)},
+                                             {QStringLiteral("ZEL_TEST_BUSY_INI"), path}}));
+        ASSERT_TRUE(busyWriters.back()->waitForStarted()) << busy;
+        ASSERT_TRUE(testsupport::waitForLine(*busyWriters.back(), "writing 1")) << busy;
+    }
+    for (int round = 0; round < 5; ++round)
+        EXPECT_TRUE(setRecord(1, workingDatabase(1, round))) << round << ": error " << win32::GetLastError();
+    EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 4));
+    for (const auto &busy : busyWriters) {
+        busy->kill();
+        busy->waitForFinished(60000);
+    }
 }
 
 // A lock that outlived its killed process would stop every later write; a
@@ -137,18 +205,18 @@ TEST_F(SharedSettingsTest, AWriterKilledAtAnyMomentLeavesTheFileWholeAndWritable
     for (int kill = 1; kill <= 5; ++kill) {
         SCOPED_TRACE(kill);
         const int answer = testsupport::inChildProcess([kill] {
-            if (!clsINIFile().setDocumentTempFileName(2, workingDatabase(2, 0)))
+            if (!setRecord(2, workingDatabase(2, 0)))
                 return 1;
             std::signal(SIGALRM, SIG_DFL);
             ::ualarm(useconds_t(20000 + 15000 * kill), 0);
             for (int round = 1;; ++round)
-                clsINIFile().setDocumentTempFileName(2, workingDatabase(2, round));
+                setRecord(2, workingDatabase(2, round));
             return 0;
         });
         EXPECT_EQ(answer, 128 + SIGALRM);
 
         const clsINIFile ini;
-        EXPECT_TRUE(ini.setDocumentTempFileName(1, workingDatabase(1, kill)));
+        EXPECT_TRUE(setRecord(1, workingDatabase(1, kill)));
         EXPECT_EQ(ini.DocumentTempFileName(1), workingDatabase(1, kill));
         EXPECT_TRUE(ini.DocumentTempFileName(2).startsWith(QStringLiteral("/tmp/ZEL2_")));
         EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
@@ -163,9 +231,9 @@ TEST_F(SharedSettingsTest, AnObjectSeesWhatWasWrittenSinceItsLastRead)
     ASSERT_EQ(ini.MakerName(), QStringLiteral("設計部"));
 
     ASSERT_EQ(testsupport::inChildProcess(
-                  [] { return clsINIFile().setDocumentFileName(3, QStringLiteral("/p/b.zel")) ? 0 : 1; }),
+                  [] { return setRecord(3, QStringLiteral("/tmp/ZELB.tmp")) ? 0 : 1; }),
               0);
-    EXPECT_EQ(ini.DocumentFileName(3), QStringLiteral("/p/b.zel"));
+    EXPECT_EQ(ini.DocumentTempFileName(3), QStringLiteral("/tmp/ZELB.tmp"));
 
     clsINIFile().setMakerName(QStringLiteral("施工部"));
     EXPECT_EQ(ini.MakerName(), QStringLiteral("施工部"));
@@ -176,22 +244,21 @@ TEST_F(SharedSettingsTest, AnObjectSeesWhatWasWrittenSinceItsLastRead)
     file.write("[Main]\r\nMakerName=X\r\n");
     file.close();
     EXPECT_EQ(ini.MakerName(), QStringLiteral("X"));
-    EXPECT_EQ(ini.DocumentFileName(3), QString());
+    EXPECT_EQ(ini.DocumentTempFileName(3), QString());
 }
 
 // A record the file could not take was lost without a word: after a crash
 // nothing was offered and the unsaved work was deleted.
 TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
 {
-    ASSERT_TRUE(clsINIFile().setDocumentTempFileName(1, workingDatabase(1, 0)));
-    ASSERT_TRUE(clsINIFile().setDocumentFileName(1, QStringLiteral("/p/a.zel")));
+    const WorkingCopyRecords records;
+    ASSERT_EQ(records.Pick(workingDatabase(1, 0), 1).record, 1);
+    records.SetProject(1, workingDatabase(1, 0), QStringLiteral("/p/a.zel"));
     // Each write makes the file longer, beyond a limit of a few bytes.
     const QString longFolder = QStringLiteral("/tmp/") + QString(300, QChar(u'b'));
     const auto refused = [&] {
-        const clsINIFile ini;
-        return !ini.setDocumentTempFileName(1, longFolder + QStringLiteral("/ZEL1.tmp")) &&
-               !ini.setDocumentFileName(1, longFolder + QStringLiteral("/a.zel")) &&
-               !ini.setDocumentTempFileName(2, longFolder + QStringLiteral("/ZEL2.tmp"));
+        return !WorkingCopyRecords().Pick(longFolder + QStringLiteral("/ZEL2.tmp"), 2).stored &&
+               !setRecord(1, longFolder + QStringLiteral("/ZEL1.tmp"));
     };
     const struct
     {
@@ -228,13 +295,37 @@ TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
         const clsINIFile ini;
         EXPECT_EQ(ini.DocumentTempFileName(1), workingDatabase(1, 0));
         EXPECT_EQ(ini.DocumentFileName(1), QStringLiteral("/p/a.zel"));
-        EXPECT_EQ(ini.DocumentTempFileRecords(), 1);
+        EXPECT_EQ(records.List().size(), 1u);
     }
 }
 
+// The number of processes' requests that wait for a lock on the file fd
+// is open on, as the kernel's list of locks shows them.
+int waitingRequests(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return -1;
+    char key[64];
+    std::snprintf(key, sizeof key, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return -1;
+    int waiting = 0;
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.contains("->") && fields.contains(key))
+            ++waiting;
+    }
+    return waiting;
+}
+
 // A process that holds the settings lock, as a stopped or hung window of the
-// program does, until it is told to let go: 'R' lets go after a third of a
-// second and says so. It is a fork that runs nothing but system calls.
+// program does, until it is told to let go: 'U' lets go at once, 'W' as
+// soon as one more request waits for the lock than when it was told (a
+// write that waits for it); each says when it has let go. It is a fork that
+// runs nothing but system calls.
 class LockHolder
 {
 public:
@@ -253,11 +344,14 @@ public:
             (void)!::write(fromChild[1], &answer, 1);
             char command = 0;
             while (::read(toChild[0], &command, 1) == 1) {
-                if (command == 'R') {
-                    ::usleep(300000);
-                    ::flock(fd, LOCK_UN);
-                    (void)!::write(fromChild[1], "u", 1);
+                if (command == 'W') {
+                    const int before = waitingRequests(fd);
+                    pollfd next{toChild[0], POLLIN, 0};
+                    while (waitingRequests(fd) <= before && ::poll(&next, 1, 1) == 0) {
+                    }
                 }
+                ::flock(fd, LOCK_UN);
+                (void)!::write(fromChild[1], "u", 1);
             }
             ::_exit(0);
         }
@@ -280,8 +374,9 @@ public:
         }
     }
     bool holding() const { return m_holding; }
-    void releaseSoon() { (void)!::write(m_commands, "R", 1); }
-    // Waits until the holder has let go after releaseSoon.
+    void releaseWhenWaitedFor() { (void)!::write(m_commands, "W", 1); }
+    void releaseNow() { (void)!::write(m_commands, "U", 1); }
+    // Waits until the holder has let go.
     bool released()
     {
         char answer = 0;
@@ -307,26 +402,30 @@ void endAction()
 // Each write waited 10 seconds on the window thread for a lock another
 // window held (新規作成 froze 30 s, a start 40 s) and then said the file
 // could not be written. The first write of an action waits once and says
-// the lock is held; the action's next write gives up at once, even though
-// the holder lets go a moment later (a write that waited again would then
-// succeed); the next action writes again.
+// the lock is held; the action's next writes give up at once while the
+// holder holds (one that waited would be seen waiting: the holder then lets
+// go and it succeeds). Once the holder has let go, the action's next write
+// is made: after one give-up every later write of a process whose event loop
+// never ran failed at once, holder or not. The next action writes again.
 TEST_F(SharedSettingsTest, ALockAnotherWindowHoldsIsWaitedForOncePerAction)
 {
     LockHolder holder(path + QStringLiteral(".lock"));
     ASSERT_TRUE(holder.holding());
     const clsINIFile ini;
-    EXPECT_FALSE(ini.setDocumentTempFileName(1, workingDatabase(1, 1)));
+    EXPECT_FALSE(setRecord(1, workingDatabase(1, 1)));
     EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
 
-    holder.releaseSoon();
-    EXPECT_FALSE(ini.setDocumentTempFileName(1, workingDatabase(1, 2)));
+    holder.releaseWhenWaitedFor();
+    EXPECT_FALSE(setRecord(1, workingDatabase(1, 2)));
     EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
     ini.setMakerName(QStringLiteral("施工部"));
     EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
 
+    holder.releaseNow();
     ASSERT_TRUE(holder.released());
+    EXPECT_TRUE(setRecord(1, workingDatabase(1, 3)));
     endAction();
-    EXPECT_TRUE(ini.setDocumentTempFileName(1, workingDatabase(1, 3)));
+    EXPECT_TRUE(setRecord(1, workingDatabase(1, 4)));
     ini.setMakerName(QStringLiteral("施工部"));
     EXPECT_EQ(ini.MakerName(), QStringLiteral("施工部"));
 }
@@ -351,7 +450,7 @@ TEST_F(SharedSettingsTest, ALockFileTheUserCannotUseDoesNotStopTheUsersWrites)
                              ::close(fd);
                          }});
         cases.push_back({"made by a write of the superuser",
-                         [&] { ASSERT_TRUE(clsINIFile().setDocumentFileName(2, QStringLiteral("/p/root.zel"))); }});
+                         [&] { ASSERT_TRUE(setRecord(2, QStringLiteral("/tmp/ZELROOT.tmp"))); }});
     } else {
         cases.push_back({"made unreadable for its owner", [&] {
                              const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0600);
@@ -364,7 +463,7 @@ TEST_F(SharedSettingsTest, ALockFileTheUserCannotUseDoesNotStopTheUsersWrites)
         ::unlink(lock.constData());
         c.makeLock();
         const int answer = testsupport::inChildProcessAsOrdinaryUser([] {
-            return clsINIFile().setDocumentTempFileName(1, workingDatabase(1, 7)) ? 0 : 1;
+            return setRecord(1, workingDatabase(1, 7)) ? 0 : 1;
         });
         EXPECT_EQ(answer, 0);
         EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 7));
