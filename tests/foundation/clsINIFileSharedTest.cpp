@@ -324,7 +324,8 @@ int waitingRequests(int fd)
 // A process that holds the settings lock, as a stopped or hung window of the
 // program does, until it is told to let go: 'U' lets go at once, 'W' as
 // soon as one more request waits for the lock than when it was told (a
-// write that waits for it); each says when it has let go. It is a fork that
+// write that waits for it) or at the next command; each says when it has
+// let go. It is a fork that
 // runs nothing but system calls.
 class LockHolder
 {
@@ -346,6 +347,7 @@ public:
             while (::read(toChild[0], &command, 1) == 1) {
                 if (command == 'W') {
                     const int before = waitingRequests(fd);
+                    (void)!::write(fromChild[1], "w", 1);
                     pollfd next{toChild[0], POLLIN, 0};
                     while (waitingRequests(fd) <= before && ::poll(&next, 1, 1) == 0) {
                     }
@@ -374,7 +376,12 @@ public:
         }
     }
     bool holding() const { return m_holding; }
-    void releaseWhenWaitedFor() { (void)!::write(m_commands, "W", 1); }
+    // Returns once the holder has counted the requests that wait now.
+    bool releaseWhenWaitedFor()
+    {
+        char answer = 0;
+        return ::write(m_commands, "W", 1) == 1 && ::read(m_answers, &answer, 1) == 1 && answer == 'w';
+    }
     void releaseNow() { (void)!::write(m_commands, "U", 1); }
     // Waits until the holder has let go.
     bool released()
@@ -402,28 +409,42 @@ void endAction()
 // Each write waited 10 seconds on the window thread for a lock another
 // window held (新規作成 froze 30 s, a start 40 s) and then said the file
 // could not be written. The first write of an action waits once and says
-// the lock is held; the action's next writes give up at once while the
-// holder holds (one that waited would be seen waiting: the holder then lets
-// go and it succeeds). Once the holder has let go, the action's next write
-// is made: after one give-up every later write of a process whose event loop
-// never ran failed at once, holder or not. The next action writes again.
+// the lock is held; the action's next writes give up at once while the file
+// stays unwritten and the lock held (one that waited would be seen waiting:
+// the holder then lets go and it succeeds). Once another window has written
+// the file, the holder has let go: the action's next write waits its turn
+// again. It failed at once, so that in a process whose event loop never
+// ran, one give-up failed every later write behind other windows' writes.
+// The next action writes again.
 TEST_F(SharedSettingsTest, ALockAnotherWindowHoldsIsWaitedForOncePerAction)
 {
-    LockHolder holder(path + QStringLiteral(".lock"));
-    ASSERT_TRUE(holder.holding());
+    const QString lock = path + QStringLiteral(".lock");
     const clsINIFile ini;
-    EXPECT_FALSE(setRecord(1, workingDatabase(1, 1)));
-    EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
+    {
+        LockHolder holder(lock);
+        ASSERT_TRUE(holder.holding());
+        EXPECT_FALSE(setRecord(1, workingDatabase(1, 1)));
+        EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
 
-    holder.releaseWhenWaitedFor();
-    EXPECT_FALSE(setRecord(1, workingDatabase(1, 2)));
-    EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
-    ini.setMakerName(QStringLiteral("施工部"));
-    EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
+        ASSERT_TRUE(holder.releaseWhenWaitedFor());
+        EXPECT_FALSE(setRecord(1, workingDatabase(1, 2)));
+        EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
+        ini.setMakerName(QStringLiteral("施工部"));
+        EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
 
-    holder.releaseNow();
-    ASSERT_TRUE(holder.released());
-    EXPECT_TRUE(setRecord(1, workingDatabase(1, 3)));
+        holder.releaseNow();
+        ASSERT_TRUE(holder.released());
+    }
+    ASSERT_EQ(testsupport::inChildProcess([] { return setRecord(2, workingDatabase(2, 1)) ? 0 : 1; }), 0);
+    {
+        // Another window writing now.
+        LockHolder writing(lock);
+        ASSERT_TRUE(writing.holding());
+        ASSERT_TRUE(writing.releaseWhenWaitedFor());
+        EXPECT_TRUE(setRecord(1, workingDatabase(1, 3))) << win32::GetLastError();
+        writing.releaseNow();
+        ASSERT_TRUE(writing.released());
+    }
     endAction();
     EXPECT_TRUE(setRecord(1, workingDatabase(1, 4)));
     ini.setMakerName(QStringLiteral("施工部"));
