@@ -492,4 +492,56 @@ TEST_F(SharedSettingsTest, ALockFileTheUserCannotUseDoesNotStopTheUsersWrites)
     }
 }
 
+// A lock file another user may not read stops that user's writes (above).
+// The lock files were made as the umask allowed: 0600 under umask 077.
+TEST_F(SharedSettingsTest, TheLockFilesAreReadableByAllWhateverTheUmask)
+{
+    for (const char *suffix : {".lock", ".queue"})
+        ::unlink(QFile::encodeName(path + QLatin1String(suffix)).constData());
+    ASSERT_EQ(testsupport::inChildProcess([] {
+                  ::umask(077);
+                  return setRecord(1, workingDatabase(1, 1)) ? 0 : 1;
+              }),
+              0);
+    for (const char *suffix : {".lock", ".queue"}) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path + QLatin1String(suffix)).constData(), &st), 0) << suffix;
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << suffix;
+    }
+}
+
+// A lock file the user cannot open is replaced by one of the user's; it was
+// replaced also while another user's write held it, and the two writes went
+// on side by side. The user's write waits for that holder as for any.
+TEST_F(SharedSettingsTest, ALockFileOfAnotherUserIsNotReplacedWhileItIsHeld)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a second user";
+    const QString lock = path + QStringLiteral(".lock");
+    ::unlink(QFile::encodeName(lock).constData());
+    const int made = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(made, 0);
+    ::fchmod(made, 0600);
+    ::close(made);
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &before), 0);
+    const auto usersWrite = [](int round) {
+        return testsupport::inChildProcessAsOrdinaryUser([round] {
+            if (setRecord(1, workingDatabase(1, round)))
+                return 0;
+            return win32::GetLastError() == win32::ERROR_SHARING_VIOLATION ? 2 : 1;
+        });
+    };
+    {
+        LockHolder holder(lock);
+        ASSERT_TRUE(holder.holding());
+        EXPECT_EQ(usersWrite(1), 2) << "2: refused as held";
+        struct stat during;
+        ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &during), 0);
+        EXPECT_EQ(during.st_ino, before.st_ino);
+    }
+    EXPECT_EQ(usersWrite(2), 0);
+    EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 2));
+}
+
 } // namespace
