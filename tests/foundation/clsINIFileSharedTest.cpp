@@ -197,7 +197,8 @@ TEST_F(SharedSettingsTest, AWriteIsServedInItsTurnWhileOthersWriteWithoutAPause)
 }
 
 // A lock that outlived its killed process would stop every later write; a
-// file replaced in place would be left half-written. The writer is ended by
+// file replaced in place would be left half-written; the new file of a write
+// killed in its middle stayed for good. The writer is ended by
 // a signal at a moment its timer picks, as kill -9 ends it: without any
 // clean-up, most likely in the middle of a write.
 TEST_F(SharedSettingsTest, AWriterKilledAtAnyMomentLeavesTheFileWholeAndWritable)
@@ -220,6 +221,9 @@ TEST_F(SharedSettingsTest, AWriterKilledAtAnyMomentLeavesTheFileWholeAndWritable
         EXPECT_EQ(ini.DocumentTempFileName(1), workingDatabase(1, kill));
         EXPECT_TRUE(ini.DocumentTempFileName(2).startsWith(QStringLiteral("/tmp/ZEL2_")));
         EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
+        // Nothing the killed write left beside the file stays after the next.
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".Zel.ini.new-*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
     }
 }
 
