@@ -3,9 +3,9 @@
 // only the record that still names its own working database.
 #include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
-#include "platform/win32/Profile.h"
 
 #include "common/ProcessOutput.h"
+#include "common/StoredRecords.h"
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
@@ -34,15 +34,7 @@ protected:
     // Writes the records as the file holds them before a case.
     void given(const std::vector<WorkingCopyRecords::Record> &records) const
     {
-        std::vector<win32::ProfileWrite> writes;
-        for (int32_t n = 1; n <= int32_t(records.size()); ++n) {
-            const WorkingCopyRecords::Record &record = records[size_t(n - 1)];
-            writes.push_back({QStringLiteral("Main"), clsINIFile::RecordKey(QStringLiteral("DocumentTempFileName"), n),
-                              clsINIFile::StoredPath(record.working)});
-            writes.push_back({QStringLiteral("Main"), clsINIFile::RecordKey(QStringLiteral("DocumentFileName"), n),
-                              clsINIFile::StoredPath(record.project)});
-        }
-        ASSERT_TRUE(win32::WritePrivateProfileStrings(writes, path));
+        ASSERT_TRUE(testsupport::storeRecords(records, path));
     }
 
     QString path;

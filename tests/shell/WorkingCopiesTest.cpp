@@ -7,6 +7,7 @@
 #include "StartedProgram.h"
 
 #include "common/ProcessOutput.h"
+#include "common/StoredRecords.h"
 #include "foundation/WorkingCopyRecords.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/AnswerScript.h"
@@ -49,7 +50,6 @@ public:
     // `other`); "" when it ended or none came within a minute.
     QString workingDatabase(const QString &folder, const QString &other = {})
     {
-        const clsINIFile ini;
         for (int step = 0; step < 1200 && m_process.state() == QProcess::Running; ++step) {
             for (const QString &name : QDir(folder).entryList({QStringLiteral("ZEL*.tmp")}, QDir::Files)) {
                 const QString path = QDir(folder).filePath(name);
@@ -57,9 +57,8 @@ public:
                     continue;
                 // Recorded with its project: the working database is
                 // recorded as soon as it is made, the project once it is open.
-                for (int32_t n = ini.DocumentTempFileRecords(); n >= 1; --n)
-                    if (QFileInfo(ini.DocumentTempFileName(n)) == QFileInfo(path) &&
-                        !ini.DocumentFileName(n).isEmpty())
+                for (const WorkingCopyRecords::Record &record : WorkingCopyRecords().List())
+                    if (QFileInfo(record.working) == QFileInfo(path) && !record.project.isEmpty())
                         return path;
             }
             QThread::msleep(50);
@@ -249,10 +248,10 @@ TEST_F(WorkingCopies, EveryRecordedWorkingDatabaseThatNoWindowHoldsIsOffered)
                    {QStringLiteral("/nowhere/ZELGONE.tmp"), QStringLiteral("/data/消えた.zel")},
                    {restored.path(), QStringLiteral("/data/戻す.zel")},
                    {later.path(), QStringLiteral("/data/後.zel")}};
-    for (int32_t n = 1; n <= 5; ++n) {
-        ini().setDocumentTempFileName(n, records[n - 1].working);
-        ini().setDocumentFileName(n, records[n - 1].project);
-    }
+    std::vector<WorkingCopyRecords::Record> stored;
+    for (const auto &record : records)
+        stored.push_back({record.working, record.project});
+    ASSERT_TRUE(testsupport::storeRecords(stored));
 
     script->expect(
         Answer::msgBox(ui::vbNo, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
@@ -319,10 +318,9 @@ TEST_F(WorkingCopies, AWorkingDatabaseInAFolderTheSettingsCodePageCannotNameIsOf
 // The records of the settings file that name `path`.
 int32_t recordsNaming(const QString &path)
 {
-    const clsINIFile ini;
     int32_t count = 0;
-    for (int32_t n = ini.DocumentTempFileRecords(); n >= 1; --n)
-        count += QFileInfo(ini.DocumentTempFileName(n)) == QFileInfo(path) ? 1 : 0;
+    for (const WorkingCopyRecords::Record &record : WorkingCopyRecords().List())
+        count += QFileInfo(record.working) == QFileInfo(path) ? 1 : 0;
     return count;
 }
 
@@ -426,8 +424,8 @@ TEST_F(WorkingCopies, AWorkingDatabaseLeftInAnotherTemporaryFolderIsTakenOverInt
     EXPECT_FALSE(QFile::exists(working));
     // No record names a file that is not there; the window's names its own.
     EXPECT_EQ(recordsNaming(own), 1);
-    for (int32_t n = ini().DocumentTempFileRecords(); n >= 1; --n) {
-        const QString recorded = ini().DocumentTempFileName(n);
+    for (const WorkingCopyRecords::Record &record : WorkingCopyRecords().List()) {
+        const QString recorded = record.working;
         EXPECT_TRUE(recorded.isEmpty() || QFile::exists(recorded)) << recorded.toStdString();
     }
 
@@ -694,10 +692,8 @@ TEST_F(WorkingCopies, AWorkingDatabaseRecordedTwiceIsAskedAboutOnce)
     window();
     frmMain::unload();
     const LeftWorkingDatabase left(QStringLiteral("二度の系統"), QStringLiteral("ZELTWICE.tmp"));
-    for (int32_t n = 1; n <= 2; ++n) {
-        ini().setDocumentTempFileName(n, left.path());
-        ini().setDocumentFileName(n, QStringLiteral("/data/二度.zel"));
-    }
+    ASSERT_TRUE(testsupport::storeRecords(
+        {{left.path(), QStringLiteral("/data/二度.zel")}, {left.path(), QStringLiteral("/data/二度.zel")}}));
     const size_t shownBefore = script->shown().size();
     script->expect(
         Answer::msgBox(ui::vbNo, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
