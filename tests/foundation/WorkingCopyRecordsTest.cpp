@@ -4,6 +4,7 @@
 #include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
 
+#include "common/LockRequests.h"
 #include "common/ProcessOutput.h"
 #include "common/StoredRecords.h"
 #include "common/TestSupport.h"
@@ -157,8 +158,16 @@ TEST_F(WorkingCopyRecordsTest, WindowsPickingAtOnceTakeRecordsOfTheirOwn)
     }
     for (auto &process : pickers)
         ASSERT_TRUE(testsupport::waitForLine(*process, "picking")) << process->readAll().toStdString();
-    // Time for a picker that reads without the lock to have read.
-    QThread::msleep(300);
+    // Each picker waits for the lock (or for its turn behind the one that
+    // waits for it) before it may read; one that read without the lock would
+    // not be seen waiting, and would have read by the time the guard ends.
+    const auto waiting = [&] {
+        return testsupport::waitingLockRequests(path + QStringLiteral(".lock")) +
+               testsupport::waitingLockRequests(path + QStringLiteral(".queue"));
+    };
+    for (int wait = 0; wait < 60000 && waiting() < kPickers; ++wait)
+        QThread::msleep(1);
+    EXPECT_EQ(waiting(), kPickers);
     ::close(lock);
     for (auto &process : pickers) {
         process->waitForFinished(120000);

@@ -11,6 +11,7 @@
 #include "platform/win32/Profile.h"
 
 #include "common/FileSizeLimit.h"
+#include "common/LockRequests.h"
 #include "common/ProcessOutput.h"
 #include "common/OrdinaryUser.h"
 #include "common/TestSupport.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -35,8 +37,6 @@
 #include <cstdio>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/sysmacros.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -303,38 +303,16 @@ TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
     }
 }
 
-// The number of processes' requests that wait for a lock on the file fd
-// is open on, as the kernel's list of locks shows them.
-int waitingRequests(int fd)
-{
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return -1;
-    char key[64];
-    std::snprintf(key, sizeof key, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
-                  static_cast<unsigned long long>(st.st_ino));
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return -1;
-    int waiting = 0;
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.contains("->") && fields.contains(key))
-            ++waiting;
-    }
-    return waiting;
-}
-
 // A process that holds the settings lock, as a stopped or hung window of the
-// program does, until it is told to let go: 'U' lets go at once, 'W' as
-// soon as one more request waits for the lock than when it was told (a
-// write that waits for it) or at the next command; each says when it has
-// let go. It is a fork that
-// runs nothing but system calls.
+// program does, until it is told to let go ('U'), and says when it has let
+// go. It is a fork that runs nothing but system calls. It can also be made
+// to let go as soon as one more request waits for the lock than when it was
+// asked (a write that waits for it): a thread of the test watches the
+// kernel's list of locks for it.
 class LockHolder
 {
 public:
-    explicit LockHolder(const QString &lockPath)
+    explicit LockHolder(const QString &lockPath) : m_lockPath(lockPath)
     {
         const QByteArray native = QFile::encodeName(lockPath);
         int toChild[2], fromChild[2];
@@ -349,13 +327,6 @@ public:
             (void)!::write(fromChild[1], &answer, 1);
             char command = 0;
             while (::read(toChild[0], &command, 1) == 1) {
-                if (command == 'W') {
-                    const int before = waitingRequests(fd);
-                    (void)!::write(fromChild[1], "w", 1);
-                    pollfd next{toChild[0], POLLIN, 0};
-                    while (waitingRequests(fd) <= before && ::poll(&next, 1, 1) == 0) {
-                    }
-                }
                 ::flock(fd, LOCK_UN);
                 (void)!::write(fromChild[1], "u", 1);
             }
@@ -370,6 +341,7 @@ public:
     }
     ~LockHolder()
     {
+        stopWatching();
         if (m_commands >= 0)
             ::close(m_commands);
         if (m_answers >= 0)
@@ -380,13 +352,22 @@ public:
         }
     }
     bool holding() const { return m_holding; }
-    // Returns once the holder has counted the requests that wait now.
-    bool releaseWhenWaitedFor()
+    void releaseWhenWaitedFor()
     {
-        char answer = 0;
-        return ::write(m_commands, "W", 1) == 1 && ::read(m_answers, &answer, 1) == 1 && answer == 'w';
+        const int before = testsupport::waitingLockRequests(m_lockPath);
+        m_watcher = std::thread([this, before] {
+            while (!m_stop && testsupport::waitingLockRequests(m_lockPath) <= before)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!m_stop)
+                (void)!::write(m_commands, "U", 1);
+        });
     }
-    void releaseNow() { (void)!::write(m_commands, "U", 1); }
+    // Lets go now, unless it has let go already.
+    void releaseNow()
+    {
+        stopWatching();
+        (void)!::write(m_commands, "U", 1);
+    }
     // Waits until the holder has let go.
     bool released()
     {
@@ -395,10 +376,20 @@ public:
     }
 
 private:
+    void stopWatching()
+    {
+        m_stop = true;
+        if (m_watcher.joinable())
+            m_watcher.join();
+    }
+
+    QString m_lockPath;
     pid_t m_pid = -1;
     int m_commands = -1;
     int m_answers = -1;
     bool m_holding = false;
+    std::thread m_watcher;
+    std::atomic<bool> m_stop{false};
 };
 
 // Lets the event loop wait once, as it does when an action of the window
@@ -430,7 +421,7 @@ TEST_F(SharedSettingsTest, ALockAnotherWindowHoldsIsWaitedForOncePerAction)
         EXPECT_FALSE(setRecord(1, workingDatabase(1, 1)));
         EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
 
-        ASSERT_TRUE(holder.releaseWhenWaitedFor());
+        holder.releaseWhenWaitedFor();
         EXPECT_FALSE(setRecord(1, workingDatabase(1, 2)));
         EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
         ini.setMakerName(QStringLiteral("施工部"));
@@ -444,7 +435,7 @@ TEST_F(SharedSettingsTest, ALockAnotherWindowHoldsIsWaitedForOncePerAction)
         // Another window writing now.
         LockHolder writing(lock);
         ASSERT_TRUE(writing.holding());
-        ASSERT_TRUE(writing.releaseWhenWaitedFor());
+        writing.releaseWhenWaitedFor();
         EXPECT_TRUE(setRecord(1, workingDatabase(1, 3))) << win32::GetLastError();
         writing.releaseNow();
         ASSERT_TRUE(writing.released());

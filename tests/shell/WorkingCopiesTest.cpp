@@ -86,24 +86,29 @@ public:
 
     // Stops the program as SIGSTOP does: it answers nothing, and holds what
     // it holds. Not in the middle of a write of the settings file `ini`,
-    // whose lock it would hold while it is stopped, so that no other window
-    // could write its settings: the lock must be free once it is stopped.
+    // whose locks (the lock and the turn in its queue) it would hold while
+    // it is stopped, so that no other window could write its settings: they
+    // must be free once it is stopped.
     void stop(const QString &ini)
     {
         const pid_t pid = pid_t(m_process.processId());
         const int lock = ::open(QFile::encodeName(ini + QStringLiteral(".lock")).constData(),
                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const int queue = ::open(QFile::encodeName(ini + QStringLiteral(".queue")).constData(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         const auto stopped = [pid] { return isStopped(pid); };
         for (int attempt = 0; attempt < 100; ++attempt) {
             ::kill(pid, SIGSTOP);
             for (int wait = 0; wait < 100 && !stopped(); ++wait)
                 QThread::msleep(5);
-            if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
+            if (::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::flock(queue, LOCK_EX | LOCK_NB) == 0)
                 break;
+            ::flock(lock, LOCK_UN);
             ::kill(pid, SIGCONT);
             QThread::msleep(10);
         }
         ::close(lock);
+        ::close(queue);
     }
     // SIGCONT lets it go on.
     void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }

@@ -504,6 +504,38 @@ bool heldByThisProcessAlone(int fd)
     return held;
 }
 
+// Whether the process is stopped (SIGSTOP, a debugger): the state letter of
+// /proc/<pid>/stat, after the name in brackets.
+bool isStopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype name = text.lastIndexOf(')');
+    return name >= 0 && (text.mid(name + 2, 1) == "T" || text.mid(name + 2, 1) == "t");
+}
+
+// Whether the lock on fd's file is held by stopped processes alone: a
+// process stopped while it waited for its turn holds the queue, and would
+// stop every other write behind it.
+bool heldByStoppedProcesses(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    const auto entries = locksOn(st);
+    if (!entries)
+        return false;
+    bool held = false;
+    for (const LockEntry &entry : *entries) {
+        if (entry.granted && (entry.pid <= 0 || !isStopped(entry.pid)))
+            return false;
+        held = held || entry.granted;
+    }
+    return held;
+}
+
 // Replaces a lock file this user may not even read (one made 0600 by another
 // user, the superuser's run in this home) with one of this user's. A lock
 // file another process holds at the moment is left alone (EWOULDBLOCK): the
@@ -568,7 +600,7 @@ bool isLockFileOf(int fd, const QByteArray &lockPath)
            held.st_dev == current.st_dev && held.st_ino == current.st_ino;
 }
 
-enum class Locked { Yes, Held, Failed };
+enum class Locked { Yes, Held, Failed, Passed };
 
 // What a thread blocked in flock for a waiting write tells it.
 struct BlockedLock
@@ -581,14 +613,16 @@ struct BlockedLock
 
 // flock's exclusive lock on fd, waited for until `deadline`, which
 // `progressed` (when given) moves on each time it says that the writes
-// queued ahead have moved. The wait blocks in the kernel, so that the lock
-// goes to a waiter when its holder lets go (polling lost, time after time,
-// to a process that let go and took the lock again at once); it blocks in a
-// thread of its own, on a descriptor of the same open file, so that the
-// windows are painted meanwhile. A wait that gives up leaves the thread
-// behind, which lets the lock go as soon as it gets it.
+// queued ahead have moved; `passes` (when given) ends the wait when it says
+// the lock need not be waited for (Locked::Passed). The wait blocks in the
+// kernel, so that the lock goes to a waiter when its holder lets go
+// (polling lost, time after time, to a process that let go and took the
+// lock again at once); it blocks in a thread of its own, on a descriptor of
+// the same open file, so that the windows are painted meanwhile. A wait
+// that gives up leaves the thread behind, which lets the lock go as soon as
+// it gets it.
 Locked lockWaiting(int fd, Clock::time_point deadline, const std::function<bool()> &progressed,
-                   zel::Waiting &waiting)
+                   const std::function<bool()> &passes, zel::Waiting &waiting)
 {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return Locked::Yes;
@@ -632,15 +666,16 @@ Locked lockWaiting(int fd, Clock::time_point deadline, const std::function<bool(
     }
     for (;;) {
         const bool late = gaveUp();
+        const bool passed = !late && passes && passes();
         {
             const std::lock_guard<std::mutex> guard(blocked->mutex);
             if (blocked->locked)
                 return Locked::Yes;
             if (blocked->error != 0)
                 return Locked::Failed;
-            if (late) {
+            if (late || passed) {
                 blocked->abandoned = true;
-                return Locked::Held;
+                return late ? Locked::Held : Locked::Passed;
             }
         }
         waiting.pause(kLockPoll);
@@ -658,7 +693,8 @@ Locked lockWaiting(int fd, Clock::time_point deadline, const std::function<bool(
 // second file beside it (".queue"), then waits for the settings lock, then
 // lets the queue go. A process that has just let the settings lock go and
 // wants it again queues behind the write that waits for it, so no writer
-// starves however many others write. The wait gives up when one holder
+// starves however many others write. A queue held by a stopped process
+// (stopped while it waited) is passed by. The wait gives up when one holder
 // keeps the settings lock for kLockWait, or when the queue has not moved
 // (the file not been written) for as long; a write that gives up leaves
 // ERROR_SHARING_VIOLATION.
@@ -685,7 +721,12 @@ public:
             seen = now;
             return moved;
         };
-        if (queue >= 0 && lockWaiting(queue, deadline(), written, waiting) == Locked::Held) {
+        // A queue held by a stopped process (stopped while it waited for
+        // its turn) is passed by; it is looked at now and then, not at each
+        // poll.
+        int polls = 0;
+        const auto queueStopped = [&] { return ++polls % 64 == 0 && heldByStoppedProcesses(queue); };
+        if (queue >= 0 && lockWaiting(queue, deadline(), written, queueStopped, waiting) == Locked::Held) {
             ::close(queue);
             giveUp(lockPath, settingsPath);
             return;
@@ -736,7 +777,7 @@ private:
                 --opening;
                 continue;
             }
-            const Locked locked = lockWaiting(m_fd, deadline, nullptr, waiting);
+            const Locked locked = lockWaiting(m_fd, deadline, nullptr, nullptr, waiting);
             if (locked == Locked::Yes && isLockFileOf(m_fd, lockPath)) {
                 // A process that took the replaced file's lock before the
                 // replacement may be writing: wait until it has let go (one
