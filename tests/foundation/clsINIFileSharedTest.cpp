@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -537,6 +538,41 @@ TEST_F(SharedSettingsTest, ALockFileOfAnotherUserIsNotReplacedWhileItIsHeld)
     }
     EXPECT_EQ(usersWrite(2), 0);
     EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 2));
+}
+
+// A window stopped (SIGSTOP, a debugger) while it waits for its turn holds
+// the queue of the writes; the other windows' writes pass it by and are
+// made once the lock is free.
+TEST_F(SharedSettingsTest, AWindowStoppedWhileItWaitsForItsTurnStopsNoOtherWrite)
+{
+    if (qEnvironmentVariableIsSet("ZEL_TEST_STOPPED_WRITER")) {
+        modPublic::IniFilePath = qEnvironmentVariable("ZEL_TEST_STOPPED_WRITER");
+        ASSERT_TRUE(setRecord(2, workingDatabase(2, 1)));
+        return;
+    }
+    LockHolder holder(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(holder.holding());
+    const std::unique_ptr<QProcess> stopped =
+        startThisTest("AWindowStoppedWhileItWaitsForItsTurnStopsNoOtherWrite",
+                      {{QStringLiteral("ZEL_TEST_STOPPED_WRITER"), path}});
+    ASSERT_TRUE(stopped->waitForStarted());
+    for (int wait = 0; wait < 60000 && testsupport::waitingLockRequests(path + QStringLiteral(".lock")) < 1;
+         ++wait)
+        QThread::msleep(1);
+    ASSERT_EQ(testsupport::waitingLockRequests(path + QStringLiteral(".lock")), 1);
+    const pid_t pid = pid_t(stopped->processId());
+    ::kill(pid, SIGSTOP);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, id_t(pid), &info, WSTOPPED | WNOWAIT), 0);
+
+    holder.releaseNow();
+    ASSERT_TRUE(holder.released());
+    EXPECT_TRUE(setRecord(1, workingDatabase(1, 1))) << win32::GetLastError();
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(stopped->waitForFinished(60000));
+    EXPECT_EQ(stopped->exitCode(), 0) << stopped->readAll().toStdString();
+    EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 1));
+    EXPECT_EQ(clsINIFile().DocumentTempFileName(2), workingDatabase(2, 1));
 }
 
 } // namespace
