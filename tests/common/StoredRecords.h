@@ -19,9 +19,11 @@ inline bool storeRecords(const std::vector<WorkingCopyRecords::Record> &records,
     std::vector<win32::ProfileWrite> writes;
     for (int32_t n = 1; n <= int32_t(records.size()); ++n) {
         const WorkingCopyRecords::Record &record = records[size_t(n - 1)];
-        writes.push_back({QStringLiteral("Main"), clsINIFile::RecordKey(QStringLiteral("DocumentTempFileName"), n),
+        writes.push_back({QStringLiteral("Main"),
+                          clsINIFile::RecordKey(QStringLiteral("DocumentTempFileName"), n),
                           clsINIFile::StoredPath(record.working)});
-        writes.push_back({QStringLiteral("Main"), clsINIFile::RecordKey(QStringLiteral("DocumentFileName"), n),
+        writes.push_back({QStringLiteral("Main"),
+                          clsINIFile::RecordKey(QStringLiteral("DocumentFileName"), n),
                           clsINIFile::StoredPath(record.project)});
     }
     return win32::WritePrivateProfileStrings(writes, iniFilePath);

@@ -12,8 +12,8 @@
 
 #include "common/FileSizeLimit.h"
 #include "common/LockRequests.h"
-#include "common/ProcessOutput.h"
 #include "common/OrdinaryUser.h"
+#include "common/ProcessOutput.h"
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
@@ -54,9 +54,9 @@ QString workingDatabase(int record, int round)
 // as a window's record is changed; false when it was not stored.
 bool setRecord(int record, const QString &working)
 {
-    return win32::WritePrivateProfileString(QStringLiteral("Main"),
-                                            clsINIFile::RecordKey(QStringLiteral("DocumentTempFileName"), record),
-                                            working, modPublic::IniFilePath);
+    return win32::WritePrivateProfileString(
+        QStringLiteral("Main"), clsINIFile::RecordKey(QStringLiteral("DocumentTempFileName"), record),
+        working, modPublic::IniFilePath);
 }
 
 // Runs this test binary again as a new process (not a fork: a fork of a
@@ -235,9 +235,8 @@ TEST_F(SharedSettingsTest, AnObjectSeesWhatWasWrittenSinceItsLastRead)
     const clsINIFile ini;
     ASSERT_EQ(ini.MakerName(), QStringLiteral("設計部"));
 
-    ASSERT_EQ(testsupport::inChildProcess(
-                  [] { return setRecord(3, QStringLiteral("/tmp/ZELB.tmp")) ? 0 : 1; }),
-              0);
+    ASSERT_EQ(
+        testsupport::inChildProcess([] { return setRecord(3, QStringLiteral("/tmp/ZELB.tmp")) ? 0 : 1; }), 0);
     EXPECT_EQ(ini.DocumentTempFileName(3), QStringLiteral("/tmp/ZELB.tmp"));
 
     clsINIFile().setMakerName(QStringLiteral("施工部"));
@@ -479,9 +478,8 @@ TEST_F(SharedSettingsTest, ALockFileTheUserCannotUseDoesNotStopTheUsersWrites)
         SCOPED_TRACE(c.name);
         ::unlink(lock.constData());
         c.makeLock();
-        const int answer = testsupport::inChildProcessAsOrdinaryUser([] {
-            return setRecord(1, workingDatabase(1, 7)) ? 0 : 1;
-        });
+        const int answer = testsupport::inChildProcessAsOrdinaryUser(
+            [] { return setRecord(1, workingDatabase(1, 7)) ? 0 : 1; });
         EXPECT_EQ(answer, 0);
         EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 7));
         EXPECT_EQ(clsINIFile().MakerName(), QStringLiteral("設計部"));

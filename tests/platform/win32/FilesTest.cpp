@@ -325,7 +325,8 @@ TEST_F(FilesTest, AWriteRemovesTheNewFilesOfKilledWritersAndKeepsThoseOfLiveOnes
     const QString target = folder + QStringLiteral("Zel.ini");
     writeFile(target, "old");
     const auto siblings = [&] {
-        return QDir(folder).entryList({QStringLiteral(".Zel.ini.new-*")}, QDir::Files | QDir::Hidden | QDir::System);
+        return QDir(folder).entryList({QStringLiteral(".Zel.ini.new-*")},
+                                      QDir::Files | QDir::Hidden | QDir::System);
     };
     struct Writer
     {
