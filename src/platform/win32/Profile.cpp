@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -484,26 +485,6 @@ bool lockedByAnyone(const struct stat &file)
     return !entries || !entries->empty();
 }
 
-// Whether the lock on fd's file is held by nobody but this process: by a
-// thread of a wait that gave up, which lets it go at once.
-bool heldByThisProcessAlone(int fd)
-{
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return false;
-    const auto entries = locksOn(st);
-    if (!entries)
-        return false;
-    const qint64 self = ::getpid();
-    bool held = false;
-    for (const LockEntry &entry : *entries) {
-        if (entry.granted && entry.pid != self)
-            return false;
-        held = held || entry.granted;
-    }
-    return held;
-}
-
 // Whether the process is stopped (SIGSTOP, a debugger): the state letter of
 // /proc/<pid>/stat, after the name in brackets.
 bool isStopped(qint64 pid)
@@ -602,79 +583,97 @@ bool isLockFileOf(int fd, const QByteArray &lockPath)
 
 enum class Locked { Yes, Held, Failed, Passed };
 
-// What a thread blocked in flock for a waiting write tells it.
+// A thread blocked in flock for a waiting write, and what it tells it.
 struct BlockedLock
 {
     std::mutex mutex;
-    bool locked = false;
-    int error = 0;
-    bool abandoned = false; // the write gave up: let the lock go once it comes
+    int fd = -1;            // the descriptor the thread locks through
+    bool done = false;      // flock has returned
+    bool locked = false;    // ... with the lock, for the write that waits
+    int error = 0;          // ... with this error
+    bool abandoned = false; // no write waits for it: let the lock go once it comes
+    pid_t process = ::getpid();
 };
 
-// flock's exclusive lock on fd, waited for until `deadline`, which
-// `progressed` (when given) moves on each time it says that the writes
-// queued ahead have moved; `passes` (when given) ends the wait when it says
-// the lock need not be waited for (Locked::Passed). The wait blocks in the
-// kernel, so that the lock goes to a waiter when its holder lets go
-// (polling lost, time after time, to a process that let go and took the
-// lock again at once); it blocks in a thread of its own, on a descriptor of
-// the same open file, so that the windows are painted meanwhile. A wait
-// that gives up leaves the thread behind, which lets the lock go as soon as
-// it gets it.
-Locked lockWaiting(int fd, Clock::time_point deadline, const std::function<bool()> &progressed,
-                   const std::function<bool()> &passes, zel::Waiting &waiting)
+// The waits of this process that gave up while their thread still waits in
+// the kernel's queue, by lock file: the next wait for the same lock takes
+// the thread over, so that it keeps the place in the queue, and a lock the
+// thread has not got is one that another process holds still. Only the
+// program's thread writes settings.
+std::map<QByteArray, std::shared_ptr<BlockedLock>> gPendingWaits;
+
+// flock's exclusive lock on fd (a descriptor of the lock file `lockPath`),
+// waited for until `deadline`, which `progressed` (when given) moves on each
+// time it says that the writes queued ahead have moved; `passes` (when
+// given) ends the wait when it says the lock need not be waited for
+// (Locked::Passed). The wait blocks in the kernel, so that the lock goes to
+// a waiter when its holder lets go (polling lost, time after time, to a
+// process that let go and took the lock again at once); it blocks in a
+// thread of its own, on a descriptor of the same open file, so that the
+// windows are painted meanwhile. On Locked::Yes, fd is the descriptor that
+// holds the lock: the thread's, when it was taken over from an earlier wait.
+Locked lockWaiting(const QByteArray &lockPath, int &fd, Clock::time_point deadline,
+                   const std::function<bool()> &progressed, const std::function<bool()> &passes,
+                   zel::Waiting &waiting)
 {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return Locked::Yes;
-    if (errno != EWOULDBLOCK && errno != EINTR)
-        return Locked::Failed;
-    // A lock that only a thread of this process's own given-up wait holds is
-    // let go at once: it is waited for as a lock free in a moment.
-    const auto gaveUp = [&] {
-        if (Clock::now() < deadline)
-            return false;
-        if (!heldByThisProcessAlone(fd))
-            return true;
-        deadline = Clock::now() + kLockWait;
-        return false;
-    };
-    if (gaveUp())
-        return Locked::Held;
-    const int threadFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (threadFd < 0)
-        return Locked::Failed;
-    const auto blocked = std::make_shared<BlockedLock>();
-    try {
-        std::thread([blocked, threadFd] {
-            int result = 0;
-            do
-                result = ::flock(threadFd, LOCK_EX);
-            while (result != 0 && errno == EINTR);
-            const int error = result == 0 ? 0 : errno;
-            {
+    std::shared_ptr<BlockedLock> blocked;
+    if (const auto pending = gPendingWaits.find(lockPath); pending != gPendingWaits.end()) {
+        blocked = pending->second;
+        gPendingWaits.erase(pending);
+        const std::lock_guard<std::mutex> guard(blocked->mutex);
+        // A thread that has let the lock go has ended; one of the parent of
+        // a forked process does not exist here.
+        if (blocked->done || blocked->process != ::getpid())
+            blocked.reset();
+        else
+            blocked->abandoned = false;
+    }
+    if (!blocked) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return Locked::Yes;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return Locked::Failed;
+        if (Clock::now() >= deadline)
+            return Locked::Held;
+        blocked = std::make_shared<BlockedLock>();
+        blocked->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (blocked->fd < 0)
+            return Locked::Failed;
+        try {
+            std::thread([blocked] {
+                int result = 0;
+                do
+                    result = ::flock(blocked->fd, LOCK_EX);
+                while (result != 0 && errno == EINTR);
+                const int error = result == 0 ? 0 : errno != 0 ? errno : EIO;
                 const std::lock_guard<std::mutex> guard(blocked->mutex);
-                if (blocked->abandoned && result == 0)
-                    ::flock(threadFd, LOCK_UN);
+                blocked->done = true;
                 blocked->locked = result == 0;
-                blocked->error = result == 0 ? 0 : error != 0 ? error : EIO;
-            }
-            ::close(threadFd);
-        }).detach();
-    } catch (const std::system_error &) {
-        ::close(threadFd);
-        return Locked::Failed;
+                blocked->error = error;
+                if (blocked->abandoned) {
+                    if (result == 0)
+                        ::flock(blocked->fd, LOCK_UN);
+                    ::close(blocked->fd);
+                }
+            }).detach();
+        } catch (const std::system_error &) {
+            ::close(blocked->fd);
+            return Locked::Failed;
+        }
     }
     for (;;) {
-        const bool late = gaveUp();
+        const bool late = Clock::now() >= deadline;
         const bool passed = !late && passes && passes();
         {
             const std::lock_guard<std::mutex> guard(blocked->mutex);
-            if (blocked->locked)
-                return Locked::Yes;
-            if (blocked->error != 0)
-                return Locked::Failed;
+            if (blocked->done) {
+                ::close(fd);
+                fd = blocked->fd;
+                return blocked->locked ? Locked::Yes : Locked::Failed;
+            }
             if (late || passed) {
                 blocked->abandoned = true;
+                gPendingWaits[lockPath] = blocked;
                 return late ? Locked::Held : Locked::Passed;
             }
         }
@@ -713,7 +712,7 @@ public:
         // A queue that cannot be used (its file not made or not locked)
         // leaves the writes unordered, but they are still made.
         std::optional<struct stat> queueReplaced;
-        const int queue = openLockFile(settingsPath + ".queue", queueReplaced);
+        int queue = openLockFile(settingsPath + ".queue", queueReplaced);
         ProfileSnapshot::Stamp seen = stampOfPath(settingsPath);
         const auto written = [&] {
             const ProfileSnapshot::Stamp now = stampOfPath(settingsPath);
@@ -726,7 +725,9 @@ public:
         // poll.
         int polls = 0;
         const auto queueStopped = [&] { return ++polls % 64 == 0 && heldByStoppedProcesses(queue); };
-        if (queue >= 0 && lockWaiting(queue, deadline(), written, queueStopped, waiting) == Locked::Held) {
+        const QByteArray queuePath = settingsPath + ".queue";
+        if (queue >= 0 &&
+            lockWaiting(queuePath, queue, deadline(), written, queueStopped, waiting) == Locked::Held) {
             ::close(queue);
             giveUp(lockPath, settingsPath);
             return;
@@ -777,7 +778,7 @@ private:
                 --opening;
                 continue;
             }
-            const Locked locked = lockWaiting(m_fd, deadline, nullptr, nullptr, waiting);
+            const Locked locked = lockWaiting(lockPath, m_fd, deadline, nullptr, nullptr, waiting);
             if (locked == Locked::Yes && isLockFileOf(m_fd, lockPath)) {
                 // A process that took the replaced file's lock before the
                 // replacement may be writing: wait until it has let go (one
