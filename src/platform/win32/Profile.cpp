@@ -429,10 +429,11 @@ ProfileSnapshot::Stamp stampOfPath(const QByteArray &path)
 // action that runs now (the event procedure, and all it calls, up to the
 // event loop's next wait for events), each with the settings file as it was
 // when the wait gave up. A later write of the action that finds the file
-// unchanged and the lock still taken gives up at once instead of waiting
-// again; one that finds the file written since (the holder has let go) or
-// the lock free writes. The next action waits once more. Only the program's
-// thread writes settings.
+// unchanged and the lock still not given to the wait it left gives up at
+// once instead of waiting again; one that finds the file written since (the
+// holder has let go) waits its turn, and one that finds the lock given
+// writes. The next action waits once more. Only the program's thread writes
+// settings.
 QHash<QByteArray, ProfileSnapshot::Stamp> gGivenUp;
 QPointer<QAbstractEventDispatcher> gClearsGivenUp;
 
