@@ -487,20 +487,28 @@ TEST_F(SharedSettingsTest, ALockFileTheUserCannotUseDoesNotStopTheUsersWrites)
 }
 
 // A lock file another user may not read stops that user's writes (above).
-// The lock files were made as the umask allowed: 0600 under umask 077.
+// The lock files were made as the umask allowed: 0600 under umask 077. One
+// an earlier run left so is opened up by the next write.
 TEST_F(SharedSettingsTest, TheLockFilesAreReadableByAllWhateverTheUmask)
 {
-    for (const char *suffix : {".lock", ".queue"})
-        ::unlink(QFile::encodeName(path + QLatin1String(suffix)).constData());
-    ASSERT_EQ(testsupport::inChildProcess([] {
-                  ::umask(077);
-                  return setRecord(1, workingDatabase(1, 1)) ? 0 : 1;
-              }),
-              0);
-    for (const char *suffix : {".lock", ".queue"}) {
-        struct stat st;
-        ASSERT_EQ(::stat(QFile::encodeName(path + QLatin1String(suffix)).constData(), &st), 0) << suffix;
-        EXPECT_EQ(st.st_mode & 07777, 0644u) << suffix;
+    for (const bool leftNarrow : {false, true}) {
+        SCOPED_TRACE(leftNarrow ? "left 0600 by an earlier run" : "made by the write");
+        for (const char *suffix : {".lock", ".queue"}) {
+            const QByteArray lockFile = QFile::encodeName(path + QLatin1String(suffix));
+            ::unlink(lockFile.constData());
+            if (leftNarrow)
+                ::close(::open(lockFile.constData(), O_RDWR | O_CREAT | O_EXCL, 0600));
+        }
+        ASSERT_EQ(testsupport::inChildProcess([] {
+                      ::umask(077);
+                      return setRecord(1, workingDatabase(1, 1)) ? 0 : 1;
+                  }),
+                  0);
+        for (const char *suffix : {".lock", ".queue"}) {
+            struct stat st;
+            ASSERT_EQ(::stat(QFile::encodeName(path + QLatin1String(suffix)).constData(), &st), 0) << suffix;
+            EXPECT_EQ(st.st_mode & 07777, 0644u) << suffix;
+        }
     }
 }
 

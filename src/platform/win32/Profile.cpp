@@ -558,6 +558,10 @@ int openLockFile(const QByteArray &lockPath, std::optional<struct stat> &replace
         }
         if (errno == EEXIST)
             fd = ::open(lockPath.constData(), O_RDWR | O_CLOEXEC);
+        // One of this user's that an earlier run made under a narrow umask.
+        struct stat st;
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) != 0644)
+            ::fchmod(fd, 0644);
         // Gone between the two openings (replaced): once more.
         if (fd < 0 && errno == ENOENT)
             continue;
