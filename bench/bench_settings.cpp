@@ -1,9 +1,8 @@
 // Speed of the settings file on the pass the main window's first activation
-// makes over the working-database records: count them and read each one
-// through one settings object, with N records in the file. Reading the file
-// again for every key made this grow with the square of N (3,000 records
-// took 17 s); it should grow with N.
-#include "foundation/clsINIFile.h"
+// makes over the working-database records: list them all, with N records in
+// the file. Reading the file again for every key made this grow with the
+// square of N (3,000 records took 17 s); it should grow with N.
+#include "foundation/WorkingCopyRecords.h"
 #include "platform/win32/Profile.h"
 
 #include <QTemporaryDir>
@@ -27,12 +26,7 @@ void BM_ReadEveryWorkingDatabaseRecord(benchmark::State &state)
     }
     win32::WritePrivateProfileStrings(writes, path);
     for (auto _ : state) {
-        const clsINIFile ini(path);
-        const int32_t count = ini.DocumentTempFileRecords();
-        for (int32_t n = 1; n <= count; ++n) {
-            benchmark::DoNotOptimize(ini.DocumentTempFileName(n));
-            benchmark::DoNotOptimize(ini.DocumentFileName(n));
-        }
+        benchmark::DoNotOptimize(WorkingCopyRecords(path).List());
     }
     state.SetComplexityN(state.range(0));
 }

@@ -216,7 +216,7 @@ QString clsINIFile::LastOpenFile_FullPath() const
 
 void clsINIFile::setLastOpenFile_FullPath(const QString &PutLastOpenFile_FullPath) const
 {
-    setDocumentFileName(1, PutLastOpenFile_FullPath);
+    writePathAtOnce(kMain, QStringLiteral("DocumentFileName"), PutLastOpenFile_FullPath);
 }
 
 QString clsINIFile::DocumentFileFolder() const
@@ -331,19 +331,7 @@ QString clsINIFile::DocumentTempFileName() const
 
 void clsINIFile::setDocumentTempFileName(const QString &value) const
 {
-    setDocumentTempFileName(1, value);
-}
-
-int32_t clsINIFile::DocumentTempFileRecords() const
-{
-    const auto made = [this](int32_t record) {
-        const QString key = RecordKey(QStringLiteral("DocumentTempFileName"), record);
-        return settings(kMain, key).Value(kMain, key).has_value();
-    };
-    int32_t records = 0;
-    while (made(records + 1))
-        ++records;
-    return records;
+    writePathAtOnce(kMain, QStringLiteral("DocumentTempFileName"), value);
 }
 
 QString clsINIFile::DocumentTempFileName(int32_t record) const
@@ -351,19 +339,9 @@ QString clsINIFile::DocumentTempFileName(int32_t record) const
     return readPath(kMain, RecordKey(QStringLiteral("DocumentTempFileName"), record), {});
 }
 
-bool clsINIFile::setDocumentTempFileName(int32_t record, const QString &value) const
-{
-    return writePathAtOnce(kMain, RecordKey(QStringLiteral("DocumentTempFileName"), record), value);
-}
-
 QString clsINIFile::DocumentFileName(int32_t record) const
 {
     return readPath(kMain, RecordKey(QStringLiteral("DocumentFileName"), record), {});
-}
-
-bool clsINIFile::setDocumentFileName(int32_t record, const QString &value) const
-{
-    return writePathAtOnce(kMain, RecordKey(QStringLiteral("DocumentFileName"), record), value);
 }
 
 QString clsINIFile::FileHistry(int32_t index) const

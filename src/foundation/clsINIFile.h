@@ -127,16 +127,10 @@ public:
     // window of the program that has made one (several windows may run at a
     // time): record 1 is the keys DocumentTempFileName and DocumentFileName
     // (read and written by the accessors without a record number), record n
-    // above 1 the same keys followed by n. A record once made keeps its keys,
-    // empty while free, so the records are 1 .. DocumentTempFileRecords().
-    // The setters write at once, also inside a WriteGroup, and give true
-    // when the file holds the value afterwards (read back), false when it
-    // could not be stored (a read-only file or folder, a full disk).
-    int32_t DocumentTempFileRecords() const;
+    // above 1 the same keys followed by n. Windows change the records only
+    // through WorkingCopyRecords, under the file's lock.
     QString DocumentTempFileName(int32_t record) const;
-    bool setDocumentTempFileName(int32_t record, const QString &value) const;
     QString DocumentFileName(int32_t record) const;
-    bool setDocumentFileName(int32_t record, const QString &value) const;
     // The key of a field of a working-database record ("DocumentTempFileName"
     // or "DocumentFileName"), and a path as the file stores it and as a stored
     // value gives it back: for WorkingCopyRecords, which changes the records

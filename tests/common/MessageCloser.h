@@ -38,6 +38,7 @@ public:
                 m_texts << message->text();
                 const QPointer<QWidget> owner = message->parentWidget() ? message->parentWidget()->window() : nullptr;
                 message->done(0);
+                m_owner = owner;
                 // A window manager gives the activation back to the window
                 // the message stood over, a moment after the message is
                 // gone; the screenless platform leaves no window active.
@@ -58,19 +59,24 @@ public:
     MessageCloser(const MessageCloser &) = delete;
     MessageCloser &operator=(const MessageCloser &) = delete;
 
-    // Runs the event loop until one more message has come and gone.
+    // Runs the event loop until one more message has come and gone, and the
+    // window it stood over is active again (the focus has come back).
     void waitForOne()
     {
         const qsizetype before = m_texts.size();
-        for (int i = 0; i < 500 && m_texts.size() == before; ++i)
+        const auto back = [this] {
+            return !m_owner || !m_owner->isVisible() || QApplication::activeWindow() == m_owner;
+        };
+        for (int i = 0; i < 6000 && (m_texts.size() == before || !back()); ++i)
             QTest::qWait(10);
-        QTest::qWait(50); // the focus comes back from the closed message
+        QCoreApplication::processEvents();
     }
     const QStringList &texts() const { return m_texts; }
 
 private:
     QTimer m_timer;
     QStringList m_texts;
+    QPointer<QWidget> m_owner; // the window the last message stood over
     bool m_allowed = false;
     bool m_hadScript = false;
 };

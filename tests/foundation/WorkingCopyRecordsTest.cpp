@@ -4,7 +4,9 @@
 #include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
 
+#include "common/LockRequests.h"
 #include "common/ProcessOutput.h"
+#include "common/StoredRecords.h"
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
@@ -33,11 +35,7 @@ protected:
     // Writes the records as the file holds them before a case.
     void given(const std::vector<WorkingCopyRecords::Record> &records) const
     {
-        const clsINIFile ini(path);
-        for (int32_t n = 1; n <= int32_t(records.size()); ++n) {
-            ASSERT_TRUE(ini.setDocumentTempFileName(n, records[size_t(n - 1)].working));
-            ASSERT_TRUE(ini.setDocumentFileName(n, records[size_t(n - 1)].project));
-        }
+        ASSERT_TRUE(testsupport::storeRecords(records, path));
     }
 
     QString path;
@@ -105,6 +103,21 @@ TEST_F(WorkingCopyRecordsTest, AWindowChangesItsRecordOnlyWhileItNamesItsWorking
     EXPECT_EQ(records.List().size(), 2u);
 }
 
+// A record above the first holds its paths as the first does: a letter
+// outside the code page (an accent in the temporary folder, a name of the
+// documents) comes back as it was written.
+TEST_F(WorkingCopyRecordsTest, ARecordAboveTheFirstKeepsEveryPathAsWritten)
+{
+    given({{QStringLiteral("/tmp/ZEL1.tmp"), {}}});
+    const QString working = QStringLiteral("/tmp/tmp_é/ZEL2.tmp");
+    const QString project = QStringLiteral("/home/Müller/設計 ダクト.zel");
+    const WorkingCopyRecords records(path);
+    ASSERT_EQ(records.Pick(working, 2).record, 2);
+    records.SetProject(2, working, project);
+    EXPECT_EQ(clsINIFile(path).DocumentTempFileName(2), working);
+    EXPECT_EQ(clsINIFile(path).DocumentFileName(2), project);
+}
+
 // Without this, each window read which record was free and wrote its working
 // database there in two steps: windows of two sessions that opened projects
 // at once took the same record, and one working database went unrecorded.
@@ -145,8 +158,16 @@ TEST_F(WorkingCopyRecordsTest, WindowsPickingAtOnceTakeRecordsOfTheirOwn)
     }
     for (auto &process : pickers)
         ASSERT_TRUE(testsupport::waitForLine(*process, "picking")) << process->readAll().toStdString();
-    // Time for a picker that reads without the lock to have read.
-    QThread::msleep(300);
+    // Each picker waits for the lock (or for its turn behind the one that
+    // waits for it) before it may read; one that read without the lock would
+    // not be seen waiting, and would have read by the time the guard ends.
+    const auto waiting = [&] {
+        return testsupport::waitingLockRequests(path + QStringLiteral(".lock")) +
+               testsupport::waitingLockRequests(path + QStringLiteral(".queue"));
+    };
+    for (int wait = 0; wait < 60000 && waiting() < kPickers; ++wait)
+        QThread::msleep(1);
+    EXPECT_EQ(waiting(), kPickers);
     ::close(lock);
     for (auto &process : pickers) {
         process->waitForFinished(120000);

@@ -1,6 +1,7 @@
 // Paths in the settings file, which is kept in code page 932: a path the code
 // page holds is stored as it is (and an older file's path reads as before),
 // any other reads back as the path that was written.
+#include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 #include "platform/Cp932.h"
@@ -48,12 +49,8 @@ std::vector<PathKey> pathKeys()
          [] { return clsINIFile().FileHistry(3); }},
         {"DocumentFileName", [](const QString &p) { clsINIFile().setLastOpenFile_FullPath(p); },
          [] { return clsINIFile().LastOpenFile_FullPath(); }},
-        {"DocumentFileName2", [](const QString &p) { clsINIFile().setDocumentFileName(2, p); },
-         [] { return clsINIFile().DocumentFileName(2); }},
         {"DocumentTempFileName", [](const QString &p) { clsINIFile().setDocumentTempFileName(p); },
          [] { return clsINIFile().DocumentTempFileName(); }},
-        {"DocumentTempFileName4", [](const QString &p) { clsINIFile().setDocumentTempFileName(4, p); },
-         [] { return clsINIFile().DocumentTempFileName(4); }},
         {"DocumentFileFolder", [](const QString &p) { clsINIFile().setDocumentFileFolder(p); },
          [] { return clsINIFile().DocumentFileFolder(); }},
         {"TextFileFolder", [](const QString &p) { clsINIFile().setTextFileFolder(p); },
@@ -134,12 +131,12 @@ TEST_F(INIFilePathTest, AnOlderFilesPlainPathsReadAsTheyStand)
 TEST_F(INIFilePathTest, WorkingDatabaseRecordsCountEveryRecordMadeFreeOrNot)
 {
     const clsINIFile ini;
-    EXPECT_EQ(ini.DocumentTempFileRecords(), 0);
-    ini.setDocumentTempFileName(1, QStringLiteral("/tmp/ZEL1.tmp"));
-    ini.setDocumentTempFileName(2, QStringLiteral("/tmp/ZEL2.tmp"));
-    ini.setDocumentTempFileName(3, QStringLiteral("/tmp/ZEL3.tmp"));
-    ini.setDocumentTempFileName(2, QString());
-    EXPECT_EQ(ini.DocumentTempFileRecords(), 3);
+    const WorkingCopyRecords records;
+    EXPECT_EQ(records.List().size(), 0u);
+    for (int32_t n = 1; n <= 3; ++n)
+        ASSERT_EQ(records.Pick(QStringLiteral("/tmp/ZEL%1.tmp").arg(n), n).record, n);
+    records.Forget(2, QStringLiteral("/tmp/ZEL2.tmp"));
+    EXPECT_EQ(records.List().size(), 3u);
     EXPECT_EQ(ini.DocumentTempFileName(), QStringLiteral("/tmp/ZEL1.tmp"));
     EXPECT_EQ(ini.DocumentTempFileName(2), QString());
     EXPECT_EQ(stored(QStringLiteral("DocumentTempFileName3")), QStringLiteral("/tmp/ZEL3.tmp"));

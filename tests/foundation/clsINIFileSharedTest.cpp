@@ -3,6 +3,7 @@
 // another, a process killed while writing leaves the file whole and nothing
 // that stops the next write, a reader sees what others wrote, and the setters
 // of the working-database records say when a record was not stored.
+#include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 #include "platform/win32/Files.h"
@@ -10,7 +11,9 @@
 #include "platform/win32/Profile.h"
 
 #include "common/FileSizeLimit.h"
+#include "common/LockRequests.h"
 #include "common/OrdinaryUser.h"
+#include "common/ProcessOutput.h"
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
@@ -19,11 +22,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -42,6 +48,35 @@ namespace {
 QString workingDatabase(int record, int round)
 {
     return QStringLiteral("/tmp/ZEL%1_%2.tmp").arg(record).arg(round);
+}
+
+// Sets a working-database record's path with one write of the settings file,
+// as a window's record is changed; false when it was not stored.
+bool setRecord(int record, const QString &working)
+{
+    return win32::WritePrivateProfileString(
+        QStringLiteral("Main"), clsINIFile::RecordKey(QStringLiteral("DocumentTempFileName"), record),
+        working, modPublic::IniFilePath);
+}
+
+// Runs this test binary again as a new process (not a fork: a fork of a
+// process whose other threads allocate may inherit a held allocator lock)
+// with the one test `test` and the variables `environment`.
+std::unique_ptr<QProcess> startThisTest(const char *test, const QList<std::pair<QString, QString>> &variables)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : variables)
+        environment.insert(name, value);
+    // The child runs this one test whatever shard of the binary the test
+    // itself runs in: a shard's variables would leave it none.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=SharedSettingsTest.") + QLatin1String(test)});
+    return process;
 }
 
 class SharedSettingsTest : public ::testing::Test
@@ -69,37 +104,29 @@ protected:
 
 // Each process read the file, changed its key and replaced the file with no
 // lock: three processes setting their own record 200 times lost one or two
-// of the three last values in every run. A reader between the writes must
-// find every key (never a half-written file). The writers are this test
-// again, each run by a new process of the test program with the record it
-// writes in its environment (a new program, not a fork: a fork of a process
-// whose other threads allocate may inherit a held allocator lock).
+// of the three last values in every run. Then, with the lock, a writer now
+// and then waited 5 s and gave up while the others went on writing: the
+// lock went to whichever process asked at the right moment, most often the
+// one that had just let it go. Eight writers, each writing its record 100
+// times without a pause: every write is made. A reader between the writes
+// must find every key (never a half-written file).
 TEST_F(SharedSettingsTest, ProcessesWritingAtOnceKeepEachOthersKeys)
 {
-    constexpr int kProcesses = 3;
-    constexpr int kRounds = 200;
+    constexpr int kProcesses = 8;
+    constexpr int kRounds = 100;
     if (const int record = qEnvironmentVariableIntValue("ZEL_TEST_WRITER_RECORD")) {
         modPublic::IniFilePath = qEnvironmentVariable("ZEL_TEST_WRITER_INI");
         for (int round = 0; round < kRounds; ++round)
-            ASSERT_TRUE(clsINIFile().setDocumentTempFileName(record, workingDatabase(record, round)))
-                << round;
+            ASSERT_TRUE(setRecord(record, workingDatabase(record, round)))
+                << round << ": error " << win32::GetLastError();
         return;
     }
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int record = 1; record <= kProcesses; ++record) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ZEL_TEST_WRITER_RECORD"), QString::number(record));
-        environment.insert(QStringLiteral("ZEL_TEST_WRITER_INI"), path);
-        // The writer runs this one test whatever shard of the binary the
-        // test itself runs in: a shard's variables would leave it none.
-        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        auto &writer = writers.emplace_back(std::make_unique<QProcess>());
-        writer->setProcessEnvironment(environment);
-        writer->setProcessChannelMode(QProcess::MergedChannels);
-        writer->start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=SharedSettingsTest.ProcessesWritingAtOnceKeepEachOthersKeys")});
+        auto &writer = writers.emplace_back(
+            startThisTest("ProcessesWritingAtOnceKeepEachOthersKeys",
+                          {{QStringLiteral("ZEL_TEST_WRITER_RECORD"), QString::number(record)},
+                           {QStringLiteral("ZEL_TEST_WRITER_INI"), path}}));
         ASSERT_TRUE(writer->waitForStarted()) << record;
     }
     const auto running = [&writers] {
@@ -119,7 +146,7 @@ TEST_F(SharedSettingsTest, ProcessesWritingAtOnceKeepEachOthersKeys)
     const clsINIFile ini;
     for (int record = 1; record <= kProcesses; ++record) {
         QProcess &writer = *writers[size_t(record - 1)];
-        writer.waitForFinished(120000);
+        writer.waitForFinished(600000);
         ASSERT_EQ(writer.state(), QProcess::NotRunning) << record;
         EXPECT_TRUE(writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0)
             << record << ": " << writer.readAll().toStdString();
@@ -128,8 +155,51 @@ TEST_F(SharedSettingsTest, ProcessesWritingAtOnceKeepEachOthersKeys)
     EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
 }
 
+// The lock went to whichever process asked at the right moment: a write
+// that polled for it lost, poll after poll, to processes that let it go and
+// took it again at once, and gave up after 5 s though no holder was stuck.
+// Three writers here write without a pause, each holding the lock for a
+// tenth of a second; a write of this process is served in its turn, again
+// and again.
+TEST_F(SharedSettingsTest, AWriteIsServedInItsTurnWhileOthersWriteWithoutAPause)
+{
+    constexpr int kBusyWriters = 3;
+    if (const int busy = qEnvironmentVariableIntValue("ZEL_TEST_BUSY_WRITER")) {
+        const QString ini = qEnvironmentVariable("ZEL_TEST_BUSY_INI");
+        // Ended by the test; the bound is a guard against a test that died.
+        for (int round = 0; round < 3000; ++round) {
+            const bool written = win32::ChangePrivateProfile(ini, [&](const win32::ProfileSnapshot &) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return std::vector<win32::ProfileWrite>{
+                    {QStringLiteral("Busy"), QStringLiteral("Writer%1").arg(busy), QString::number(round)}};
+            });
+            if (round == 0) {
+                std::printf("writing %d\n", written ? 1 : 0);
+                std::fflush(stdout);
+            }
+        }
+        return;
+    }
+    std::vector<std::unique_ptr<QProcess>> busyWriters;
+    for (int busy = 1; busy <= kBusyWriters; ++busy) {
+        busyWriters.push_back(startThisTest("AWriteIsServedInItsTurnWhileOthersWriteWithoutAPause",
+                                            {{QStringLiteral("ZEL_TEST_BUSY_WRITER"), QString::number(busy)},
+                                             {QStringLiteral("ZEL_TEST_BUSY_INI"), path}}));
+        ASSERT_TRUE(busyWriters.back()->waitForStarted()) << busy;
+        ASSERT_TRUE(testsupport::waitForLine(*busyWriters.back(), "writing 1")) << busy;
+    }
+    for (int round = 0; round < 5; ++round)
+        EXPECT_TRUE(setRecord(1, workingDatabase(1, round))) << round << ": error " << win32::GetLastError();
+    EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 4));
+    for (const auto &busy : busyWriters) {
+        busy->kill();
+        busy->waitForFinished(60000);
+    }
+}
+
 // A lock that outlived its killed process would stop every later write; a
-// file replaced in place would be left half-written. The writer is ended by
+// file replaced in place would be left half-written; the new file of a write
+// killed in its middle stayed for good. The writer is ended by
 // a signal at a moment its timer picks, as kill -9 ends it: without any
 // clean-up, most likely in the middle of a write.
 TEST_F(SharedSettingsTest, AWriterKilledAtAnyMomentLeavesTheFileWholeAndWritable)
@@ -137,21 +207,24 @@ TEST_F(SharedSettingsTest, AWriterKilledAtAnyMomentLeavesTheFileWholeAndWritable
     for (int kill = 1; kill <= 5; ++kill) {
         SCOPED_TRACE(kill);
         const int answer = testsupport::inChildProcess([kill] {
-            if (!clsINIFile().setDocumentTempFileName(2, workingDatabase(2, 0)))
+            if (!setRecord(2, workingDatabase(2, 0)))
                 return 1;
             std::signal(SIGALRM, SIG_DFL);
             ::ualarm(useconds_t(20000 + 15000 * kill), 0);
             for (int round = 1;; ++round)
-                clsINIFile().setDocumentTempFileName(2, workingDatabase(2, round));
+                setRecord(2, workingDatabase(2, round));
             return 0;
         });
         EXPECT_EQ(answer, 128 + SIGALRM);
 
         const clsINIFile ini;
-        EXPECT_TRUE(ini.setDocumentTempFileName(1, workingDatabase(1, kill)));
+        EXPECT_TRUE(setRecord(1, workingDatabase(1, kill)));
         EXPECT_EQ(ini.DocumentTempFileName(1), workingDatabase(1, kill));
         EXPECT_TRUE(ini.DocumentTempFileName(2).startsWith(QStringLiteral("/tmp/ZEL2_")));
         EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
+        // Nothing the killed write left beside the file stays after the next.
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".Zel.ini.new-*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
     }
 }
 
@@ -162,10 +235,9 @@ TEST_F(SharedSettingsTest, AnObjectSeesWhatWasWrittenSinceItsLastRead)
     const clsINIFile ini;
     ASSERT_EQ(ini.MakerName(), QStringLiteral("設計部"));
 
-    ASSERT_EQ(testsupport::inChildProcess(
-                  [] { return clsINIFile().setDocumentFileName(3, QStringLiteral("/p/b.zel")) ? 0 : 1; }),
-              0);
-    EXPECT_EQ(ini.DocumentFileName(3), QStringLiteral("/p/b.zel"));
+    ASSERT_EQ(
+        testsupport::inChildProcess([] { return setRecord(3, QStringLiteral("/tmp/ZELB.tmp")) ? 0 : 1; }), 0);
+    EXPECT_EQ(ini.DocumentTempFileName(3), QStringLiteral("/tmp/ZELB.tmp"));
 
     clsINIFile().setMakerName(QStringLiteral("施工部"));
     EXPECT_EQ(ini.MakerName(), QStringLiteral("施工部"));
@@ -176,22 +248,21 @@ TEST_F(SharedSettingsTest, AnObjectSeesWhatWasWrittenSinceItsLastRead)
     file.write("[Main]\r\nMakerName=X\r\n");
     file.close();
     EXPECT_EQ(ini.MakerName(), QStringLiteral("X"));
-    EXPECT_EQ(ini.DocumentFileName(3), QString());
+    EXPECT_EQ(ini.DocumentTempFileName(3), QString());
 }
 
 // A record the file could not take was lost without a word: after a crash
 // nothing was offered and the unsaved work was deleted.
 TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
 {
-    ASSERT_TRUE(clsINIFile().setDocumentTempFileName(1, workingDatabase(1, 0)));
-    ASSERT_TRUE(clsINIFile().setDocumentFileName(1, QStringLiteral("/p/a.zel")));
+    const WorkingCopyRecords records;
+    ASSERT_EQ(records.Pick(workingDatabase(1, 0), 1).record, 1);
+    records.SetProject(1, workingDatabase(1, 0), QStringLiteral("/p/a.zel"));
     // Each write makes the file longer, beyond a limit of a few bytes.
     const QString longFolder = QStringLiteral("/tmp/") + QString(300, QChar(u'b'));
     const auto refused = [&] {
-        const clsINIFile ini;
-        return !ini.setDocumentTempFileName(1, longFolder + QStringLiteral("/ZEL1.tmp")) &&
-               !ini.setDocumentFileName(1, longFolder + QStringLiteral("/a.zel")) &&
-               !ini.setDocumentTempFileName(2, longFolder + QStringLiteral("/ZEL2.tmp"));
+        return !WorkingCopyRecords().Pick(longFolder + QStringLiteral("/ZEL2.tmp"), 2).stored &&
+               !setRecord(1, longFolder + QStringLiteral("/ZEL1.tmp"));
     };
     const struct
     {
@@ -228,17 +299,20 @@ TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
         const clsINIFile ini;
         EXPECT_EQ(ini.DocumentTempFileName(1), workingDatabase(1, 0));
         EXPECT_EQ(ini.DocumentFileName(1), QStringLiteral("/p/a.zel"));
-        EXPECT_EQ(ini.DocumentTempFileRecords(), 1);
+        EXPECT_EQ(records.List().size(), 1u);
     }
 }
 
 // A process that holds the settings lock, as a stopped or hung window of the
-// program does, until it is told to let go: 'R' lets go after a third of a
-// second and says so. It is a fork that runs nothing but system calls.
+// program does, until it is told to let go ('U'), and says when it has let
+// go. It is a fork that runs nothing but system calls. It can also be made
+// to let go as soon as one more request waits for the lock than when it was
+// asked (a write that waits for it): a thread of the test watches the
+// kernel's list of locks for it.
 class LockHolder
 {
 public:
-    explicit LockHolder(const QString &lockPath)
+    explicit LockHolder(const QString &lockPath) : m_lockPath(lockPath)
     {
         const QByteArray native = QFile::encodeName(lockPath);
         int toChild[2], fromChild[2];
@@ -253,11 +327,8 @@ public:
             (void)!::write(fromChild[1], &answer, 1);
             char command = 0;
             while (::read(toChild[0], &command, 1) == 1) {
-                if (command == 'R') {
-                    ::usleep(300000);
-                    ::flock(fd, LOCK_UN);
-                    (void)!::write(fromChild[1], "u", 1);
-                }
+                ::flock(fd, LOCK_UN);
+                (void)!::write(fromChild[1], "u", 1);
             }
             ::_exit(0);
         }
@@ -270,6 +341,7 @@ public:
     }
     ~LockHolder()
     {
+        stopWatching();
         if (m_commands >= 0)
             ::close(m_commands);
         if (m_answers >= 0)
@@ -280,8 +352,23 @@ public:
         }
     }
     bool holding() const { return m_holding; }
-    void releaseSoon() { (void)!::write(m_commands, "R", 1); }
-    // Waits until the holder has let go after releaseSoon.
+    void releaseWhenWaitedFor()
+    {
+        const int before = testsupport::waitingLockRequests(m_lockPath);
+        m_watcher = std::thread([this, before] {
+            while (!m_stop && testsupport::waitingLockRequests(m_lockPath) <= before)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!m_stop)
+                (void)!::write(m_commands, "U", 1);
+        });
+    }
+    // Lets go now, unless it has let go already.
+    void releaseNow()
+    {
+        stopWatching();
+        (void)!::write(m_commands, "U", 1);
+    }
+    // Waits until the holder has let go.
     bool released()
     {
         char answer = 0;
@@ -289,10 +376,20 @@ public:
     }
 
 private:
+    void stopWatching()
+    {
+        m_stop = true;
+        if (m_watcher.joinable())
+            m_watcher.join();
+    }
+
+    QString m_lockPath;
     pid_t m_pid = -1;
     int m_commands = -1;
     int m_answers = -1;
     bool m_holding = false;
+    std::thread m_watcher;
+    std::atomic<bool> m_stop{false};
 };
 
 // Lets the event loop wait once, as it does when an action of the window
@@ -307,26 +404,44 @@ void endAction()
 // Each write waited 10 seconds on the window thread for a lock another
 // window held (新規作成 froze 30 s, a start 40 s) and then said the file
 // could not be written. The first write of an action waits once and says
-// the lock is held; the action's next write gives up at once, even though
-// the holder lets go a moment later (a write that waited again would then
-// succeed); the next action writes again.
+// the lock is held; the action's next writes give up at once while the file
+// stays unwritten and the lock held (one that waited would be seen waiting:
+// the holder then lets go and it succeeds). Once another window has written
+// the file, the holder has let go: the action's next write waits its turn
+// again. It failed at once, so that in a process whose event loop never
+// ran, one give-up failed every later write behind other windows' writes.
+// The next action writes again.
 TEST_F(SharedSettingsTest, ALockAnotherWindowHoldsIsWaitedForOncePerAction)
 {
-    LockHolder holder(path + QStringLiteral(".lock"));
-    ASSERT_TRUE(holder.holding());
+    const QString lock = path + QStringLiteral(".lock");
     const clsINIFile ini;
-    EXPECT_FALSE(ini.setDocumentTempFileName(1, workingDatabase(1, 1)));
-    EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
+    {
+        LockHolder holder(lock);
+        ASSERT_TRUE(holder.holding());
+        EXPECT_FALSE(setRecord(1, workingDatabase(1, 1)));
+        EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
 
-    holder.releaseSoon();
-    EXPECT_FALSE(ini.setDocumentTempFileName(1, workingDatabase(1, 2)));
-    EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
-    ini.setMakerName(QStringLiteral("施工部"));
-    EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
+        holder.releaseWhenWaitedFor();
+        EXPECT_FALSE(setRecord(1, workingDatabase(1, 2)));
+        EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
+        ini.setMakerName(QStringLiteral("施工部"));
+        EXPECT_EQ(ini.MakerName(), QStringLiteral("設計部"));
 
-    ASSERT_TRUE(holder.released());
+        holder.releaseNow();
+        ASSERT_TRUE(holder.released());
+    }
+    ASSERT_EQ(testsupport::inChildProcess([] { return setRecord(2, workingDatabase(2, 1)) ? 0 : 1; }), 0);
+    {
+        // Another window writing now.
+        LockHolder writing(lock);
+        ASSERT_TRUE(writing.holding());
+        writing.releaseWhenWaitedFor();
+        EXPECT_TRUE(setRecord(1, workingDatabase(1, 3))) << win32::GetLastError();
+        writing.releaseNow();
+        ASSERT_TRUE(writing.released());
+    }
     endAction();
-    EXPECT_TRUE(ini.setDocumentTempFileName(1, workingDatabase(1, 3)));
+    EXPECT_TRUE(setRecord(1, workingDatabase(1, 4)));
     ini.setMakerName(QStringLiteral("施工部"));
     EXPECT_EQ(ini.MakerName(), QStringLiteral("施工部"));
 }
@@ -351,7 +466,7 @@ TEST_F(SharedSettingsTest, ALockFileTheUserCannotUseDoesNotStopTheUsersWrites)
                              ::close(fd);
                          }});
         cases.push_back({"made by a write of the superuser",
-                         [&] { ASSERT_TRUE(clsINIFile().setDocumentFileName(2, QStringLiteral("/p/root.zel"))); }});
+                         [&] { ASSERT_TRUE(setRecord(2, QStringLiteral("/tmp/ZELROOT.tmp"))); }});
     } else {
         cases.push_back({"made unreadable for its owner", [&] {
                              const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0600);
@@ -363,13 +478,107 @@ TEST_F(SharedSettingsTest, ALockFileTheUserCannotUseDoesNotStopTheUsersWrites)
         SCOPED_TRACE(c.name);
         ::unlink(lock.constData());
         c.makeLock();
-        const int answer = testsupport::inChildProcessAsOrdinaryUser([] {
-            return clsINIFile().setDocumentTempFileName(1, workingDatabase(1, 7)) ? 0 : 1;
-        });
+        const int answer = testsupport::inChildProcessAsOrdinaryUser(
+            [] { return setRecord(1, workingDatabase(1, 7)) ? 0 : 1; });
         EXPECT_EQ(answer, 0);
         EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 7));
         EXPECT_EQ(clsINIFile().MakerName(), QStringLiteral("設計部"));
     }
+}
+
+// A lock file another user may not read stops that user's writes (above).
+// The lock files were made as the umask allowed: 0600 under umask 077. One
+// an earlier run left so is opened up by the next write.
+TEST_F(SharedSettingsTest, TheLockFilesAreReadableByAllWhateverTheUmask)
+{
+    for (const bool leftNarrow : {false, true}) {
+        SCOPED_TRACE(leftNarrow ? "left 0600 by an earlier run" : "made by the write");
+        for (const char *suffix : {".lock", ".queue"}) {
+            const QByteArray lockFile = QFile::encodeName(path + QLatin1String(suffix));
+            ::unlink(lockFile.constData());
+            if (leftNarrow)
+                ::close(::open(lockFile.constData(), O_RDWR | O_CREAT | O_EXCL, 0600));
+        }
+        ASSERT_EQ(testsupport::inChildProcess([] {
+                      ::umask(077);
+                      return setRecord(1, workingDatabase(1, 1)) ? 0 : 1;
+                  }),
+                  0);
+        for (const char *suffix : {".lock", ".queue"}) {
+            struct stat st;
+            ASSERT_EQ(::stat(QFile::encodeName(path + QLatin1String(suffix)).constData(), &st), 0) << suffix;
+            EXPECT_EQ(st.st_mode & 07777, 0644u) << suffix;
+        }
+    }
+}
+
+// A lock file the user cannot open is replaced by one of the user's; it was
+// replaced also while another user's write held it, and the two writes went
+// on side by side. The user's write waits for that holder as for any.
+TEST_F(SharedSettingsTest, ALockFileOfAnotherUserIsNotReplacedWhileItIsHeld)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a second user";
+    const QString lock = path + QStringLiteral(".lock");
+    ::unlink(QFile::encodeName(lock).constData());
+    const int made = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(made, 0);
+    ::fchmod(made, 0600);
+    ::close(made);
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &before), 0);
+    const auto usersWrite = [](int round) {
+        return testsupport::inChildProcessAsOrdinaryUser([round] {
+            if (setRecord(1, workingDatabase(1, round)))
+                return 0;
+            return win32::GetLastError() == win32::ERROR_SHARING_VIOLATION ? 2 : 1;
+        });
+    };
+    {
+        LockHolder holder(lock);
+        ASSERT_TRUE(holder.holding());
+        EXPECT_EQ(usersWrite(1), 2) << "2: refused as held";
+        struct stat during;
+        ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &during), 0);
+        EXPECT_EQ(during.st_ino, before.st_ino);
+    }
+    EXPECT_EQ(usersWrite(2), 0);
+    EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 2));
+}
+
+// A window stopped (SIGSTOP, a debugger) while it waits for its turn holds
+// the queue of the writes; the other windows' writes pass it by and are
+// made once the lock is free.
+TEST_F(SharedSettingsTest, AWindowStoppedWhileItWaitsForItsTurnStopsNoOtherWrite)
+{
+    if (qEnvironmentVariableIsSet("ZEL_TEST_STOPPED_WRITER")) {
+        modPublic::IniFilePath = qEnvironmentVariable("ZEL_TEST_STOPPED_WRITER");
+        ASSERT_TRUE(setRecord(2, workingDatabase(2, 1)));
+        return;
+    }
+    LockHolder holder(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(holder.holding());
+    const std::unique_ptr<QProcess> stopped =
+        startThisTest("AWindowStoppedWhileItWaitsForItsTurnStopsNoOtherWrite",
+                      {{QStringLiteral("ZEL_TEST_STOPPED_WRITER"), path}});
+    ASSERT_TRUE(stopped->waitForStarted());
+    for (int wait = 0; wait < 60000 && testsupport::waitingLockRequests(path + QStringLiteral(".lock")) < 1;
+         ++wait)
+        QThread::msleep(1);
+    ASSERT_EQ(testsupport::waitingLockRequests(path + QStringLiteral(".lock")), 1);
+    const pid_t pid = pid_t(stopped->processId());
+    ::kill(pid, SIGSTOP);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, id_t(pid), &info, WSTOPPED | WNOWAIT), 0);
+
+    holder.releaseNow();
+    ASSERT_TRUE(holder.released());
+    EXPECT_TRUE(setRecord(1, workingDatabase(1, 1))) << win32::GetLastError();
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(stopped->waitForFinished(60000));
+    EXPECT_EQ(stopped->exitCode(), 0) << stopped->readAll().toStdString();
+    EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 1));
+    EXPECT_EQ(clsINIFile().DocumentTempFileName(2), workingDatabase(2, 1));
 }
 
 } // namespace

@@ -504,8 +504,8 @@ TEST_F(INIFileTest, AWriteGroupMakesItsWritesInOneRewriteAndReadsSeeThem)
 
         // A record is written at once, after the writes kept before it.
         clsINIFile().setMakerName(QStringLiteral("kept"));
-        EXPECT_TRUE(clsINIFile().setDocumentTempFileName(2, QStringLiteral("/tmp/ZEL2.tmp")));
-        EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("DocumentTempFileName2")),
+        clsINIFile().setDocumentTempFileName(QStringLiteral("/tmp/ZEL2.tmp"));
+        EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("DocumentTempFileName")),
                   QStringLiteral("/tmp/ZEL2.tmp"));
         EXPECT_EQ(stored(QStringLiteral("Main"), QStringLiteral("MakerName")), QStringLiteral("kept"));
         clsINIFile().setMakerName(QStringLiteral("last"));

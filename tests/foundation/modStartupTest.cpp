@@ -79,9 +79,9 @@ protected:
                                          value, ini);
     }
     QStringList filesIn(const QString &dir) const { return QDir(dir).entryList(QDir::Files, QDir::Name); }
-    // The copy, the settings file and the lock file its writes take.
+    // The copy, the settings file and the lock files its writes take.
     const QStringList userFiles = {QStringLiteral("Zel.ini"), QStringLiteral("Zel.ini.lock"),
-                                   QStringLiteral("ZelMaster.mdb")};
+                                   QStringLiteral("Zel.ini.queue"), QStringLiteral("ZelMaster.mdb")};
 
     QString folder, installed, user, ini;
 };

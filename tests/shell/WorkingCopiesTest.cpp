@@ -7,6 +7,7 @@
 #include "StartedProgram.h"
 
 #include "common/ProcessOutput.h"
+#include "common/StoredRecords.h"
 #include "foundation/WorkingCopyRecords.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/AnswerScript.h"
@@ -49,7 +50,6 @@ public:
     // `other`); "" when it ended or none came within a minute.
     QString workingDatabase(const QString &folder, const QString &other = {})
     {
-        const clsINIFile ini;
         for (int step = 0; step < 1200 && m_process.state() == QProcess::Running; ++step) {
             for (const QString &name : QDir(folder).entryList({QStringLiteral("ZEL*.tmp")}, QDir::Files)) {
                 const QString path = QDir(folder).filePath(name);
@@ -57,9 +57,8 @@ public:
                     continue;
                 // Recorded with its project: the working database is
                 // recorded as soon as it is made, the project once it is open.
-                for (int32_t n = ini.DocumentTempFileRecords(); n >= 1; --n)
-                    if (QFileInfo(ini.DocumentTempFileName(n)) == QFileInfo(path) &&
-                        !ini.DocumentFileName(n).isEmpty())
+                for (const WorkingCopyRecords::Record &record : WorkingCopyRecords().List())
+                    if (QFileInfo(record.working) == QFileInfo(path) && !record.project.isEmpty())
                         return path;
             }
             QThread::msleep(50);
@@ -87,24 +86,29 @@ public:
 
     // Stops the program as SIGSTOP does: it answers nothing, and holds what
     // it holds. Not in the middle of a write of the settings file `ini`,
-    // whose lock it would hold while it is stopped, so that no other window
-    // could write its settings: the lock must be free once it is stopped.
+    // whose locks (the lock and the turn in its queue) it would hold while
+    // it is stopped, so that no other window could write its settings: they
+    // must be free once it is stopped.
     void stop(const QString &ini)
     {
         const pid_t pid = pid_t(m_process.processId());
         const int lock = ::open(QFile::encodeName(ini + QStringLiteral(".lock")).constData(),
                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const int queue = ::open(QFile::encodeName(ini + QStringLiteral(".queue")).constData(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         const auto stopped = [pid] { return isStopped(pid); };
         for (int attempt = 0; attempt < 100; ++attempt) {
             ::kill(pid, SIGSTOP);
             for (int wait = 0; wait < 100 && !stopped(); ++wait)
                 QThread::msleep(5);
-            if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
+            if (::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::flock(queue, LOCK_EX | LOCK_NB) == 0)
                 break;
+            ::flock(lock, LOCK_UN);
             ::kill(pid, SIGCONT);
             QThread::msleep(10);
         }
         ::close(lock);
+        ::close(queue);
     }
     // SIGCONT lets it go on.
     void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
@@ -249,10 +253,10 @@ TEST_F(WorkingCopies, EveryRecordedWorkingDatabaseThatNoWindowHoldsIsOffered)
                    {QStringLiteral("/nowhere/ZELGONE.tmp"), QStringLiteral("/data/消えた.zel")},
                    {restored.path(), QStringLiteral("/data/戻す.zel")},
                    {later.path(), QStringLiteral("/data/後.zel")}};
-    for (int32_t n = 1; n <= 5; ++n) {
-        ini().setDocumentTempFileName(n, records[n - 1].working);
-        ini().setDocumentFileName(n, records[n - 1].project);
-    }
+    std::vector<WorkingCopyRecords::Record> stored;
+    for (const auto &record : records)
+        stored.push_back({record.working, record.project});
+    ASSERT_TRUE(testsupport::storeRecords(stored));
 
     script->expect(
         Answer::msgBox(ui::vbNo, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
@@ -319,10 +323,9 @@ TEST_F(WorkingCopies, AWorkingDatabaseInAFolderTheSettingsCodePageCannotNameIsOf
 // The records of the settings file that name `path`.
 int32_t recordsNaming(const QString &path)
 {
-    const clsINIFile ini;
     int32_t count = 0;
-    for (int32_t n = ini.DocumentTempFileRecords(); n >= 1; --n)
-        count += QFileInfo(ini.DocumentTempFileName(n)) == QFileInfo(path) ? 1 : 0;
+    for (const WorkingCopyRecords::Record &record : WorkingCopyRecords().List())
+        count += QFileInfo(record.working) == QFileInfo(path) ? 1 : 0;
     return count;
 }
 
@@ -426,8 +429,8 @@ TEST_F(WorkingCopies, AWorkingDatabaseLeftInAnotherTemporaryFolderIsTakenOverInt
     EXPECT_FALSE(QFile::exists(working));
     // No record names a file that is not there; the window's names its own.
     EXPECT_EQ(recordsNaming(own), 1);
-    for (int32_t n = ini().DocumentTempFileRecords(); n >= 1; --n) {
-        const QString recorded = ini().DocumentTempFileName(n);
+    for (const WorkingCopyRecords::Record &record : WorkingCopyRecords().List()) {
+        const QString recorded = record.working;
         EXPECT_TRUE(recorded.isEmpty() || QFile::exists(recorded)) << recorded.toStdString();
     }
 
@@ -694,10 +697,8 @@ TEST_F(WorkingCopies, AWorkingDatabaseRecordedTwiceIsAskedAboutOnce)
     window();
     frmMain::unload();
     const LeftWorkingDatabase left(QStringLiteral("二度の系統"), QStringLiteral("ZELTWICE.tmp"));
-    for (int32_t n = 1; n <= 2; ++n) {
-        ini().setDocumentTempFileName(n, left.path());
-        ini().setDocumentFileName(n, QStringLiteral("/data/二度.zel"));
-    }
+    ASSERT_TRUE(testsupport::storeRecords(
+        {{left.path(), QStringLiteral("/data/二度.zel")}, {left.path(), QStringLiteral("/data/二度.zel")}}));
     const size_t shownBefore = script->shown().size();
     script->expect(
         Answer::msgBox(ui::vbNo, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));

@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,20 +121,67 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
+// The start of the names of target's siblings.
+QString siblingStem(const QString &target)
+{
+    return QLatin1Char('.') + nameOf(target) + QStringLiteral(".new-");
+}
+
 // Creates a new, empty, exclusively created file next to target, named after
-// it, for a write that is renamed over target at the end.
+// it, for a write that is renamed over target at the end. The writer holds
+// flock's lock on it until then, so that a later write tells a sibling that
+// a killed writer left (no lock) from one that is being written.
 int openSibling(const QString &target, mode_t mode, QString &siblingPath)
 {
     const QString folder = folderOf(target);
-    const QString stem = QLatin1Char('.') + nameOf(target) + QStringLiteral(".new-");
+    const QString stem = siblingStem(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         siblingPath = folder + stem + QString::number(QRandomGenerator::global()->generate(), 16);
         const int fd = ::open(native(siblingPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0 && errno != EEXIST)
             return fd;
+        if (fd < 0)
+            continue;
+        // A later write may have found it unlocked between its making and
+        // this lock, and removed it: then another name. A file system
+        // without flock leaves it unlocked, and the later writes cannot lock
+        // it either.
+        struct stat st;
+        if (::flock(fd, LOCK_EX) != 0 || (::fstat(fd, &st) == 0 && st.st_nlink > 0))
+            return fd;
+        ::close(fd);
     }
     errno = EEXIST;
     return -1;
+}
+
+// Removes the siblings of target that writes killed in their middle left:
+// no process holds their lock. A sibling a live writer fills is locked and
+// stays. Only this user's files are removed.
+void removeLeftSiblings(const QString &target)
+{
+    const QByteArray stem = native(siblingStem(target));
+    DIR *dir = ::opendir(native(folderOf(target)).constData());
+    if (!dir)
+        return;
+    const int folderFd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, stem.constData(), size_t(stem.size())) != 0)
+            continue;
+        const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Removed only while locked here and still under its name: a writer
+        // that renamed it over the target meanwhile let its lock go after.
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlinkat(folderFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 void syncFolder(const QString &folder)
@@ -152,6 +201,9 @@ template <typename Fill> bool replaceThroughSibling(const QString &target, int m
     const int fd = openSibling(target, mode < 0 ? 0666 : mode_t(mode), sibling);
     if (fd < 0)
         return failErrno(target);
+    // Keeps the sibling's lock past the closing of fd (whose error counts)
+    // until it is renamed or removed.
+    const int locked = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (mode >= 0)
         ::fchmod(fd, mode_t(mode)); // the creation mode is narrowed by the umask
     bool ok = fill(fd);
@@ -168,11 +220,14 @@ template <typename Fill> bool replaceThroughSibling(const QString &target, int m
         ok = false;
         err = errno;
     }
-    if (!ok) {
+    if (!ok)
         ::unlink(native(sibling).constData());
+    if (locked >= 0)
+        ::close(locked);
+    if (!ok)
         return fail(fromErrno(err, target));
-    }
     syncFolder(folderOf(target));
+    removeLeftSiblings(target);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QFile>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 
@@ -13,11 +14,18 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace win32 {
@@ -396,22 +404,40 @@ bool WritePrivateProfileString(const QString &section, const std::optional<QStri
 
 namespace {
 
-// How long a write waits for the lock while another process holds it. A
-// process holds it only while it writes the file, which takes milliseconds
-// (seconds when a loaded disk is slow to sync); one that holds it for longer
-// is stopped or hung. The windows are painted while a write waits
-// (zel::Waiting), and nothing else of the program runs inside it.
+using Clock = std::chrono::steady_clock;
+
+// How long a write waits for one holder of the lock. A process holds it only
+// while it writes the file, which takes milliseconds (seconds when a loaded
+// disk is slow to sync); one that holds it for longer is stopped or hung.
+// Waiting behind other writes does not count against it: a write queued
+// behind many others waits as long as the queue moves. The windows are
+// painted while a write waits (zel::Waiting), and nothing else of the
+// program runs inside it.
 constexpr auto kLockWait = std::chrono::seconds(5);
+// How often a waiting write looks whether its turn has come.
+constexpr auto kLockPoll = std::chrono::microseconds(500);
+
+// The settings file's identity and times at this moment (all zero when it
+// is missing): every write that changes the file replaces it.
+ProfileSnapshot::Stamp stampOfPath(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 ? stampOf(st) : ProfileSnapshot::Stamp();
+}
 
 // The lock files that another process held through a whole wait in the
 // action that runs now (the event procedure, and all it calls, up to the
-// event loop's next wait for events). The action's later writes give up at
-// once instead of each waiting again; the next action waits once more. Only
-// the program's thread writes settings.
-QSet<QByteArray> gGivenUp;
+// event loop's next wait for events), each with the settings file as it was
+// when the wait gave up. A later write of the action that finds the file
+// unchanged and the lock still not given to the wait it left gives up at
+// once instead of waiting again; one that finds the file written since (the
+// holder has let go) waits its turn, and one that finds the lock given
+// writes. The next action waits once more. Only the program's thread writes
+// settings.
+QHash<QByteArray, ProfileSnapshot::Stamp> gGivenUp;
 QPointer<QAbstractEventDispatcher> gClearsGivenUp;
 
-void giveUpForThisAction(const QByteArray &lockPath)
+void giveUpForThisAction(const QByteArray &lockPath, const QByteArray &settingsPath)
 {
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     // Without an event loop there are no actions to tell apart: every
@@ -422,36 +448,133 @@ void giveUpForThisAction(const QByteArray &lockPath)
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { gGivenUp.clear(); });
         gClearsGivenUp = dispatcher;
     }
-    gGivenUp.insert(lockPath);
+    gGivenUp.insert(lockPath, stampOfPath(settingsPath));
+}
+
+// The kernel's list of locks on the file (device, inode): for each, whether
+// it is granted and the process that holds or waits for it. Locks taken in
+// another pid namespace are not listed there. std::nullopt when the list
+// cannot be read.
+struct LockEntry
+{
+    bool granted = false;
+    qint64 pid = 0;
+};
+std::optional<std::vector<LockEntry>> locksOn(const struct stat &file)
+{
+    char key[64];
+    std::snprintf(key, sizeof key, "%02x:%02x:%llu", major(file.st_dev), minor(file.st_dev),
+                  static_cast<unsigned long long>(file.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::vector<LockEntry> entries;
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const qsizetype at = fields.indexOf(QByteArray(key));
+        if (at > 0)
+            entries.push_back({!fields.contains("->"), fields[at - 1].toLongLong()});
+    }
+    return entries;
+}
+
+// Whether any process holds or waits for a lock on the file; true when the
+// kernel cannot tell.
+bool lockedByAnyone(const struct stat &file)
+{
+    const auto entries = locksOn(file);
+    return !entries || !entries->empty();
+}
+
+// Whether the process is stopped (SIGSTOP, a debugger): the state letter of
+// /proc/<pid>/stat, after the name in brackets.
+bool isStopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype name = text.lastIndexOf(')');
+    return name >= 0 && (text.mid(name + 2, 1) == "T" || text.mid(name + 2, 1) == "t");
+}
+
+// Whether the lock on fd's file is held by stopped processes alone: a
+// process stopped while it waited for its turn holds the queue, and would
+// stop every other write behind it.
+bool heldByStoppedProcesses(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    const auto entries = locksOn(st);
+    if (!entries)
+        return false;
+    bool held = false;
+    for (const LockEntry &entry : *entries) {
+        if (entry.granted && (entry.pid <= 0 || !isStopped(entry.pid)))
+            return false;
+        held = held || entry.granted;
+    }
+    return held;
 }
 
 // Replaces a lock file this user may not even read (one made 0600 by another
-// user, the superuser's run in this home) with one of this user's. No
-// process of this user can hold the old one, so no lock is lost.
-bool replaceLockFile(const QByteArray &lockPath)
+// user, the superuser's run in this home) with one of this user's. A lock
+// file another process holds at the moment is left alone (EWOULDBLOCK): the
+// old file's holder would go on writing beside the holder of the new one.
+// `replaced` receives the old file, for the caller to wait until a process
+// that took its lock meanwhile has let it go.
+bool replaceLockFile(const QByteArray &lockPath, struct stat &replaced)
 {
+    if (::stat(lockPath.constData(), &replaced) != 0)
+        return false;
+    if (lockedByAnyone(replaced)) {
+        errno = EWOULDBLOCK;
+        return false;
+    }
     QByteArray pattern = lockPath + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return false;
-    const bool replaced = ::fchmod(fd, 0644) == 0 && ::rename(pattern.constData(), lockPath.constData()) == 0;
+    const bool made = ::fchmod(fd, 0644) == 0 && ::rename(pattern.constData(), lockPath.constData()) == 0;
     ::close(fd);
-    if (!replaced)
+    if (!made)
         ::unlink(pattern.constData());
-    return replaced;
+    return made;
 }
 
 // A descriptor of the lock file, made when missing. flock takes its lock
 // through a descriptor open for reading alone, so a lock file this user may
-// read but not write still serves; it is made readable by all for that.
-int openLockFile(const QByteArray &lockPath)
+// read but not write still serves; the lock file is made readable by all for
+// that, whatever the umask. `replaced` is set when a lock file of another
+// user was replaced.
+int openLockFile(const QByteArray &lockPath, std::optional<struct stat> &replaced)
 {
-    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES && replaceLockFile(lockPath))
-        fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
-    return fd;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::fchmod(fd, 0644);
+            return fd;
+        }
+        if (errno == EEXIST)
+            fd = ::open(lockPath.constData(), O_RDWR | O_CLOEXEC);
+        // One of this user's that an earlier run made under a narrow umask.
+        struct stat st;
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) != 0644)
+            ::fchmod(fd, 0644);
+        // Gone between the two openings (replaced): once more.
+        if (fd < 0 && errno == ENOENT)
+            continue;
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+        struct stat old;
+        if (fd < 0 && errno == EACCES && replaceLockFile(lockPath, old)) {
+            replaced = old;
+            fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+        }
+        return fd;
+    }
+    return -1;
 }
 
 // Whether fd is still the file at lockPath: a lock taken on a file that was
@@ -463,48 +586,166 @@ bool isLockFileOf(int fd, const QByteArray &lockPath)
            held.st_dev == current.st_dev && held.st_ino == current.st_ino;
 }
 
+enum class Locked { Yes, Held, Failed, Passed };
+
+// A thread blocked in flock for a waiting write, and what it tells it.
+struct BlockedLock
+{
+    std::mutex mutex;
+    int fd = -1;            // the descriptor the thread locks through
+    bool done = false;      // flock has returned
+    bool locked = false;    // ... with the lock, for the write that waits
+    int error = 0;          // ... with this error
+    bool abandoned = false; // no write waits for it: let the lock go once it comes
+    pid_t process = ::getpid();
+};
+
+// The waits of this process that gave up while their thread still waits in
+// the kernel's queue, by lock file: the next wait for the same lock takes
+// the thread over, so that it keeps the place in the queue, and a lock the
+// thread has not got is one that another process holds still. Only the
+// program's thread writes settings.
+std::map<QByteArray, std::shared_ptr<BlockedLock>> gPendingWaits;
+
+// flock's exclusive lock on fd (a descriptor of the lock file `lockPath`),
+// waited for until `deadline`, which `progressed` (when given) moves on each
+// time it says that the writes queued ahead have moved; `passes` (when
+// given) ends the wait when it says the lock need not be waited for
+// (Locked::Passed). The wait blocks in the kernel, so that the lock goes to
+// a waiter when its holder lets go (polling lost, time after time, to a
+// process that let go and took the lock again at once); it blocks in a
+// thread of its own, on a descriptor of the same open file, so that the
+// windows are painted meanwhile. On Locked::Yes, fd is the descriptor that
+// holds the lock: the thread's, when it was taken over from an earlier wait.
+Locked lockWaiting(const QByteArray &lockPath, int &fd, Clock::time_point deadline,
+                   const std::function<bool()> &progressed, const std::function<bool()> &passes,
+                   zel::Waiting &waiting)
+{
+    std::shared_ptr<BlockedLock> blocked;
+    if (const auto pending = gPendingWaits.find(lockPath); pending != gPendingWaits.end()) {
+        blocked = pending->second;
+        gPendingWaits.erase(pending);
+        const std::lock_guard<std::mutex> guard(blocked->mutex);
+        // A thread that has let the lock go has ended; one of the parent of
+        // a forked process does not exist here.
+        if (blocked->done || blocked->process != ::getpid())
+            blocked.reset();
+        else
+            blocked->abandoned = false;
+    }
+    if (!blocked) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return Locked::Yes;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return Locked::Failed;
+        if (Clock::now() >= deadline)
+            return Locked::Held;
+        blocked = std::make_shared<BlockedLock>();
+        blocked->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (blocked->fd < 0)
+            return Locked::Failed;
+        try {
+            std::thread([blocked] {
+                int result = 0;
+                do
+                    result = ::flock(blocked->fd, LOCK_EX);
+                while (result != 0 && errno == EINTR);
+                const int error = result == 0 ? 0 : errno != 0 ? errno : EIO;
+                const std::lock_guard<std::mutex> guard(blocked->mutex);
+                blocked->done = true;
+                blocked->locked = result == 0;
+                blocked->error = error;
+                if (blocked->abandoned) {
+                    if (result == 0)
+                        ::flock(blocked->fd, LOCK_UN);
+                    ::close(blocked->fd);
+                }
+            }).detach();
+        } catch (const std::system_error &) {
+            ::close(blocked->fd);
+            return Locked::Failed;
+        }
+    }
+    for (;;) {
+        const bool late = Clock::now() >= deadline;
+        const bool passed = !late && passes && passes();
+        {
+            const std::lock_guard<std::mutex> guard(blocked->mutex);
+            if (blocked->done) {
+                ::close(fd);
+                fd = blocked->fd;
+                return blocked->locked ? Locked::Yes : Locked::Failed;
+            }
+            if (late || passed) {
+                blocked->abandoned = true;
+                gPendingWaits[lockPath] = blocked;
+                return late ? Locked::Held : Locked::Passed;
+            }
+        }
+        waiting.pause(kLockPoll);
+        if (progressed && progressed())
+            deadline = Clock::now() + kLockWait;
+    }
+}
+
 // The lock that a write holds across its read, change and replacement of the
 // file: flock's exclusive lock on the file beside it (its name followed by
 // ".lock"), released when the lock is dropped or its process ends. The lock
-// cannot be on the settings file itself, which every write replaces. A lock
-// another process holds is waited for once per action; a write that gives
-// up leaves ERROR_SHARING_VIOLATION.
+// cannot be on the settings file itself, which every write replaces.
+//
+// Writers take it in their turn: a waiting write first takes the lock of a
+// second file beside it (".queue"), then waits for the settings lock, then
+// lets the queue go. A process that has just let the settings lock go and
+// wants it again queues behind the write that waits for it, so no writer
+// starves however many others write. A queue held by a stopped process
+// (stopped while it waited) is passed by. The wait gives up when one holder
+// keeps the settings lock for kLockWait, or when the queue has not moved
+// (the file not been written) for as long; a write that gives up leaves
+// ERROR_SHARING_VIOLATION.
 class WriteLock
 {
 public:
     explicit WriteLock(const QString &path)
     {
-        const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point giveUp = gGivenUp.contains(lockPath) ? Clock::now() : Clock::now() + kLockWait;
-        auto pause = std::chrono::microseconds(200);
+        const QByteArray settingsPath = QFile::encodeName(path);
+        const QByteArray lockPath = settingsPath + ".lock";
+        const auto givenUp = gGivenUp.constFind(lockPath);
+        const bool waits = givenUp == gGivenUp.constEnd() || !(*givenUp == stampOfPath(settingsPath));
+        const auto deadline = [waits] { return waits ? Clock::now() + kLockWait : Clock::now(); };
         zel::Waiting waiting;
-        // A lock file replaced between its opening and its lock is opened
-        // again, a few times at most.
-        for (int opening = 0;; ++opening) {
-            m_fd = openLockFile(lockPath);
-            if (m_fd < 0) {
-                SetLastError(ERROR_ACCESS_DENIED);
-                return;
-            }
-            while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-                const bool held = errno == EWOULDBLOCK || errno == EINTR;
-                if (!held || Clock::now() >= giveUp) {
-                    ::close(m_fd);
-                    m_fd = -1;
-                    if (held)
-                        giveUpForThisAction(lockPath);
-                    SetLastError(held ? ERROR_SHARING_VIOLATION : ERROR_ACCESS_DENIED);
-                    return;
-                }
-                waiting.pause(pause);
-                pause = std::min(pause * 2, std::chrono::microseconds(20000));
-            }
-            if (isLockFileOf(m_fd, lockPath) || opening == 8)
-                break;
-            ::close(m_fd);
+
+        // A queue that cannot be used (its file not made or not locked)
+        // leaves the writes unordered, but they are still made.
+        std::optional<struct stat> queueReplaced;
+        int queue = openLockFile(settingsPath + ".queue", queueReplaced);
+        ProfileSnapshot::Stamp seen = stampOfPath(settingsPath);
+        const auto written = [&] {
+            const ProfileSnapshot::Stamp now = stampOfPath(settingsPath);
+            const bool moved = !(now == seen);
+            seen = now;
+            return moved;
+        };
+        // A queue held by a stopped process (stopped while it waited for
+        // its turn) is passed by; it is looked at now and then, not at each
+        // poll.
+        int polls = 0;
+        const auto queueStopped = [&] { return ++polls % 64 == 0 && heldByStoppedProcesses(queue); };
+        const QByteArray queuePath = settingsPath + ".queue";
+        if (queue >= 0 &&
+            lockWaiting(queuePath, queue, deadline(), written, queueStopped, waiting) == Locked::Held) {
+            ::close(queue);
+            giveUp(lockPath, settingsPath);
+            return;
         }
-        gGivenUp.remove(lockPath);
+        const uint32_t error = lockFile(lockPath, deadline(), waiting);
+        if (queue >= 0)
+            ::close(queue);
+        if (error == ERROR_SHARING_VIOLATION)
+            giveUp(lockPath, settingsPath);
+        else if (error != ERROR_SUCCESS)
+            SetLastError(error);
+        else
+            gGivenUp.remove(lockPath);
     }
     ~WriteLock()
     {
@@ -517,6 +758,57 @@ public:
     bool held() const { return m_fd >= 0; }
 
 private:
+    void giveUp(const QByteArray &lockPath, const QByteArray &settingsPath)
+    {
+        giveUpForThisAction(lockPath, settingsPath);
+        SetLastError(ERROR_SHARING_VIOLATION);
+    }
+
+    // Takes the settings lock into m_fd; the error when it cannot.
+    uint32_t lockFile(const QByteArray &lockPath, Clock::time_point deadline, zel::Waiting &waiting)
+    {
+        // A lock file replaced between its opening and its lock is opened
+        // again; one replaced time after time (another user's run replacing
+        // it) is given up on rather than held to no effect.
+        std::optional<struct stat> replaced;
+        for (int opening = 0; opening < 10; ++opening) {
+            m_fd = openLockFile(lockPath, replaced);
+            if (m_fd < 0) {
+                if (errno != EWOULDBLOCK)
+                    return ERROR_ACCESS_DENIED;
+                // Another user's lock file, held: wait until it is let go.
+                if (Clock::now() >= deadline)
+                    return ERROR_SHARING_VIOLATION;
+                waiting.pause(kLockPoll * 4);
+                --opening;
+                continue;
+            }
+            const Locked locked = lockWaiting(lockPath, m_fd, deadline, nullptr, nullptr, waiting);
+            if (locked == Locked::Yes && isLockFileOf(m_fd, lockPath)) {
+                // A process that took the replaced file's lock before the
+                // replacement may be writing: wait until it has let go (one
+                // that takes it later finds it replaced and lets go).
+                while (replaced && lockedByAnyone(*replaced)) {
+                    if (Clock::now() >= deadline) {
+                        release();
+                        return ERROR_SHARING_VIOLATION;
+                    }
+                    waiting.pause(kLockPoll * 4);
+                }
+                return ERROR_SUCCESS;
+            }
+            release();
+            if (locked != Locked::Yes)
+                return locked == Locked::Held ? ERROR_SHARING_VIOLATION : ERROR_ACCESS_DENIED;
+        }
+        return ERROR_SHARING_VIOLATION;
+    }
+    void release()
+    {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
     int m_fd = -1;
 };
 

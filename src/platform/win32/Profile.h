@@ -19,13 +19,17 @@
 // its read of the file, its change and the replacement, so no write loses
 // the keys of another. The lock is taken on a file beside the settings file,
 // its name followed by ".lock"; the system releases it when its process ends,
-// so a process killed while writing leaves no lock behind. A lock another
-// process holds for longer than a write takes (a stopped or hung window) is
-// waited for at most once per action of the program (an event procedure up
-// to the event loop's next wait): that write gives up after a short wait,
-// and the action's later writes at once. While a write waits, the windows
-// are painted and nothing else of the program runs (platform/Waiting.h). A lock file this user cannot use
-// (made by another user) is replaced by one of this user's.
+// so a process killed while writing leaves no lock behind. Writes take the
+// lock in their turn (through a second lock file, the name followed by
+// ".queue"), so none starves however many others write. A lock one process
+// holds for longer than a write takes (a stopped or hung window) is waited
+// for at most once per action of the program (an event procedure up to the
+// event loop's next wait): that write gives up after a short wait, and the
+// action's later writes at once while the file stays unwritten and the lock
+// held. While a write waits, the windows are painted and nothing else of the
+// program runs (platform/Waiting.h). A lock file this user cannot use (made
+// by another user) is replaced by one of this user's once no process holds
+// it.
 #pragma once
 
 #include <QHash>

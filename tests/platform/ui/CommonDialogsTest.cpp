@@ -178,17 +178,25 @@ TEST(CommonDialogs, WithoutAScriptOnAScreenlessPlatformDialogsReportAndCancel)
 
 namespace {
 
-// Runs `drive` on the modal dialog once it is shown; a dialog still open
-// after three seconds is rejected and reported.
-template <typename Drive> void whenShown(bool &stillOpen, Drive drive)
+// What whenShown saw of the dialogs of one case; its timers end with it.
+struct Shown
 {
-    QTimer::singleShot(0, [drive] {
+    QObject timers;
+    bool stillOpen = false; // a dialog the drive left open
+};
+
+// Runs `drive` on the modal dialog once it is shown; a dialog still open a
+// minute later (a guard against a drive that does not close it, however
+// slow the machine) is rejected and reported.
+template <typename Drive> void whenShown(Shown &shown, Drive drive)
+{
+    QTimer::singleShot(0, &shown.timers, [drive] {
         if (QWidget *dialog = QApplication::activeModalWidget())
             drive(dialog);
     });
-    QTimer::singleShot(3000, [&stillOpen] {
+    QTimer::singleShot(60000, &shown.timers, [&shown] {
         if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            stillOpen = true;
+            shown.stillOpen = true;
             dialog->reject();
         }
     });
@@ -208,8 +216,8 @@ TEST(CommonDialogs, TheRealSaveDialogShowsTheFiltersAndAddsTheDefaultExtension)
 
     QStringList filterTexts;
     QString title;
-    bool stillOpen = false;
-    whenShown(stillOpen, [&](QWidget *widget) {
+    Shown shown;
+    whenShown(shown, [&](QWidget *widget) {
         auto *dialog = qobject_cast<QFileDialog *>(widget);
         if (!dialog)
             return;
@@ -225,7 +233,7 @@ TEST(CommonDialogs, TheRealSaveDialogShowsTheFiltersAndAddsTheDefaultExtension)
     const std::optional<QString> path = ui::ShowSave(options);
     ui::script::setRealDialogsAllowed(previouslyAllowed);
 
-    EXPECT_FALSE(stillOpen);
+    EXPECT_FALSE(shown.stillOpen);
     EXPECT_EQ(path, folder + QStringLiteral("計算.zel"));
     EXPECT_EQ(title, QStringLiteral("名前を付けて保存"));
     EXPECT_EQ(filterTexts,
@@ -239,14 +247,14 @@ TEST(CommonDialogs, TheRealFolderBrowserGivesTheFolderWithATrailingSlash)
     const bool previouslyAllowed = ui::script::setRealDialogsAllowed(true);
     const QString folder = testsupport::makeTempFolder(QStringLiteral("browse"));
 
-    bool stillOpen = false;
-    whenShown(stillOpen, [](QWidget *widget) {
+    Shown shown;
+    whenShown(shown, [](QWidget *widget) {
         if (auto *dialog = qobject_cast<QFileDialog *>(widget))
             static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, which checks the name
     });
     const std::optional<QString> chosen =
         ui::BrowseForFolder(QStringLiteral("設定するフォルダを選んでください。"), folder);
-    whenShown(stillOpen, [](QWidget *widget) {
+    whenShown(shown, [](QWidget *widget) {
         if (auto *dialog = qobject_cast<QDialog *>(widget))
             dialog->reject();
     });
@@ -254,7 +262,7 @@ TEST(CommonDialogs, TheRealFolderBrowserGivesTheFolderWithATrailingSlash)
         ui::BrowseForFolder(QStringLiteral("設定するフォルダを選んでください。"), folder);
     ui::script::setRealDialogsAllowed(previouslyAllowed);
 
-    EXPECT_FALSE(stillOpen);
+    EXPECT_FALSE(shown.stillOpen);
     EXPECT_EQ(chosen, folder);
     EXPECT_EQ(cancelled, std::nullopt);
 }

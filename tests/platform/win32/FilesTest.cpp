@@ -4,12 +4,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 using namespace win32;
@@ -305,6 +312,67 @@ TEST_F(FilesTest, AtomicWriteReplacesContentKeepsPermissionsAndFollowsLinks)
 
     EXPECT_FALSE(WriteFileAtomically(folder + QStringLiteral("missing/Zel.ini"), "x"));
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+// A write killed in its middle (as kill -9 ends it) left its new file
+// beside the target for good: 200 kills of settings writes left 56 files,
+// 47 MB. A later write removes what no writer holds; the new file of a
+// writer still at work stays, and that write ends well. Each writer is a
+// process that copies a pipe into the target: it is in the middle of its
+// write until the pipe is closed.
+TEST_F(FilesTest, AWriteRemovesTheNewFilesOfKilledWritersAndKeepsThoseOfLiveOnes)
+{
+    const QString target = folder + QStringLiteral("Zel.ini");
+    writeFile(target, "old");
+    const auto siblings = [&] {
+        return QDir(folder).entryList({QStringLiteral(".Zel.ini.new-*")},
+                                      QDir::Files | QDir::Hidden | QDir::System);
+    };
+    struct Writer
+    {
+        pid_t pid = -1;
+        int pipe = -1;
+        QString sibling;
+    };
+    // Starts a writer and waits until its new file holds what the pipe gave.
+    const auto startWriter = [&](const QString &name, Writer &writer) {
+        const QString fifo = folder + name;
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        const QStringList before = siblings();
+        std::fflush(nullptr);
+        writer.pid = ::fork();
+        if (writer.pid == 0)
+            ::_exit(CopyFile(fifo, target, false) ? 0 : 1);
+        writer.pipe = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer.pipe, 0);
+        ASSERT_EQ(::write(writer.pipe, "part", 4), 4);
+        for (int wait = 0; wait < 60000 && writer.sibling.isEmpty(); ++wait) {
+            for (const QString &sibling : siblings()) {
+                if (!before.contains(sibling) && QFileInfo(folder + sibling).size() == 4)
+                    writer.sibling = sibling;
+            }
+            ::usleep(1000);
+        }
+        ASSERT_FALSE(writer.sibling.isEmpty());
+    };
+    Writer killed, live;
+    startWriter(QStringLiteral("killed.pipe"), killed);
+    ::kill(killed.pid, SIGKILL);
+    ::waitpid(killed.pid, nullptr, 0);
+    ::close(killed.pipe);
+    startWriter(QStringLiteral("live.pipe"), live);
+    ASSERT_EQ(siblings().size(), 2);
+
+    ASSERT_TRUE(WriteFileAtomically(target, "new"));
+    EXPECT_EQ(siblings(), QStringList{live.sibling});
+
+    ASSERT_EQ(::write(live.pipe, " whole", 6), 6);
+    ::close(live.pipe);
+    int status = 0;
+    ASSERT_EQ(::waitpid(live.pid, &status, 0), live.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readFile(target), QByteArray("part whole"));
+    EXPECT_TRUE(siblings().isEmpty());
 }
 
 // The picture folders are checked with "*.BMP" while the files are named
