@@ -683,6 +683,15 @@ void frmInsatu::SaveInsatuSettings()
     b.setPrintBukkenName(chkBukkenNameOutput->isChecked());
 }
 
+bool frmInsatu::storeSettings(bool takingRatiosBack)
+{
+    return AllOrNothing(*gBukkenData, QStringLiteral("印刷設定の保存"), [this, takingRatiosBack] {
+        if (takingRatiosBack)
+            takeRatiosBack();
+        SaveInsatuSettings();
+    });
+}
+
 void frmInsatu::SaveDefaultSettings()
 {
     const clsINIFile ini;
@@ -776,13 +785,9 @@ void frmInsatu::Unload()
         return;
     m_unloaded = true;
     m_reshow = false;
-    // The ratios taken back and the settings are stored together or, on a
-    // full or failing disk, not at all, which the box then says; the dialog
-    // closes either way, as the user asked.
-    AllOrNothing(*gBukkenData, QStringLiteral("印刷設定の保存"), [this] {
-        takeRatiosBack();
-        SaveInsatuSettings();
-    });
+    // The dialog closes whether or not the disk took the settings, as the
+    // user asked.
+    storeSettings(true);
     clsINIFile().SaveWindowPosition(this);
     done(QDialog::Rejected);
 }

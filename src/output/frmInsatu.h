@@ -161,6 +161,10 @@ private:
     void buildList();
     void applyRatios();
     void takeRatiosBack();
+    // Stores the settings in the project, after the ratios are taken back
+    // when asked, as one change: all of it, or, on a full or failing disk,
+    // none of it, which a box then says. False when nothing was stored.
+    bool storeSettings(bool takingRatiosBack);
     void selectTab(int index);
     void dateClassChanged();
     bool wholeRowsSelected() const;

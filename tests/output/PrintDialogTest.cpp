@@ -225,6 +225,90 @@ TEST_F(PrintDialog, closingOnAFullDiskSaysTheSettingsWereNotStoredAndCloses)
     }
 }
 
+// An output button, and whether it asks for the workbook's file before its
+// run.
+struct OutputButton
+{
+    const char *name;
+    QPushButton *frmInsatu::*button;
+    bool asksForTheFile;
+};
+
+void PrintTo(const OutputButton &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OutputButtonsOnAFullDisk : public PrintDialog, public ::testing::WithParamInterface<OutputButton>
+{
+};
+
+// Without this, an output button on a full disk showed a bare
+// 「実行時エラー '61':」 before the output, which then went on with settings
+// the project did not keep. The box says that the print settings were not
+// stored; nothing is asked, run or written, and the dialog stays open with
+// what the user chose, so that the same button, once the disk has room,
+// stores it and starts the output.
+TEST_P(OutputButtonsOnAFullDisk, SayTheSettingsWereNotStoredAndStartNoOutput)
+{
+    const OutputButton &c = GetParam();
+    makeSystems(1);
+    ScopedFailingCommits commits;
+    const QString path = b->Database()->Name();
+    b->CloseDatabase();
+    b->OpenDatabase(path);
+    b->RebuildCaches();
+    openDialog();
+    form->cmdPrintItemAllSelect_Click();
+    form->tabSheet->setCurrentIndex(1);
+    form->txt件名->setText(QStringLiteral("新しい件名"));
+    const QString stored = b->BukkenName();
+    int runs = 0;
+    // A run that starts is cancelled at once: that it starts is enough.
+    QObject::connect(form.get(), &frmInsatu::RunStarted, form.get(), [&] {
+        ++runs;
+        form->Printing()->cmdCancel->click();
+    });
+    QPushButton *button = form.get()->*c.button;
+    ASSERT_TRUE(button->isEnabled());
+    {
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::msgBox(ui::vbOK));
+        commits.setFailing(true);
+        button->click();
+        commits.setFailing(false);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown().back().icon(), ui::vbCritical);
+        EXPECT_TRUE(script.shown().back().prompt.startsWith(
+            QStringLiteral("印刷設定の保存中にエラーが発生しました。変更は保存されていません。\r\n")))
+            << script.shown().back().prompt.toStdString();
+    }
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->Unloaded());
+    EXPECT_FALSE(form->ReshowAfterRun());
+    EXPECT_EQ(runFilesLeft(), QStringList());
+    EXPECT_FALSE(QFile::exists(destination));
+    EXPECT_EQ(b->BukkenName(), stored);
+    EXPECT_FALSE(b->Database()->InTransaction());
+    EXPECT_EQ(form->txt件名->text(), QStringLiteral("新しい件名"));
+
+    ui::ScriptGuard script(failOnUnexpected());
+    if (c.asksForTheFile)
+        script.expect(ui::Answer::save(destination));
+    button->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(b->BukkenName(), QStringLiteral("新しい件名"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, OutputButtonsOnAFullDisk,
+    ::testing::Values(OutputButton{"Print", &frmInsatu::cmdPrint, false},
+                      OutputButton{"Preview", &frmInsatu::cmdPreview, false},
+                      OutputButton{"ExcelOut", &frmInsatu::cmdExcelOut, true},
+                      OutputButton{"PrintAndExcelOut", &frmInsatu::cmdPrintAndExcelOut, true}),
+    [](const ::testing::TestParamInfo<OutputButton> &c) { return std::string(c.param.name); });
+
 // A command over a block of the list, run on a disk that is full at once or
 // fills after one more commit.
 struct ListCommand
