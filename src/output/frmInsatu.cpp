@@ -392,6 +392,16 @@ void frmInsatu::takeRatiosBack()
     b.setChanged(changed);
 }
 
+void frmInsatu::showStoredList()
+{
+    // While the dialog is open each system is calculated, and printed, with
+    // its stored ratio: a ratio whose change was rolled back is not applied.
+    clsBukkenData &b = *gBukkenData;
+    for (int32_t K = 1; K <= b.KeitouSuu(); ++K)
+        b.setKeitouFuuryouHiritu(K, b.FuuryouHi(K));
+    SetKeitouList();
+}
+
 void frmInsatu::SetKeitouList()
 {
     clsBukkenData &b = *gBukkenData;
@@ -531,7 +541,7 @@ void frmInsatu::listKeyDown(int16_t &KeyCode, int16_t Shift)
 // again before the error is told.
 void frmInsatu::storeListCommand(const QString &what, const std::function<void()> &command)
 {
-    StoreAllOrNothing(*gBukkenData, what, command, [this] { SetKeitouList(); });
+    StoreAllOrNothing(*gBukkenData, what, command, [this] { showStoredList(); });
 }
 
 void frmInsatu::storeListCell(int32_t Col, int32_t Row)
@@ -544,7 +554,7 @@ void frmInsatu::storeListCell(int32_t Col, int32_t Row)
     // refuses it, the list shows what the project holds before the error is
     // told, not what was typed.
     const auto storeAllOrNothing = [this, &b](const std::function<void()> &work) {
-        StoreAllOrNothing(b, QStringLiteral("セルの内容の保存"), work, [this] { SetKeitouList(); });
+        StoreAllOrNothing(b, QStringLiteral("セルの内容の保存"), work, [this] { showStoredList(); });
     };
     if (Col == colRatio) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kRatioFormat));
