@@ -6,9 +6,10 @@
 #include "fitting/MainWindowLink.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
+#include "platform/ToldError.h"
 #include "platform/VbError.h"
+#include "platform/dao/Database.h"
 #include "platform/spread/Spread.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "project/clsBukkenData.h"
 
@@ -99,6 +100,9 @@ void Saikeisan(bool Redraw, int32_t KeitouNum)
         bar->setVisible(true);
     }
 
+    // Inside another transaction (a change stored all or nothing) the store
+    // that ends it tells the error.
+    const bool insideAnother = B.Database() && B.Database()->InTransaction();
     int32_t K = 0;
     int32_t M = 0;
     try {
@@ -115,20 +119,29 @@ void Saikeisan(bool Redraw, int32_t KeitouNum)
         K = 0;
         pass.Commit();
     } catch (const VbError &e) {
-        // Leave nothing of the recalculation on screen, and say which row
-        // failed (or that its results could not be stored) before the error
-        // goes on to the caller.
+        // Leave nothing of the recalculation on screen.
         if (bar)
             bar->setVisible(false);
         showStatus(place, QString(), false);
         QApplication::restoreOverrideCursor();
-        ui::MsgBox(K == 0 ? QStringLiteral("再計算の結果の保存中にエラーが発生しました。\n%1").arg(e.description())
-                          : QStringLiteral("系統No.%1 明細行 No.%2 の再計算中にエラーが発生しました。\n%3")
-                                .arg(K)
-                                .arg(M)
-                                .arg(e.description()),
-                   ui::vbExclamation);
-        throw;
+        if (dynamic_cast<const ui::ToldError *>(&e))
+            throw;
+        // The error names the row that failed (or says that the results
+        // could not be stored), and is told only once the transaction it
+        // happened in is over: a box shown inside it would run a modal loop
+        // in which other writes could join the transaction. This run's own
+        // is over here; a transaction around the run is ended by its store,
+        // which rolls the change back and tells the error with what became
+        // of it.
+        const QString told =
+            K == 0 ? QStringLiteral("再計算の結果の保存中にエラーが発生しました。\n%1").arg(e.description())
+                   : QStringLiteral("系統No.%1 明細行 No.%2 の再計算中にエラーが発生しました。\n%3")
+                         .arg(K)
+                         .arg(M)
+                         .arg(e.description());
+        if (insideAnother)
+            throw VbError(e.number(), told);
+        throw ui::ToldError(e, told);
     }
     if (bar) {
         bar->setValue(bar->Value() + 1);

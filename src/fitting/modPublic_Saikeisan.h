@@ -50,9 +50,12 @@ void SaikeisanKeitou(int32_t K, ui::Progress *progress, int32_t &M, bool totalsA
 // Recalculates the rows of system KeitouNum (0: every system) and their
 // totals; with Redraw the main grid is redisplayed afterwards. An error of
 // the calculation leaves at once: the pointer, the status text and the
-// progress bar are restored, the row is reported to the user, and the error
-// passes on to the caller. The rows are written in one transaction; what was
-// written before an error stays.
+// progress bar are restored, and the error passes on to the caller with the
+// row that failed in its text, to be told once no transaction is open: run
+// inside another transaction, as a run-time error that the store ending it
+// tells with what became of the change; otherwise as a ui::ToldError. The
+// rows are written in one transaction; what was written before an error
+// stays, unless a transaction around the run is rolled back.
 void Saikeisan(bool Redraw, int32_t KeitouNum);
 
 } // namespace modPublic

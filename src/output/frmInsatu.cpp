@@ -394,6 +394,16 @@ void frmInsatu::takeRatiosBack()
     b.setChanged(changed);
 }
 
+void frmInsatu::showStoredList()
+{
+    // While the dialog is open each system is calculated, and printed, with
+    // its stored ratio: a ratio whose change was rolled back is not applied.
+    clsBukkenData &b = *gBukkenData;
+    for (int32_t K = 1; K <= b.KeitouSuu(); ++K)
+        b.setKeitouFuuryouHiritu(K, b.FuuryouHi(K));
+    SetKeitouList();
+}
+
 void frmInsatu::SetKeitouList()
 {
     clsBukkenData &b = *gBukkenData;
@@ -533,7 +543,7 @@ void frmInsatu::listKeyDown(int16_t &KeyCode, int16_t Shift)
 // again before the error is told.
 void frmInsatu::storeListCommand(const QString &what, const std::function<void()> &command)
 {
-    StoreAllOrNothing(*gBukkenData, what, command, [this] { SetKeitouList(); });
+    StoreAllOrNothing(*gBukkenData, what, command, [this] { showStoredList(); });
 }
 
 void frmInsatu::storeListCell(int32_t Col, int32_t Row)
@@ -546,7 +556,7 @@ void frmInsatu::storeListCell(int32_t Col, int32_t Row)
     // refuses it, the list shows what the project holds before the error is
     // told, not what was typed.
     const auto storeAllOrNothing = [this, &b](const std::function<void()> &work) {
-        StoreAllOrNothing(b, QStringLiteral("セルの内容の保存"), work, [this] { SetKeitouList(); });
+        StoreAllOrNothing(b, QStringLiteral("セルの内容の保存"), work, [this] { showStoredList(); });
     };
     if (Col == colRatio) {
         const double v = vb::Val(vb::Format(modPublic::ValZenkaku(text), kRatioFormat));
@@ -679,6 +689,15 @@ void frmInsatu::SaveInsatuSettings()
     b.setPrintBukkenName(chkBukkenNameOutput->isChecked());
 }
 
+bool frmInsatu::storeSettings(bool takingRatiosBack)
+{
+    return AllOrNothing(*gBukkenData, QStringLiteral("印刷設定の保存"), [this, takingRatiosBack] {
+        if (takingRatiosBack)
+            takeRatiosBack();
+        SaveInsatuSettings();
+    });
+}
+
 void frmInsatu::SaveDefaultSettings()
 {
     const clsINIFile ini;
@@ -772,13 +791,9 @@ void frmInsatu::Unload()
         return;
     m_unloaded = true;
     m_reshow = false;
-    // The ratios taken back and the settings are stored together or, on a
-    // full or failing disk, not at all, which the box then says; the dialog
-    // closes either way, as the user asked.
-    AllOrNothing(*gBukkenData, QStringLiteral("印刷設定の保存"), [this] {
-        takeRatiosBack();
-        SaveInsatuSettings();
-    });
+    // The dialog closes whether or not the disk took the settings, as the
+    // user asked.
+    storeSettings(true);
     clsINIFile().SaveWindowPosition(this);
     done(QDialog::Rejected);
 }

@@ -161,6 +161,10 @@ private:
     void buildList();
     void applyRatios();
     void takeRatiosBack();
+    // Stores the settings in the project, after the ratios are taken back
+    // when asked, as one change: all of it, or, on a full or failing disk,
+    // none of it, which a box then says. False when nothing was stored.
+    bool storeSettings(bool takingRatiosBack);
     void selectTab(int index);
     void dateClassChanged();
     bool wholeRowsSelected() const;
@@ -170,6 +174,9 @@ private:
     // Stores an edited ratio or safety factor of the system list; after an
     // error the list shows what is stored.
     void storeListCell(int32_t Col, int32_t Row);
+    // After a change of the list that was rolled back: the systems' ratios
+    // applied as stored, and the list filled again.
+    void showStoredList();
     void runOutput(int32_t mode);
     // The preview of the run, shown while its items still write the pages
     // after the first sheet; false when it was cancelled or failed.

@@ -74,7 +74,12 @@ void frmInsatu::cmdPreview_Click()
 
 void frmInsatu::runOutput(int32_t mode)
 {
-    SaveInsatuSettings();
+    // The items read the cover texts, the date and the margins from the
+    // project. No output is made with settings the project does not keep:
+    // when the disk refuses them, the box says they were not stored, and the
+    // dialog stays open with what the user chose, to try again or to close.
+    if (!storeSettings(false))
+        return;
     QString destination;
     if (mode == 2 || mode == 3) {
         destination = GetOutputPath();

@@ -4,6 +4,7 @@
 #include "fitting/FittingProject.h"
 #include "fitting/modPublic_Saikeisan.h"
 #include "grid/clsEditSpread.h"
+#include "platform/ToldError.h"
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/MsgBox.h"
@@ -84,7 +85,9 @@ TEST_F(FittingTest, RecalculationReachesEveryExistingRowOfEverySystem)
 
 // Without this, a failing row would leave the hourglass, the status text and
 // the progress bar on screen and the user would not learn which row failed;
-// the rows before it keep their new results and the error reaches the caller.
+// the rows before it keep their new results and the error reaches the caller
+// with the row in its words, to be told by whoever ends the transaction (no
+// box while a transaction may be open).
 TEST_F(FittingTest, RecalculationErrorRestoresTheScreenAndNamesTheRow)
 {
     staleDuct(*B, 1, 1);
@@ -100,14 +103,18 @@ TEST_F(FittingTest, RecalculationErrorRestoresTheScreenAndNamesTheRow)
     const fitting::ScopedMainWindowLink link(&main);
 
     ui::ScriptGuard script(failTest());
-    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("系統No.1 明細行 No.2")));
     int32_t error = 0;
+    QString told;
     try {
         modPublic::Saikeisan(false, 1);
-    } catch (const VbError &e) {
+    } catch (const ui::ToldError &e) {
         error = e.number();
+        told = e.told();
     }
     EXPECT_NE(error, 0);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("系統No.1 明細行 No.2 の再計算中にエラーが発生しました。\n")))
+        << told.toStdString();
+    EXPECT_EQ(script.shown().size(), 0u);
     EXPECT_EQ(B->Fuuryou(1, 1), 3600) << "the row before keeps its new results";
     EXPECT_EQ(B->Fuuryou(1, 3), 1) << "the row after is not reached";
     EXPECT_TRUE(main.progressBar.isHidden());

@@ -13,6 +13,7 @@
 #include "output/frmPrinting.h"
 #include "output/workbook/WorkbookPrinter.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/win32/Shell.h"
 
@@ -221,6 +222,254 @@ TEST_F(PrintDialog, closingOnAFullDiskSaysTheSettingsWereNotStoredAndCloses)
         EXPECT_EQ(b->BukkenName(), stored);
         EXPECT_FALSE(b->Database()->InTransaction());
     }
+}
+
+// An output button, and whether it asks for the workbook's file before its
+// run.
+struct OutputButton
+{
+    const char *name;
+    QPushButton *frmInsatu::*button;
+    bool asksForTheFile;
+};
+
+void PrintTo(const OutputButton &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OutputButtonsOnAFullDisk : public PrintDialog, public ::testing::WithParamInterface<OutputButton>
+{
+};
+
+// Without this, an output button on a full disk showed a bare
+// 「実行時エラー '61':」 before the output, which then went on with settings
+// the project did not keep. The box says that the print settings were not
+// stored; nothing is asked, run or written, and the dialog stays open with
+// what the user chose, so that the same button, once the disk has room,
+// stores it and starts the output.
+TEST_P(OutputButtonsOnAFullDisk, SayTheSettingsWereNotStoredAndStartNoOutput)
+{
+    const OutputButton &c = GetParam();
+    makeSystems(1);
+    ScopedFailingCommits commits;
+    const QString path = b->Database()->Name();
+    b->CloseDatabase();
+    b->OpenDatabase(path);
+    b->RebuildCaches();
+    openDialog();
+    form->cmdPrintItemAllSelect_Click();
+    form->tabSheet->setCurrentIndex(1);
+    form->txt件名->setText(QStringLiteral("新しい件名"));
+    const QString stored = b->BukkenName();
+    int runs = 0;
+    // A run that starts is cancelled at once: that it starts is enough.
+    QObject::connect(form.get(), &frmInsatu::RunStarted, form.get(), [&] {
+        ++runs;
+        form->Printing()->cmdCancel->click();
+    });
+    QPushButton *button = form.get()->*c.button;
+    ASSERT_TRUE(button->isEnabled());
+    {
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::msgBox(ui::vbOK));
+        commits.setFailing(true);
+        button->click();
+        commits.setFailing(false);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown().back().icon(), ui::vbCritical);
+        EXPECT_TRUE(script.shown().back().prompt.startsWith(
+            QStringLiteral("印刷設定の保存中にエラーが発生しました。変更は保存されていません。\r\n")))
+            << script.shown().back().prompt.toStdString();
+    }
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->Unloaded());
+    EXPECT_FALSE(form->ReshowAfterRun());
+    EXPECT_EQ(runFilesLeft(), QStringList());
+    EXPECT_FALSE(QFile::exists(destination));
+    EXPECT_EQ(b->BukkenName(), stored);
+    EXPECT_FALSE(b->Database()->InTransaction());
+    EXPECT_EQ(form->txt件名->text(), QStringLiteral("新しい件名"));
+
+    ui::ScriptGuard script(failOnUnexpected());
+    if (c.asksForTheFile)
+        script.expect(ui::Answer::save(destination));
+    button->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(b->BukkenName(), QStringLiteral("新しい件名"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, OutputButtonsOnAFullDisk,
+    ::testing::Values(OutputButton{"Print", &frmInsatu::cmdPrint, false},
+                      OutputButton{"Preview", &frmInsatu::cmdPreview, false},
+                      OutputButton{"ExcelOut", &frmInsatu::cmdExcelOut, true},
+                      OutputButton{"PrintAndExcelOut", &frmInsatu::cmdPrintAndExcelOut, true}),
+    [](const ::testing::TestParamInfo<OutputButton> &c) { return std::string(c.param.name); });
+
+// Notes every message box shown while the project's database is inside a
+// transaction, for as long as it lives; the boxes are answered as before.
+class BoxesInsideATransaction
+{
+public:
+    BoxesInsideATransaction()
+    {
+        prompts().clear();
+        previous() = ui::setMsgBoxPresenter(&present);
+    }
+    ~BoxesInsideATransaction() { ui::setMsgBoxPresenter(previous()); }
+    BoxesInsideATransaction(const BoxesInsideATransaction &) = delete;
+    BoxesInsideATransaction &operator=(const BoxesInsideATransaction &) = delete;
+
+    static QStringList &prompts()
+    {
+        static QStringList shown;
+        return shown;
+    }
+
+private:
+    static ui::MsgBoxPresenter &previous()
+    {
+        static ui::MsgBoxPresenter presenter = nullptr;
+        return presenter;
+    }
+    static int32_t present(const QString &prompt, int32_t buttons, const QString &title)
+    {
+        if (gBukkenData && gBukkenData->Database() && gBukkenData->Database()->InTransaction())
+            prompts() << prompt;
+        return previous()(prompt, buttons, title);
+    }
+};
+
+// Makes the calculation of a row of the type fail: its symbol names a
+// coefficient table that cannot be read (it has no index).
+void breakTheCalculationOfType(clsBukkenData &b, int32_t type)
+{
+    const QString path = b.Database()->Name();
+    b.CloseDatabase();
+    {
+        auto db = dao::Database::Open(path, true, false);
+        dao::TableDef table;
+        table.Name = QStringLiteral("局部抵抗係数_建設省_X1");
+        dao::FieldDef field;
+        field.Name = QStringLiteral("K1");
+        field.Type = dao::dbDouble;
+        table.Fields.push_back(field);
+        db->CreateTable(table);
+        auto rs = db->OpenTable(QStringLiteral("局部抵抗"));
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            if (rs->value(QStringLiteral("RecNum")).toInt() != type)
+                continue;
+            rs->Edit();
+            rs->setValue(QStringLiteral("KeisanKigou_Kensetusyou"), QStringLiteral("X1"));
+            rs->Update();
+        }
+        rs->Close();
+        db->Close();
+    }
+    b.OpenDatabase(path);
+    b.RebuildCaches();
+    b.setChanged(false);
+}
+
+// Without this, a recalculation that failed inside a change of the print
+// dialog stored all or nothing showed its box while the change's
+// transaction was still open, and then a second box said the change was not
+// stored. One box, shown once the change is rolled back, names the row that
+// failed and says that nothing was stored; the rows and the ratios are as
+// before, and a ratio not stored is not applied.
+TEST_F(PrintDialog, aRecalculationThatFailsInsideAChangeIsToldOnceTheChangeIsRolledBack)
+{
+    const QString question = QStringLiteral("この系統に対して、再計算処理を行ないます。");
+    const struct
+    {
+        const char *name;
+        double ratio; // the system's stored ratio
+        QString what; // the change the box says was not stored
+        int questions;
+        std::function<void()> change;
+    } cases[] = {
+        {"a typed ratio", 1.0, QStringLiteral("セルの内容の保存"), 1,
+         [this] { typeIntoList(4, 1, QStringLiteral("1.2")); }},
+        {"a pasted ratio", 1.0, QStringLiteral("セルの内容の保存"), 1,
+         [this] {
+             QApplication::clipboard()->setText(QStringLiteral("1.2"));
+             clickCell(4, 1);
+             key(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"closing, which takes the ratio back", 1.2, QStringLiteral("印刷設定の保存"), 0,
+         [this] { form->cmdClose->click(); }},
+    };
+    makeSystems(1);
+    breakTheCalculationOfType(*b, kTestType);
+    const auto rows = [this] {
+        QStringList shown;
+        for (int32_t M = 1; M <= 3; ++M)
+            shown << QString::number(b->Fuusoku(1, M)) + QLatin1Char('/') + QString::number(b->Teikou(1, M));
+        return shown.join(u' ') + QStringLiteral(" = ") + QString::number(b->KeitouTeikouKei(1));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        b->setKyokubuTeikouBangou(1, 3, kRoundDuct);
+        b->setFuuryouHi(1, c.ratio);
+        b->setChanged(false);
+        openDialog();
+        // The row that fails comes after two that are recalculated first.
+        b->setKyokubuTeikouBangou(1, 3, kTestType);
+        b->setChanged(false);
+        const QString before = rows();
+        ui::ScriptGuard script(failOnUnexpected());
+        for (int i = 0; i < c.questions; ++i)
+            script.expect(ui::Answer::msgBox(ui::vbYes, question));
+        script.expect(ui::Answer::msgBox(ui::vbOK));
+        {
+            const BoxesInsideATransaction inside;
+            c.change();
+            QApplication::processEvents();
+            // The recalculation question of a paste is asked inside the
+            // paste's change; no error is told there.
+            EXPECT_EQ(inside.prompts().filter(QStringLiteral("エラー")), QStringList())
+                << "error boxes shown inside a transaction";
+        }
+        ASSERT_EQ(script.shown().size(), size_t(c.questions) + 1);
+        const ui::Shown told = script.shown().back();
+        EXPECT_EQ(told.icon(), ui::vbCritical);
+        EXPECT_TRUE(told.prompt.startsWith(
+            c.what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
+            << told.prompt.toStdString();
+        EXPECT_TRUE(
+            told.prompt.contains(QStringLiteral("系統No.1 明細行 No.3 の再計算中にエラーが発生しました。")))
+            << told.prompt.toStdString();
+        EXPECT_FALSE(b->Database()->InTransaction());
+        EXPECT_EQ(rows(), before);
+        EXPECT_DOUBLE_EQ(b->FuuryouHi(1), c.ratio);
+        // Calculated with the stored ratio while the dialog is open, with
+        // none once it closed.
+        EXPECT_DOUBLE_EQ(b->KeitouFuuryouHiritu(1), form->Unloaded() ? 1.0 : c.ratio);
+        EXPECT_FALSE(b->Changed());
+        form.reset();
+    }
+}
+
+// Without this, a recalculation that failed as the dialog applied a stored
+// ratio showed a box of its own and then went on as a bare run-time error:
+// two boxes for one failure. The error leaves with the row it names and is
+// told once.
+TEST_F(PrintDialog, aRecalculationThatFailsAsTheDialogOpensIsToldOnce)
+{
+    makeSystems(1);
+    breakTheCalculationOfType(*b, kTestType);
+    b->setKyokubuTeikouBangou(1, 3, kTestType);
+    b->setFuuryouHi(1, 1.2);
+    ui::ScriptGuard script(failOnUnexpected());
+    script.expect(ui::Answer::msgBox(ui::vbOK));
+    ui::guarded([this] { openDialog(); })();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(script.shown().back().prompt.startsWith(
+        QStringLiteral("系統No.1 明細行 No.3 の再計算中にエラーが発生しました。\n")))
+        << script.shown().back().prompt.toStdString();
+    EXPECT_FALSE(b->Database()->InTransaction());
 }
 
 // A command over a block of the list, run on a disk that is full at once or
