@@ -708,6 +708,9 @@ TEST_F(LifeCycle, aSaveStopsWhenTheWorkingDatabaseDoesNotCloseWhole)
         QStringLiteral("次回の起動時に、このテンポラリファイルを使用するかどうかを確認します。")))
         << told.toStdString();
 
+    // The window holds its working database until it has gone; then (at the
+    // next start) it is taken over.
+    doc.reset();
     auto recovered = document(log);
     ASSERT_FALSE(recovered->FileNew(QString(), QString(), QString(), 0, workName));
     EXPECT_EQ(recovered->KeitouMei(1), QStringLiteral("新"));
