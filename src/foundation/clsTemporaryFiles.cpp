@@ -292,7 +292,8 @@ QString clsTemporaryFiles::MakeTemporaryPath(const QString &Prefix, const QStrin
         // that is already there. Its owner's alone, as every file the system
         // names in the temporary folder.
         QFile file(candidate);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             file.close();
             return candidate;
         }

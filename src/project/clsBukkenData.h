@@ -596,7 +596,7 @@ private:
     // document's hold, or under a hold taken for it; a file that cannot be
     // held (another's, or held by another window) is left. Ends the hold.
     void deleteWorkingDatabase(const QString &path);
-    QString mNewFailure; // why the last FileNew of a new project failed
+    QString mNewFailure;        // why the last FileNew of a new project failed
     bool mMasterToRead = false; // the master is being opened by OpenMasterToRead
     std::unique_ptr<dao::Database> mDB;
 

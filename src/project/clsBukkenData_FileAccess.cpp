@@ -168,9 +168,10 @@ VbError notHeld(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return VbError(VbErr::DbFileNotFound);
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-        return VbError(VbErr::PermissionDenied,
-                       QStringLiteral("'") + path +
-                           QStringLiteral("' は別のユーザーのファイルか、通常のファイルではないため、使用できません。"));
+        return VbError(
+            VbErr::PermissionDenied,
+            QStringLiteral("'") + path +
+                QStringLiteral("' は別のユーザーのファイルか、通常のファイルではないため、使用できません。"));
     return VbError(VbErr::DbFileLocked);
 }
 
@@ -251,15 +252,15 @@ namespace {
 // made for its owner alone. Only a regular file of the user's own is read.
 bool copyCompanion(const QString &from, const QString &to)
 {
-    const int in =
-        ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int in = ::open(QFile::encodeName(from).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0)
         return errno == ENOENT;
     struct stat st;
     bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
     if (ok) {
-        const int out =
-            ::open(QFile::encodeName(to).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int out = ::open(QFile::encodeName(to).constData(),
+                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         ok = out >= 0 && win32::CopyBetween(in, out);
         if (out >= 0)
             ::close(out);
@@ -274,7 +275,8 @@ dao::FileHold clsBukkenData::MakeWorkingCopyOfMaster()
 {
     const QString path = dao::Database::NewFileName(modPublic::TempFolder, QStringLiteral("ZEL"));
     if (path.isEmpty())
-        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"), win32::LastErrorAsVbError());
+        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"),
+                              win32::LastErrorAsVbError());
     // Held before anything is written: the copy goes into that very file,
     // made for its owner alone, never into one another process put there.
     dao::FileHold hold = dao::FileHold::Take(path);

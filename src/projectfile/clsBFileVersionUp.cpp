@@ -17,9 +17,9 @@
 #include <QDir>
 #include <QFile>
 
-#include <set>
 #include <cerrno>
 #include <fcntl.h>
+#include <set>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -57,7 +57,8 @@ public:
         if (m_path.isEmpty())
             throw win32::LastErrorAsVbError();
         const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-        const int out = in < 0 ? -1 : ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        const int out =
+            in < 0 ? -1 : ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (out < 0)
             win32::SetLastErrorFromErrno(errno);
         const bool copied = out >= 0 && win32::CopyBetween(in, out);

@@ -775,10 +775,9 @@ void frmMain::recoverWorkingDatabases()
         // offered only with its mark. One in a folder that others can write
         // is not opened where it lies (the engine would take the companions
         // that lie beside it): its record tells.
-        const std::optional<QString> marked =
-            win32::IsOwnFolder(QFileInfo(copy.path).absolutePath())
-                ? clsBukkenData::WorkingCopyOf(copy.path)
-                : std::nullopt;
+        const std::optional<QString> marked = win32::IsOwnFolder(QFileInfo(copy.path).absolutePath())
+                                                  ? clsBukkenData::WorkingCopyOf(copy.path)
+                                                  : std::nullopt;
         if (copy.records.empty() && !marked)
             continue;
         const QString project = marked && !marked->isEmpty() ? *marked : copy.project;
@@ -824,10 +823,11 @@ bool frmMain::takeOverWorkingDatabase(dao::FileHold hold)
         QString failure;
         hold = clsBukkenData::TakeIntoWorkingFolder(hold, &failure);
         if (!hold.IsHeld()) {
-            ui::MsgBox(QStringLiteral("テンポラリファイル '") + path + QStringLiteral("' をワークフォルダ '") +
-                           modPublic::TempFolder + QStringLiteral("' に移せないため、使用できません。") +
-                           (failure.isEmpty() ? QString() : QStringLiteral("\r\n(") + failure + QStringLiteral(")")),
-                       ui::vbOKOnly | ui::vbExclamation);
+            ui::MsgBox(
+                QStringLiteral("テンポラリファイル '") + path + QStringLiteral("' をワークフォルダ '") +
+                    modPublic::TempFolder + QStringLiteral("' に移せないため、使用できません。") +
+                    (failure.isEmpty() ? QString() : QStringLiteral("\r\n(") + failure + QStringLiteral(")")),
+                ui::vbOKOnly | ui::vbExclamation);
             return false;
         }
     }

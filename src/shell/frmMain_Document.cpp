@@ -233,7 +233,8 @@ void frmMain::mnuFileNew_Click()
     }
     if (!failure.isEmpty() || !made->IsOpen()) {
         modUtilityForm::SetBusyPointer(false);
-        ui::MsgBox(QStringLiteral("新しい物件を作成できません。\r\n") + failure, ui::vbOKOnly | ui::vbExclamation);
+        ui::MsgBox(QStringLiteral("新しい物件を作成できません。\r\n") + failure,
+                   ui::vbOKOnly | ui::vbExclamation);
         return;
     }
 

@@ -31,13 +31,13 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
 #include <grp.h>
-#include <sys/stat.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -703,7 +703,8 @@ public:
     {
         int ready[2];
         int report[2];
-        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(m_stop, O_CLOEXEC) != 0 || ::pipe2(report, O_CLOEXEC) != 0)
+        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(m_stop, O_CLOEXEC) != 0 ||
+            ::pipe2(report, O_CLOEXEC) != 0)
             return;
         std::fflush(nullptr);
         m_pid = ::fork();
@@ -801,8 +802,8 @@ private:
 int32_t entriesOf(const QString &folder, uid_t uid)
 {
     int32_t count = 0;
-    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                      QDir::NoDotAndDotDot)) {
+    for (const QString &name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         struct stat st;
         if (::lstat(QFile::encodeName(folder + name).constData(), &st) == 0 && st.st_uid == uid)
             ++count;
@@ -845,7 +846,8 @@ TEST_F(WorkingCopies, AnotherUserOfASharedTemporaryFolderCanNeitherReadNorPlantN
                           // Left in place: the child ends without its clean-up.
                           new testsupport::OccupiedTempFileNames(shared, QStringLiteral("ZEL"), QString());
                           for (int n = 1; n <= 16; ++n)
-                              QFile(shared + QStringLiteral("ZEL%1.tmp-wal").arg(QString::number(n, 16).toUpper()))
+                              QFile(shared +
+                                    QStringLiteral("ZEL%1.tmp-wal").arg(QString::number(n, 16).toUpper()))
                                   .open(QIODevice::WriteOnly);
                           return 0;
                       }),

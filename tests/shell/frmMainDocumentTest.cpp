@@ -416,7 +416,8 @@ TEST_F(DocumentCommands, ANewProjectThatCannotBeMadeSaysWhyAndLeavesTheWindowAsI
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        answerNewProjectDialog([](frmファイルのプロパティ &dialog) { dialog.txtTitle->setText(QStringLiteral("前の物件")); });
+        answerNewProjectDialog(
+            [](frmファイルのプロパティ &dialog) { dialog.txtTitle->setText(QStringLiteral("前の物件")); });
         w->mnuFileNew_Click();
         ASSERT_TRUE(gBukkenData->IsOpen());
         gBukkenData->setKeitouMei(1, QStringLiteral("前の系統"));
@@ -437,7 +438,8 @@ TEST_F(DocumentCommands, ANewProjectThatCannotBeMadeSaysWhyAndLeavesTheWindowAsI
             w->mnuFileNew_Click();
         }
         const QString told = script->shown().back().prompt;
-        EXPECT_TRUE(told.contains(QStringLiteral("ワークフォルダ '") + modPublic::TempFolder + QLatin1Char('\'')))
+        EXPECT_TRUE(
+            told.contains(QStringLiteral("ワークフォルダ '") + modPublic::TempFolder + QLatin1Char('\'')))
             << told.toStdString();
         EXPECT_TRUE(told.contains(c.reason)) << told.toStdString();
         EXPECT_EQ(w->windowTitle(), title);
@@ -463,7 +465,8 @@ TEST_F(DocumentCommands, AnOpenThatTheWorkingFolderHasNoRoomForNamesTheWorkingFo
     gBukkenData->FileClose(false, true, false, QString(), saved);
     {
         const ScopedFileSizeLimit limit(8192);
-        script->expect(Answer::msgBox(ui::vbCancel, QStringLiteral("ディスクの空き容量が不足しています。(61)")));
+        script->expect(
+            Answer::msgBox(ui::vbCancel, QStringLiteral("ディスクの空き容量が不足しています。(61)")));
         w->OpenFileByPath(project, false);
     }
     const QString told = script->shown().back().prompt;

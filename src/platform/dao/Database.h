@@ -85,9 +85,9 @@ public:
     //             every window opens for a moment, as the master database);
     //             0 refuses at once.
     // Errors: 3024 file not found, 3045 in use, 3051 a write-protected file
-    // opened for writing, 70 a companion that is not the user's own, 3343 not a database of this layer, 61 no room for
-    // the engine's log (a full disk, a file-size limit), 57 another failure
-    // of the disk.
+    // opened for writing, 70 a companion that is not the user's own, 3343
+    // not a database of this layer, 61 no room for the engine's log (a full
+    // disk, a file-size limit), 57 another failure of the disk.
     static std::unique_ptr<Database> Open(const QString &path, bool exclusive, bool readOnly,
                                           int32_t waitMs = 0);
     // The wait for a file that other windows of the program open for a

@@ -23,11 +23,13 @@ void narrowCompanions(const QString &path)
 {
     for (const char *suffix : {"-wal", "-shm", "-journal"}) {
         const QByteArray companion = QFile::encodeName(path + QLatin1String(suffix));
-        const int fd = ::open(companion.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd =
+            ::open(companion.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            (st.st_mode & 077) != 0)
             ::fchmod(fd, st.st_mode & 0700);
         ::close(fd);
     }
@@ -82,7 +84,8 @@ FileHold FileHold::Take(const QString &path)
     // blocking on a special file that took the name, and looked at: only a
     // regular file of the user's own is opened for writing, so that not even
     // the superuser opens another user's file so.
-    int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    int fd = ::open(QFile::encodeName(path).constData(),
+                    O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return hold;
     struct stat st;

@@ -2,8 +2,8 @@
 
 #include "platform/win32/Files.h"
 
-#include "common/ScopedEnv.h"
 #include "common/OrdinaryUser.h"
+#include "common/ScopedEnv.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -97,16 +97,14 @@ TEST(Shell, TempPathIsAFolderOfTheUsersOwn)
         std::function<bool()> squat; // what lies at the name before
         QString expected;
     } cases[] = {
-        {"the user's own TMPDIR, with or without its slash", own, [] { return true; }, own + QLatin1Char('/')},
+        {"the user's own TMPDIR, with or without its slash", own, [] { return true; },
+         own + QLatin1Char('/')},
         {"", own + QLatin1Char('/'), [] { return true; }, own + QLatin1Char('/')},
         {"a TMPDIR others can write", shared, [] { return true; }, mine + QLatin1Char('/')},
         {"the folder made before, found again", shared, [] { return true; }, mine + QLatin1Char('/')},
-        {"a folder of the user's own that others may write",
-         shared,
-         [&] { return ::chmod(mineName.constData(), 0777) == 0; },
-         mine + QStringLiteral(".1/")},
-        {"a link to a folder of the user's own",
-         shared,
+        {"a folder of the user's own that others may write", shared,
+         [&] { return ::chmod(mineName.constData(), 0777) == 0; }, mine + QStringLiteral(".1/")},
+        {"a link to a folder of the user's own", shared,
          [&] {
              return QDir(mine).removeRecursively() && QDir(mine + QStringLiteral(".1")).removeRecursively() &&
                     ::symlink(QFile::encodeName(own).constData(), mineName.constData()) == 0;
@@ -114,8 +112,8 @@ TEST(Shell, TempPathIsAFolderOfTheUsersOwn)
          mine + QStringLiteral(".1/")},
         {"a file", shared,
          [&] {
-             return QDir(mine + QStringLiteral(".1")).removeRecursively() && ::unlink(mineName.constData()) == 0 &&
-                    QFile(mine).open(QIODevice::WriteOnly);
+             return QDir(mine + QStringLiteral(".1")).removeRecursively() &&
+                    ::unlink(mineName.constData()) == 0 && QFile(mine).open(QIODevice::WriteOnly);
          },
          mine + QStringLiteral(".1/")},
         {"a missing TMPDIR", base + QStringLiteral("missing"), [] { return true; }, QString()},
