@@ -289,9 +289,11 @@ QString clsTemporaryFiles::MakeTemporaryPath(const QString &Prefix, const QStrin
             stem += QLatin1Char('.') + extension;
         const QString candidate = BuildPath(folder, stem);
         // Created new or not at all: a wanted name never takes over a file
-        // that is already there.
+        // that is already there. Its owner's alone, as every file the system
+        // names in the temporary folder.
         QFile file(candidate);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             file.close();
             return candidate;
         }

@@ -75,9 +75,18 @@ public:
 
     // ---- document ------------------------------------------------------------
     explicit clsBukkenData(QObject *parent = nullptr);
-    // (document life cycle) new untitled project; true = failed
+    // (document life cycle) new untitled project; true = failed. A new
+    // project (no TempFileName) that fails shows nothing: NewFailure tells
+    // why, naming the working folder where the reason lies there.
     bool FileNew(const QString &FileName, const QString &Name, const QString &Maker, int32_t EditTypeID,
                  const QString &TempFileName);
+    QString NewFailure() const { return mNewFailure; }
+    // A new working database in the working folder, a copy of the master
+    // database, made for its owner alone from its first byte and held
+    // (dao::FileHold) before anything is written to it. Raises the error
+    // (its description naming the working folder) and leaves nothing behind
+    // when it cannot be made.
+    static dao::FileHold MakeWorkingCopyOfMaster();
     ~clsBukkenData() override;
     // Removes the files that killed or crashed runs left in the working
     // folder under working-database names and that hold nothing to lose:
@@ -100,12 +109,15 @@ public:
     // dao::Database::Open): ask only about a file this window holds.
     static std::optional<QString> WorkingCopyOf(const QString &path);
     // A working database left in another folder (the temporary folder was
-    // changed since), which `source` holds, taken into the working folder
-    // under a new name, with its log folded in, so that it can be taken over
-    // there: the hold of the new file, or none (and the file left where it
-    // was) when it cannot be moved. The old file is deleted only once the
-    // new one is on the disk.
-    static dao::FileHold TakeIntoWorkingFolder(const dao::FileHold &source);
+    // changed since, or an older version worked in the shared temporary
+    // folder), which `source` holds, taken into the working folder under a
+    // new name: copied through the hold, with its log (only the user's own:
+    // a companion of another user refuses the whole), and the log folded in
+    // there, so that it can be taken over. The hold of the new file, or none
+    // (and the file left where it was, nothing new left behind) when it
+    // cannot be taken; `failure` then tells why. The old file is deleted
+    // only once the new one is on the disk.
+    static dao::FileHold TakeIntoWorkingFolder(const dao::FileHold &source, QString *failure = nullptr);
     // The document holds its working database (dao::FileHold) from its
     // making until it deletes it or takes another, across the closes and
     // opens of a save, so that no other window offers or deletes it. A
@@ -581,8 +593,10 @@ private:
     // false when it cannot be held.
     bool holdWorkingDatabase(const QString &path);
     // Deletes the working database at path with its companions, under the
-    // hold when the document holds it, and ends the hold.
+    // document's hold, or under a hold taken for it; a file that cannot be
+    // held (another's, or held by another window) is left. Ends the hold.
     void deleteWorkingDatabase(const QString &path);
+    QString mNewFailure;        // why the last FileNew of a new project failed
     bool mMasterToRead = false; // the master is being opened by OpenMasterToRead
     std::unique_ptr<dao::Database> mDB;
 

@@ -30,6 +30,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace bukken_detail;
@@ -138,21 +139,51 @@ void workingCopyKept(const QString &workPath, const QString &reason, bool whole)
 }
 
 // Runs one step of an expansion; a run-time error asks Retry or Cancel.
-// False after Cancel, or when the step itself reports failure.
+// False after Cancel, or when the step itself reports failure. The project
+// file is only read: a full disk (or a file-size limit) is the working
+// folder's, where the expansion writes, and the message names that folder.
 bool withRetry(const QString &filePath, const std::function<bool()> &step)
 {
     for (;;) {
         try {
             return step();
         } catch (const VbError &e) {
+            const QString where =
+                e.number() == VbErr::DiskFull
+                    ? QStringLiteral("ワークフォルダ '") + modPublic::TempFolder +
+                          QStringLiteral("' に、次のファイルを開くための作業用のファイルを書き込めません。\n")
+                    : QString();
             const int32_t answer =
                 ui::MsgBox(e.description() + QStringLiteral("(") + QString::number(e.number()) +
-                               QStringLiteral(")\n\n") + filePath,
+                               QStringLiteral(")\n\n") + where + filePath,
                            ui::vbRetryCancel | ui::vbExclamation | ui::vbDefaultButton1);
             if (answer != ui::vbRetry)
                 return false;
         }
     }
+}
+
+// Why the working database at path could not be held: gone, not the user's
+// own regular file, or held by another window.
+VbError notHeld(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return VbError(VbErr::DbFileNotFound);
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return VbError(
+            VbErr::PermissionDenied,
+            QStringLiteral("'") + path +
+                QStringLiteral("' は別のユーザーのファイルか、通常のファイルではないため、使用できません。"));
+    return VbError(VbErr::DbFileLocked);
+}
+
+// An error of the working folder: what could not be done there, and why.
+VbError inWorkingFolder(const QString &what, const VbError &reason)
+{
+    return VbError(reason.number(), QStringLiteral("ワークフォルダ '") + modPublic::TempFolder +
+                                        QStringLiteral("' ") + what + QStringLiteral("\n(") +
+                                        reason.description() + QStringLiteral(")"));
 }
 
 } // namespace
@@ -169,8 +200,10 @@ QString clsBukkenData::NewTempFileName()
 
 int32_t clsBukkenData::RemoveLeftoverWorkFiles(const QStringList &Keep)
 {
+    // Nothing of a folder that others can write is looked at: the names
+    // there may be anyone's.
     const QString folder = modPublic::TempFolder;
-    if (folder.trimmed().isEmpty())
+    if (folder.trimmed().isEmpty() || !win32::IsOwnFolder(folder))
         return 0;
     QStringList kept;
     for (const QString &path : Keep)
@@ -218,67 +251,110 @@ std::optional<QString> clsBukkenData::WorkingCopyOf(const QString &path)
 
 namespace {
 
-// Copies the file at `from` into the file open at `to` (from its start, the
-// rest cut off) and waits for the disk to have it.
-bool copyInto(const QString &from, int to)
+// Copies the companion at `from`, when there is one, into a new file at `to`
+// made for its owner alone. Only a regular file of the user's own is read.
+bool copyCompanion(const QString &from, const QString &to)
 {
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int in = ::open(QFile::encodeName(from).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0)
-        return false;
-    bool ok = ::ftruncate(to, 0) == 0;
-    off_t at = 0;
-    char buffer[65536];
-    while (ok) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            ok = errno == EINTR;
-            continue;
-        }
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t written = ::pwrite(to, buffer + done, size_t(n - done), at);
-            if (written < 0) {
-                ok = errno == EINTR;
-                continue;
-            }
-            done += written;
-            at += written;
-        }
+        return errno == ENOENT;
+    struct stat st;
+    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    if (ok) {
+        const int out = ::open(QFile::encodeName(to).constData(),
+                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ok = out >= 0 && win32::CopyBetween(in, out);
+        if (out >= 0)
+            ::close(out);
     }
     ::close(in);
-    return ok && ::fsync(to) == 0;
+    return ok;
 }
 
 } // namespace
 
-dao::FileHold clsBukkenData::TakeIntoWorkingFolder(const dao::FileHold &source)
+dao::FileHold clsBukkenData::MakeWorkingCopyOfMaster()
 {
-    if (!source.NamesHeldFile())
-        return {};
-    const QString path = source.Path();
-    // Its log folded in first: the database is then one file, which a copy
-    // takes whole.
-    try {
-        dao::Database::Open(path, true, false)->Close();
-    } catch (const VbError &) {
-        return {};
+    const QString path = dao::Database::NewFileName(modPublic::TempFolder, QStringLiteral("ZEL"));
+    if (path.isEmpty())
+        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"),
+                              win32::LastErrorAsVbError());
+    // Held before anything is written: the copy goes into that very file,
+    // made for its owner alone, never into one another process put there.
+    dao::FileHold hold = dao::FileHold::Take(path);
+    if (!hold.IsHeld()) {
+        const VbError reason = notHeld(path);
+        dao::Database::DeleteFiles(path);
+        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"), reason);
     }
+    const QString master = modPublic::MasterFolder + MasterName;
+    const int in = ::open(QFile::encodeName(master).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        win32::SetLastErrorFromErrno(errno);
+        const VbError reason = win32::LastErrorAsVbError();
+        hold.DeleteFiles();
+        throw VbError(reason.number(), QStringLiteral("'") + master + QStringLiteral("' を読めません。\n(") +
+                                           reason.description() + QStringLiteral(")"));
+    }
+    const bool copied = win32::CopyBetween(in, hold.Descriptor());
+    ::close(in);
+    if (!copied) {
+        const VbError reason = win32::LastErrorAsVbError();
+        hold.DeleteFiles();
+        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"), reason);
+    }
+    return hold;
+}
+
+dao::FileHold clsBukkenData::TakeIntoWorkingFolder(const dao::FileHold &source, QString *failure)
+{
+    const auto refuse = [failure](const QString &reason) {
+        if (failure)
+            *failure = reason;
+        return dao::FileHold();
+    };
+    if (!source.NamesHeldFile())
+        return refuse(VbError(VbErr::DbFileNotFound).description());
+    const QString path = source.Path();
+    // Its log goes with it, and only a log of the user's own: one that
+    // another user put beside it is no log of this database.
+    const QString foreign = dao::Database::ForeignCompanion(path);
+    if (!foreign.isEmpty())
+        return refuse(QStringLiteral("'") + foreign +
+                      QStringLiteral("' は別のユーザーのファイルか、通常のファイルではありません。"));
     // The new name is a file made for it, held before anything is written:
     // the copy goes into that very file, never into one that another process
     // made under the name meanwhile.
     const QString target = dao::Database::NewFileName(modPublic::TempFolder, QStringLiteral("ZEL"));
     if (target.isEmpty())
-        return {};
+        return refuse(win32::LastErrorAsVbError().description());
     dao::FileHold taken = dao::FileHold::Take(target);
-    if (!taken.IsHeld())
-        return {};
-    // Copied, not renamed: the folders may lie on different disks, and a
-    // copy that fails half-way leaves the original whole. The original goes
-    // only once the copy is on the disk.
-    if (!copyInto(path, taken.Descriptor())) {
+    if (!taken.IsHeld()) {
+        dao::Database::DeleteFiles(target);
+        return refuse(notHeld(target).description());
+    }
+    // Copied through the hold, not renamed: the folders may lie on different
+    // disks, and a copy that fails half-way leaves the original whole. The
+    // log is folded in where the copy lies; the original goes only once the
+    // copy is on the disk.
+    QString reason;
+    bool ok = win32::CopyBetween(source.Descriptor(), taken.Descriptor());
+    for (const char *suffix : {"-wal", "-journal"})
+        ok = ok && copyCompanion(path + QLatin1String(suffix), target + QLatin1String(suffix));
+    if (!ok)
+        reason = win32::LastErrorAsVbError().description();
+    if (ok) {
+        try {
+            dao::Database::Open(target, true, false)->Close();
+        } catch (const VbError &e) {
+            ok = false;
+            reason = e.description();
+        }
+    }
+    if (!ok) {
         taken.DeleteFiles();
-        return {};
+        return refuse(reason);
     }
     source.DeleteFiles();
     return taken;
@@ -311,10 +387,13 @@ bool clsBukkenData::holdWorkingDatabase(const QString &path)
 
 void clsBukkenData::deleteWorkingDatabase(const QString &path)
 {
-    if (mWorkHold.IsHeld() && mWorkHold.Path() == path)
-        mWorkHold.DeleteFiles();
-    else
+    // Never by its path alone: the name may lead to another file by now.
+    // Companions of the user's own that a gone file left go with it.
+    const bool there = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    if (!there)
         dao::Database::DeleteFiles(path);
+    else if (holdWorkingDatabase(path))
+        mWorkHold.DeleteFiles();
     if (mWorkHold.Path() == path)
         mWorkHold.Release();
 }
@@ -365,22 +444,28 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
     QString workName;
     QString name = Name;
     QString maker = Maker;
+    // A new project's failures are the caller's to tell, in one message:
+    // they all lie in the working database, in the working folder.
+    mNewFailure.clear();
+    bool made = false;
+    QString failure;
+    const auto open = [&] {
+        if (openDocument(mFileName, true, workName, createdHere ? &failure : nullptr))
+            throw VbError(VbErr::DbCouldNotOpen, failure);
+    };
     try {
         mHasPath = false;
         mFileName = name.isEmpty() ? Untitled : name;
         if (createdHere) {
-            workName = NewTempFileName();
-            if (!win32::CopyFile(modPublic::MasterFolder + MasterName,
-                                 modPublic::TempFolder + workName, false))
-                throw win32::LastErrorAsVbError();
-            holdWorkingDatabase(modPublic::TempFolder + workName);
+            mWorkHold = MakeWorkingCopyOfMaster();
+            made = true;
+            workName = QFileInfo(mWorkHold.Path()).fileName();
         } else {
             workName = TempFileName;
         }
         mTempFileName = workName;
         Q_EMIT CreateTempFile(modPublic::TempFolder + workName);
-        if (FileOpen(mFileName, true, workName))
-            throw VbError(VbErr::DbCouldNotOpen);
+        open();
 
         if (!createdHere) {
             name = BukkenName();
@@ -403,13 +488,18 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
             bool saved = false;
             FileClose(false, false, false, QString(), saved);
             mFileDate = win32::FileDateTime(modPublic::TempFolder + workName);
-            if (FileOpen(mFileName, true, workName))
-                throw VbError(VbErr::DbCouldNotOpen);
+            open();
         } else {
             mFileDate = QDateTime();
         }
         return false;
-    } catch (const VbError &) {
+    } catch (const VbError &e) {
+        if (createdHere)
+            mNewFailure = !made ? e.description()
+                                : inWorkingFolder(QStringLiteral("の作業用のファイル '") + workName +
+                                                      QStringLiteral("' に書き込めません。"),
+                                                  e)
+                                      .description();
         closeAfterFailure(createdHere);
         if (createdHere && !workName.isEmpty() &&
             QFileInfo::exists(modPublic::TempFolder + workName)) {
@@ -539,12 +629,21 @@ bool clsBukkenData::openDocument(const QString &FileName, bool UseTemp, const QS
                                                              dbPath, version, DocumentServices::ProgressBar);
                 }))
                 return fail();
-            holdWorkingDatabase(dbPath);
+        }
+        // A reopen after a save finds it held already. A working database
+        // that cannot be held is not opened: it is not the user's own, or
+        // another window has it.
+        if (UseTemp && !holdWorkingDatabase(dbPath)) {
+            const VbError e = notHeld(dbPath);
+            if (failure)
+                *failure = e.description();
+            else
+                ui::MsgBox(cannotOpenText(documentName, e), ui::vbOKOnly | ui::vbExclamation);
+            return fail();
+        }
+        if (fresh) {
             Q_EMIT CreateTempFile(dbPath);
             mHasPath = true;
-        } else if (UseTemp) {
-            // A reopen after a save finds it held already.
-            holdWorkingDatabase(dbPath);
         }
 
         if (mHasPath && !mFileDate.isValid())

@@ -8,6 +8,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/win32/Files.h"
+#include "platform/win32/Shell.h"
 #include "projectfile/ProjectFileUi.h"
 #include "projectfile/clsFileAccess.h"
 #include "projectfile/clsImportDB.h"
@@ -16,7 +17,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <set>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -41,17 +45,28 @@ bool upTo(const QString &v, const QString &bound)
     return QString::compare(v, bound, Qt::CaseSensitive) <= 0;
 }
 
-// A scratch copy of a database in the system's temporary folder, deleted
-// when the step that made it returns.
+// A scratch copy of a database in the user's temporary folder, deleted
+// when the step that made it returns. The copy goes into the file made for
+// it, which is its owner's alone from its first byte.
 class ScratchCopy
 {
 public:
     explicit ScratchCopy(const QString &source)
     {
-        m_path = dao::Database::NewFileName(QDir::tempPath(), QString());
+        m_path = dao::Database::NewFileName(win32::GetTempPath(), QString());
         if (m_path.isEmpty())
             throw win32::LastErrorAsVbError();
-        if (!win32::CopyFile(source, m_path, false)) {
+        const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+        const int out =
+            in < 0 ? -1 : ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (out < 0)
+            win32::SetLastErrorFromErrno(errno);
+        const bool copied = out >= 0 && win32::CopyBetween(in, out);
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0)
+            ::close(out);
+        if (!copied) {
             const VbError error = win32::LastErrorAsVbError();
             dao::Database::DeleteFiles(m_path);
             throw error;

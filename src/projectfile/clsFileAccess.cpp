@@ -6,6 +6,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/win32/Files.h"
+#include "platform/win32/Shell.h"
 #include "projectfile/ContainerIO.h"
 #include "projectfile/ContainerParser.h"
 #include "projectfile/ProjectFileUi.h"
@@ -449,7 +450,7 @@ int32_t clsFileAccess::RemoveLeftoverScratchFiles(const QString &Folder)
 QString clsFileAccess::NewScratchFileName()
 {
     QString name;
-    if (win32::GetTempFileName(QDir::tempPath(), QStringLiteral("~~~"), 0, name) == 0)
+    if (win32::GetTempFileName(win32::GetTempPath(), QStringLiteral("~~~"), 0, name) == 0)
         throw win32::LastErrorAsVbError();
     return name;
 }

@@ -43,6 +43,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -57,6 +58,9 @@
 
 #include <algorithm>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -577,10 +581,12 @@ void frmMain::Form_Load()
     modPublic::MasterFolder = folder(modStartup::MasterFolder());
     modPublic::Picture1Folder = ini.Picture1Folder();
     modPublic::Picture2Folder = ini.Picture2Folder();
+    // The user's own temporary folder; the program folder serves under the
+    // same rule when there is none.
     QString temp = win32::GetTempPath();
     if (temp.isEmpty())
-        temp = win32::ProgramFolder();
-    modPublic::TempFolder = folder(temp);
+        temp = win32::OwnTemporaryFolder(win32::ProgramFolder());
+    modPublic::TempFolder = temp.isEmpty() ? temp : folder(temp);
     modPublic::CanvasMainOpenFlg = false;
     // The drawing's limits of its grid line count, for landscape paper.
     modCanvas::GridLineCntMax = 150;
@@ -735,7 +741,13 @@ void frmMain::recoverWorkingDatabases()
         seen << file.absoluteFilePath();
         left.push_back({record.working, {{n, record.working}}, record.project});
     }
+    // Only folders of the user's own are looked through: in a folder that
+    // others can write (the shared temporary folder where older versions
+    // worked) the names may be anyone's, and only the recorded ones are the
+    // user's to look at.
     for (const QString &folder : folders) {
+        if (!win32::IsOwnFolder(folder))
+            continue;
         QStringList names = win32::FindFiles(folder + QLatin1Char('/'), QStringLiteral("ZEL*.tmp"));
         names.sort();
         for (const QString &name : names) {
@@ -748,17 +760,24 @@ void frmMain::recoverWorkingDatabases()
     }
 
     for (const Left &copy : left) {
-        // A file this process holds is not probed: closing the probe's
-        // descriptor would drop the engine's locks of this process on it.
-        if (dao::Database::IsHeld(copy.path))
+        // Only a regular file of the user's own is looked at. A file this
+        // process holds is not probed: closing the probe's descriptor would
+        // drop the engine's locks of this process on it.
+        struct stat st;
+        if (::lstat(QFile::encodeName(copy.path).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || dao::Database::IsHeld(copy.path))
             continue;
         dao::FileHold hold = dao::FileHold::Take(copy.path);
         if (!hold.IsHeld())
             continue;
         // The working database names its project itself; older versions'
         // name it in the record alone, and one that no record names is
-        // offered only with its mark.
-        const std::optional<QString> marked = clsBukkenData::WorkingCopyOf(copy.path);
+        // offered only with its mark. One in a folder that others can write
+        // is not opened where it lies (the engine would take the companions
+        // that lie beside it): its record tells.
+        const std::optional<QString> marked = win32::IsOwnFolder(QFileInfo(copy.path).absolutePath())
+                                                  ? clsBukkenData::WorkingCopyOf(copy.path)
+                                                  : std::nullopt;
         if (copy.records.empty() && !marked)
             continue;
         const QString project = marked && !marked->isEmpty() ? *marked : copy.project;
@@ -801,11 +820,14 @@ bool frmMain::takeOverWorkingDatabase(dao::FileHold hold)
     // while the temporary folder was another is moved there first.
     const QString path = hold.Path();
     if (QDir(QFileInfo(path).absolutePath()) != QDir(modPublic::TempFolder)) {
-        hold = clsBukkenData::TakeIntoWorkingFolder(hold);
+        QString failure;
+        hold = clsBukkenData::TakeIntoWorkingFolder(hold, &failure);
         if (!hold.IsHeld()) {
-            ui::MsgBox(QStringLiteral("テンポラリファイル '") + path + QStringLiteral("' をワークフォルダ '") +
-                           modPublic::TempFolder + QStringLiteral("' に移せないため、使用できません。"),
-                       ui::vbOKOnly | ui::vbExclamation);
+            ui::MsgBox(
+                QStringLiteral("テンポラリファイル '") + path + QStringLiteral("' をワークフォルダ '") +
+                    modPublic::TempFolder + QStringLiteral("' に移せないため、使用できません。") +
+                    (failure.isEmpty() ? QString() : QStringLiteral("\r\n(") + failure + QStringLiteral(")")),
+                ui::vbOKOnly | ui::vbExclamation);
             return false;
         }
     }
@@ -850,10 +872,12 @@ bool frmMain::CheckFolders()
                 QStringLiteral("ワークフォルダが見つかりません。\r\nワークフォルダを指定してください。"),
                 ui::vbYesNo | ui::vbExclamation) != ui::vbYes)
             return true;
+        // The chosen folder under the same rule as the temporary folder: one
+        // that others can write gives a folder of the user's own in it.
         QString folder = BrowseForFolder();
         if (!folder.endsWith(QLatin1Char('/')))
             folder += QLatin1Char('/');
-        modPublic::TempFolder = folder;
+        modPublic::TempFolder = win32::OwnTemporaryFolder(folder);
     }
 }
 

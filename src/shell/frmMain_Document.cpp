@@ -211,34 +211,41 @@ void frmMain::mnuFileNew_Click()
         return;
 
     modUtilityForm::SetBusyPointer(true);
-    if (m_bukkenData->IsOpen()) {
-        bool saved = false;
-        m_bukkenData->FileClose(false, true, false, QString(), saved);
+    // The new project is made whole, options and print defaults included,
+    // before the shown one is closed: when it cannot be made (no room in
+    // the working folder, a file-size limit, no name left there), the
+    // window stays as it was and says why. Its events reach the window once
+    // it is the window's document: until then the records of the settings
+    // file name the shown project's working database.
+    auto made = std::make_unique<clsBukkenData>();
+    QString failure;
+    if (made->FileNew(QString(), dialog.txtTitle->text(), dialog.txtMaker->text(),
+                      dialog.optEditType[1]->isChecked() ? 2 : 1, QString())) {
+        failure = made->NewFailure();
+    } else {
+        try {
+            takeNewProjectSettings(*made, dialog);
+        } catch (const VbError &error) {
+            failure = error.description();
+            bool saved = false;
+            made->FileClose(false, true, false, QString(), saved);
+        }
     }
-    if (m_bukkenData->FileNew(QString(), dialog.txtTitle->text(), dialog.txtMaker->text(),
-                              dialog.optEditType[1]->isChecked() ? 2 : 1, QString())) {
-        // Nothing was created and the previous project is closed: the window
-        // shows no project rather than options written into no document.
-        resetAfterFailedOpen();
+    if (!failure.isEmpty() || !made->IsOpen()) {
         modUtilityForm::SetBusyPointer(false);
-        return;
-    }
-    try {
-        takeNewProjectSettings(*m_bukkenData, dialog);
-    } catch (const VbError &error) {
-        // No half-made project stays open behind the window: it goes with
-        // its working database, and the window shows no project, as after
-        // a new project that could not be created at all.
-        bool saved = false;
-        m_bukkenData->FileClose(false, true, false, QString(), saved);
-        resetAfterFailedOpen();
-        modUtilityForm::SetBusyPointer(false);
-        ui::MsgBox(QStringLiteral("新しい物件を作成できませんでした。\r\n(") + error.description() +
-                       QStringLiteral(")\r\n\r\n作成途中の物件は削除しました。"),
+        ui::MsgBox(QStringLiteral("新しい物件を作成できません。\r\n") + failure,
                    ui::vbOKOnly | ui::vbExclamation);
         return;
     }
 
+    if (m_bukkenData->IsOpen()) {
+        bool saved = false;
+        m_bukkenData->FileClose(false, true, false, QString(), saved);
+    }
+    m_bukkenData = std::move(made);
+    gBukkenData = m_bukkenData.get();
+    connectDocument(m_bukkenData.get());
+    BukkenData_CreateTempFile(m_bukkenData->Database()->Name());
     RefreshAfterOpen(1);
     modUtilityForm::SetBusyPointer(false);
     modHelp::SetHelpContextID(this, 13);

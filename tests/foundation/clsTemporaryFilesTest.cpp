@@ -130,6 +130,10 @@ TEST_F(TemporaryFilesTest, AWantedNameIsCreatedEmptyInTheTemporaryFolderAndRegis
     EXPECT_EQ(item->Name(), expected);
     EXPECT_TRUE(QFileInfo(expected).isFile());
     EXPECT_EQ(QFileInfo(expected).size(), 0);
+    // Made for its owner alone, as the files the system names there.
+    EXPECT_EQ(QFileInfo(expected).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::Permissions());
     EXPECT_EQ(item->Parent(), &files);
     const QString key = kKey + QStringLiteral("\\1");
     EXPECT_EQ(RegQueryValue(HKEY_CURRENT_USER, key, QStringLiteral("Name"))->text, expected);

@@ -8,10 +8,11 @@
 
 #include "common/FailingCommits.h"
 #include "common/FileSizeLimit.h"
+#include "common/OrdinaryUser.h"
 #include "common/TestSupport.h"
 #include "platform/Cp932.h"
-#include "platform/VbDate.h"
 #include "platform/ScopedHook.h"
+#include "platform/VbDate.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
@@ -708,6 +709,9 @@ TEST_F(LifeCycle, aSaveStopsWhenTheWorkingDatabaseDoesNotCloseWhole)
         QStringLiteral("次回の起動時に、このテンポラリファイルを使用するかどうかを確認します。")))
         << told.toStdString();
 
+    // The window holds its working database until it has gone; then (at the
+    // next start) it is taken over.
+    doc.reset();
     auto recovered = document(log);
     ASSERT_FALSE(recovered->FileNew(QString(), QString(), QString(), 0, workName));
     EXPECT_EQ(recovered->KeitouMei(1), QStringLiteral("新"));
@@ -938,6 +942,84 @@ TEST_F(LifeCycle, aWorkingDatabaseMovedIntoTheWorkingFolderNeverGivesUpItsNameNo
             if (moved.size() == 1) {
                 EXPECT_EQ(workIn(workingFolder, moved.at(0)), QStringLiteral("残った系統"));
             }
+        }
+        QDir(workingFolder).removeRecursively();
+        QDir().mkpath(workingFolder);
+        QDir(otherFolder).removeRecursively();
+        QDir().mkpath(otherFolder);
+    }
+}
+
+// Without this (a mend), a working database that an older version left in
+// the shared temporary folder was opened where it lay to fold its log in:
+// the engine took whatever log lay beside it, another user's included, and
+// the copy then read the file by its path again. It is copied through the
+// hold, with its own log, and the log is folded in inside the working
+// folder; a companion of another user refuses the whole, nothing made for
+// it stays, and the other user's file and the work stay as they were. The
+// test (the superuser) gives the log to the user "nobody".
+TEST_F(LifeCycle, aWorkingDatabaseTakenIntoTheWorkingFolderBringsItsOwnLogOnly)
+{
+    const QString workingFolder = modPublic::TempFolder;
+    const QString otherFolder = testsupport::makeTempFolder(QStringLiteral("shared-temp"));
+    const struct
+    {
+        const char *name;
+        bool othersLog;
+    } cases[] = {{"its own log", false}, {"a log of another user", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.othersLog && ::geteuid() != 0)
+            GTEST_SKIP() << "a file of another user takes root";
+        // Left by a killed run: a copy of the open file and its log.
+        QString left;
+        {
+            modPublic::TempFolder = workingFolder;
+            EventLog log;
+            auto running = document(log);
+            ASSERT_FALSE(running->FileNew(QString(), QStringLiteral("移す物件"), QString(), 2, QString()));
+            running->setKeitouMei(1, QStringLiteral("ログだけの系統"));
+            const QString open = running->Database()->Name();
+            left = otherFolder + QStringLiteral("ZELLEFT.tmp");
+            for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+                ASSERT_TRUE(QFile::copy(open + suffix, left + suffix));
+            bool saved = false;
+            running->FileClose(false, true, true, QString(), saved);
+        }
+        const QByteArray wal = QFile::encodeName(left + QStringLiteral("-wal"));
+        if (c.othersLog) {
+            ASSERT_EQ(::chown(wal.constData(), testsupport::kOrdinaryUser, testsupport::kOrdinaryUser), 0);
+        }
+        const QByteArray othersBytes = testdb::fileBytes(left + QStringLiteral("-wal"));
+
+        const dao::FileHold source = dao::FileHold::Take(left);
+        ASSERT_TRUE(source.IsHeld());
+        QString failure;
+        dao::FileHold moved = clsBukkenData::TakeIntoWorkingFolder(source, &failure);
+        if (c.othersLog) {
+            EXPECT_FALSE(moved.IsHeld());
+            EXPECT_TRUE(failure.contains(left + QStringLiteral("-wal"))) << failure.toStdString();
+            EXPECT_TRUE(workingDatabases().isEmpty());
+            EXPECT_TRUE(QFile::exists(left));
+            EXPECT_EQ(testdb::fileBytes(left + QStringLiteral("-wal")), othersBytes);
+            struct stat st;
+            ASSERT_EQ(::stat(wal.constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, testsupport::kOrdinaryUser);
+        } else {
+            ASSERT_TRUE(moved.IsHeld()) << failure.toStdString();
+            EXPECT_EQ(QFileInfo(moved.Path()).absolutePath() + QLatin1Char('/'), workingFolder);
+            EXPECT_FALSE(QFile::exists(left));
+            EXPECT_FALSE(QFile::exists(left + QStringLiteral("-wal")));
+            struct stat st;
+            ASSERT_EQ(::stat(QFile::encodeName(moved.Path()).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 077, 0u);
+            // The rows that were in its log alone are there.
+            const QString name = QFileInfo(moved.Path()).fileName();
+            EventLog log;
+            auto doc = document(log);
+            doc->AdoptWorkingHold(std::move(moved));
+            ASSERT_FALSE(doc->FileNew(QString(), QString(), QString(), 0, name));
+            EXPECT_EQ(doc->KeitouMei(1), QStringLiteral("ログだけの系統"));
         }
         QDir(workingFolder).removeRecursively();
         QDir().mkpath(workingFolder);

@@ -6,8 +6,11 @@
 #include "ShellFixture.h"
 #include "StartedProgram.h"
 
+#include "common/OrdinaryUser.h"
 #include "common/ProcessOutput.h"
+#include "common/ScopedEnv.h"
 #include "common/StoredRecords.h"
+#include "common/TestSupport.h"
 #include "foundation/WorkingCopyRecords.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/AnswerScript.h"
@@ -30,9 +33,12 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <sys/stat.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -687,6 +693,208 @@ TEST_F(WorkingCopies, AnotherUsersWorkInASharedTemporaryFolderIsNeitherOfferedNo
     EXPECT_TRUE(QFile::exists(copy));
     EXPECT_EQ(recordsNaming(copy), 0);
     frmMain::unload();
+}
+
+// A process of another user that watches a folder: it opens every entry
+// made there the moment it appears (inotify) and reads what it can, as a
+// reader of other users' unsaved work would, and puts a log and its index of
+// its own (writable by all) beside each, for the engine to take up.
+class Watcher
+{
+public:
+    explicit Watcher(const QString &folder)
+    {
+        int ready[2];
+        int report[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(m_stop, O_CLOEXEC) != 0 ||
+            ::pipe2(report, O_CLOEXEC) != 0)
+            return;
+        std::fflush(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Its own ends only: the stop is the test's end closing.
+            ::close(ready[0]);
+            ::close(m_stop[1]);
+            ::close(report[0]);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(testsupport::kOrdinaryUser) != 0 ||
+                ::setuid(testsupport::kOrdinaryUser) != 0)
+                ::_exit(99);
+            ::_exit(watch(QFile::encodeName(folder), ready[1], m_stop[0], report[1]));
+        }
+        ::close(ready[1]);
+        ::close(m_stop[0]);
+        ::close(report[1]);
+        char answer = 0;
+        m_ready = ::read(ready[0], &answer, 1) == 1;
+        ::close(ready[0]);
+        m_report = report[0];
+    }
+    ~Watcher() { stop(); }
+    bool ready() const { return m_ready; }
+
+    // Stops it; what it could read: the paths it opened, with the bytes read.
+    QString stop()
+    {
+        if (m_pid <= 0)
+            return m_read;
+        ::close(m_stop[1]);
+        QByteArray text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(m_report, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, n);
+        ::close(m_report);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        m_read = QString::fromUtf8(text);
+        return m_read;
+    }
+
+private:
+    static int watch(const QByteArray &folder, int ready, int stop, int report)
+    {
+        const int events = ::inotify_init1(IN_CLOEXEC);
+        if (events < 0 || ::inotify_add_watch(events, folder.constData(), IN_CREATE | IN_MOVED_TO) < 0)
+            return 98;
+        ::write(ready, "r", 1);
+        QByteArray read;
+        for (;;) {
+            pollfd fds[2] = {{events, POLLIN, 0}, {stop, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0)
+                continue;
+            if (fds[1].revents != 0 && (fds[0].revents & POLLIN) == 0)
+                break;
+            alignas(inotify_event) char buffer[16384];
+            const ssize_t n = ::read(events, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                const QByteArray path = folder + event->name;
+                if (path.endsWith("-wal") || path.endsWith("-shm"))
+                    continue;
+                for (const char *suffix : {"-wal", "-shm"}) {
+                    const int planted = ::open(path + suffix, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                    if (planted >= 0) {
+                        ::fchmod(planted, 0666);
+                        ::close(planted);
+                    }
+                }
+                const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0)
+                    continue;
+                // The file as it grows: read until the watch ends.
+                char bytes[65536];
+                qint64 total = 0;
+                for (ssize_t got; (got = ::read(fd, bytes, sizeof bytes)) > 0;)
+                    total += got;
+                read += path + " " + QByteArray::number(total) + "\n";
+                ::close(fd);
+            }
+        }
+        ::write(report, read.constData(), size_t(read.size()));
+        return 0;
+    }
+
+    pid_t m_pid = -1;
+    int m_stop[2] = {-1, -1};
+    int m_report = -1;
+    bool m_ready = false;
+    QString m_read;
+};
+
+// The entries of a folder that belong to the user `uid`.
+int32_t entriesOf(const QString &folder, uid_t uid)
+{
+    int32_t count = 0;
+    for (const QString &name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(folder + name).constData(), &st) == 0 && st.st_uid == uid)
+            ++count;
+    }
+    return count;
+}
+
+// Without this (a mend), with TMPDIR unset the working copies were made in
+// the shared /tmp: the master's copy was made readable by all before it was
+// renamed into place, and a user who opened every new file there read the
+// unsaved rows through it; the engine wrote into logs that user put beside
+// it, and a save then failed naming the project; with every working-database
+// name taken by another user a start took half a minute and 新規作成 did
+// nothing. Each user now works in a folder of their own inside the shared
+// one. The test (the superuser) works in a shared folder (writable by all,
+// with the sticky bit, as /tmp), where another user ("nobody") watches.
+TEST_F(WorkingCopies, AnotherUserOfASharedTemporaryFolderCanNeitherReadNorPlantNorBlockTheWork)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user takes root";
+    const struct
+    {
+        const char *name;
+        bool everyNameTaken;
+    } cases[] = {{"another user watches the folder", false},
+                 {"another user took every working-database name and put logs beside them", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMain::unload();
+        const QString shared = testsupport::makeTempFolder(QStringLiteral("shared"));
+        for (QString folder = QFileInfo(shared).absolutePath(); folder.size() > 1;
+             folder = QFileInfo(folder).absolutePath()) {
+            struct stat st;
+            ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+            ::chmod(QFile::encodeName(folder).constData(), st.st_mode | 0005);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        if (c.everyNameTaken) {
+            ASSERT_EQ(testsupport::inChildProcessAsOrdinaryUser([&] {
+                          // Left in place: the child ends without its clean-up.
+                          new testsupport::OccupiedTempFileNames(shared, QStringLiteral("ZEL"), QString());
+                          for (int n = 1; n <= 16; ++n)
+                              QFile(shared +
+                                    QStringLiteral("ZEL%1.tmp-wal").arg(QString::number(n, 16).toUpper()))
+                                  .open(QIODevice::WriteOnly);
+                          return 0;
+                      }),
+                      0);
+        }
+        const int32_t othersBefore = entriesOf(shared, testsupport::kOrdinaryUser);
+        Watcher watcher(shared);
+        ASSERT_TRUE(watcher.ready());
+
+        const QByteArray sharedName = QFile::encodeName(shared);
+        const ScopedEnv tempEnv("TMPDIR", &sharedName);
+        const size_t shownBefore = script->shown().size();
+        frmMain *w = window();
+        answerNewProjectDialog();
+        w->mnuFileNew_Click();
+        EXPECT_EQ(script->shown().size(), shownBefore) << shownPrompts();
+        ASSERT_TRUE(gBukkenData->IsOpen());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("無題 - ZEL"));
+        gBukkenData->setKeitouMei(1, QStringLiteral("秘密の系統"));
+        gBukkenData->EnsureMeisai(1, 1, QString(), QString());
+        gBukkenData->setKyokubuTeikouBangou(1, 1, 1);
+        gBukkenData->setFuuryou(1, 1, 4321);
+        const QString working = gBukkenData->Database()->Name();
+        const QString own = shared + QStringLiteral("zel-0/");
+        EXPECT_EQ(QFileInfo(working).absolutePath() + QLatin1Char('/'), own);
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(own).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(st.st_uid, 0u);
+
+        // Saved into the user's own folder, whole.
+        bool saved = false;
+        ASSERT_FALSE(gBukkenData->FileClose(true, false, true, docs + QStringLiteral("own.zel"), saved))
+            << shownPrompts();
+        EXPECT_TRUE(saved);
+        ASSERT_FALSE(gBukkenData->FileOpen(QStringLiteral("own.zel"), true, QFileInfo(working).fileName()));
+        EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 4321);
+        frmMain::unload();
+
+        // The other user read nothing, and kept every file of theirs.
+        EXPECT_EQ(watcher.stop(), QString());
+        EXPECT_GE(entriesOf(shared, testsupport::kOrdinaryUser), othersBefore);
+        EXPECT_EQ(entriesOf(shared, 0), 1); // the user's own folder alone
+    }
 }
 
 // Without this, a working database that two records named (a settings file

@@ -3,6 +3,8 @@
 #include "ShellFixture.h"
 
 #include "common/FailingCommits.h"
+#include "common/FileSizeLimit.h"
+#include "platform/dao/Database.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadData.h"
 #include "platform/ui/MsgBox.h"
@@ -23,6 +25,11 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QUrl>
+
+#include <functional>
+#include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -310,22 +317,24 @@ TEST_F(DocumentCommands, AFailedOpenShowsTheGridAsAtStartUp)
 }
 
 // Without this, File > New goes on writing options into a document that
-// was never created when the new project cannot be made.
+// was never created when the new project cannot be made. Without the master
+// database nothing is made: the user is told which file could not be read,
+// and the shown project stays.
 TEST_F(DocumentCommands, FileNewStopsWhenTheProjectCannotBeCreated)
 {
     makeSavedProject(QStringLiteral("f.zel"), 100);
     frmMain *w = frmMain::instance();
     const QString masterFolder = modPublic::MasterFolder;
     modPublic::MasterFolder = docs + QStringLiteral("nowhere/");
-    // The headings then look for the master's units, which cannot be read
-    // either: without the master the program cannot go on, and ends.
-    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("'ZelMaster.mdb' を開けません。\n(ファイルが見つかりませんでした。)")));
+    script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("新しい物件を作成できません。\r\n'") +
+                                                    modPublic::MasterFolder +
+                                                    QStringLiteral("ZelMaster.mdb' を読めません。")));
     answerNewProjectDialog();
     w->mnuFileNew_Click();
     modPublic::MasterFolder = masterFolder;
-    EXPECT_FALSE(gBukkenData->IsOpen());
-    EXPECT_FALSE(frmMain::isLoaded());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("f.zel - ZEL"));
+    EXPECT_EQ(gBukkenData->Fuuryou(1, 1), 100);
 }
 
 // Without this, a print default in the settings file longer than its field
@@ -387,31 +396,114 @@ TEST_F(DocumentCommands, FileNewLeavesOutAPrintDefaultTheProjectCannotHold)
     }
 }
 
-// Without this, an error while the new project took the dialog's options
-// and the print defaults escaped File > New and left the half-made project
-// open behind a window that showed none. It goes with its working database,
-// the user is told, and the window shows no project.
-TEST_F(DocumentCommands, AFileNewThatFailsHalfWayLeavesNoProject)
+// A file-size limit (as `ulimit -f` sets one) on the test's own process
+// while it lives; the program ignores the signal of a write beyond it.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        testsupport::limitFileSize(bytes);
+    }
+    ~ScopedFileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_before); }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+private:
+    rlimit m_before{};
+};
+
+// Without this (a mend), a new project that could not be made (no room in
+// the working folder, a file-size limit, or an error while it took the
+// dialog's options) closed the dialog and the shown project, and said
+// nothing: the title said 「ZEL」 and nothing else. The user is told why,
+// with the working folder named, and the window keeps the project it
+// showed, with its working database and its record; nothing of the new one
+// is left.
+TEST_F(DocumentCommands, ANewProjectThatCannotBeMadeSaysWhyAndLeavesTheWindowAsItWas)
 {
     frmMain *w = window();
-    // The master's top margin is another: the new project must store it.
-    ini().setMargin(1, 30);
-    // Once the new project's working database is made and closed, before it
-    // is opened again, it turns read-only (as another program can make it):
-    // nothing more can be written into it.
-    QObject scope;
-    QObject::connect(gBukkenData, &clsBukkenData::CloseFile, &scope, [this] {
-        win32::SetFileAttributes(ini().DocumentTempFileName(), win32::FILE_ATTRIBUTE_READONLY);
-    });
-    answerNewProjectDialog();
-    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("新しい物件を作成できませんでした。")));
-    w->mnuFileNew_Click();
+    const QString master = modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb");
+    const auto masterSize = rlim_t(QFileInfo(master).size());
+    ASSERT_GT(masterSize, rlim_t(16384));
+    const struct
+    {
+        const char *name;
+        std::function<std::shared_ptr<void>()> fault;
+        QString reason;
+    } cases[] = {
+        {"a file-size limit below the master's size",
+         [&] { return std::make_shared<ScopedFileSizeLimit>(masterSize / 2); },
+         QStringLiteral("ディスクの空き容量が不足しています。")},
+        {"a working database whose disk refuses every write",
+         [] {
+             auto disk = std::make_shared<ScopedFailingCommits>();
+             disk->setFailing(true);
+             return disk;
+         },
+         QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        answerNewProjectDialog(
+            [](frmファイルのプロパティ &dialog) { dialog.txtTitle->setText(QStringLiteral("前の物件")); });
+        w->mnuFileNew_Click();
+        ASSERT_TRUE(gBukkenData->IsOpen());
+        gBukkenData->setKeitouMei(1, QStringLiteral("前の系統"));
+        const QString title = w->windowTitle();
+        const QString working = gBukkenData->Database()->Name();
+        const QStringList copies =
+            QDir(modPublic::TempFolder).entryList({QStringLiteral("ZEL*.tmp")}, QDir::Files);
+        {
+            // The fault comes once the dialog is shown: the shown project has
+            // been closed and opened again by then.
+            std::shared_ptr<void> fault;
+            script->expect(Answer::msgBox(ui::vbNo, QStringLiteral("は変更されています")));
+            answerNewProjectDialog([&](frmファイルのプロパティ &dialog) {
+                dialog.txtTitle->setText(QStringLiteral("新しい物件"));
+                fault = c.fault();
+            });
+            script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("新しい物件を作成できません。")));
+            w->mnuFileNew_Click();
+        }
+        const QString told = script->shown().back().prompt;
+        EXPECT_TRUE(
+            told.contains(QStringLiteral("ワークフォルダ '") + modPublic::TempFolder + QLatin1Char('\'')))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(c.reason)) << told.toStdString();
+        EXPECT_EQ(w->windowTitle(), title);
+        ASSERT_TRUE(gBukkenData->IsOpen());
+        EXPECT_EQ(gBukkenData->Database()->Name(), working);
+        EXPECT_EQ(gBukkenData->KeitouMei(1), QStringLiteral("前の系統"));
+        EXPECT_EQ(ini().DocumentTempFileName(), working);
+        EXPECT_EQ(QDir(modPublic::TempFolder).entryList({QStringLiteral("ZEL*.tmp")}, QDir::Files), copies);
+        bool saved = false;
+        gBukkenData->FileClose(false, true, false, QString(), saved);
+    }
+}
+
+// Without this (a mend), 開く with the working folder full said
+// 「ディスクの空き容量が不足しています。(61)」 over the project's path, as
+// if the project's disk had no room. The message names the working folder,
+// where the expansion writes.
+TEST_F(DocumentCommands, AnOpenThatTheWorkingFolderHasNoRoomForNamesTheWorkingFolder)
+{
+    frmMain *w = window();
+    const QString project = makeSavedProject(QStringLiteral("full.zel"), 500);
+    bool saved = false;
+    gBukkenData->FileClose(false, true, false, QString(), saved);
+    {
+        const ScopedFileSizeLimit limit(8192);
+        script->expect(
+            Answer::msgBox(ui::vbCancel, QStringLiteral("ディスクの空き容量が不足しています。(61)")));
+        w->OpenFileByPath(project, false);
+    }
+    const QString told = script->shown().back().prompt;
+    EXPECT_TRUE(told.contains(QStringLiteral("ワークフォルダ '") + modPublic::TempFolder + QLatin1Char('\'')))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(project)) << told.toStdString();
     EXPECT_FALSE(gBukkenData->IsOpen());
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("ZEL"));
-    EXPECT_FALSE(w->ssKeitouMeisai->isEnabled());
-    EXPECT_EQ(ini().DocumentTempFileName(), QString());
-    EXPECT_EQ(QDir(modPublic::TempFolder).entryList({QStringLiteral("ZEL*.tmp")}, QDir::Files),
-              QStringList());
 }
 
 // Without this, quitting with 保存 on a working folder whose disk no longer

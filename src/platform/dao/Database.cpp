@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -577,18 +578,60 @@ bool markedForLog(const QString &path)
     return header.size() == 20 && header[18] == 2 && header[19] == 2;
 }
 
+// Removes the file at path when it is the user's own (a link of the user's
+// own goes, never what it names); true when nothing is left at path.
+bool removeOwnFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT;
+    return st.st_uid == ::geteuid() && !S_ISDIR(st.st_mode) && ::unlink(name.constData()) == 0;
+}
+
 } // namespace
 
 bool Database::DeleteFiles(const QString &path)
 {
-    bool gone = !QFileInfo::exists(path) || QFile::remove(path);
-    for (const char *suffix : kCompanionSuffixes) {
-        const QString companion = path + QLatin1String(suffix);
-        if (QFileInfo::exists(companion) && !QFile::remove(companion))
-            gone = false;
-    }
+    bool gone = removeOwnFile(path);
+    for (const char *suffix : kCompanionSuffixes)
+        gone = removeOwnFile(path + QLatin1String(suffix)) && gone;
     return gone;
 }
+
+QString Database::ForeignCompanion(const QString &path)
+{
+    for (const char *suffix : kCompanionSuffixes) {
+        const QString companion = path + QLatin1String(suffix);
+        struct stat st;
+        if (::lstat(QFile::encodeName(companion).constData(), &st) == 0 &&
+            (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()))
+            return companion;
+    }
+    return {};
+}
+
+namespace {
+
+// Refuses a database beside which the engine would find a companion that is
+// not the user's own regular file: the engine opens the companions itself,
+// and would read another user's log into the database, or write the user's
+// data into another user's file.
+void refuseForeignCompanion(const QString &path)
+{
+    const QString companion = Database::ForeignCompanion(path);
+    if (companion.isEmpty())
+        return;
+    struct stat st;
+    const bool regular = ::lstat(QFile::encodeName(companion).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    throw VbError(VbErr::PermissionDenied,
+                  QStringLiteral("'") + companion +
+                      (regular && st.st_uid != ::geteuid()
+                           ? QStringLiteral("' は別のユーザーのファイルのため、使用できません。")
+                           : QStringLiteral("' は通常のファイルではないため、使用できません。")));
+}
+
+} // namespace
 
 bool Database::HasCompanions(const QString &path)
 {
@@ -601,7 +644,10 @@ bool Database::IsHeld(const QString &path)
 {
     // Read from the kernel's list of locks, never by a lock query through a
     // descriptor of the file: closing any descriptor of a file drops every
-    // record lock this process holds on it, the engine's own included.
+    // record lock this process holds on it, the engine's own included. The
+    // list shows the locks of processes of this process's pid namespace
+    // only: a file that a process of another namespace (a container) locks
+    // reads as free here, and the hold that a caller takes next then fails.
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
@@ -647,6 +693,8 @@ std::unique_ptr<Database> Database::CreateScratch(const QString &path, const QSt
 
 std::unique_ptr<Database> Database::create(const QString &path, const QString &locale, bool scratch)
 {
+    // Companions of the user's own that no database owns go; one of another
+    // user stays, and the name is refused.
     if (QFileInfo::exists(path) || (HasCompanions(path) && !DeleteFiles(path)))
         throw VbError(VbErr::DbDatabaseExists);
     if (scratch) {
@@ -684,6 +732,7 @@ std::unique_ptr<Database> Database::Open(const QString &path, bool exclusive, bo
 {
     if (!QFileInfo(path).isFile())
         throw VbError(VbErr::DbFileNotFound);
+    refuseForeignCompanion(path);
     // A file left with a log by a process that ended without closing it can
     // only be read after the log is folded in, which takes a writer: do that
     // first when the file may be written.

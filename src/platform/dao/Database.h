@@ -49,9 +49,15 @@ public:
     // to whatever database later gets that name, so a database file never
     // goes without them: DeleteFiles removes the file and its companions and
     // is true when none of them is left; HasCompanions tells whether any of
-    // them lies beside the path.
+    // them lies beside the path. Only the user's own files are deleted: one
+    // of another user stays (whoever runs, the superuser included).
+    // ForeignCompanion gives the first companion beside the path that is not
+    // a regular file of the user's own, "" when there is none: Open refuses
+    // such a database (error 70, the description naming that file), since
+    // the engine would take the companion as the database's own.
     static bool DeleteFiles(const QString &path);
     static bool HasCompanions(const QString &path);
+    static QString ForeignCompanion(const QString &path);
     // Whether the file is held: any lock on it, taken by another process or
     // by this one, the engine's or a FileHold's. A database opened
     // exclusively holds the engine's lock from its open to its close; a
@@ -79,9 +85,9 @@ public:
     //             every window opens for a moment, as the master database);
     //             0 refuses at once.
     // Errors: 3024 file not found, 3045 in use, 3051 a write-protected file
-    // opened for writing, 3343 not a database of this layer, 61 no room for
-    // the engine's log (a full disk, a file-size limit), 57 another failure
-    // of the disk.
+    // opened for writing, 70 a companion that is not the user's own, 3343
+    // not a database of this layer, 61 no room for the engine's log (a full
+    // disk, a file-size limit), 57 another failure of the disk.
     static std::unique_ptr<Database> Open(const QString &path, bool exclusive, bool readOnly,
                                           int32_t waitMs = 0);
     // The wait for a file that other windows of the program open for a

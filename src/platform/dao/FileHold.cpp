@@ -17,16 +17,42 @@ namespace dao {
 namespace {
 
 // The companions the engine makes beside a database take the database's
-// mode when they are made; one left from before is narrowed as well.
+// mode when they are made; one left from before is narrowed as well, through
+// a descriptor of its own: never through a link, never another user's file.
 void narrowCompanions(const QString &path)
 {
     for (const char *suffix : {"-wal", "-shm", "-journal"}) {
         const QByteArray companion = QFile::encodeName(path + QLatin1String(suffix));
+        const int fd =
+            ::open(companion.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
         struct stat st;
-        if (::lstat(companion.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
             (st.st_mode & 077) != 0)
-            ::chmod(companion.constData(), st.st_mode & 0700);
+            ::fchmod(fd, st.st_mode & 0700);
+        ::close(fd);
     }
+}
+
+// The file open at fd (read-only) opened again for reading and writing, as
+// the same file: through the process's own view of the descriptor, so that
+// no other file that took the name meanwhile is opened for writing. -1 when
+// it cannot be.
+int reopenForWriting(int fd)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const int writable = ::open(self.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (writable < 0)
+        return -1;
+    struct stat was;
+    struct stat is;
+    if (::fstat(fd, &was) != 0 || ::fstat(writable, &is) != 0 || was.st_dev != is.st_dev ||
+        was.st_ino != is.st_ino) {
+        ::close(writable);
+        return -1;
+    }
+    return writable;
 }
 
 } // namespace
@@ -54,18 +80,25 @@ FileHold &FileHold::operator=(FileHold &&other) noexcept
 FileHold FileHold::Take(const QString &path)
 {
     FileHold hold;
-    const QByteArray name = QFile::encodeName(path);
-    // Without following a link, and without blocking on a special file that
-    // took the name.
-    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-    int fd = ::open(name.constData(), O_RDWR | flags);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(name.constData(), O_RDONLY | flags);
+    // Opened for reading first, without following a link and without
+    // blocking on a special file that took the name, and looked at: only a
+    // regular file of the user's own is opened for writing, so that not even
+    // the superuser opens another user's file so.
+    int fd = ::open(QFile::encodeName(path).constData(),
+                    O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return hold;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-        ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return hold;
+    }
+    // A file the user may not write is held for reading.
+    if (const int writable = reopenForWriting(fd); writable >= 0) {
+        ::close(fd);
+        fd = writable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return hold;
     }

@@ -450,6 +450,78 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
                                  [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
 }
 
+bool IsOwnFolder(const QString &folder)
+{
+    struct stat st;
+    return statPath(folder, st) && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
+}
+
+QString OwnTemporaryFolder(const QString &base)
+{
+    const QString folder = withSlash(base);
+    if (IsOwnFolder(folder))
+        return folder;
+    const QString stem = folder + QStringLiteral("zel-") + QString::number(::geteuid());
+    for (int n = 0; n < 100; ++n) {
+        const QString candidate = n == 0 ? stem : stem + QLatin1Char('.') + QString::number(n);
+        const QByteArray name = native(candidate);
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+            failErrno(candidate);
+            return {};
+        }
+        // Checked through a descriptor of the folder itself, whether it was
+        // made now or found: a link, or anything but a folder, is not opened.
+        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        bool own = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+        // A umask that takes the owner's own rights leaves a folder nobody
+        // else can enter either: it gets them.
+        if (own && (st.st_mode & S_IRWXU) != S_IRWXU)
+            own = ::fchmod(fd, 0700) == 0;
+        ::close(fd);
+        if (own)
+            return candidate + QLatin1Char('/');
+    }
+    fail(ERROR_ACCESS_DENIED);
+    return {};
+}
+
+void SetLastErrorFromErrno(int err)
+{
+    SetLastError(fromErrno(err));
+}
+
+bool CopyBetween(int from, int to)
+{
+    if (::ftruncate(to, 0) != 0)
+        return failErrno();
+    off_t at = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::pread(from, buffer, sizeof buffer, at);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failErrno();
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t written = ::pwrite(to, buffer + done, size_t(n - done), at + done);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failErrno();
+            }
+            done += written;
+        }
+        at += n;
+    }
+    return ::fsync(to) == 0 || failErrno();
+}
+
 uint32_t GetTempFileName(const QString &pathName, const QString &prefix, uint32_t unique,
                          QString &tempFileName)
 {
@@ -474,7 +546,8 @@ uint32_t GetTempFileName(const QString &pathName, const QString &prefix, uint32_
     uint32_t number = QRandomGenerator::global()->bounded(1u, 0x10000u);
     for (uint32_t attempt = 0; attempt < 0xFFFF; ++attempt) {
         const QString candidate = nameFor(number);
-        const int fd = ::open(native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
             tempFileName = candidate;

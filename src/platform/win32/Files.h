@@ -68,11 +68,33 @@ bool DeleteFolder(const QString &path);
 // permissions are kept). A read-only target is refused. The folder must exist.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes);
 
+// Whether others cannot write into the folder: a folder owned by the
+// process's user, writable by no group and no other user.
+bool IsOwnFolder(const QString &folder);
+// The user's own temporary folder in the folder `base`, ending with "/": base
+// itself when it is the user's own (IsOwnFolder); otherwise (a folder that
+// others can write, as /tmp) the folder "zel-<user id>" in it, made for the
+// user alone (0700) when missing, and checked whether made or found: a real
+// folder, not a link, owned by the user and closed to group and others. A
+// name that another user (or another kind of file) holds is passed over for
+// "zel-<user id>.1", "zel-<user id>.2" ... "" when none can be had (the
+// reason in GetLastError).
+QString OwnTemporaryFolder(const QString &base);
+// The platform's error code for an errno value, set as the last error.
+void SetLastErrorFromErrno(int err);
+// Copies everything the descriptor `from` reads from its start into the
+// file open at `to`, from its start, cuts off what `to` held beyond, and
+// waits for the disk to have it. The copy goes into that very file, whose
+// owner and mode stay as they are. False on failure, the reason in
+// GetLastError.
+bool CopyBetween(int from, int to);
+
 // A unique temporary file name in folder pathName: the first three characters
 // of prefix, a hexadecimal number and ".tmp". With unique 0 the number is
 // chosen so that the name is new, and the file is created empty (exclusively,
 // so no other process gets the same name); the result is the number used, or
-// 0 on failure (folder missing or not writable). With any other unique the
+// 0 on failure (folder missing or not writable). The file is made for its
+// owner alone (0600), never through a link. With any other unique the
 // name is formed from its low 16 bits without creating or checking anything,
 // and that number is returned. tempFileName receives the full path.
 uint32_t GetTempFileName(const QString &pathName, const QString &prefix, uint32_t unique,

@@ -60,8 +60,7 @@ QString GetSpecialFolderPath(int32_t csidl)
 QString GetTempPath()
 {
     const QString value = qEnvironmentVariable("TMPDIR");
-    const QString folder = value.isEmpty() ? QStringLiteral("/tmp") : value;
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return OwnTemporaryFolder(value.isEmpty() ? QStringLiteral("/tmp") : value);
 }
 
 QString ProgramFolder()

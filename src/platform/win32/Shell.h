@@ -24,8 +24,9 @@ inline constexpr int32_t CSIDL_LOCAL_APPDATA = 28; // per-user data kept on this
 // A relative XDG variable is ignored, as the XDG rules ask.
 QString GetSpecialFolderPath(int32_t csidl);
 
-// The temporary folder, ending with "/": $TMPDIR when set, else /tmp. Like
-// the platform's query it does not check that the folder exists.
+// The user's temporary folder, ending with "/", as the platform gives every
+// user one of their own: the user's own folder (OwnTemporaryFolder) in
+// $TMPDIR when set, else in /tmp; "" when there is none.
 QString GetTempPath();
 
 // The folder of the running program, ending with "/". The installation's

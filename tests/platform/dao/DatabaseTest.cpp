@@ -5,11 +5,15 @@
 
 #include "common/FailingCommits.h"
 #include "common/FileSizeLimit.h"
+#include "common/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace dao;
 using daotest::errorOf;
@@ -262,6 +266,84 @@ TEST(DatabaseLocks, anAbandonedDatabaseLeavesItsLogForDeleteFiles)
     EXPECT_TRUE(Database::HasCompanions(path));
     EXPECT_TRUE(Database::DeleteFiles(path));
     EXPECT_TRUE(QFileInfo(path).dir().entryList(QDir::Files).isEmpty());
+}
+
+// Without this (a mend), a database beside which another user had put a
+// log and its index (in a folder shared by all, as /tmp) took them up: the
+// user's rows went into the other user's files. And the superuser's
+// creation of a database deleted the companions another user had beside
+// the name. Files of another user are neither used nor deleted: the open is
+// refused with a message naming the file, the creation refuses the name,
+// DeleteFiles leaves them; a link stands for no companion either. The test
+// runs as the superuser, with files of the user "nobody".
+TEST(DatabaseLocks, aCompanionOfAnotherUserIsNeitherUsedNorDeleted)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of another user take root";
+    const QString path = daotest::newDatabasePath();
+    Database::Create(path)->Close();
+    const struct
+    {
+        const char *name;
+        const char *suffix;
+        bool link; // a link of the user's own, to a file of the user's own
+    } cases[] = {{"another user's log", "-wal", false},
+                 {"another user's index of the log", "-shm", false},
+                 {"another user's journal", "-journal", false},
+                 {"a link as the log", "-wal", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString companion = path + QLatin1String(c.suffix);
+        const QByteArray name = QFile::encodeName(companion);
+        const QString target = path + QStringLiteral(".target");
+        if (c.link) {
+            ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly));
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), name.constData()), 0);
+        } else {
+            ASSERT_TRUE(QFile(companion).open(QIODevice::WriteOnly));
+            ASSERT_EQ(::chown(name.constData(), testsupport::kOrdinaryUser, testsupport::kOrdinaryUser), 0);
+            ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+        }
+
+        try {
+            Database::Open(path, true, false);
+            ADD_FAILURE() << "opened beside " << companion.toStdString();
+        } catch (const VbError &e) {
+            EXPECT_EQ(e.number(), VbErr::PermissionDenied);
+            EXPECT_TRUE(e.description().contains(companion)) << e.description().toStdString();
+        }
+        EXPECT_EQ(QFileInfo(c.link ? target : companion).size(), 0);
+
+        const QString fresh = path + QStringLiteral(".new");
+        if (!c.link) {
+            const QString freshCompanion = fresh + QLatin1String(c.suffix);
+            ASSERT_TRUE(QFile::copy(companion, freshCompanion));
+            ASSERT_EQ(::chown(QFile::encodeName(freshCompanion).constData(), testsupport::kOrdinaryUser,
+                              testsupport::kOrdinaryUser),
+                      0);
+            EXPECT_EQ(errorOf([&] { Database::Create(fresh); }), VbErr::DbDatabaseExists);
+            EXPECT_FALSE(QFile::exists(fresh));
+            EXPECT_TRUE(QFile::exists(freshCompanion));
+            EXPECT_FALSE(Database::DeleteFiles(fresh));
+            EXPECT_TRUE(QFile::exists(freshCompanion));
+            ASSERT_TRUE(QFile::remove(freshCompanion));
+        }
+        // A link of the user's own goes, never what it names; another
+        // user's file stays.
+        if (c.link) {
+            EXPECT_TRUE(Database::DeleteFiles(path));
+            EXPECT_FALSE(QFileInfo(companion).isSymLink());
+            EXPECT_TRUE(QFile::exists(target));
+        } else {
+            EXPECT_FALSE(Database::DeleteFiles(path));
+            EXPECT_TRUE(QFile::exists(companion));
+            ASSERT_TRUE(QFile::remove(companion));
+        }
+        QFile::remove(target);
+        if (!QFile::exists(path))
+            Database::Create(path)->Close();
+        EXPECT_NO_THROW(Database::Open(path, true, false)->Close());
+    }
 }
 
 // Without this, a close whose log could not be folded back into the file

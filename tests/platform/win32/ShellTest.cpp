@@ -2,10 +2,17 @@
 
 #include "platform/win32/Files.h"
 
+#include "common/OrdinaryUser.h"
 #include "common/ScopedEnv.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -62,25 +69,80 @@ TEST(Shell, DocumentsFolderIsHomeUntilADocumentsFolderExists)
     EXPECT_EQ(GetSpecialFolderPath(12345), QString());
 }
 
-// Working databases go into the temporary folder; its path ends with "/" so
-// that a file name can be appended directly.
-TEST(Shell, TempPathFollowsTmpdirAndEndsWithSlash)
+// Working databases go into the user's own temporary folder, whose path
+// ends with "/" so that a file name can be appended directly. A TMPDIR that
+// is the user's own is that folder; one that others can write (as /tmp)
+// holds a folder of the user's own, made for the user alone and checked at
+// every call, whatever squats its name. Without this, every user without a
+// TMPDIR worked in the shared /tmp, where another user read the working
+// copies as they were made and put logs beside them.
+TEST(Shell, TempPathIsAFolderOfTheUsersOwn)
 {
-    const QByteArray withSlash = "/var/tmp/zel/";
-    const QByteArray withoutSlash = "/var/tmp/zel";
+    const QString base = testsupport::makeTempFolder(QStringLiteral("temp"));
+    const QString own = base + QStringLiteral("own");
+    const QString shared = base + QStringLiteral("shared");
+    ASSERT_TRUE(QDir().mkpath(own) && QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString mine = shared + QStringLiteral("/zel-") + QString::number(::geteuid());
+    const QByteArray mineName = QFile::encodeName(mine);
+    const auto modeOf = [](const QString &path) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const struct
     {
-        ScopedEnv env("TMPDIR", &withSlash);
-        EXPECT_EQ(GetTempPath(), QStringLiteral("/var/tmp/zel/"));
+        const char *name;
+        QString tmpdir;
+        std::function<bool()> squat; // what lies at the name before
+        QString expected;
+    } cases[] = {
+        {"the user's own TMPDIR, with or without its slash", own, [] { return true; },
+         own + QLatin1Char('/')},
+        {"", own + QLatin1Char('/'), [] { return true; }, own + QLatin1Char('/')},
+        {"a TMPDIR others can write", shared, [] { return true; }, mine + QLatin1Char('/')},
+        {"the folder made before, found again", shared, [] { return true; }, mine + QLatin1Char('/')},
+        {"a folder of the user's own that others may write", shared,
+         [&] { return ::chmod(mineName.constData(), 0777) == 0; }, mine + QStringLiteral(".1/")},
+        {"a link to a folder of the user's own", shared,
+         [&] {
+             return QDir(mine).removeRecursively() && QDir(mine + QStringLiteral(".1")).removeRecursively() &&
+                    ::symlink(QFile::encodeName(own).constData(), mineName.constData()) == 0;
+         },
+         mine + QStringLiteral(".1/")},
+        {"a file", shared,
+         [&] {
+             return QDir(mine + QStringLiteral(".1")).removeRecursively() &&
+                    ::unlink(mineName.constData()) == 0 && QFile(mine).open(QIODevice::WriteOnly);
+         },
+         mine + QStringLiteral(".1/")},
+        {"a missing TMPDIR", base + QStringLiteral("missing"), [] { return true; }, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.squat());
+        const QByteArray tmpdir = QFile::encodeName(c.tmpdir);
+        const ScopedEnv env("TMPDIR", &tmpdir);
+        EXPECT_EQ(GetTempPath(), c.expected);
+        if (c.expected.startsWith(mine)) {
+            EXPECT_EQ(modeOf(c.expected), 0700);
+        }
     }
-    {
-        ScopedEnv env("TMPDIR", &withoutSlash);
-        EXPECT_EQ(GetTempPath(), QStringLiteral("/var/tmp/zel/"));
-    }
-    {
-        ScopedEnv env("TMPDIR", nullptr);
-        EXPECT_EQ(GetTempPath(), QStringLiteral("/tmp/"));
-    }
+    // Unset, it is /tmp's.
+    const ScopedEnv env("TMPDIR", nullptr);
+    EXPECT_EQ(GetTempPath(), OwnTemporaryFolder(QStringLiteral("/tmp")));
+    EXPECT_TRUE(GetTempPath().startsWith(QStringLiteral("/tmp/")));
     EXPECT_TRUE(ProgramFolder().endsWith(QLatin1Char('/')));
+
+    // A folder of another user at the name is passed over, never used.
+    if (::geteuid() != 0)
+        return;
+    ASSERT_TRUE(QDir(mine + QStringLiteral(".1")).removeRecursively() && ::unlink(mineName.constData()) == 0);
+    ASSERT_EQ(::mkdir(mineName.constData(), 0700), 0);
+    ASSERT_EQ(::chown(mineName.constData(), testsupport::kOrdinaryUser, testsupport::kOrdinaryUser), 0);
+    const QByteArray tmpdir = QFile::encodeName(shared);
+    const ScopedEnv sharedEnv("TMPDIR", &tmpdir);
+    EXPECT_EQ(GetTempPath(), mine + QStringLiteral(".1/"));
 }
 
 // The saved workbook is opened through the desktop; tests replace the
