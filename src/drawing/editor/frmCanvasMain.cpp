@@ -23,9 +23,12 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TextEntry.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <QCloseEvent>
@@ -567,6 +570,58 @@ bool frmCanvasMain::SaveDrawing(int16_t K)
     return true;
 }
 
+void frmCanvasMain::Act(const std::function<void()> &action)
+{
+    const int16_t K = CurrentKeitou();
+    clsBukkenData &b = modCanvas::Host().Bukken();
+    if (!NoInsatuFlag || K <= 0 || m_acting || !b.Database()) {
+        action();
+        return;
+    }
+    m_acting = true;
+    const auto done = qScopeGuard([this] { m_acting = false; });
+    StoreAllOrNothing(
+        b, QStringLiteral("アイソメ図の編集"),
+        [&] {
+            action();
+            storeShownDrawing(K);
+        },
+        [&] { showStoredDrawing(K); });
+}
+
+void frmCanvasMain::storeShownDrawing(int16_t K)
+{
+    // A drawing whose load failed is not stored (the store holds another
+    // system's drawing); paints at another zoom change nothing stored.
+    if (modCanvas::State.SaveBlocked)
+        return;
+    auto records = modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
+    if (m_storedRecords && records == *m_storedRecords)
+        return;
+    modCanvas::StoreAisomeZu(K);
+    m_storedRecords = std::move(records);
+}
+
+void frmCanvasMain::showStoredDrawing(int16_t K)
+{
+    // A gesture under way belonged to the drawing that is gone.
+    DragFlg = false;
+    setSelectModeFlg(false);
+    try {
+        modCanvas::LoadAisomeZu(K, false);
+        m_storedRecords =
+            modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
+    } catch (const VbError &e) {
+        // The error of the action is the one told; the drawing shown stays,
+        // and closing stores it as it is shown.
+        qWarning().noquote() << "the stored drawing could not be shown again:" << e.description();
+        m_storedRecords.reset();
+    }
+    modCanvas::SetPaperLayout();
+    ResizeCanvas();
+    Redraw(true);
+}
+
 int16_t frmCanvasMain::CurrentKeitou() const
 {
     const int i = cmbKeitou->currentIndex();
@@ -773,7 +828,7 @@ void frmCanvasMain::mnuViewKigou_Click()
 {
     // The checkable item has toggled its tick before this runs: the marks
     // follow the tick.
-    modCanvas::KigouDispFlg = mnuViewKigou->isChecked();
+    Act([this] { modCanvas::KigouDispFlg = mnuViewKigou->isChecked(); });
     if (!modCanvas::gKukanKigou.empty())
         Redraw(true);
 }
@@ -793,7 +848,8 @@ void frmCanvasMain::mnuToolOption_Click()
         dialog = frmCanvasOption::instance();
         placeDialog(dialog);
     }
-    dialog->exec();
+    // The page and the marks' style are stored with the drawing.
+    Act([dialog] { dialog->exec(); });
     frmCanvasOption::unload();
     ResizeCanvas();
     Redraw(true);
@@ -821,8 +877,10 @@ void frmCanvasMain::RouteCalc()
     if (ui::MsgBox(QStringLiteral("経路を計算し区間記号を配置します。\nよろしいですか?"),
                    ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1) != ui::vbYes)
         return;
-    modEditObject::SearchKeiro(1);
-    modEditObject::HaichiKukanKigouAuto();
-    modEditObject::CheckTogireDuct();
+    Act([] {
+        modEditObject::SearchKeiro(1);
+        modEditObject::HaichiKukanKigouAuto();
+        modEditObject::CheckTogireDuct();
+    });
     Redraw(true);
 }

@@ -64,6 +64,18 @@ QVector<AisomeZuRecord> MakeAisomeZuRecords(int32_t dataSize)
     return makeRecords(dataSize, [] {});
 }
 
+void StoreAisomeZu(int16_t K)
+{
+    CanvasHost &host = Host();
+    clsBukkenData &b = host.Bukken();
+    const QVector<AisomeZuRecord> records = makeRecords(b.AisomeZuDataSize(), [] {});
+    if (const QString why = record::Damage(records); !why.isEmpty())
+        throw VbError(VbErr::BadFileFormat, QStringLiteral("系統 ") + b.KeitouTitle(K) +
+                                                QStringLiteral(" のアイソメ図を保存できませんでした。\n") + why);
+    b.WriteAisomeZu(K, records, int32_t(records.size()));
+    host.SetKukanMeisai(K);
+}
+
 bool SaveAisomeZu(int16_t K, bool Interactive)
 {
     CanvasHost &host = Host();
