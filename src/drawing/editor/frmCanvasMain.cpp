@@ -564,6 +564,8 @@ bool frmCanvasMain::SaveDrawing(int16_t K)
     auto records = modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
     if (m_storedRecords && records == *m_storedRecords)
         return true;
+    m_writtenRecords.reset();
+    m_storedState.reset();
     if (!modCanvas::SaveAisomeZu(K, true))
         return false;
     m_storedRecords = std::move(records);
@@ -593,13 +595,14 @@ void frmCanvasMain::storeShownDrawing(int16_t K)
 {
     // A drawing whose load failed is not stored (the store holds another
     // system's drawing); paints at another zoom change nothing stored.
-    if (modCanvas::State.SaveBlocked)
+    if (modCanvas::State.SaveBlocked || (m_storedState && *m_storedState == modCanvas::State))
         return;
     auto records = modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
-    if (m_storedRecords && records == *m_storedRecords)
-        return;
-    modCanvas::StoreAisomeZu(K);
-    m_storedRecords = std::move(records);
+    if (!m_storedRecords || records != *m_storedRecords) {
+        m_writtenRecords = modCanvas::StoreAisomeZu(K, m_writtenRecords ? &*m_writtenRecords : nullptr);
+        m_storedRecords = std::move(records);
+    }
+    m_storedState = modCanvas::State;
 }
 
 void frmCanvasMain::showStoredDrawing(int16_t K)
@@ -607,6 +610,8 @@ void frmCanvasMain::showStoredDrawing(int16_t K)
     // A gesture under way belonged to the drawing that is gone.
     DragFlg = false;
     setSelectModeFlg(false);
+    m_writtenRecords.reset();
+    m_storedState.reset();
     try {
         modCanvas::LoadAisomeZu(K, false);
         m_storedRecords =
@@ -663,6 +668,8 @@ void frmCanvasMain::cmbKeitou_Click()
             return;
         }
         m_storedRecords = modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
+        m_writtenRecords.reset();
+        m_storedState.reset();
         modCanvas::SetPaperLayout();
         ResizeCanvas();
         Redraw(true);

@@ -282,6 +282,12 @@ private:
     // The drawing of the shown system as stored, apart from what a paint
     // writes back; none until a load succeeds.
     std::optional<QVector<AisomeZuRecord>> m_storedRecords;
+    // The records of the shown system as the working database holds them,
+    // for the per-action store to write what changed; none: not known.
+    std::optional<QVector<AisomeZuRecord>> m_writtenRecords;
+    // The store as the last per-action store left it: an action that changed
+    // nothing in it is found by one comparison, without making records.
+    std::optional<modCanvas::CanvasState> m_storedState;
     bool m_loadFailed = false; // the first system could not be loaded
     bool m_closeSaved = false; // the user's close stored the drawing
     int16_t m_pointer = 0;

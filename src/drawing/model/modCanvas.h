@@ -621,10 +621,12 @@ QVector<AisomeZuRecord> MakeAisomeZuRecordsWithoutView(int32_t dataSize);
 // save failed (reported, the stored drawing unchanged) or the store holds a
 // drawing whose load failed.
 bool SaveAisomeZu(int16_t K, bool Interactive);
-// The same inside the caller's transaction, without progress or messages:
-// raises what fails (error 321 with the reason for a drawing that would not
-// load back), and the caller's rollback then undoes what was written.
-void StoreAisomeZu(int16_t K);
+// The same inside the caller's transaction, without progress or messages,
+// writing only the records that differ from `stored`, system K's records as
+// stored (none: they are read). Raises what fails (error 321 with the reason
+// for a drawing that would not load back), and the caller's rollback then
+// undoes what was written. The records now stored.
+QVector<AisomeZuRecord> StoreAisomeZu(int16_t K, const QVector<AisomeZuRecord> *stored);
 // Replaces the store by system K's stored drawing. Records that do not read
 // exactly as the saver writes them are not loaded. A load that fails leaves
 // the store and the records as they were, blocks saving until a load

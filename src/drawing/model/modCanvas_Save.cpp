@@ -11,6 +11,11 @@
 #include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 
+#include <QHash>
+
+#include <utility>
+#include <vector>
+
 namespace modCanvas {
 
 namespace {
@@ -64,16 +69,46 @@ QVector<AisomeZuRecord> MakeAisomeZuRecords(int32_t dataSize)
     return makeRecords(dataSize, [] {});
 }
 
-void StoreAisomeZu(int16_t K)
+QVector<AisomeZuRecord> StoreAisomeZu(int16_t K, const QVector<AisomeZuRecord> *stored)
 {
     CanvasHost &host = Host();
     clsBukkenData &b = host.Bukken();
-    const QVector<AisomeZuRecord> records = makeRecords(b.AisomeZuDataSize(), [] {});
-    if (const QString why = record::Damage(records); !why.isEmpty())
+    QVector<AisomeZuRecord> read;
+    if (!stored) {
+        b.ReadAisomeZu(K, read);
+        stored = &read;
+    }
+    QVector<AisomeZuRecord> records = makeRecords(b.AisomeZuDataSize(), [] {});
+
+    // What an action changes is a few records of the drawing: only those are
+    // checked and written, so that storing after every action costs little
+    // on a large drawing.
+    QHash<std::pair<int16_t, int16_t>, const AisomeZuRecord *> before;
+    before.reserve(stored->size());
+    for (const AisomeZuRecord &r : *stored)
+        before.insert({r.種類, r.ObjectID}, &r);
+    QVector<AisomeZuRecord> changed;
+    std::vector<bool> unchanged(size_t(records.size()), false);
+    for (qsizetype n = 0; n < records.size(); ++n) {
+        const AisomeZuRecord &r = records.at(n);
+        const auto found = before.find({r.種類, r.ObjectID});
+        if (found != before.end()) {
+            unchanged[size_t(n)] = (*found)->Data == r.Data && (*found)->明細番号 == r.明細番号;
+            before.erase(found);
+        }
+        if (!unchanged[size_t(n)])
+            changed.append(r);
+    }
+    if (const QString why = record::Damage(records, unchanged); !why.isEmpty())
         throw VbError(VbErr::BadFileFormat, QStringLiteral("系統 ") + b.KeitouTitle(K) +
-                                                QStringLiteral(" のアイソメ図を保存できませんでした。\n") + why);
-    b.WriteAisomeZu(K, records, int32_t(records.size()));
+                                                QStringLiteral(" のアイソメ図を保存できませんでした。\n") +
+                                                why);
+    std::vector<std::pair<int32_t, int32_t>> removed;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        removed.emplace_back(it.key().first, it.key().second);
+    b.UpdateAisomeZu(K, changed, removed);
     host.SetKukanMeisai(K);
+    return records;
 }
 
 bool SaveAisomeZu(int16_t K, bool Interactive)

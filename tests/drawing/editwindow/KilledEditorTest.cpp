@@ -9,6 +9,7 @@
 // editor again, does the action, says what it shows, and waits to be killed.
 #include "shell/DrawingEditorFixture.h"
 
+#include "drawing/editor/EditorCanvasHost.h"
 #include "fitting/FittingDialogUser.h"
 #include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/modPublic.h"
@@ -124,6 +125,13 @@ protected:
         std::_Exit(3);
     }
 
+    void SetUp() override
+    {
+        DrawingEditor::SetUp();
+        // The program's drawing host, as its start installs it (a test of
+        // this process may have installed another).
+        InstallEditorCanvasHost();
+    }
     const int32_t settle = std::exchange(clsBukkenData::LeftoverSettleSeconds, 0);
     void TearDown() override
     {
