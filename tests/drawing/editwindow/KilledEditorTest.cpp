@@ -97,12 +97,20 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         form->mnuToolAisomeZu->trigger();
         ASSERT_NE(shownEditor(), nullptr);
+        QVector<AisomeZuRecord> drawn;
+        gBukkenData->ReadAisomeZu(1, drawn);
 
         if (action == QLatin1String("fitting")) {
             // A damper on the route between the unit and the bend.
             script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("この位置に局部抵抗を設定すると")));
             tool(14);
             click(33, 33);
+        } else if (action == QLatin1String("fitting, the drawing as drawn")) {
+            // As older versions left it: the rows written, the drawing not.
+            script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("この位置に局部抵抗を設定すると")));
+            tool(14);
+            click(33, 33);
+            gBukkenData->WriteAisomeZu(1, drawn, int32_t(drawn.size()));
         } else if (action == QLatin1String("duct")) {
             // A duct on from the end of the route's last duct.
             script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("この位置にダクトを設定すると")));
@@ -132,6 +140,48 @@ protected:
         // this process may have installed another).
         InstallEditorCanvasHost();
     }
+    // Runs the child for `action` and kills it once it has said what it
+    // shows, which is the answer ("" when it said nothing).
+    QString killAfter(const char *action)
+    {
+        // The window of the set-up leaves; the one after the kill is a new
+        // start.
+        frmMain::unload();
+        QProcess killed;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZEL_TEST_KILLED_EDITOR"), QString::fromLatin1(action));
+        environment.insert(QStringLiteral("ZEL_TEST_WORKING_FOLDER"), modPublic::TempFolder);
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        killed.setProcessEnvironment(environment);
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        killed.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=%1.%2")
+                 .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+        const auto end = qScopeGuard([&killed] {
+            killed.kill();
+            killed.waitForFinished(30000);
+        });
+        if (!killed.waitForStarted(30000))
+            return {};
+        QString shown;
+        QByteArray said;
+        while (shown.isEmpty() && (killed.canReadLine() || killed.waitForReadyRead(120000))) {
+            const QByteArray line = killed.readLine();
+            said += line;
+            if (line.startsWith("shown "))
+                shown = QString::fromUtf8(line.mid(6).chopped(1));
+        }
+        if (shown.isEmpty())
+            ADD_FAILURE() << said.toStdString() << killed.readAll().toStdString();
+        // SIGKILL: nothing of the program runs after it.
+        killed.kill();
+        killed.waitForFinished(30000);
+        EXPECT_EQ(killed.exitStatus(), QProcess::CrashExit);
+        return shown;
+    }
+
     const int32_t settle = std::exchange(clsBukkenData::LeftoverSettleSeconds, 0);
     void TearDown() override
     {
@@ -154,37 +204,8 @@ TEST_F(KilledEditor, ATakenOverWorkingDatabaseHoldsTheRowsAndTheDrawingOfTheLast
 
     for (const char *action : {"fitting", "duct", "deletion", "section mark"}) {
         SCOPED_TRACE(action);
-        // The window of the set-up leaves; the one after the kill is a new
-        // start.
-        frmMain::unload();
-        QProcess killed;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ZEL_TEST_KILLED_EDITOR"), QString::fromLatin1(action));
-        environment.insert(QStringLiteral("ZEL_TEST_WORKING_FOLDER"), modPublic::TempFolder);
-        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        killed.setProcessEnvironment(environment);
-        killed.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=KilledEditor.*")});
-        const auto end = qScopeGuard([&killed] {
-            killed.kill();
-            killed.waitForFinished(30000);
-        });
-        ASSERT_TRUE(killed.waitForStarted(30000));
-        QString shown;
-        QByteArray said;
-        while (shown.isEmpty() && (killed.canReadLine() || killed.waitForReadyRead(120000))) {
-            const QByteArray line = killed.readLine();
-            said += line;
-            if (line.startsWith("shown "))
-                shown = QString::fromUtf8(line.mid(6).chopped(1));
-        }
-        ASSERT_FALSE(shown.isEmpty()) << said.toStdString() << killed.readAll().toStdString();
-        // SIGKILL: nothing of the program runs after it.
-        killed.kill();
-        ASSERT_TRUE(killed.waitForFinished(30000));
-        ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit);
-
+        const QString shown = killAfter(action);
+        ASSERT_FALSE(shown.isEmpty());
         script->expect(ui::Answer::msgBox(
             ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
         form = window();
@@ -200,6 +221,66 @@ TEST_F(KilledEditor, ATakenOverWorkingDatabaseHoldsTheRowsAndTheDrawingOfTheLast
         bool saved = false;
         b->FileClose(false, true, true, QString(), saved);
     }
+}
+
+// The rows of a shown state without their numbers, sorted.
+QStringList rowContents(const QString &shown)
+{
+    QStringList rows = shown.section(QStringLiteral(" | "), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    rows.removeFirst(); // "rows"
+    for (QString &row : rows)
+        row = row.section(QLatin1Char(':'), 1);
+    rows.sort();
+    return rows;
+}
+
+// Without this (a mend), a working database that older versions left after a
+// crash in the editor (the rows of the last action, the drawing of the last
+// save) was taken over as it was: the objects named rows that were gone, the
+// rows no object named were deleted at the next opening of the saved file,
+// and nothing was said.
+TEST_F(KilledEditor, AWorkingDatabaseOlderVersionsLeftOutOfStepIsBroughtIntoStepWithoutLosingARow)
+{
+    if (const QString action = qEnvironmentVariable("ZEL_TEST_KILLED_EDITOR"); !action.isEmpty()) {
+        drawActAndWait(action);
+        std::_Exit(2);
+    }
+    const QString shown = killAfter("fitting, the drawing as drawn");
+    ASSERT_FALSE(shown.isEmpty());
+
+    script->expect(
+        ui::Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    script->expect(ui::Answer::msgBox(
+        ui::vbOK, QStringLiteral("アイソメ図と明細データが一致していない系統がありました")));
+    form = window();
+    b = gBukkenData;
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->IsOpen());
+    EXPECT_TRUE(script->remaining().empty()) << "the user was not told";
+
+    // Every row the killed window had is there, with what it held; the
+    // objects whose rows were gone have fresh ones.
+    QStringList recovered = rowContents(shownState(*b));
+    for (const QString &row : rowContents(shown)) {
+        SCOPED_TRACE(row.toStdString());
+        EXPECT_TRUE(recovered.removeOne(row));
+    }
+    // In step: every row the drawing names exists, every row above the table
+    // is one the drawing names, and no route numbers rows it does not own.
+    form->mnuToolAisomeZu->trigger();
+    ASSERT_NE(shownEditor(), nullptr);
+    for (int16_t M : MeisaiBangouList)
+        EXPECT_TRUE(b->MeisaiUmu(1, M)) << M;
+    for (int32_t M : b->AllMeisaiBangou(1)) {
+        const bool named =
+            std::find(MeisaiBangouList.begin(), MeisaiBangouList.end(), int16_t(M)) != MeisaiBangouList.end();
+        EXPECT_TRUE(M <= 300 || named) << M;
+    }
+    EXPECT_TRUE(Keiro.empty());
+    frmCanvasMain::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bool saved = false;
+    b->FileClose(false, true, true, QString(), saved);
 }
 
 } // namespace
