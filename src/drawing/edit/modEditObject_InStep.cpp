@@ -67,64 +67,56 @@ struct Repaired
 };
 
 // Brings the drawing in the store, system K's, into step with K's rows.
-// False when it was in step: every row an object names exists.
+// False when it was in step: every row an object names exists, and every
+// row above the table is named by an object or finds no room in the table.
 bool bringInStep(clsBukkenData &b, int16_t K, Repaired &r)
 {
-    // The objects whose rows are all gone, and whether any row is gone.
-    std::vector<std::pair<int16_t, int16_t>> lost;
-    bool outOfStep = false;
-    eachRowSlot([&](int16_t, int16_t, int16_t &slot) {
-        if (slot > 0 && !b.MeisaiUmu(K, slot))
-            outOfStep = true;
-    });
-    if (!outOfStep)
-        return false;
     r.K = K;
-
-    // Fresh rows, at free numbers above the table, for the rows that are gone.
+    // Fresh rows, at free numbers above the table, for the rows that are
+    // gone; the objects that lost all their rows get their types again.
+    std::vector<std::pair<int16_t, int16_t>> lost;
     std::pair<int16_t, int16_t> object{0, 0};
-    bool allLost = true;
+    int32_t kept = 0, replaced = 0;
     auto endObject = [&] {
-        if (object.first != 0 && allLost)
+        if (replaced > 0 && kept == 0)
             lost.push_back(object);
     };
     eachRowSlot([&](int16_t kind, int16_t index, int16_t &slot) {
         if (std::pair{kind, index} != object) {
             endObject();
             object = {kind, index};
-            allLost = true;
+            kept = replaced = 0;
         }
         if (slot <= 0)
             return;
-        if (b.MeisaiUmu(K, slot)) {
-            allLost = false;
-            return;
-        }
-        const int16_t fresh = GetFreeMeisaiBangou(K);
+        const int16_t fresh = b.MeisaiUmu(K, slot) ? 0 : GetFreeMeisaiBangou(K);
         if (fresh == 0) {
-            allLost = false;
+            ++kept;
             return;
         }
         DeleteMeisaiBangou(K, slot, false);
         AddMeisaiBangou(K, fresh, true);
         slot = fresh;
+        ++replaced;
         ++r.freshRows;
     });
     endObject();
-    // Their types follow the object, as when it was placed.
     for (const auto &[kind, index] : lost)
         Host().SetObjectMeisaiSyurui(kind, index);
 
-    // The route's rows are no longer numbered 1, 2, … along it.
-    r.routeCleared = !Keiro.empty();
-    if (r.routeCleared)
-        ClearKeiro();
-    else
-        Host().ChangeMeisaiHaichi();
+    // Rows the route numbered are gone: its numbering no longer holds.
+    if (r.freshRows > 0) {
+        r.routeCleared = !Keiro.empty();
+        if (r.routeCleared)
+            ClearKeiro();
+        else
+            Host().ChangeMeisaiHaichi();
+    }
 
     // The rows above the table that no object names are the user's typed
     // data or the objects' data moved by the lost edits: shown in the table
-    // after its rows, as far as it has room.
+    // after its rows, as far as it has room (the next opening of the saved
+    // file would delete them where they are).
     std::vector<int32_t> visible;
     std::vector<int32_t> unnamed;
     for (int32_t M : b.AllMeisaiBangou(K)) {
@@ -144,6 +136,10 @@ bool bringInStep(clsBukkenData &b, int16_t K, Repaired &r)
         b.SetMeisaiRecNum(K, M, 0);
         r.shownRows.push_back(int16_t(next++));
     }
+    // Rows that stay hidden alone change nothing: they are as the user was
+    // told when they were moved there.
+    if (r.freshRows == 0 && r.shownRows.empty())
+        return false;
     modKeisan::Keisan_TeikouKei(K);
     Host().MakeSunpouText(0, 0);
     StoreAisomeZu(K, nullptr);

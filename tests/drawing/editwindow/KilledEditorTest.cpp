@@ -111,6 +111,12 @@ protected:
             tool(14);
             click(33, 33);
             gBukkenData->WriteAisomeZu(1, drawn, int32_t(drawn.size()));
+        } else if (action == QLatin1String("duct alone, the drawing as drawn")) {
+            // A duct apart from the system: its row is one no stored object
+            // names.
+            tool(6);
+            drag(10, 10, 14, 14);
+            gBukkenData->WriteAisomeZu(1, drawn, int32_t(drawn.size()));
         } else if (action == QLatin1String("duct")) {
             // A duct on from the end of the route's last duct.
             script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("この位置にダクトを設定すると")));
@@ -245,42 +251,56 @@ TEST_F(KilledEditor, AWorkingDatabaseOlderVersionsLeftOutOfStepIsBroughtIntoStep
         drawActAndWait(action);
         std::_Exit(2);
     }
-    const QString shown = killAfter("fitting, the drawing as drawn");
-    ASSERT_FALSE(shown.isEmpty());
+    // A route whose rows are gone is removed; one whose rows are all there
+    // stays as it was.
+    const struct
+    {
+        const char *action;
+        bool routeStays;
+    } cases[] = {{"fitting, the drawing as drawn", false}, {"duct alone, the drawing as drawn", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        const QString shown = killAfter(c.action);
+        ASSERT_FALSE(shown.isEmpty());
 
-    script->expect(
-        ui::Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
-    script->expect(ui::Answer::msgBox(
-        ui::vbOK, QStringLiteral("アイソメ図と明細データが一致していない系統がありました")));
-    form = window();
-    b = gBukkenData;
-    ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(b->IsOpen());
-    EXPECT_TRUE(script->remaining().empty()) << "the user was not told";
+        script->expect(ui::Answer::msgBox(
+            ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+        script->expect(ui::Answer::msgBox(
+            ui::vbOK, QStringLiteral("アイソメ図と明細データが一致していない系統がありました")));
+        form = window();
+        b = gBukkenData;
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->IsOpen());
+        EXPECT_TRUE(script->remaining().empty()) << "the user was not told";
 
-    // Every row the killed window had is there, with what it held; the
-    // objects whose rows were gone have fresh ones.
-    QStringList recovered = rowContents(shownState(*b));
-    for (const QString &row : rowContents(shown)) {
-        SCOPED_TRACE(row.toStdString());
-        EXPECT_TRUE(recovered.removeOne(row));
+        // Every row the killed window had is there, with what it held; the
+        // objects whose rows were gone have fresh ones.
+        QStringList recovered = rowContents(shownState(*b));
+        for (const QString &row : rowContents(shown)) {
+            SCOPED_TRACE(row.toStdString());
+            EXPECT_TRUE(recovered.removeOne(row));
+        }
+        // In step: every row the drawing names exists and every row above the
+        // table is one the drawing names.
+        form->mnuToolAisomeZu->trigger();
+        ASSERT_NE(shownEditor(), nullptr);
+        for (int16_t M : MeisaiBangouList)
+            EXPECT_TRUE(b->MeisaiUmu(1, M)) << M;
+        for (int32_t M : b->AllMeisaiBangou(1)) {
+            const bool named = std::find(MeisaiBangouList.begin(), MeisaiBangouList.end(), int16_t(M)) !=
+                               MeisaiBangouList.end();
+            EXPECT_TRUE(M <= 300 || named) << M;
+        }
+        if (c.routeStays) {
+            EXPECT_EQ(QStringLiteral("route %1").arg(Keiro.UBound()),
+                      shown.section(QStringLiteral(" | "), 2, 2));
+        }
+        EXPECT_EQ(Keiro.empty(), !c.routeStays);
+        frmCanvasMain::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bool saved = false;
+        b->FileClose(false, true, true, QString(), saved);
     }
-    // In step: every row the drawing names exists, every row above the table
-    // is one the drawing names, and no route numbers rows it does not own.
-    form->mnuToolAisomeZu->trigger();
-    ASSERT_NE(shownEditor(), nullptr);
-    for (int16_t M : MeisaiBangouList)
-        EXPECT_TRUE(b->MeisaiUmu(1, M)) << M;
-    for (int32_t M : b->AllMeisaiBangou(1)) {
-        const bool named =
-            std::find(MeisaiBangouList.begin(), MeisaiBangouList.end(), int16_t(M)) != MeisaiBangouList.end();
-        EXPECT_TRUE(M <= 300 || named) << M;
-    }
-    EXPECT_TRUE(Keiro.empty());
-    frmCanvasMain::unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    bool saved = false;
-    b->FileClose(false, true, true, QString(), saved);
 }
 
 } // namespace
