@@ -558,6 +558,9 @@ void frmCanvasMain::SetKeitou(int16_t K)
 
 bool frmCanvasMain::SaveDrawing(int16_t K)
 {
+    // Stored by the last action already.
+    if (m_storedState && *m_storedState == modCanvas::State)
+        return true;
     // A paint at another zoom rewrites where symbols and letters stand; a
     // drawing that differs from the stored one in that alone is not saved,
     // so that opening and closing the editor leaves the project unchanged.
@@ -597,7 +600,19 @@ void frmCanvasMain::storeShownDrawing(int16_t K)
     // system's drawing); paints at another zoom change nothing stored.
     if (modCanvas::State.SaveBlocked || (m_storedState && *m_storedState == modCanvas::State))
         return;
-    auto records = modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
+    const int32_t dataSize = modCanvas::Host().Bukken().AisomeZuDataSize();
+    // The objects that differ from the store as last stored are the changes.
+    const auto changes = m_storedState ? modCanvas::ChangesSince(*m_storedState, dataSize) : std::nullopt;
+    if (changes) {
+        if (changes->Stored) {
+            modCanvas::StoreAisomeZuChanges(K, *changes);
+            m_storedRecords.reset();
+            m_writtenRecords.reset();
+        }
+        m_storedState = modCanvas::State;
+        return;
+    }
+    auto records = modCanvas::MakeAisomeZuRecordsWithoutView(dataSize);
     if (!m_storedRecords || records != *m_storedRecords) {
         m_writtenRecords = modCanvas::StoreAisomeZu(K, m_writtenRecords ? &*m_writtenRecords : nullptr);
         m_storedRecords = std::move(records);
@@ -625,6 +640,8 @@ void frmCanvasMain::showStoredDrawing(int16_t K)
     modCanvas::SetPaperLayout();
     ResizeCanvas();
     Redraw(true);
+    if (m_storedRecords)
+        m_storedState = modCanvas::State;
 }
 
 int16_t frmCanvasMain::CurrentKeitou() const
@@ -669,10 +686,10 @@ void frmCanvasMain::cmbKeitou_Click()
         }
         m_storedRecords = modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
         m_writtenRecords.reset();
-        m_storedState.reset();
         modCanvas::SetPaperLayout();
         ResizeCanvas();
         Redraw(true);
+        m_storedState = modCanvas::State;
     }
     m_prevKeitouIndex = position;
 }
@@ -835,9 +852,11 @@ void frmCanvasMain::mnuViewKigou_Click()
 {
     // The checkable item has toggled its tick before this runs: the marks
     // follow the tick.
-    Act([this] { modCanvas::KigouDispFlg = mnuViewKigou->isChecked(); });
-    if (!modCanvas::gKukanKigou.empty())
-        Redraw(true);
+    Act([this] {
+        modCanvas::KigouDispFlg = mnuViewKigou->isChecked();
+        if (!modCanvas::gKukanKigou.empty())
+            Redraw(true);
+    });
 }
 
 void frmCanvasMain::mnuViewTool_Click()
@@ -856,10 +875,12 @@ void frmCanvasMain::mnuToolOption_Click()
         placeDialog(dialog);
     }
     // The page and the marks' style are stored with the drawing.
-    Act([dialog] { dialog->exec(); });
-    frmCanvasOption::unload();
-    ResizeCanvas();
-    Redraw(true);
+    Act([this, dialog] {
+        dialog->exec();
+        frmCanvasOption::unload();
+        ResizeCanvas();
+        Redraw(true);
+    });
 }
 
 void frmCanvasMain::mnuToolBuzaiDisp_Click()
@@ -871,11 +892,12 @@ void frmCanvasMain::mnuToolBuzaiDisp_Click()
         placeDialog(dialog);
     }
     dialog->exec();
-    if (dialog->ReturnValue) {
-        Busy busy;
-        modCanvas::Host().MakeSunpouText(0, 0);
-        Redraw(true);
-    }
+    if (dialog->ReturnValue)
+        Act([this] {
+            Busy busy;
+            modCanvas::Host().MakeSunpouText(0, 0);
+            Redraw(true);
+        });
     frmCanvasDuctSizeDspOption::unload();
 }
 
@@ -884,10 +906,11 @@ void frmCanvasMain::RouteCalc()
     if (ui::MsgBox(QStringLiteral("経路を計算し区間記号を配置します。\nよろしいですか?"),
                    ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1) != ui::vbYes)
         return;
-    Act([] {
+    // The repaint places the new section marks, which are stored with them.
+    Act([this] {
         modEditObject::SearchKeiro(1);
         modEditObject::HaichiKukanKigouAuto();
         modEditObject::CheckTogireDuct();
+        Redraw(true);
     });
-    Redraw(true);
 }
