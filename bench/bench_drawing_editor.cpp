@@ -1,7 +1,8 @@
 // The isometric editor as the user drives it, on drawings of 2,000 objects:
 // a mouse move while a duct's rubber band is drawn (the band follows on the
 // screen, the drawing is not repainted), and switching systems in the
-// selector (the shown drawing saved, the other loaded, laid out and drawn).
+// selector (the shown drawing saved, the other loaded, laid out and drawn),
+// and a click that changes the drawing (painted again and stored).
 #include "BenchDrawing.h"
 #include "BenchProject.h"
 #include "GuiBenchmarkMain.h"
@@ -136,6 +137,32 @@ void BM_SwitchSystem(benchmark::State &state)
         state.SkipWithError("a switch did not show the other system's drawing");
 }
 BENCHMARK(BM_SwitchSystem)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One completed action that changes the drawing: a click with the duct tool
+// on a crossing's mark swaps which duct is drawn over the other, the drawing
+// is painted again and stored with the project. Each click swaps it back.
+void BM_SwapCrossingOrder(benchmark::State &state)
+{
+    OpenEditor editor(int(state.range(0)));
+    frmCanvasMain *form = editor.form;
+    form->Palette()->ToolbarTool_ButtonClick(6);
+    CanvasView *canvas = form->picMain;
+    const QPoint mark = canvas->Picture.toDevice({gx(2), gy(9)});
+    const auto before = gKousa[1].LineDirection;
+    int64_t swaps = 0;
+    for (auto _ : state) {
+        sendMouse(canvas, QEvent::MouseMove, mark, Qt::NoButton, Qt::NoButton);
+        sendMouse(canvas, QEvent::MouseButtonPress, mark, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(canvas, QEvent::MouseButtonRelease, mark, Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+        swaps += gKousa[1].LineDirection != before ? 1 : 0;
+    }
+    state.counters["objects"] = GetObjectCount();
+    editor.check(state);
+    if (swaps == 0)
+        state.SkipWithError("the click did not swap the crossing's order");
+}
+BENCHMARK(BM_SwapCrossingOrder)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

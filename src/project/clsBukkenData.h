@@ -352,6 +352,11 @@ public:
     void DeleteAisomeZu(int32_t K);        // internal
     int32_t ReadAisomeZu(int32_t K, QVector<AisomeZuRecord> &Records);
     void WriteAisomeZu(int32_t K, const QVector<AisomeZuRecord> &Records, int32_t Count);
+    // The stored records of system K changed by what changed alone: the
+    // records of Changed written (added, or rewritten where they differ),
+    // those of the (kind, object id) pairs of Removed deleted.
+    void UpdateAisomeZu(int32_t K, const QVector<AisomeZuRecord> &Changed,
+                        const std::vector<std::pair<int32_t, int32_t>> &Removed);
     int32_t AisomeZuObjectSuu(int32_t K);
 
     void DeleteOndo(double Ondo);
@@ -572,6 +577,10 @@ private:
     std::vector<AisomeZuKey> aisomeZuEntries(int32_t K);
     std::map<int32_t, std::vector<AisomeZuKey>> aisomeZuEntriesBySystem();
     void deleteAisomeZuRecord(int32_t RecNum);
+    void writeAisomeZuRecord(int32_t K, const AisomeZuRecord &r);
+    // The record (when RecNum names one) and the index entry of (Syurui,
+    // ObjectID) of system K.
+    void deleteAisomeZuEntry(int32_t K, int32_t Syurui, int32_t ObjectID, int32_t RecNum);
 
     // Clipboard text (clsBukkenData_Text.cpp).
     QString recordToText(dao::Recordset &rs);

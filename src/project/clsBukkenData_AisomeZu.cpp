@@ -130,53 +130,70 @@ int32_t clsBukkenData::ReadAisomeZu(int32_t K, QVector<AisomeZuRecord> &Records)
     return count;
 }
 
+void clsBukkenData::writeAisomeZuRecord(int32_t K, const AisomeZuRecord &r)
+{
+    dao::Recordset &rs = need(rsAisomeZu);
+    const QString data = cutStringB(r.Data, MaxTextBytes);
+    const int32_t rec = AisomeZuRecNum(r.種類, r.ObjectID, K);
+    if (rec == 0) {
+        AddAisomeZu(r.種類, r.ObjectID, K, r.明細番号, data);
+    } else if (!seekEqual(rs, {rec})) {
+        // An entry whose record is missing gets its record back.
+        addRecord(rs, [&] {
+            rs.setValue(f->aRecNum, rec);
+            rs.setValue(f->aMeisaiBangou, r.明細番号);
+            rs.setValue(f->aData, data);
+        });
+        mChanged = true;
+        m_aisomeZuRecNumMap.mark(rec);
+    } else if (toText(rs.value(f->aData)) != data || rs.value(f->aData).isNull() ||
+               toLong(rs.value(f->aMeisaiBangou)) != r.明細番号 || rs.value(f->aMeisaiBangou).isNull()) {
+        rs.Edit();
+        storeRecord(rs, [&] {
+            rs.setValue(f->aMeisaiBangou, r.明細番号);
+            rs.setValue(f->aData, data);
+        });
+        mChanged = true;
+    }
+}
+
+void clsBukkenData::deleteAisomeZuEntry(int32_t K, int32_t Syurui, int32_t ObjectID, int32_t RecNum)
+{
+    dao::Recordset &rs = need(rsAisomeZu);
+    dao::Recordset &index = need(rsAisomeZuIndex);
+    if (RecNum != 0 && seekEqual(rs, {RecNum})) {
+        rs.Delete();
+        mChanged = true;
+        m_aisomeZuRecNumMap.free(RecNum);
+    }
+    if (seekEqual(index, {Syurui, ObjectID, K})) {
+        index.Delete();
+        mChanged = true;
+    }
+}
+
 void clsBukkenData::WriteAisomeZu(int32_t K, const QVector<AisomeZuRecord> &Records, int32_t Count)
 {
     WriteGroup group(*this);
-    dao::Recordset &index = need(rsAisomeZuIndex);
-    dao::Recordset &rs = need(rsAisomeZu);
     std::set<std::pair<int32_t, int32_t>> written;
     const int32_t n = std::min<int32_t>(Count, int32_t(Records.size()));
     for (int32_t e = 0; e < n; ++e) {
-        const AisomeZuRecord &r = Records.at(e);
-        const QString data = cutStringB(r.Data, MaxTextBytes);
-        const int32_t rec = AisomeZuRecNum(r.種類, r.ObjectID, K);
-        if (rec == 0) {
-            AddAisomeZu(r.種類, r.ObjectID, K, r.明細番号, data);
-        } else if (!seekEqual(rs, {rec})) {
-            // An entry whose record is missing gets its record back.
-            addRecord(rs, [&] {
-                rs.setValue(f->aRecNum, rec);
-                rs.setValue(f->aMeisaiBangou, r.明細番号);
-                rs.setValue(f->aData, data);
-            });
-            mChanged = true;
-            m_aisomeZuRecNumMap.mark(rec);
-        } else if (toText(rs.value(f->aData)) != data || rs.value(f->aData).isNull() ||
-                   toLong(rs.value(f->aMeisaiBangou)) != r.明細番号 || rs.value(f->aMeisaiBangou).isNull()) {
-            rs.Edit();
-            storeRecord(rs, [&] {
-                rs.setValue(f->aMeisaiBangou, r.明細番号);
-                rs.setValue(f->aData, data);
-            });
-            mChanged = true;
-        }
-        written.insert({r.種類, r.ObjectID});
+        writeAisomeZuRecord(K, Records.at(e));
+        written.insert({Records.at(e).種類, Records.at(e).ObjectID});
     }
+    for (const AisomeZuKey &e : aisomeZuEntries(K))
+        if (!written.count({e.Syurui, e.ObjectID}))
+            deleteAisomeZuEntry(K, e.Syurui, e.ObjectID, e.RecNum);
+}
 
-    for (const AisomeZuKey &e : aisomeZuEntries(K)) {
-        if (written.count({e.Syurui, e.ObjectID}))
-            continue;
-        if (seekEqual(rs, {e.RecNum})) {
-            rs.Delete();
-            mChanged = true;
-            m_aisomeZuRecNumMap.free(e.RecNum);
-        }
-        if (seekEqual(index, {e.Syurui, e.ObjectID, K})) {
-            index.Delete();
-            mChanged = true;
-        }
-    }
+void clsBukkenData::UpdateAisomeZu(int32_t K, const QVector<AisomeZuRecord> &Changed,
+                                   const std::vector<std::pair<int32_t, int32_t>> &Removed)
+{
+    WriteGroup group(*this);
+    for (const AisomeZuRecord &r : Changed)
+        writeAisomeZuRecord(K, r);
+    for (const auto &[syurui, id] : Removed)
+        deleteAisomeZuEntry(K, syurui, id, AisomeZuRecNum(syurui, id, K));
 }
 
 int32_t clsBukkenData::AisomeZuObjectSuu(int32_t K)

@@ -6,6 +6,8 @@
 #include "shell/frmHelp.h"
 
 #include "fitting/frmKyokubuTeikouSettei.h"
+#include "drawing/edit/modEditObject.h"
+#include "drawing/editor/EditorCanvasHost.h"
 #include "drawing/model/modCanvas.h"
 #include "drawing/render/clsCanvas.h"
 #include "foundation/CanvasLimits.h"
@@ -835,6 +837,8 @@ bool frmMain::takeOverWorkingDatabase(dao::FileHold hold)
     m_bukkenData->AdoptWorkingHold(std::move(hold));
     if (m_bukkenData->FileNew(QString(), QString(), QString(), 0, name))
         return false;
+    // Older versions could leave a drawing and its rows out of step.
+    modEditObject::BringDrawingsInStep(InstallEditorCanvasHost());
     RefreshAfterOpen(1);
     return true;
 }

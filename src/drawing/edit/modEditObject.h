@@ -9,6 +9,7 @@
 // go through the platform's message boxes.
 #pragma once
 
+#include "drawing/model/CanvasHost.h"
 #include "drawing/model/modCanvas.h"
 
 #include <cstdint>
@@ -58,6 +59,16 @@ void SetKukanMeisai(int16_t K);
 void CheckTogireDuct();
 // Moves every object by a grid offset and a coordinate offset.
 void MoveAisomeZu(const GridPoint &GridOffset, const ZahyouPoint &CoordOffset);
+
+// ---- drawings out of step with their rows ---------------------------------------------
+
+// Brings every system of the project whose stored drawing names rows that do
+// not exist (a working database that older versions left after a crash in the
+// editor) into step with its rows, without deleting a row: fresh rows for the
+// lost ones, the route and its section marks removed, the rows no object
+// names shown in the table. One transaction; the user is told what was done.
+// The store and the host's system are as before afterwards.
+void BringDrawingsInStep(modCanvas::DefaultCanvasHost &host);
 
 // ---- placement helpers --------------------------------------------------------------
 

@@ -327,7 +327,7 @@ bool TextTool::eventFilter(QObject *watched, QEvent *event)
                 // Only an open box stores its text, at the place it was
                 // opened in the drawing it was opened on.
                 if (box->isVisible())
-                    txtTemp_Enter();
+                    m_editor.Act([this] { txtTemp_Enter(); });
                 return true;
             }
             if (key == Qt::Key_Escape) {

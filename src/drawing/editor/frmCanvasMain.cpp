@@ -23,9 +23,12 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TextEntry.h"
+#include "project/WriteGroup.h"
 #include "project/clsBukkenData.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <QCloseEvent>
@@ -555,16 +558,90 @@ void frmCanvasMain::SetKeitou(int16_t K)
 
 bool frmCanvasMain::SaveDrawing(int16_t K)
 {
+    // Stored by the last action already.
+    if (m_storedState && *m_storedState == modCanvas::State)
+        return true;
     // A paint at another zoom rewrites where symbols and letters stand; a
     // drawing that differs from the stored one in that alone is not saved,
     // so that opening and closing the editor leaves the project unchanged.
     auto records = modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
     if (m_storedRecords && records == *m_storedRecords)
         return true;
+    m_writtenRecords.reset();
+    m_storedState.reset();
     if (!modCanvas::SaveAisomeZu(K, true))
         return false;
     m_storedRecords = std::move(records);
     return true;
+}
+
+void frmCanvasMain::Act(const std::function<void()> &action)
+{
+    const int16_t K = CurrentKeitou();
+    clsBukkenData &b = modCanvas::Host().Bukken();
+    if (!NoInsatuFlag || K <= 0 || m_acting || !b.Database()) {
+        action();
+        return;
+    }
+    m_acting = true;
+    const auto done = qScopeGuard([this] { m_acting = false; });
+    StoreAllOrNothing(
+        b, QStringLiteral("アイソメ図の編集"),
+        [&] {
+            action();
+            storeShownDrawing(K);
+        },
+        [&] { showStoredDrawing(K); });
+}
+
+void frmCanvasMain::storeShownDrawing(int16_t K)
+{
+    // A drawing whose load failed is not stored (the store holds another
+    // system's drawing); paints at another zoom change nothing stored.
+    if (modCanvas::State.SaveBlocked || (m_storedState && *m_storedState == modCanvas::State))
+        return;
+    const int32_t dataSize = modCanvas::Host().Bukken().AisomeZuDataSize();
+    // The objects that differ from the store as last stored are the changes.
+    const auto changes = m_storedState ? modCanvas::ChangesSince(*m_storedState, dataSize) : std::nullopt;
+    if (changes) {
+        if (changes->Stored) {
+            modCanvas::StoreAisomeZuChanges(K, *changes);
+            m_storedRecords.reset();
+            m_writtenRecords.reset();
+        }
+        m_storedState = modCanvas::State;
+        return;
+    }
+    auto records = modCanvas::MakeAisomeZuRecordsWithoutView(dataSize);
+    if (!m_storedRecords || records != *m_storedRecords) {
+        m_writtenRecords = modCanvas::StoreAisomeZu(K, m_writtenRecords ? &*m_writtenRecords : nullptr);
+        m_storedRecords = std::move(records);
+    }
+    m_storedState = modCanvas::State;
+}
+
+void frmCanvasMain::showStoredDrawing(int16_t K)
+{
+    // A gesture under way belonged to the drawing that is gone.
+    DragFlg = false;
+    setSelectModeFlg(false);
+    m_writtenRecords.reset();
+    m_storedState.reset();
+    try {
+        modCanvas::LoadAisomeZu(K, false);
+        m_storedRecords =
+            modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
+    } catch (const VbError &e) {
+        // The error of the action is the one told; the drawing shown stays,
+        // and closing stores it as it is shown.
+        qWarning().noquote() << "the stored drawing could not be shown again:" << e.description();
+        m_storedRecords.reset();
+    }
+    modCanvas::SetPaperLayout();
+    ResizeCanvas();
+    Redraw(true);
+    if (m_storedRecords)
+        m_storedState = modCanvas::State;
 }
 
 int16_t frmCanvasMain::CurrentKeitou() const
@@ -608,9 +685,11 @@ void frmCanvasMain::cmbKeitou_Click()
             return;
         }
         m_storedRecords = modCanvas::MakeAisomeZuRecordsWithoutView(modCanvas::Host().Bukken().AisomeZuDataSize());
+        m_writtenRecords.reset();
         modCanvas::SetPaperLayout();
         ResizeCanvas();
         Redraw(true);
+        m_storedState = modCanvas::State;
     }
     m_prevKeitouIndex = position;
 }
@@ -773,9 +852,11 @@ void frmCanvasMain::mnuViewKigou_Click()
 {
     // The checkable item has toggled its tick before this runs: the marks
     // follow the tick.
-    modCanvas::KigouDispFlg = mnuViewKigou->isChecked();
-    if (!modCanvas::gKukanKigou.empty())
-        Redraw(true);
+    Act([this] {
+        modCanvas::KigouDispFlg = mnuViewKigou->isChecked();
+        if (!modCanvas::gKukanKigou.empty())
+            Redraw(true);
+    });
 }
 
 void frmCanvasMain::mnuViewTool_Click()
@@ -793,10 +874,13 @@ void frmCanvasMain::mnuToolOption_Click()
         dialog = frmCanvasOption::instance();
         placeDialog(dialog);
     }
-    dialog->exec();
-    frmCanvasOption::unload();
-    ResizeCanvas();
-    Redraw(true);
+    // The page and the marks' style are stored with the drawing.
+    Act([this, dialog] {
+        dialog->exec();
+        frmCanvasOption::unload();
+        ResizeCanvas();
+        Redraw(true);
+    });
 }
 
 void frmCanvasMain::mnuToolBuzaiDisp_Click()
@@ -808,11 +892,12 @@ void frmCanvasMain::mnuToolBuzaiDisp_Click()
         placeDialog(dialog);
     }
     dialog->exec();
-    if (dialog->ReturnValue) {
-        Busy busy;
-        modCanvas::Host().MakeSunpouText(0, 0);
-        Redraw(true);
-    }
+    if (dialog->ReturnValue)
+        Act([this] {
+            Busy busy;
+            modCanvas::Host().MakeSunpouText(0, 0);
+            Redraw(true);
+        });
     frmCanvasDuctSizeDspOption::unload();
 }
 
@@ -821,8 +906,11 @@ void frmCanvasMain::RouteCalc()
     if (ui::MsgBox(QStringLiteral("経路を計算し区間記号を配置します。\nよろしいですか?"),
                    ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1) != ui::vbYes)
         return;
-    modEditObject::SearchKeiro(1);
-    modEditObject::HaichiKukanKigouAuto();
-    modEditObject::CheckTogireDuct();
-    Redraw(true);
+    // The repaint places the new section marks, which are stored with them.
+    Act([this] {
+        modEditObject::SearchKeiro(1);
+        modEditObject::HaichiKukanKigouAuto();
+        modEditObject::CheckTogireDuct();
+        Redraw(true);
+    });
 }

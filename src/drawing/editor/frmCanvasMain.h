@@ -142,6 +142,15 @@ public:
     // Saves the shown drawing as system K's unless it is as stored; false
     // when the save could not run (it said why).
     bool SaveDrawing(int16_t K);
+    // Runs one action of the user on the drawing shown (a press or release
+    // of a tool, the route calculation, a command that changes the drawing).
+    // The rows it writes and the drawing as it leaves it are stored in one
+    // transaction: a crash at any moment leaves the working database with
+    // the rows and the drawing of the last completed action, in step. When
+    // the action or its store fails, neither is stored, the drawing of the
+    // last completed action is shown again and the error goes on, telling
+    // the user that the change was not stored. Print mode runs it as it is.
+    void Act(const std::function<void()> &action);
     // After a failed load: back to the system shown before, or to none.
     void KeitouLoadFailed(int16_t previous);
     // Selects a list entry without loading it (-1: none).
@@ -244,6 +253,11 @@ private:
     bool QueryUnload();
     void FormUnload();
     void SaveCanvasSetting();
+    // The per-action store of Act, inside its transaction: the drawing of
+    // system K unless it is as stored.
+    void storeShownDrawing(int16_t K);
+    // After a rolled-back action: the drawing of system K as stored.
+    void showStoredDrawing(int16_t K);
     void scrollChanged(QScrollBar *bar);
     void scrollMoved(QScrollBar *bar);
     // A scroll bar pressed or wheeled: an open free-text box ends.
@@ -262,11 +276,18 @@ private:
     bool m_loading = false;
     bool m_unloading = false;
     bool m_dispatching = false;
+    bool m_acting = false;
     bool m_layingOut = false;
     int16_t m_prevKeitouIndex = -1;
     // The drawing of the shown system as stored, apart from what a paint
     // writes back; none until a load succeeds.
     std::optional<QVector<AisomeZuRecord>> m_storedRecords;
+    // The records of the shown system as the working database holds them,
+    // for the per-action store to write what changed; none: not known.
+    std::optional<QVector<AisomeZuRecord>> m_writtenRecords;
+    // The store as the last per-action store left it: an action that changed
+    // nothing in it is found by one comparison, without making records.
+    std::optional<modCanvas::CanvasState> m_storedState;
     bool m_loadFailed = false; // the first system could not be loaded
     bool m_closeSaved = false; // the user's close stored the drawing
     int16_t m_pointer = 0;

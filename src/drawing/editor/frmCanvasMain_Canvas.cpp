@@ -194,7 +194,12 @@ void frmCanvasMain::picMain_Mouse(int16_t Button, float X_, float Y_, int16_t Ph
         ~Dispatching() { flag = false; }
     } dispatching{m_dispatching};
     m_dispatching = true;
-    tool->Mouse(Button, X_, Y_, Phase);
+    // A press or a release ends what a tool does to the drawing and its rows;
+    // a move only shows the gesture under way.
+    if (Phase == canvastool::Move)
+        tool->Mouse(Button, X_, Y_, Phase);
+    else
+        Act([&] { tool->Mouse(Button, X_, Y_, Phase); });
 }
 
 void frmCanvasMain::EndGesture()

@@ -194,10 +194,12 @@ void frmCanvasTool::ToolbarTool_ButtonClick(int index)
     if (index == 21 && modCanvas::Keiro.empty()) {
         if (ui::MsgBox(QStringLiteral("経路を検索し区間記号を配置します。\nよろしいですか?"),
                        ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1) == ui::vbYes) {
-            modEditObject::SearchKeiro(1);
-            modEditObject::HaichiKukanKigouAuto();
-            modEditObject::CheckTogireDuct();
-            m_editor.Redraw(true);
+            m_editor.Act([this] {
+                modEditObject::SearchKeiro(1);
+                modEditObject::HaichiKukanKigouAuto();
+                modEditObject::CheckTogireDuct();
+                m_editor.Redraw(true);
+            });
         }
     }
     if (index == 24)

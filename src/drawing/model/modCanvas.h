@@ -20,6 +20,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class clsINIFile;
@@ -481,29 +483,36 @@ struct GridLineCntRange
 GridLineCntRange GridLineCntLimits(bool portrait);
 void SetGridLineCntLimits(bool portrait);
 
-// Calls fn(kind, array) for one kind's array (nothing for a kind outside
-// 1..15); fn is a generic lambda.
+// Calls fn(array) for one kind's array of `state` (a CanvasState, const or
+// not; nothing for a kind outside 1..15); fn is a generic lambda.
+template <class S, class Fn>
+void ForKindOf(S &state, int16_t kind, Fn &&fn)
+{
+    switch (kind) {
+    case Syurui::Kuuchouki: fn(state.gKuuchouki); break;
+    case Syurui::Chamber: fn(state.gChamber); break;
+    case Syurui::Suikomiguchi: fn(state.gSuikomiguchi); break;
+    case Syurui::Fukidashiguchi: fn(state.gFukidashiguchi); break;
+    case Syurui::Duct: fn(state.gDuct); break;
+    case Syurui::Flange: fn(state.gFlange); break;
+    case Syurui::Syouryaku: fn(state.gSyouryaku); break;
+    case Syurui::Magari: fn(state.gMagari); break;
+    case Syurui::Bunki: fn(state.gBunki); break;
+    case Syurui::KyokubuTeikou: fn(state.gKyokubuTeikou); break;
+    case Syurui::Sunpou: fn(state.gSunpou); break;
+    case Syurui::KukanKigou: fn(state.gKukanKigou); break;
+    case Syurui::Kousa: fn(state.gKousa); break;
+    case Syurui::IppanSen: fn(state.gIppanSen); break;
+    case Syurui::Text: fn(state.gText); break;
+    default: break;
+    }
+}
+
+// The same for the store.
 template <class Fn>
 void ForKind(int16_t kind, Fn &&fn)
 {
-    switch (kind) {
-    case Syurui::Kuuchouki: fn(gKuuchouki); break;
-    case Syurui::Chamber: fn(gChamber); break;
-    case Syurui::Suikomiguchi: fn(gSuikomiguchi); break;
-    case Syurui::Fukidashiguchi: fn(gFukidashiguchi); break;
-    case Syurui::Duct: fn(gDuct); break;
-    case Syurui::Flange: fn(gFlange); break;
-    case Syurui::Syouryaku: fn(gSyouryaku); break;
-    case Syurui::Magari: fn(gMagari); break;
-    case Syurui::Bunki: fn(gBunki); break;
-    case Syurui::KyokubuTeikou: fn(gKyokubuTeikou); break;
-    case Syurui::Sunpou: fn(gSunpou); break;
-    case Syurui::KukanKigou: fn(gKukanKigou); break;
-    case Syurui::Kousa: fn(gKousa); break;
-    case Syurui::IppanSen: fn(gIppanSen); break;
-    case Syurui::Text: fn(gText); break;
-    default: break;
-    }
+    ForKindOf(State, kind, fn);
 }
 
 // ---- store operations --------------------------------------------------------------
@@ -616,11 +625,49 @@ QVector<AisomeZuRecord> MakeAisomeZuRecords(int32_t dataSize);
 // section marks, the extent of free texts): two drawings whose records agree
 // here differ only in the zoom and font they were last painted with.
 QVector<AisomeZuRecord> MakeAisomeZuRecordsWithoutView(int32_t dataSize);
+// The fields of an object that a paint writes back from the view (the
+// rectangles of symbols and crossings, the extent and letter place of
+// section marks, the extent of free texts) put to one value; the others, a
+// section mark's and a free text's place among them, are the user's.
+void ClearView(ObjTerminal &o);
+void ClearView(ObjEndMark &o);
+void ClearView(ObjMagari &o);
+void ClearView(ObjBunki &o);
+void ClearView(ObjKyokubuTeikou &o);
+void ClearView(ObjKousa &o);
+void ClearView(ObjKukanKigou &o);
+void ClearView(ObjText &o);
+template <class T>
+void ClearView(T &)
+{
+}
+// What changed in the stored records of the drawing held since `before`, the
+// store as it was when its drawing was stored: the records to write (an
+// object's when what it stores changed) and the (kind, id) of the records to
+// delete. Stored is false when nothing changed that the drawing stores, apart
+// from what a paint writes back from the view: such a drawing is not stored
+// again. None when the objects cannot tell it (the page or a setting
+// differs, an id repeats, too many objects): the whole drawing is compared.
+struct RecordChanges
+{
+    QVector<AisomeZuRecord> Changed;
+    std::vector<std::pair<int32_t, int32_t>> Removed;
+    bool Stored = false;
+};
+std::optional<RecordChanges> ChangesSince(const CanvasState &before, int32_t dataSize);
+// Stores those changes as system K's, as StoreAisomeZu stores the whole.
+void StoreAisomeZuChanges(int16_t K, const RecordChanges &changes);
 // Saves the drawing as system K's records and brings the section letters of
 // its rows up to date, in one transaction. False when nothing was saved: the
 // save failed (reported, the stored drawing unchanged) or the store holds a
 // drawing whose load failed.
 bool SaveAisomeZu(int16_t K, bool Interactive);
+// The same inside the caller's transaction, without progress or messages,
+// writing only the records that differ from `stored`, system K's records as
+// stored (none: they are read). Raises what fails (error 321 with the reason
+// for a drawing that would not load back), and the caller's rollback then
+// undoes what was written. The records now stored.
+QVector<AisomeZuRecord> StoreAisomeZu(int16_t K, const QVector<AisomeZuRecord> *stored);
 // Replaces the store by system K's stored drawing. Records that do not read
 // exactly as the saver writes them are not loaded. A load that fails leaves
 // the store and the records as they were, blocks saving until a load

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 #include <cstdint>
 
 namespace modCanvas::record {
@@ -75,6 +77,10 @@ QString RecordName(int16_t kind, int16_t ObjectID);
 // words for the user that name the record and the field; empty when the
 // loader can read them (modCanvas_RecordCheck.cpp says what it refuses).
 QString Damage(const QVector<AisomeZuRecord> &records);
+// The same where the columns of the records at the positions `unread` marks
+// are known to read back (they are stored as they are): only their keys and
+// counts are checked.
+QString Damage(const QVector<AisomeZuRecord> &records, const std::vector<bool> &unread);
 
 // The stored fields of an object or route entry, read from its Data text;
 // the other fields are left as they are.

@@ -148,9 +148,15 @@ QString RecordName(int16_t kind, int16_t ObjectID)
 
 QString Damage(const QVector<AisomeZuRecord> &records)
 {
+    return Damage(records, std::vector<bool>(size_t(records.size()), false));
+}
+
+QString Damage(const QVector<AisomeZuRecord> &records, const std::vector<bool> &unread)
+{
     int32_t objects = 0, routeEntries = 0;
     std::set<std::pair<int16_t, int16_t>> keys;
-    for (const AisomeZuRecord &r : records) {
+    for (qsizetype n = 0; n < records.size(); ++n) {
+        const AisomeZuRecord &r = records.at(n);
         const bool object = r.種類 >= Syurui::First && r.種類 <= Syurui::Last;
         if (!object && r.種類 != Syurui::Keiro)
             continue; // a setting: its key and value read as they stand
@@ -158,7 +164,7 @@ QString Damage(const QVector<AisomeZuRecord> &records)
             return RecordName(r.種類, r.ObjectID) + QStringLiteral(" の記録が二つあります。");
         if (object && r.ObjectID < 1)
             return RecordName(r.種類, r.ObjectID) + QStringLiteral(" の番号が正しくありません。");
-        if (const QString fault = dataFault(r); !fault.isEmpty())
+        if (const QString fault = unread.at(size_t(n)) ? QString() : dataFault(r); !fault.isEmpty())
             return RecordName(r.種類, r.ObjectID) + fault;
         ++(object ? objects : routeEntries);
     }

@@ -104,30 +104,57 @@ bool IsBoxKyokubuTeikou(int32_t typeNumber)
     return typeNumber >= 60 && typeNumber <= 63;
 }
 
+void ClearView(ObjTerminal &o)
+{
+    o.X1 = o.Y1 = o.X2 = o.Y2 = 0;
+}
+
+void ClearView(ObjEndMark &o)
+{
+    o.X1 = o.Y1 = o.X2 = o.Y2 = 0;
+}
+
+void ClearView(ObjMagari &o)
+{
+    o.Left = o.Top = o.Right = o.Bottom = 0;
+}
+
+void ClearView(ObjBunki &o)
+{
+    o.Left = o.Top = o.Right = o.Bottom = 0;
+}
+
+void ClearView(ObjKyokubuTeikou &o)
+{
+    o.Left = o.Top = o.Right = o.Bottom = 0;
+}
+
+void ClearView(ObjKousa &o)
+{
+    o.Left = o.Top = o.Right = o.Bottom = 0;
+}
+
+void ClearView(ObjKukanKigou &o)
+{
+    // A section mark's place (Left, Top) is the user's; its extent follows.
+    o.Right = o.Bottom = o.TextX = o.TextY = 0;
+}
+
+void ClearView(ObjText &o)
+{
+    o.Right = o.Bottom = 0;
+}
+
 QVector<AisomeZuRecord> MakeAisomeZuRecordsWithoutView(int32_t dataSize)
 {
     // Every field that a paint derives from the others and the view is put
     // to one value on a copy of the store, whose records are then made.
     const CanvasState shown = State;
-    auto rectangle = [](auto &array) {
-        for (auto &o : array)
-            o.Left = o.Top = o.Right = o.Bottom = 0;
-    };
-    for (VbArray<ObjTerminal> *terminals : {&gSuikomiguchi, &gFukidashiguchi})
-        for (ObjTerminal &o : *terminals)
-            o.X1 = o.Y1 = o.X2 = o.Y2 = 0;
-    for (VbArray<ObjEndMark> *marks : {&gFlange, &gSyouryaku})
-        for (ObjEndMark &o : *marks)
-            o.X1 = o.Y1 = o.X2 = o.Y2 = 0;
-    rectangle(gMagari);
-    rectangle(gBunki);
-    rectangle(gKyokubuTeikou);
-    rectangle(gKousa);
-    // A section mark's place (Left, Top) is the user's; its extent follows.
-    for (ObjKukanKigou &o : gKukanKigou)
-        o.Right = o.Bottom = o.TextX = o.TextY = 0;
-    for (ObjText &o : gText)
-        o.Right = o.Bottom = 0;
+    for (int16_t kind = Syurui::First; kind <= Syurui::Last; ++kind)
+        ForKind(kind, [](auto &array) {
+            for (auto &o : array)
+                ClearView(o);
+        });
     QVector<AisomeZuRecord> records = MakeAisomeZuRecords(dataSize);
     State = shown;
     return records;
