@@ -59,17 +59,19 @@ public:
     MessageCloser(const MessageCloser &) = delete;
     MessageCloser &operator=(const MessageCloser &) = delete;
 
-    // Runs the event loop until one more message has come and gone, and the
-    // window it stood over is active again (the focus has come back).
+    // Runs the event loop until one more message than at the last wait has
+    // come and gone (it may have come and gone already, inside the action
+    // that showed it), and the window it stood over is active again (the
+    // focus has come back).
     void waitForOne()
     {
-        const qsizetype before = m_texts.size();
         const auto back = [this] {
             return !m_owner || !m_owner->isVisible() || QApplication::activeWindow() == m_owner;
         };
-        for (int i = 0; i < 6000 && (m_texts.size() == before || !back()); ++i)
+        for (int i = 0; i < 6000 && (m_texts.size() <= m_waited || !back()); ++i)
             QTest::qWait(10);
         QCoreApplication::processEvents();
+        m_waited = m_texts.size();
     }
     const QStringList &texts() const { return m_texts; }
 
@@ -77,6 +79,7 @@ private:
     QTimer m_timer;
     QStringList m_texts;
     QPointer<QWidget> m_owner; // the window the last message stood over
+    qsizetype m_waited = 0;    // the messages counted by the waits so far
     bool m_allowed = false;
     bool m_hadScript = false;
 };
