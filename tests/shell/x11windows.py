@@ -4,8 +4,15 @@
     x11windows.py frame <title>     prints "x y width height maximized" of the
                                     outer frame of the window whose title is
                                     <title> (nothing while there is none)
+    x11windows.py maximize <title>  asks the window manager to maximise the
+                                    window, as its title button does
     x11windows.py restore <title>   asks the window manager to give the
                                     window back its normal size
+    x11windows.py move <title> x y  asks the window manager to move the
+                                    window's outer frame to x, y, as the
+                                    user's drag does
+    x11windows.py close <title>     asks the window manager to close the
+                                    window, as its close box does
     x11windows.py manager           prints 1 once a window manager runs
 
 The display is $DISPLAY. Only the X library (libX11) is used, through ctypes.
@@ -96,19 +103,31 @@ def frame(window):
     return (x.value - left, y.value - top, w.value + left + right, h.value + top + bottom, int(maximized))
 
 
-def restore(window):
+def send(window, message, *data):
+    """A request to the window manager about the window, as a pager or the
+    user's desktop sends it."""
     event = Event()
     event.client.type = 33  # ClientMessage
     event.client.window = window
-    event.client.message_type = atom("_NET_WM_STATE")
+    event.client.message_type = atom(message)
     event.client.format = 32
-    event.client.data[0] = 0  # remove
-    event.client.data[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT")
-    event.client.data[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ")
-    event.client.data[3] = 1  # asked by an application
+    for n, value in enumerate(data):
+        event.client.data[n] = value
     mask = (1 << 19) | (1 << 20)  # SubstructureRedirect, SubstructureNotify
     x11.XSendEvent(display, root, 0, mask, ctypes.byref(event))
     x11.XFlush(display)
+
+
+def maximize(window, on):
+    # 1 add, 0 remove; source 2: asked by the user's desktop
+    send(window, "_NET_WM_STATE", 1 if on else 0, atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+         atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2)
+
+
+def move(window, x, y):
+    # the outer frame's corner (north-west gravity, 1), only x and y given
+    # (bits 8 and 9), asked by the user's desktop (source 2, bits 12-15)
+    send(window, "_NET_MOVERESIZE_WINDOW", 1 | (3 << 8) | (2 << 12), x, y)
 
 
 def main():
@@ -122,8 +141,12 @@ def main():
         return 0
     if command == "frame":
         print(*frame(window))
-    elif command == "restore":
-        restore(window)
+    elif command in ("maximize", "restore"):
+        maximize(window, command == "maximize")
+    elif command == "move":
+        move(window, int(sys.argv[3]), int(sys.argv[4]))
+    elif command == "close":
+        send(window, "_NET_CLOSE_WINDOW", 0, 2)
     return 0
 
 
