@@ -148,11 +148,10 @@ public:
             m_lacking = QStringLiteral("Xvfb, openbox or python3 is not installed");
             return;
         }
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                                                 QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server.waitForReadyRead(30000)) {
             m_lacking = QStringLiteral("Xvfb did not start");
             return;

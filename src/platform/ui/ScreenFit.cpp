@@ -114,8 +114,8 @@ private:
     // does not fit the work area.
     static void fitRestored(QWidget *widget)
     {
-        if (!widget->isVisible() || (widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
-                                                                 Qt::WindowFullScreen)))
+        if (!widget->isVisible() ||
+            (widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
             return;
         widget->setProperty(RestoredFrameProperty, QVariant::fromValue(FormPlacement::FrameMargins(widget)));
         fit(widget);
@@ -127,18 +127,21 @@ private:
     {
         if (!widget->isVisible())
             return;
-        const bool away = widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
+        const bool away =
+            widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
         if (const QVariant wide = widget->property(RestoringProperty); wide.isValid() && !away) {
             if (widget->size() == wide.toSize())
                 return;
             // The new size is told before the new position: the window is
             // looked at once the rest of the change has been handled.
             widget->setProperty(RestoringProperty, QVariant());
-            QMetaObject::invokeMethod(widget, [widget] { fitRestored(widget); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                widget, [widget] { fitRestored(widget); }, Qt::QueuedConnection);
             return;
         }
         if (const QVariant frame = widget->property(RestoredFrameProperty); frame.isValid() && !away) {
-            if (const QMargins margins = FormPlacement::FrameMargins(widget); margins != frame.value<QMargins>()) {
+            if (const QMargins margins = FormPlacement::FrameMargins(widget);
+                margins != frame.value<QMargins>()) {
                 widget->setProperty(RestoredFrameProperty, QVariant::fromValue(margins));
                 fit(widget);
             }
