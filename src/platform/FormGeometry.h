@@ -193,11 +193,19 @@ template <typename Window> Placement ToStore(const Window *window)
     return p;
 }
 
-// Moves the window, keeping its size, so that it lies inside the work area:
-// the right and bottom edges are pulled in first, then the left and top
-// edges, which win when the window is larger than the work area. A window
+// The corner the rectangle `frame` is moved to, keeping its size, so that it
+// lies inside `work`: the right and bottom edges are pulled in first, then
+// the left and top edges, which win when it is larger than the work area.
+// Where it is larger, `keep` (a part of it that must be seen, as its row of
+// buttons, in the same coordinates as frame; empty for none) is brought
+// inside on that side instead, its far edge first: a window that cannot be
+// made smaller shows its buttons rather than its top.
+QPoint FittedCorner(const QRect &frame, const QRect &work, const QRect &keep = {});
+
+// Moves the window, keeping its size, so that it lies inside the work area
+// (FittedCorner); `keep` is in the window's own coordinates. A window
 // already inside is not moved at all.
-template <typename Window> void KeepInWorkArea(Window *window)
+template <typename Window> void KeepInWorkArea(Window *window, const QRect &keep = {})
 {
     const QRect frame = OuterRect(window);
     QScreen *screen = ScreenFor(frame);
@@ -206,26 +214,17 @@ template <typename Window> void KeepInWorkArea(Window *window)
     const QRect work = screen->availableGeometry();
     if (work.contains(frame))
         return;
-    int left = frame.left();
-    int top = frame.top();
-    if (frame.right() > work.right())
-        left -= frame.right() - work.right();
-    if (left < work.left())
-        left = work.left();
-    if (frame.bottom() > work.bottom())
-        top -= frame.bottom() - work.bottom();
-    if (top < work.top())
-        top = work.top();
-    MoveOuterTo(window, QPoint(left, top));
+    const QPoint inside = window->geometry().topLeft();
+    MoveOuterTo(window, FittedCorner(frame, work, keep.isEmpty() ? QRect() : keep.translated(inside)));
 }
 
 // Pulls a window wholly into the work area, frame included (for a window
 // not yet shown, the frame it is expected to get): a sizable window in its
 // normal state that is larger than the work area is first made as large as
 // it (keeping the size it had, see NoteFitted), then the window is moved as
-// KeepInWorkArea moves it. A maximised or full-screen window is the
-// desktop's to place.
-template <typename Window> void FitInWorkArea(Window *window)
+// KeepInWorkArea moves it (with `keep`). A maximised or full-screen window
+// is the desktop's to place.
+template <typename Window> void FitInWorkArea(Window *window, const QRect &keep = {})
 {
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
@@ -237,7 +236,7 @@ template <typename Window> void FitInWorkArea(Window *window)
             window->resize(fitted);
         }
     }
-    KeepInWorkArea(window);
+    KeepInWorkArea(window, keep);
 }
 
 // Centres the window's outer frame on the owner's outer frame, or on the

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
+
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -53,9 +56,31 @@ QWidget *widgetOf(const QWindow *window)
     return nullptr;
 }
 
+// What a window larger than the work area must still show, in the window's
+// coordinates: its row of push buttons lowest in it (OK, Cancel, Close),
+// with what lies below and right of the row to the window's edges. Empty
+// when the window has no push button.
+QRect buttonRow(const QWidget *window)
+{
+    QList<QRect> buttons;
+    const auto found = window->findChildren<QPushButton *>();
+    for (const QPushButton *button : found)
+        if (button->isVisibleTo(window))
+            buttons << QRect(button->mapTo(window, QPoint()), button->size());
+    const auto lowest = std::max_element(buttons.begin(), buttons.end(),
+                                         [](const QRect &a, const QRect &b) { return a.bottom() < b.bottom(); });
+    if (lowest == buttons.end())
+        return {};
+    QRect row = *lowest;
+    for (const QRect &button : std::as_const(buttons))
+        if (button.bottom() >= lowest->top() && button.top() <= lowest->bottom())
+            row |= button;
+    return QRect(row.topLeft(), window->rect().bottomRight());
+}
+
 void fit(QWidget *window)
 {
-    FormPlacement::FitInWorkArea(window);
+    FormPlacement::FitInWorkArea(window, buttonRow(window));
 }
 
 class ScreenFit : public QObject
