@@ -67,8 +67,9 @@ QRect buttonRow(const QWidget *window)
     for (const QPushButton *button : found)
         if (button->isVisibleTo(window))
             buttons << QRect(button->mapTo(window, QPoint()), button->size());
-    const auto lowest = std::max_element(buttons.begin(), buttons.end(),
-                                         [](const QRect &a, const QRect &b) { return a.bottom() < b.bottom(); });
+    const auto lowest = std::max_element(buttons.begin(), buttons.end(), [](const QRect &a, const QRect &b) {
+        return a.bottom() < b.bottom();
+    });
     if (lowest == buttons.end())
         return {};
     QRect row = *lowest;

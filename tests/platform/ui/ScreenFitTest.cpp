@@ -91,12 +91,14 @@ TEST(ScreenFit, ADialogIsInsideTheWorkAreaWithItsButtonsAsItIsShown)
         if (c.whole)
             EXPECT_TRUE(work.contains(frame)) << describe(frame).toStdString();
         else
-            EXPECT_TRUE(frame.left() >= work.left() && frame.right() <= work.right()) << describe(frame).toStdString();
+            EXPECT_TRUE(frame.left() >= work.left() && frame.right() <= work.right())
+                << describe(frame).toStdString();
         const auto buttons = dialog->findChildren<QPushButton *>();
         ASSERT_EQ(buttons.size(), 2);
         for (const QPushButton *button : buttons) {
             const QRect at(button->mapToGlobal(QPoint()), button->size());
-            EXPECT_TRUE(work.contains(at)) << button->text().toStdString() << " at " << describe(at).toStdString();
+            EXPECT_TRUE(work.contains(at))
+                << button->text().toStdString() << " at " << describe(at).toStdString();
         }
     }
 }
