@@ -165,7 +165,7 @@ public:
     }
     ~FramedDesktop()
     {
-        for (QProcess *p : {&m_manager, &m_server}) {
+        for (QProcess *p : {&m_panel, &m_manager, &m_server}) {
             p->kill();
             p->waitForFinished(30000);
         }
@@ -196,6 +196,35 @@ public:
         return QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
     }
 
+    // Puts a panel of `height` pixels along the bottom of the screen, as a
+    // desktop's task bar; true once the work area leaves it out.
+    bool addPanel(int height)
+    {
+        const QString full = ask({QStringLiteral("workarea")});
+        m_panel.setProcessEnvironment(environment());
+        m_panel.start(QStringLiteral("python3"),
+                      {testsupport::sourceDir() + QStringLiteral("/tests/shell/x11windows.py"),
+                       QStringLiteral("panel"), QString::number(height)});
+        const auto work = [this] { return ask({QStringLiteral("workarea")}); };
+        return StartedProgram::eventually([&] { return work() != full; }, true);
+    }
+
+    // The work area of the screen.
+    QRect workArea() const
+    {
+        const QStringList r = ask({QStringLiteral("workarea")}).split(QLatin1Char(' '));
+        return r.size() == 4 ? QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()) : QRect();
+    }
+
+    // The inside (without the frame) of the window titled `title`.
+    std::optional<QRect> inside(const QString &title) const
+    {
+        const QStringList r = ask({QStringLiteral("inside"), title}).split(QLatin1Char(' '));
+        if (r.size() != 4)
+            return std::nullopt;
+        return QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+    }
+
     // The outer frame of the window titled `title` and whether it is
     // maximised; nothing while there is no such window.
     std::optional<std::pair<QRect, bool>> frame(const QString &title) const
@@ -209,6 +238,7 @@ public:
 private:
     QProcess m_server;
     QProcess m_manager;
+    QProcess m_panel;
     QString m_display;
     QString m_lacking;
 };
@@ -338,6 +368,44 @@ TEST_F(FramedMainWindow, AMaximisedWindowGivenBackItsNormalSizeHasItsWholeFrameO
         return f && !f->second && screen.contains(f->first);
     };
     EXPECT_TRUE(StartedProgram::eventually(inside, true)) << describe(desktop.frame(title));
+}
+
+// Without this, the new-project dialog (fixed, 450×569) at 800×600 with a
+// panel of 40 pixels stood at the top of the work area with its bottom, and
+// the row of 新規作成 and キャンセル, below the work area, under the panel. It
+// is placed so that its bottom, with the buttons, is inside the work area.
+TEST_F(FramedMainWindow, AFixedDialogTallerThanTheWorkAreaShowsItsButtons)
+{
+    FramedDesktop desktop;
+    if (!desktop.lacking().isEmpty())
+        GTEST_SKIP() << desktop.lacking().toStdString();
+    ASSERT_TRUE(desktop.addPanel(40));
+    const QRect work = desktop.workArea();
+    ASSERT_EQ(work, QRect(0, 0, 800, 560));
+    store(QStringLiteral("Main"), QStringLiteral("100,100,600,400,0"));
+    std::optional<StartedProgram> program;
+    startOn(desktop, program);
+    const QString title = modMain::AppTitle();
+    const auto framed = [&] {
+        const auto f = desktop.frame(title);
+        return f && f->first.width() > 600 && f->first.height() > 400;
+    };
+    ASSERT_TRUE(StartedProgram::eventually(framed, true)) << program->output().toStdString();
+    // File > New.
+    desktop.ask({QStringLiteral("keys"), title, QStringLiteral("Alt_L+f"), QStringLiteral("n")});
+    const QString dialog = QStringLiteral("ファイルの新規作成");
+    const auto shown = [&] {
+        const auto f = desktop.frame(dialog);
+        const auto i = desktop.inside(dialog);
+        return f && i && f->first.height() > i->height();
+    };
+    ASSERT_TRUE(StartedProgram::eventually(shown, true)) << program->output().toStdString();
+    ASSERT_GT(desktop.frame(dialog)->first.height(), work.height());
+    const auto bottomInside = [&] {
+        const auto i = desktop.inside(dialog);
+        return i && i->bottom() <= work.bottom() && i->left() >= work.left() && i->right() <= work.right();
+    };
+    EXPECT_TRUE(StartedProgram::eventually(bottomInside, true)) << describe(desktop.frame(dialog));
 }
 
 } // namespace

@@ -17,8 +17,9 @@ namespace {
 // Set on a window that has just been shown, whose fit could only take the
 // frame it was expected to get: as soon as the desktop tells the window a
 // frame other than the one expected (FrameProperty), the window is fitted
-// again, until it is first exposed; a size the program gives it afterwards
-// is the program's.
+// again (and once more when it is first exposed, if it cannot be made as
+// small as the work area); a size the program gives it afterwards is the
+// program's.
 constexpr char FitAgainProperty[] = "ui::ScreenFit.fitAgain";
 constexpr char FrameProperty[] = "ui::ScreenFit.frame";
 // Set on a window that has just left the maximised or full-screen state:
@@ -179,8 +180,19 @@ private:
             widget->setProperty(FrameProperty, QVariant::fromValue(margins));
             fit(widget);
         }
-        if (exposed)
+        if (exposed) {
+            // A window manager keeps a new window's title bar on the screen
+            // as it maps it, also where that puts the buttons of a window
+            // that cannot be made as small as the work area below it.
             widget->setProperty(FitAgainProperty, false);
+            if (!away && !FormPlacement::IsSizable(widget)) {
+                const QRect frame = FormPlacement::OuterRect(widget);
+                const QScreen *screen = FormPlacement::ScreenFor(frame);
+                const QSize work = screen ? screen->availableGeometry().size() : frame.size();
+                if (work.expandedTo(frame.size()) != work)
+                    fit(widget);
+            }
+        }
     }
 };
 
