@@ -202,20 +202,27 @@ template <typename Window> Placement ToStore(const Window *window)
 // made smaller shows its buttons rather than its top.
 QPoint FittedCorner(const QRect &frame, const QRect &work, const QRect &keep = {});
 
-// Moves the window, keeping its size, so that it lies inside the work area
-// (FittedCorner); `keep` is in the window's own coordinates. A window
-// already inside is not moved at all.
-template <typename Window> void KeepInWorkArea(Window *window, const QRect &keep = {})
+// Where the window's outer frame's corner goes so that the window lies
+// inside the work area (FittedCorner); `keep` is in the window's own
+// coordinates. Where it is when it lies inside already, or when no screen
+// is attached.
+template <typename Window> QPoint CornerInWorkArea(Window *window, const QRect &keep = {})
 {
     const QRect frame = OuterRect(window);
     QScreen *screen = ScreenFor(frame);
     if (!screen)
-        return;
-    const QRect work = screen->availableGeometry();
-    if (work.contains(frame))
-        return;
+        return frame.topLeft();
     const QPoint inside = window->geometry().topLeft();
-    MoveOuterTo(window, FittedCorner(frame, work, keep.isEmpty() ? QRect() : keep.translated(inside)));
+    return FittedCorner(frame, screen->availableGeometry(), keep.isEmpty() ? QRect() : keep.translated(inside));
+}
+
+// Moves the window, keeping its size, so that it lies inside the work area
+// (CornerInWorkArea). A window already inside is not moved at all.
+template <typename Window> void KeepInWorkArea(Window *window, const QRect &keep = {})
+{
+    const QPoint corner = CornerInWorkArea(window, keep);
+    if (corner != OuterRect(window).topLeft())
+        MoveOuterTo(window, corner);
 }
 
 // Pulls a window wholly into the work area, frame included (for a window

@@ -17,9 +17,8 @@ namespace {
 // Set on a window that has just been shown, whose fit could only take the
 // frame it was expected to get: as soon as the desktop tells the window a
 // frame other than the one expected (FrameProperty), the window is fitted
-// again (and once more when it is first exposed, if it cannot be made as
-// small as the work area); a size the program gives it afterwards is the
-// program's.
+// again, until it is first exposed; a size the program gives it afterwards
+// is the program's.
 constexpr char FitAgainProperty[] = "ui::ScreenFit.fitAgain";
 constexpr char FrameProperty[] = "ui::ScreenFit.frame";
 // Set on a window that has just left the maximised or full-screen state:
@@ -37,6 +36,13 @@ constexpr char RestoringProperty[] = "ui::ScreenFit.restoring";
 // normal state only after the rectangle; whenever the frame changes, the
 // window is looked at again. A move or resize leaves the frame as it is.
 constexpr char RestoredFrameProperty[] = "ui::ScreenFit.restoredFrame";
+
+// Set on a window shown larger than the work area that cannot be made
+// smaller (a fixed dialog), until it is first exposed. A window manager
+// keeps the title bar of a window it maps on the screen, also where that
+// puts the window's buttons below the work area, and the program may not
+// hear of it: once the window is mapped, it is placed again.
+constexpr char OversizeProperty[] = "ui::ScreenFit.oversize";
 
 // A window of the program that the rule places: not a menu, tooltip or
 // other popup, which Qt puts beside what opened it.
@@ -85,6 +91,30 @@ void fit(QWidget *window)
     FormPlacement::FitInWorkArea(window, buttonRow(window));
 }
 
+// Whether the window cannot be made as small as its work area.
+bool oversize(QWidget *window)
+{
+    if (FormPlacement::IsSizable(window))
+        return false;
+    const QRect frame = FormPlacement::OuterRect(window);
+    const QScreen *screen = FormPlacement::ScreenFor(frame);
+    const QSize work = screen ? screen->availableGeometry().size() : frame.size();
+    return work.expandedTo(frame.size()) != work;
+}
+
+// Places an oversize window again as it is first exposed (OversizeProperty):
+// through its native window, whatever the program last heard of where it is.
+void placeOversizeIfDue(QWidget *window)
+{
+    if (!window->property(OversizeProperty).toBool() || !window->isVisible())
+        return;
+    window->setProperty(OversizeProperty, QVariant());
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    if (QWindow *handle = window->windowHandle())
+        handle->setFramePosition(FormPlacement::CornerInWorkArea(window, buttonRow(window)));
+}
+
 class ScreenFit : public QObject
 {
 public:
@@ -100,6 +130,7 @@ public:
                 // again once the window is on the screen with its own.
                 fit(widget);
                 widget->setProperty(FitAgainProperty, true);
+                widget->setProperty(OversizeProperty, oversize(widget));
                 widget->setProperty(FrameProperty, QVariant::fromValue(FormPlacement::FrameMargins(widget)));
             }
             break;
@@ -118,6 +149,7 @@ public:
             if (auto *widget = qobject_cast<QWidget *>(watched); widget && placed(widget)) {
                 widget->setProperty(RestoringProperty, QVariant());
                 widget->setProperty(RestoredFrameProperty, QVariant());
+                widget->setProperty(OversizeProperty, QVariant());
             }
             break;
         case QEvent::Move:
@@ -127,8 +159,10 @@ public:
             break;
         case QEvent::Expose:
             if (auto *window = qobject_cast<QWindow *>(watched); window && window->isExposed())
-                if (QWidget *widget = widgetOf(window); widget && placed(widget))
+                if (QWidget *widget = widgetOf(window); widget && placed(widget)) {
                     fitAgainIfDue(widget, true);
+                    placeOversizeIfDue(widget);
+                }
             break;
         default:
             break;
@@ -180,19 +214,8 @@ private:
             widget->setProperty(FrameProperty, QVariant::fromValue(margins));
             fit(widget);
         }
-        if (exposed) {
-            // A window manager keeps a new window's title bar on the screen
-            // as it maps it, also where that puts the buttons of a window
-            // that cannot be made as small as the work area below it.
+        if (exposed)
             widget->setProperty(FitAgainProperty, false);
-            if (!away && !FormPlacement::IsSizable(widget)) {
-                const QRect frame = FormPlacement::OuterRect(widget);
-                const QScreen *screen = FormPlacement::ScreenFor(frame);
-                const QSize work = screen ? screen->availableGeometry().size() : frame.size();
-                if (work.expandedTo(frame.size()) != work)
-                    fit(widget);
-            }
-        }
     }
 };
 
