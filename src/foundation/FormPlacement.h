@@ -40,9 +40,7 @@ std::optional<Placement> FromText(const QString &text);
 // whole nor be drawn without a backing store of its whole size. The stored
 // size is kept (NoteFitted), so that it is stored back while the user has
 // not resized the window. (Where it stands is left to FitFormToScreen, which
-// every caller runs next; that leaves a maximised window to the desktop, so
-// a window restored maximised is pulled into the work area here, before it
-// is maximised: its rectangle is the one it is given back from maximised.)
+// every caller runs next.)
 template <typename Window> void Apply(Window *window, const Placement &p, bool NoMinimize)
 {
     if (!IsSizable(window)) {
@@ -61,8 +59,6 @@ template <typename Window> void Apply(Window *window, const Placement &p, bool N
     int32_t state = p.state;
     if (state == 1 && NoMinimize)
         state = 0;
-    if (state == 2 && !(window->windowState() & Qt::WindowMaximized))
-        KeepInWorkArea(window);
     Qt::WindowStates flags = window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == 1)
         flags |= Qt::WindowMinimized;
