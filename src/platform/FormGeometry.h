@@ -212,8 +212,8 @@ template <typename Window> QPoint CornerInWorkArea(Window *window, const QRect &
     QScreen *screen = ScreenFor(frame);
     if (!screen)
         return frame.topLeft();
-    const QPoint inside = window->geometry().topLeft();
-    return FittedCorner(frame, screen->availableGeometry(), keep.isEmpty() ? QRect() : keep.translated(inside));
+    const QRect kept = keep.isEmpty() ? QRect() : keep.translated(window->geometry().topLeft());
+    return FittedCorner(frame, screen->availableGeometry(), kept);
 }
 
 // Moves the window, keeping its size, so that it lies inside the work area

@@ -142,7 +142,8 @@ def move(window, x, y):
 
 def inside(window):
     x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
-    x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+    x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                              ctypes.byref(child))
     r, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
     w, h, b, d = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
     x11.XGetGeometry(display, window, ctypes.byref(r), ctypes.byref(gx), ctypes.byref(gy), ctypes.byref(w),
@@ -162,7 +163,8 @@ def keys(window, names):
     send(window, "_NET_ACTIVE_WINDOW", 2, 0, 0)
     x11.XSync(display, 0)
     for chord in names:
-        codes = [x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode())) for name in chord.split("+")]
+        codes = [x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+                 for name in chord.split("+")]
         for code in codes:
             xtst.XTestFakeKeyEvent(display, code, 1, 0)
         for code in reversed(codes):
@@ -175,10 +177,11 @@ def panel(height):
     x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x11.XCreateSimpleWindow.restype = ctypes.c_ulong
-    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
-    x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
-                                    ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                        ctypes.c_ulong]
+    x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                    ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
     x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     screen = x11.XDefaultScreen(display)
     width, full = x11.XDisplayWidth(display, screen), x11.XDisplayHeight(display, screen)
