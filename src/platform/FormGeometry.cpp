@@ -20,6 +20,36 @@ QScreen *ScreenFor(const QRect &rect)
 
 namespace {
 
+// One side of FittedCorner: where a span of `length` from `start` begins
+// inside the span of the work area, with `keep` (an offset into the span
+// and a length; a length of 0 for none).
+int fittedStart(int start, int length, int workStart, int workLength, int keepOffset, int keepLength)
+{
+    const int workEnd = workStart + workLength;
+    if (start + length > workEnd)
+        start = workEnd - length;
+    if (start < workStart)
+        start = workStart;
+    if (length > workLength && keepLength > 0) {
+        if (start + keepOffset + keepLength > workEnd)
+            start = workEnd - keepOffset - keepLength;
+        if (start + keepOffset < workStart)
+            start = workStart - keepOffset;
+    }
+    return start;
+}
+
+} // namespace
+
+QPoint FittedCorner(const QRect &frame, const QRect &work, const QRect &keep)
+{
+    const QRect k = keep.isEmpty() ? QRect() : keep.translated(-frame.topLeft());
+    return QPoint(fittedStart(frame.left(), frame.width(), work.left(), work.width(), k.left(), k.width()),
+                  fittedStart(frame.top(), frame.height(), work.top(), work.height(), k.top(), k.height()));
+}
+
+namespace {
+
 // A shown window with a frame of the desktop's around it.
 bool framed(const QWindow *window)
 {

@@ -193,39 +193,45 @@ template <typename Window> Placement ToStore(const Window *window)
     return p;
 }
 
-// Moves the window, keeping its size, so that it lies inside the work area:
-// the right and bottom edges are pulled in first, then the left and top
-// edges, which win when the window is larger than the work area. A window
-// already inside is not moved at all.
-template <typename Window> void KeepInWorkArea(Window *window)
+// The corner the rectangle `frame` is moved to, keeping its size, so that it
+// lies inside `work`: the right and bottom edges are pulled in first, then
+// the left and top edges, which win when it is larger than the work area.
+// Where it is larger, `keep` (a part of it that must be seen, as its row of
+// buttons, in the same coordinates as frame; empty for none) is brought
+// inside on that side instead, its far edge first: a window that cannot be
+// made smaller shows its buttons rather than its top.
+QPoint FittedCorner(const QRect &frame, const QRect &work, const QRect &keep = {});
+
+// Where the window's outer frame's corner goes so that the window lies
+// inside the work area (FittedCorner); `keep` is in the window's own
+// coordinates. Where it is when it lies inside already, or when no screen
+// is attached.
+template <typename Window> QPoint CornerInWorkArea(Window *window, const QRect &keep = {})
 {
     const QRect frame = OuterRect(window);
     QScreen *screen = ScreenFor(frame);
     if (!screen)
-        return;
-    const QRect work = screen->availableGeometry();
-    if (work.contains(frame))
-        return;
-    int left = frame.left();
-    int top = frame.top();
-    if (frame.right() > work.right())
-        left -= frame.right() - work.right();
-    if (left < work.left())
-        left = work.left();
-    if (frame.bottom() > work.bottom())
-        top -= frame.bottom() - work.bottom();
-    if (top < work.top())
-        top = work.top();
-    MoveOuterTo(window, QPoint(left, top));
+        return frame.topLeft();
+    const QRect kept = keep.isEmpty() ? QRect() : keep.translated(window->geometry().topLeft());
+    return FittedCorner(frame, screen->availableGeometry(), kept);
+}
+
+// Moves the window, keeping its size, so that it lies inside the work area
+// (CornerInWorkArea). A window already inside is not moved at all.
+template <typename Window> void KeepInWorkArea(Window *window, const QRect &keep = {})
+{
+    const QPoint corner = CornerInWorkArea(window, keep);
+    if (corner != OuterRect(window).topLeft())
+        MoveOuterTo(window, corner);
 }
 
 // Pulls a window wholly into the work area, frame included (for a window
 // not yet shown, the frame it is expected to get): a sizable window in its
 // normal state that is larger than the work area is first made as large as
 // it (keeping the size it had, see NoteFitted), then the window is moved as
-// KeepInWorkArea moves it. A maximised or full-screen window is the
-// desktop's to place.
-template <typename Window> void FitInWorkArea(Window *window)
+// KeepInWorkArea moves it (with `keep`). A maximised or full-screen window
+// is the desktop's to place.
+template <typename Window> void FitInWorkArea(Window *window, const QRect &keep = {})
 {
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
@@ -237,7 +243,7 @@ template <typename Window> void FitInWorkArea(Window *window)
             window->resize(fitted);
         }
     }
-    KeepInWorkArea(window);
+    KeepInWorkArea(window, keep);
 }
 
 // Centres the window's outer frame on the owner's outer frame, or on the

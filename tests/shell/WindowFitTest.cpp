@@ -135,12 +135,12 @@ namespace {
 
 using shelltest::StartedProgram;
 
-// An X display of 800×600 (Xvfb) with a window manager (openbox) that
-// frames the windows, for as long as the object lives.
+// An X display (Xvfb, 800×600 unless told) with a window manager (openbox)
+// that frames the windows, for as long as the object lives.
 class FramedDesktop
 {
 public:
-    FramedDesktop()
+    explicit FramedDesktop(QSize size = QSize(800, 600))
     {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() ||
@@ -148,10 +148,10 @@ public:
             m_lacking = QStringLiteral("Xvfb, openbox or python3 is not installed");
             return;
         }
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server.waitForReadyRead(30000)) {
             m_lacking = QStringLiteral("Xvfb did not start");
             return;
@@ -165,7 +165,7 @@ public:
     }
     ~FramedDesktop()
     {
-        for (QProcess *p : {&m_manager, &m_server}) {
+        for (QProcess *p : {&m_panel, &m_manager, &m_server}) {
             p->kill();
             p->waitForFinished(30000);
         }
@@ -196,6 +196,35 @@ public:
         return QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
     }
 
+    // Puts a panel of `height` pixels along the bottom of the screen, as a
+    // desktop's task bar; true once the work area leaves it out.
+    bool addPanel(int height)
+    {
+        const QString full = ask({QStringLiteral("workarea")});
+        m_panel.setProcessEnvironment(environment());
+        m_panel.start(QStringLiteral("python3"),
+                      {testsupport::sourceDir() + QStringLiteral("/tests/shell/x11windows.py"),
+                       QStringLiteral("panel"), QString::number(height)});
+        const auto work = [this] { return ask({QStringLiteral("workarea")}); };
+        return StartedProgram::eventually([&] { return work() != full; }, true);
+    }
+
+    // The work area of the screen.
+    QRect workArea() const
+    {
+        const QStringList r = ask({QStringLiteral("workarea")}).split(QLatin1Char(' '));
+        return r.size() == 4 ? QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()) : QRect();
+    }
+
+    // The inside (without the frame) of the window titled `title`.
+    std::optional<QRect> inside(const QString &title) const
+    {
+        const QStringList r = ask({QStringLiteral("inside"), title}).split(QLatin1Char(' '));
+        if (r.size() != 4)
+            return std::nullopt;
+        return QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+    }
+
     // The outer frame of the window titled `title` and whether it is
     // maximised; nothing while there is no such window.
     std::optional<std::pair<QRect, bool>> frame(const QString &title) const
@@ -209,13 +238,105 @@ public:
 private:
     QProcess m_server;
     QProcess m_manager;
+    QProcess m_panel;
     QString m_display;
     QString m_lacking;
 };
 
 class FramedMainWindow : public ShellFixture
 {
+protected:
+    // Starts the program on the desktop's display.
+    void startOn(const FramedDesktop &desktop, std::optional<StartedProgram> &program)
+    {
+        const QByteArray display = desktop.display().toLocal8Bit();
+        const QByteArray xcb("xcb");
+        ScopedEnv onDisplay("DISPLAY", &display);
+        ScopedEnv platform("QT_QPA_PLATFORM", &xcb);
+        program.emplace(programFolder, QStringList());
+    }
 };
+
+std::string describe(const std::optional<std::pair<QRect, bool>> &f)
+{
+    if (!f)
+        return "no window";
+    return QStringLiteral("%1,%2 %3x%4%5")
+        .arg(f->first.x())
+        .arg(f->first.y())
+        .arg(f->first.width())
+        .arg(f->first.height())
+        .arg(f->second ? QStringLiteral(" maximised") : QString())
+        .toStdString();
+}
+
+// Without this, a window maximised and given back its normal size by the
+// window manager (its title button, its menu) came back covering the whole
+// work area, or at its size moved into the corner, and that was stored: the
+// program fitted the window again at every size the window manager passed
+// through while it put the window back, for five seconds, and so also undid
+// a move the user made then. The window comes back where it was; a move
+// right after it stays, even partly off the screen; both are stored.
+TEST_F(FramedMainWindow, AWindowGivenBackFromMaximisedIsWhereTheUserPutIt)
+{
+    struct Case
+    {
+        const char *name;
+        QSize screen;
+        QRect stored;
+    };
+    const Case cases[] = {
+        {"large screen", QSize(1600, 1000), QRect(100, 100, 1000, 700)},
+        {"small screen", QSize(800, 600), QRect(100, 100, 600, 400)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FramedDesktop desktop(c.screen);
+        if (!desktop.lacking().isEmpty())
+            GTEST_SKIP() << desktop.lacking().toStdString();
+        store(QStringLiteral("Main"), QStringLiteral("%1,%2,%3,%4,0")
+                                          .arg(c.stored.x())
+                                          .arg(c.stored.y())
+                                          .arg(c.stored.width())
+                                          .arg(c.stored.height()));
+        std::optional<StartedProgram> program;
+        startOn(desktop, program);
+        const QString title = modMain::AppTitle();
+        const auto frame = [&] { return desktop.frame(title); };
+        // Shown with its frame around the stored size (not yet framed, the
+        // window is no larger than that; the splash, of the same title, is
+        // smaller).
+        const auto shown = [&] {
+            const auto f = frame();
+            return f && f->first.width() > c.stored.width() && f->first.height() > c.stored.height();
+        };
+        ASSERT_TRUE(StartedProgram::eventually(shown, true)) << program->output().toStdString();
+        const QRect normal = frame()->first;
+        const QPoint inside = c.stored.topLeft() - normal.topLeft();
+        desktop.ask({QStringLiteral("maximize"), title});
+        const auto maximised = [&] {
+            const auto f = frame();
+            return f && f->second;
+        };
+        ASSERT_TRUE(StartedProgram::eventually(maximised, true)) << describe(frame());
+        desktop.ask({QStringLiteral("restore"), title});
+        const std::optional<std::pair<QRect, bool>> back(std::make_pair(normal, false));
+        ASSERT_EQ(StartedProgram::eventually(frame, back), back) << describe(frame());
+        const QPoint moved(-normal.width() / 3, 50);
+        desktop.ask({QStringLiteral("move"), title, QString::number(moved.x()), QString::number(moved.y())});
+        const auto at = [&] {
+            const auto f = frame();
+            return f ? f->first.topLeft() : QPoint();
+        };
+        ASSERT_EQ(StartedProgram::eventually(at, moved), moved) << describe(frame());
+        desktop.ask({QStringLiteral("close"), title});
+        ASSERT_TRUE(program->ends()) << program->output().toStdString();
+        const clsINIFile::WindowPlacement p = clsINIFile().ReadWindowPlacement(QStringLiteral("Main"), {});
+        EXPECT_EQ(p.rect, QRect(moved + inside, c.stored.size()))
+            << p.rect.x() << "," << p.rect.y() << " " << p.rect.width() << "x" << p.rect.height();
+        EXPECT_EQ(p.state, 0);
+    }
+}
 
 // Without this, `[Main] Window=7680,4320,20000,20000,2` at 800×600 started
 // maximised, but the size it was given back by the window manager was the
@@ -231,14 +352,8 @@ TEST_F(FramedMainWindow, AMaximisedWindowGivenBackItsNormalSizeHasItsWholeFrameO
     frmMain::unload();
     store(QStringLiteral("Main"), QStringLiteral("7680,4320,20000,20000,2"));
     const QRect screen(0, 0, 800, 600);
-    const QByteArray display = desktop.display().toLocal8Bit();
-    const QByteArray xcb("xcb");
     std::optional<StartedProgram> program;
-    {
-        ScopedEnv onDisplay("DISPLAY", &display);
-        ScopedEnv platform("QT_QPA_PLATFORM", &xcb);
-        program.emplace(programFolder, QStringList());
-    }
+    startOn(desktop, program);
     const QString title = modMain::AppTitle();
     const auto maximised = [&] {
         const auto f = desktop.frame(title);
@@ -252,12 +367,45 @@ TEST_F(FramedMainWindow, AMaximisedWindowGivenBackItsNormalSizeHasItsWholeFrameO
         const auto f = desktop.frame(title);
         return f && !f->second && screen.contains(f->first);
     };
-    EXPECT_TRUE(StartedProgram::eventually(inside, true)) << [&] {
+    EXPECT_TRUE(StartedProgram::eventually(inside, true)) << describe(desktop.frame(title));
+}
+
+// Without this, the new-project dialog (fixed, 450×569) at 800×600 with a
+// panel of 40 pixels stood at the top of the work area with its bottom, and
+// the row of 新規作成 and キャンセル, below the work area, under the panel. It
+// is placed so that its bottom, with the buttons, is inside the work area.
+TEST_F(FramedMainWindow, AFixedDialogTallerThanTheWorkAreaShowsItsButtons)
+{
+    FramedDesktop desktop;
+    if (!desktop.lacking().isEmpty())
+        GTEST_SKIP() << desktop.lacking().toStdString();
+    ASSERT_TRUE(desktop.addPanel(40));
+    const QRect work = desktop.workArea();
+    ASSERT_EQ(work, QRect(0, 0, 800, 560));
+    store(QStringLiteral("Main"), QStringLiteral("100,100,600,400,0"));
+    std::optional<StartedProgram> program;
+    startOn(desktop, program);
+    const QString title = modMain::AppTitle();
+    const auto framed = [&] {
         const auto f = desktop.frame(title);
-        return f ? QStringLiteral("%1,%2 %3x%4").arg(f->first.x()).arg(f->first.y()).arg(f->first.width())
-                       .arg(f->first.height()).toStdString()
-                 : std::string("no window");
-    }();
+        return f && f->first.width() > 600 && f->first.height() > 400;
+    };
+    ASSERT_TRUE(StartedProgram::eventually(framed, true)) << program->output().toStdString();
+    // File > New.
+    desktop.ask({QStringLiteral("keys"), title, QStringLiteral("Alt_L+f"), QStringLiteral("n")});
+    const QString dialog = QStringLiteral("ファイルの新規作成");
+    const auto shown = [&] {
+        const auto f = desktop.frame(dialog);
+        const auto i = desktop.inside(dialog);
+        return f && i && f->first.height() > i->height();
+    };
+    ASSERT_TRUE(StartedProgram::eventually(shown, true)) << program->output().toStdString();
+    ASSERT_GT(desktop.frame(dialog)->first.height(), work.height());
+    const auto bottomInside = [&] {
+        const auto i = desktop.inside(dialog);
+        return i && i->bottom() <= work.bottom() && i->left() >= work.left() && i->right() <= work.right();
+    };
+    EXPECT_TRUE(StartedProgram::eventually(bottomInside, true)) << describe(desktop.frame(dialog));
 }
 
 } // namespace

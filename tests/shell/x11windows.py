@@ -4,8 +4,25 @@
     x11windows.py frame <title>     prints "x y width height maximized" of the
                                     outer frame of the window whose title is
                                     <title> (nothing while there is none)
+    x11windows.py maximize <title>  asks the window manager to maximise the
+                                    window, as its title button does
     x11windows.py restore <title>   asks the window manager to give the
                                     window back its normal size
+    x11windows.py move <title> x y  asks the window manager to move the
+                                    window's outer frame to x, y, as the
+                                    user's drag does
+    x11windows.py close <title>     asks the window manager to close the
+                                    window, as its close box does
+    x11windows.py inside <title>    prints "x y width height" of the window's
+                                    inside (without the frame)
+    x11windows.py keys <title> k... makes the window the active one and
+                                    types the keys, each a key name or names
+                                    joined by "+" to be held together
+                                    ("Alt_L+f"), through the XTest extension
+    x11windows.py panel <height>    puts a panel of that height along the
+                                    bottom of the screen, which the work
+                                    area leaves out, until its input ends
+    x11windows.py workarea          prints "x y width height" of the work area
     x11windows.py manager           prints 1 once a window manager runs
 
 The display is $DISPLAY. Only the X library (libX11) is used, through ctypes.
@@ -96,19 +113,89 @@ def frame(window):
     return (x.value - left, y.value - top, w.value + left + right, h.value + top + bottom, int(maximized))
 
 
-def restore(window):
+def send(window, message, *data):
+    """A request to the window manager about the window, as a pager or the
+    user's desktop sends it."""
     event = Event()
     event.client.type = 33  # ClientMessage
     event.client.window = window
-    event.client.message_type = atom("_NET_WM_STATE")
+    event.client.message_type = atom(message)
     event.client.format = 32
-    event.client.data[0] = 0  # remove
-    event.client.data[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT")
-    event.client.data[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ")
-    event.client.data[3] = 1  # asked by an application
+    for n, value in enumerate(data):
+        event.client.data[n] = value
     mask = (1 << 19) | (1 << 20)  # SubstructureRedirect, SubstructureNotify
     x11.XSendEvent(display, root, 0, mask, ctypes.byref(event))
     x11.XFlush(display)
+
+
+def maximize(window, on):
+    # 1 add, 0 remove; source 2: asked by the user's desktop
+    send(window, "_NET_WM_STATE", 1 if on else 0, atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+         atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2)
+
+
+def move(window, x, y):
+    # the outer frame's corner (north-west gravity, 1), only x and y given
+    # (bits 8 and 9), asked by the user's desktop (source 2, bits 12-15)
+    send(window, "_NET_MOVERESIZE_WINDOW", 1 | (3 << 8) | (2 << 12), x, y)
+
+
+def inside(window):
+    x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+    x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                              ctypes.byref(child))
+    r, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+    w, h, b, d = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+    x11.XGetGeometry(display, window, ctypes.byref(r), ctypes.byref(gx), ctypes.byref(gy), ctypes.byref(w),
+                     ctypes.byref(h), ctypes.byref(b), ctypes.byref(d))
+    return (x.value, y.value, w.value, h.value)
+
+
+def keys(window, names):
+    xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+    xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    # source 2 (a pager, as the user's click), no time stamp, no window active
+    send(window, "_NET_ACTIVE_WINDOW", 2, 0, 0)
+    x11.XSync(display, 0)
+    for chord in names:
+        codes = [x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+                 for name in chord.split("+")]
+        for code in codes:
+            xtst.XTestFakeKeyEvent(display, code, 1, 0)
+        for code in reversed(codes):
+            xtst.XTestFakeKeyEvent(display, code, 0, 0)
+        x11.XSync(display, 0)
+
+
+def panel(height):
+    x11.XDefaultScreen.argtypes = [ctypes.c_void_p]
+    x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                        ctypes.c_ulong]
+    x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                    ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+    x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    screen = x11.XDefaultScreen(display)
+    width, full = x11.XDisplayWidth(display, screen), x11.XDisplayHeight(display, screen)
+    window = x11.XCreateSimpleWindow(display, root, 0, full - height, width, height, 0, 0, 0)
+    cardinal, atom_type = 6, 4  # XA_CARDINAL, XA_ATOM
+    dock = (ctypes.c_ulong * 1)(atom("_NET_WM_WINDOW_TYPE_DOCK"))
+    x11.XChangeProperty(display, window, atom("_NET_WM_WINDOW_TYPE"), atom_type, 32, 0, dock, 1)
+    # left, right, top, bottom, then the start and end of each along its edge
+    strut = (ctypes.c_ulong * 12)(0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1)
+    x11.XChangeProperty(display, window, atom("_NET_WM_STRUT_PARTIAL"), cardinal, 32, 0, strut, 12)
+    x11.XChangeProperty(display, window, atom("_NET_WM_STRUT"), cardinal, 32, 0, strut, 4)
+    x11.XMapWindow(display, window)
+    x11.XFlush(display)
+    sys.stdin.read()
 
 
 def main():
@@ -116,14 +203,28 @@ def main():
     if command == "manager":
         print(1 if prop(root, "_NET_SUPPORTING_WM_CHECK", 0) else 0)
         return 0
+    if command == "workarea":
+        print(*(prop(root, "_NET_WORKAREA", 0) or [0, 0, 0, 0])[:4])
+        return 0
+    if command == "panel":
+        panel(int(sys.argv[2]))
+        return 0
     title = sys.argv[2]
     window = find(title)
     if window is None:
         return 0
     if command == "frame":
         print(*frame(window))
-    elif command == "restore":
-        restore(window)
+    elif command == "inside":
+        print(*inside(window))
+    elif command == "keys":
+        keys(window, sys.argv[3:])
+    elif command in ("maximize", "restore"):
+        maximize(window, command == "maximize")
+    elif command == "move":
+        move(window, int(sys.argv[3]), int(sys.argv[4]))
+    elif command == "close":
+        send(window, "_NET_CLOSE_WINDOW", 0, 2)
     return 0
 
 

@@ -4,26 +4,45 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
+
+#include <algorithm>
 
 namespace ui {
 namespace {
 
 // Set on a window that has just been shown, whose fit could only take the
-// frame it was expected to get, or that has just left the maximised or
-// minimised state. Shown: as soon as the desktop tells the window a frame
-// other than the one expected (FrameProperty), the window is fitted again,
-// until it is first exposed; a size the program gives it afterwards is the
-// program's. Restored: for a while after it left the state, the window is
-// fitted again whenever the desktop gives it a size beyond the work area.
+// frame it was expected to get: as soon as the desktop tells the window a
+// frame other than the one expected (FrameProperty), the window is fitted
+// again, until it is first exposed; a size the program gives it afterwards
+// is the program's.
 constexpr char FitAgainProperty[] = "ui::ScreenFit.fitAgain";
 constexpr char FrameProperty[] = "ui::ScreenFit.frame";
-enum Due { None, Shown, Restored };
-// How long a window given back its normal size is watched.
-constexpr int RestoredWatchMs = 5000;
+// Set on a window that has just left the maximised or full-screen state:
+// the inside size it had then. The desktop gives the window back its normal
+// rectangle, which it remembered, after it has told the new state (first
+// putting the frame back around the maximised size, which is no rectangle
+// of the window's); the first size other than this one is that rectangle.
+// It is fitted only when it does not fit the work area (a window that was
+// maximised before it was ever shown has a normal rectangle that was placed
+// with a frame it could only expect), and left as it is otherwise: what the
+// user does with the window afterwards is the user's.
+constexpr char RestoringProperty[] = "ui::ScreenFit.restoring";
+// Set on a window that has been given back its normal rectangle: the frame
+// margins it was last looked at with. The desktop may tell the frame of the
+// normal state only after the rectangle; whenever the frame changes, the
+// window is looked at again. A move or resize leaves the frame as it is.
+constexpr char RestoredFrameProperty[] = "ui::ScreenFit.restoredFrame";
+
+// Set on a window shown larger than the work area that cannot be made
+// smaller (a fixed dialog), until it is first exposed. A window manager
+// keeps the title bar of a window it maps on the screen, also where that
+// puts the window's buttons below the work area, and the program may not
+// hear of it: once the window is mapped, it is placed again.
+constexpr char OversizeProperty[] = "ui::ScreenFit.oversize";
 
 // A window of the program that the rule places: not a menu, tooltip or
 // other popup, which Qt puts beside what opened it.
@@ -44,9 +63,56 @@ QWidget *widgetOf(const QWindow *window)
     return nullptr;
 }
 
+// What a window larger than the work area must still show, in the window's
+// coordinates: its row of push buttons lowest in it (OK, Cancel, Close),
+// with what lies below and right of the row to the window's edges. Empty
+// when the window has no push button.
+QRect buttonRow(const QWidget *window)
+{
+    QList<QRect> buttons;
+    const auto found = window->findChildren<QPushButton *>();
+    for (const QPushButton *button : found)
+        if (button->isVisibleTo(window))
+            buttons << QRect(button->mapTo(window, QPoint()), button->size());
+    const auto lowest = std::max_element(buttons.begin(), buttons.end(), [](const QRect &a, const QRect &b) {
+        return a.bottom() < b.bottom();
+    });
+    if (lowest == buttons.end())
+        return {};
+    QRect row = *lowest;
+    for (const QRect &button : std::as_const(buttons))
+        if (button.bottom() >= lowest->top() && button.top() <= lowest->bottom())
+            row |= button;
+    return QRect(row.topLeft(), window->rect().bottomRight());
+}
+
 void fit(QWidget *window)
 {
-    FormPlacement::FitInWorkArea(window);
+    FormPlacement::FitInWorkArea(window, buttonRow(window));
+}
+
+// Whether the window cannot be made as small as its work area.
+bool oversize(QWidget *window)
+{
+    if (FormPlacement::IsSizable(window))
+        return false;
+    const QRect frame = FormPlacement::OuterRect(window);
+    const QScreen *screen = FormPlacement::ScreenFor(frame);
+    const QSize work = screen ? screen->availableGeometry().size() : frame.size();
+    return work.expandedTo(frame.size()) != work;
+}
+
+// Places an oversize window again as it is first exposed (OversizeProperty):
+// through its native window, whatever the program last heard of where it is.
+void placeOversizeIfDue(QWidget *window)
+{
+    if (!window->property(OversizeProperty).toBool() || !window->isVisible())
+        return;
+    window->setProperty(OversizeProperty, QVariant());
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    if (QWindow *handle = window->windowHandle())
+        handle->setFramePosition(FormPlacement::CornerInWorkArea(window, buttonRow(window)));
 }
 
 class ScreenFit : public QObject
@@ -63,32 +129,27 @@ public:
                 // the fit takes the frame it is expected to get, and is done
                 // again once the window is on the screen with its own.
                 fit(widget);
-                widget->setProperty(FitAgainProperty, Shown);
+                widget->setProperty(FitAgainProperty, true);
+                widget->setProperty(OversizeProperty, oversize(widget));
                 widget->setProperty(FrameProperty, QVariant::fromValue(FormPlacement::FrameMargins(widget)));
             }
             break;
         case QEvent::WindowStateChange:
-            if (auto *widget = qobject_cast<QWidget *>(watched); widget && placed(widget) && widget->isVisible()) {
+            if (auto *widget = qobject_cast<QWidget *>(watched); widget && placed(widget)) {
                 const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-                const Qt::WindowStates away = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
-                if ((change->oldState() & away) && !(widget->windowState() & away)) {
-                    // The desktop may give the window its normal size before
-                    // or after it tells the new state: the window is looked
-                    // at once the events at hand are handled, and as it is
-                    // moved or resized.
-                    widget->setProperty(FitAgainProperty, Restored);
-                    QMetaObject::invokeMethod(
-                        widget, [widget] { fitAgainIfDue(widget, false); }, Qt::QueuedConnection);
-                    // The desktop may pass through sizes of its own (the
-                    // frame put back around the maximised size, then the
-                    // normal size) in any order and at any pace: the window
-                    // is watched for a while rather than up to the first
-                    // size that fits.
-                    QTimer::singleShot(RestoredWatchMs, widget, [widget] {
-                        if (widget->property(FitAgainProperty).toInt() == Restored)
-                            widget->setProperty(FitAgainProperty, None);
-                    });
-                }
+                const Qt::WindowStates wide = Qt::WindowMaximized | Qt::WindowFullScreen;
+                const Qt::WindowStates away = wide | Qt::WindowMinimized;
+                widget->setProperty(RestoringProperty, QVariant());
+                widget->setProperty(RestoredFrameProperty, QVariant());
+                if (widget->isVisible() && (change->oldState() & wide) && !(widget->windowState() & away))
+                    widget->setProperty(RestoringProperty, widget->size());
+            }
+            break;
+        case QEvent::Hide:
+            if (auto *widget = qobject_cast<QWidget *>(watched); widget && placed(widget)) {
+                widget->setProperty(RestoringProperty, QVariant());
+                widget->setProperty(RestoredFrameProperty, QVariant());
+                widget->setProperty(OversizeProperty, QVariant());
             }
             break;
         case QEvent::Move:
@@ -98,8 +159,10 @@ public:
             break;
         case QEvent::Expose:
             if (auto *window = qobject_cast<QWindow *>(watched); window && window->isExposed())
-                if (QWidget *widget = widgetOf(window); widget && placed(widget))
+                if (QWidget *widget = widgetOf(window); widget && placed(widget)) {
                     fitAgainIfDue(widget, true);
+                    placeOversizeIfDue(widget);
+                }
             break;
         default:
             break;
@@ -108,36 +171,51 @@ public:
     }
 
 private:
-    // Fits the window again while it is due to be (FitAgainProperty).
+    // Fits a window given back its normal rectangle from maximised when that
+    // does not fit the work area.
+    static void fitRestored(QWidget *widget)
+    {
+        if (!widget->isVisible() ||
+            (widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            return;
+        widget->setProperty(RestoredFrameProperty, QVariant::fromValue(FormPlacement::FrameMargins(widget)));
+        fit(widget);
+    }
+
+    // Fits the window again while it is due to be (FitAgainProperty,
+    // RestoringProperty, RestoredFrameProperty).
     static void fitAgainIfDue(QWidget *widget, bool exposed)
     {
-        const int due = widget->property(FitAgainProperty).toInt();
-        if (!widget->isVisible() || due == None)
+        if (!widget->isVisible())
             return;
-        if (widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        const bool away =
+            widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
+        if (const QVariant wide = widget->property(RestoringProperty); wide.isValid() && !away) {
+            if (widget->size() == wide.toSize())
+                return;
+            // The new size is told before the new position: the window is
+            // looked at once the rest of the change has been handled.
+            widget->setProperty(RestoringProperty, QVariant());
+            QMetaObject::invokeMethod(
+                widget, [widget] { fitRestored(widget); }, Qt::QueuedConnection);
             return;
-        if (due == Shown) {
-            const QMargins margins = FormPlacement::FrameMargins(widget);
-            if (margins != widget->property(FrameProperty).value<QMargins>()) {
-                widget->setProperty(FrameProperty, QVariant::fromValue(margins));
+        }
+        if (const QVariant frame = widget->property(RestoredFrameProperty); frame.isValid() && !away) {
+            if (const QMargins margins = FormPlacement::FrameMargins(widget);
+                margins != frame.value<QMargins>()) {
+                widget->setProperty(RestoredFrameProperty, QVariant::fromValue(margins));
                 fit(widget);
             }
-            if (exposed)
-                widget->setProperty(FitAgainProperty, None);
-            return;
         }
-        // While the window still covers the work area exactly, as maximised,
-        // the desktop has not given it its normal size yet (it may tell the
-        // new state, and expose the window, before it does).
-        const QRect frame = FormPlacement::OuterRect(widget);
-        const QScreen *screen = FormPlacement::ScreenFor(frame);
-        if (!screen) {
-            widget->setProperty(FitAgainProperty, None);
+        if (!widget->property(FitAgainProperty).toBool())
             return;
-        }
-        const QRect work = screen->availableGeometry();
-        if (frame != work && !work.contains(frame))
+        if (const QMargins margins = FormPlacement::FrameMargins(widget);
+            !away && margins != widget->property(FrameProperty).value<QMargins>()) {
+            widget->setProperty(FrameProperty, QVariant::fromValue(margins));
             fit(widget);
+        }
+        if (exposed)
+            widget->setProperty(FitAgainProperty, false);
     }
 };
 
