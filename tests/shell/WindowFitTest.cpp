@@ -6,6 +6,7 @@
 #include "StartedProgram.h"
 
 #include "common/WindowWalker.h"
+#include "common/XDesktop.h"
 #include "platform/win32/Profile.h"
 
 #include <QAbstractButton>
@@ -135,55 +136,28 @@ namespace {
 
 using shelltest::StartedProgram;
 
-// An X display (Xvfb, 800×600 unless told) with a window manager (openbox)
-// that frames the windows, for as long as the object lives.
+// An X display (800×600 unless told) with a window manager that frames the
+// windows, and what the window helper tells and does there.
 class FramedDesktop
 {
 public:
-    explicit FramedDesktop(QSize size = QSize(800, 600))
+    explicit FramedDesktop(QSize size = QSize(800, 600)) : m_desktop(size)
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) {
-            m_lacking = QStringLiteral("Xvfb, openbox or python3 is not installed");
-            return;
-        }
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_server.waitForReadyRead(30000)) {
-            m_lacking = QStringLiteral("Xvfb did not start");
-            return;
-        }
-        m_display = QStringLiteral(":") + QString::fromLatin1(m_server.readLine().trimmed());
-        m_manager.setProcessEnvironment(environment());
-        m_manager.start(QStringLiteral("openbox"), {});
-        if (StartedProgram::eventually([this] { return ask({QStringLiteral("manager")}); }, QStringLiteral("1")) !=
-            QStringLiteral("1"))
-            m_lacking = QStringLiteral("openbox did not start");
+        if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+            m_lacking = QStringLiteral("python3 is not installed");
     }
     ~FramedDesktop()
     {
-        for (QProcess *p : {&m_panel, &m_manager, &m_server}) {
-            p->kill();
-            p->waitForFinished(30000);
-        }
+        m_panel.kill();
+        m_panel.waitForFinished(30000);
     }
     FramedDesktop(const FramedDesktop &) = delete;
     FramedDesktop &operator=(const FramedDesktop &) = delete;
 
     // Empty when the desktop runs; else what it lacks.
-    const QString &lacking() const { return m_lacking; }
-    const QString &display() const { return m_display; }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return env;
-    }
+    const QString &lacking() const { return m_desktop.lacking().isEmpty() ? m_lacking : m_desktop.lacking(); }
+    const QString &display() const { return m_desktop.display(); }
+    QProcessEnvironment environment() const { return m_desktop.environment(); }
 
     // What the window helper answers (tests/shell/x11windows.py).
     QString ask(const QStringList &arguments) const
@@ -236,10 +210,8 @@ public:
     }
 
 private:
-    QProcess m_server;
-    QProcess m_manager;
+    testsupport::XDesktop m_desktop;
     QProcess m_panel;
-    QString m_display;
     QString m_lacking;
 };
 

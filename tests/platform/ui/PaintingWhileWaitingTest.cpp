@@ -7,6 +7,7 @@
 #include "platform/win32/Profile.h"
 
 #include "common/TestSupport.h"
+#include "common/XDesktop.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -124,66 +125,19 @@ void touch(const QString &path)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
-// An X display of 800×600 (Xvfb) with a window manager (openbox) that frames
-// the windows, for as long as the object lives.
+// An X display of 800×600 with a window manager, and the helper program's
+// runs on it.
 class Desktop
 {
 public:
-    explicit Desktop(const QString &folder)
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
-            m_lacking = QStringLiteral("Xvfb or openbox is not installed");
-            return;
-        }
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-        if (!m_server.waitForReadyRead(std::chrono::milliseconds(kHangGuard).count())) {
-            m_lacking = QStringLiteral("Xvfb did not start");
-            return;
-        }
-        m_display = QStringLiteral(":") + QString::fromLatin1(m_server.readLine().trimmed());
-        // openbox runs the start-up command once it manages the display.
-        const QString managing = folder + QStringLiteral("managing");
-        m_manager.setProcessEnvironment(environment());
-        m_manager.start(QStringLiteral("openbox"),
-                        {QStringLiteral("--startup"), QStringLiteral("touch ") + managing});
-        const QDeadlineTimer guard(kHangGuard);
-        while (!QFile::exists(managing) && !guard.hasExpired() && m_manager.state() != QProcess::NotRunning)
-            m_manager.waitForFinished(10);
-        if (!QFile::exists(managing))
-            m_lacking = QStringLiteral("openbox did not start");
-    }
-    ~Desktop()
-    {
-        for (QProcess *p : {&m_manager, &m_server}) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-    Desktop(const Desktop &) = delete;
-    Desktop &operator=(const Desktop &) = delete;
-
     // Empty when the desktop runs; else what it lacks.
-    const QString &lacking() const { return m_lacking; }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // No session bus: the programs do not try to start one for the display.
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        return env;
-    }
+    const QString &lacking() const { return m_desktop.lacking(); }
 
     // A run of the helper program (tests/platform/ui/waitscreen), started on
     // this display.
     void start(QProcess &process, const QStringList &arguments) const
     {
-        process.setProcessEnvironment(environment());
+        process.setProcessEnvironment(m_desktop.environment());
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(ZEL_WAIT_SCREEN), arguments);
     }
@@ -200,10 +154,7 @@ public:
     }
 
 private:
-    QProcess m_server;
-    QProcess m_manager;
-    QString m_display;
-    QString m_lacking;
+    testsupport::XDesktop m_desktop{QSize(800, 600), int(std::chrono::milliseconds(kHangGuard).count())};
 };
 
 int pixelsOf(const QImage &screen, const QRect &area, QRgb colour)
@@ -271,7 +222,7 @@ private:
 TEST(PaintingWhileWaiting, WhatWasClosedOrMovedOffAWindowDuringAWaitGivesWayToItOnTheScreen)
 {
     const QString folder = testsupport::makeTempFolder(QStringLiteral("painting-on-screen"));
-    Desktop desktop(folder);
+    Desktop desktop;
     if (!desktop.lacking().isEmpty())
         GTEST_SKIP() << desktop.lacking().toStdString();
     const QString png = folder + QStringLiteral("screen.png");
