@@ -25,6 +25,16 @@ public:
     enum class After { DiskAnswers, NothingAnswers };
 
     ScopedFailingCommits() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&install)); }
+    // The same for an open project too: its database, whose connection was
+    // made before the hooks, is closed and opened again, and its caches
+    // read anew.
+    template <class Project> explicit ScopedFailingCommits(Project &project) : ScopedFailingCommits()
+    {
+        const QString path = project.Database()->Name();
+        project.CloseDatabase();
+        project.OpenDatabase(path);
+        project.RebuildCaches();
+    }
     ~ScopedFailingCommits()
     {
         failing() = false;

@@ -13,6 +13,16 @@
 #include <string>
 #include <vector>
 
+// Checks that the box `told` is a critical one that says that `what` (an
+// operation, "貼り付け") was not stored.
+inline void expectToldNotStored(const ui::Shown &told, const QString &what)
+{
+    EXPECT_EQ(told.icon(), ui::vbCritical);
+    EXPECT_TRUE(told.prompt.startsWith(
+        what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
+        << told.prompt.toStdString();
+}
+
 // Checks the outcome of a command run while commits failed after some:
 // either it was stored whole (the project holds `after` and is marked
 // changed) or not at all (the last box is a critical one that says `what`
@@ -28,10 +38,7 @@ inline void expectStoredWholeOrNotAtAll(bool stored, const ui::ScriptGuard &scri
         return;
     }
     ASSERT_FALSE(script.shown().empty());
-    const ui::Shown told = script.shown().back();
-    EXPECT_EQ(told.icon(), ui::vbCritical);
-    EXPECT_TRUE(told.prompt.startsWith(what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
-        << told.prompt.toStdString();
+    expectToldNotStored(script.shown().back(), what);
     EXPECT_EQ(now, before);
     EXPECT_FALSE(changed);
 }

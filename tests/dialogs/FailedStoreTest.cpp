@@ -6,8 +6,8 @@
 #include "dialogs/DialogWindows.h"
 
 #include "common/FailingCommits.h"
-#include "common/StoredWholeOrNotAtAll.h"
 #include "common/GridUser.h"
+#include "common/StoredWholeOrNotAtAll.h"
 #include "dialogs/EditCommands.h"
 #include "dialogs/KeitouTouroku.h"
 #include "dialogs/frmKeitou.h"
@@ -41,11 +41,7 @@ TEST_F(KeitouStore, ACellThatCannotBeStoredSaysSoAndShowsWhatTheProjectHolds)
 {
     makeSystem(1, QStringLiteral("A"), {1});
     b->setKazeOndo(1, 20);
-    ScopedFailingCommits commits;
-    const QString path = b->Database()->Name();
-    b->CloseDatabase();
-    b->OpenDatabase(path);
-    b->RebuildCaches();
+    ScopedFailingCommits commits(*b);
     frmKeitou form;
     form.show();
     QApplication::setActiveWindow(&form);
@@ -73,10 +69,7 @@ TEST_F(KeitouStore, ACellThatCannotBeStoredSaysSoAndShowsWhatTheProjectHolds)
         key(Qt::Key_Return);
         commits.setFailing(false);
         ASSERT_EQ(script.shown().size(), before + 1);
-        EXPECT_EQ(script.shown().back().icon(), ui::vbCritical);
-        EXPECT_TRUE(script.shown().back().prompt.startsWith(
-            QStringLiteral("セルの内容の保存中にエラーが発生しました。変更は保存されていません。\r\n")))
-            << script.shown().back().prompt.toStdString();
+        expectToldNotStored(script.shown().back(), QStringLiteral("セルの内容の保存"));
         EXPECT_EQ(grid->GetText(c.col, 1), c.shown);
     }
     EXPECT_EQ(b->KeitouMei(1), QStringLiteral("A"));
@@ -204,11 +197,7 @@ TEST_P(SystemsOnAFullDisk, AreStoredWholeOrToldAsNotStoredWithTheGridShowingWhat
     makeSystem(2, QStringLiteral("B"), {1});
     makeSystem(3, QStringLiteral("C"), {1});
     makeSystem(4, QStringLiteral("D"), {1});
-    ScopedFailingCommits commits;
-    const QString path = b->Database()->Name();
-    b->CloseDatabase();
-    b->OpenDatabase(path);
-    b->RebuildCaches();
+    ScopedFailingCommits commits(*b);
     frmKeitou form;
     form.show();
     QApplication::processEvents();

@@ -142,11 +142,7 @@ TEST_F(PrintDialog, listEditsOfTheRatioAndTheSafetyFactor)
 TEST_F(PrintDialog, aListEditThatCannotBeStoredSaysSoAndShowsWhatTheProjectHolds)
 {
     makeSystems(1);
-    ScopedFailingCommits commits;
-    const QString path = b->Database()->Name();
-    b->CloseDatabase();
-    b->OpenDatabase(path);
-    b->RebuildCaches();
+    ScopedFailingCommits commits(*b);
     openDialog();
     ui::ScriptGuard script(failOnUnexpected());
     const struct
@@ -170,10 +166,7 @@ TEST_F(PrintDialog, aListEditThatCannotBeStoredSaysSoAndShowsWhatTheProjectHolds
         typeIntoList(c.col, 1, c.typed);
         commits.setFailing(false);
         ASSERT_EQ(script.shown().size(), before + 1);
-        EXPECT_EQ(script.shown().back().icon(), ui::vbCritical);
-        EXPECT_TRUE(script.shown().back().prompt.startsWith(
-            QStringLiteral("セルの内容の保存中にエラーが発生しました。変更は保存されていません。\r\n")))
-            << script.shown().back().prompt.toStdString();
+        expectToldNotStored(script.shown().back(), QStringLiteral("セルの内容の保存"));
         EXPECT_EQ(form->ss系統リスト->GetText(c.col, 1).trimmed(), c.shown);
     }
     EXPECT_DOUBLE_EQ(b->FuuryouHi(1), 1.0);
@@ -187,11 +180,7 @@ TEST_F(PrintDialog, aListEditThatCannotBeStoredSaysSoAndShowsWhatTheProjectHolds
 TEST_F(PrintDialog, closingOnAFullDiskSaysTheSettingsWereNotStoredAndCloses)
 {
     makeSystems(1);
-    ScopedFailingCommits commits;
-    const QString path = b->Database()->Name();
-    b->CloseDatabase();
-    b->OpenDatabase(path);
-    b->RebuildCaches();
+    ScopedFailingCommits commits(*b);
     const struct
     {
         const char *name;
@@ -214,10 +203,7 @@ TEST_F(PrintDialog, closingOnAFullDiskSaysTheSettingsWereNotStoredAndCloses)
         QApplication::processEvents();
         commits.setFailing(false);
         ASSERT_EQ(script.shown().size(), 1u);
-        EXPECT_EQ(script.shown().back().icon(), ui::vbCritical);
-        EXPECT_TRUE(script.shown().back().prompt.startsWith(
-            QStringLiteral("印刷設定の保存中にエラーが発生しました。変更は保存されていません。\r\n")))
-            << script.shown().back().prompt.toStdString();
+        expectToldNotStored(script.shown().back(), QStringLiteral("印刷設定の保存"));
         EXPECT_FALSE(form->isVisible()) << "the dialog closed";
         EXPECT_EQ(b->BukkenName(), stored);
         EXPECT_FALSE(b->Database()->InTransaction());
@@ -252,11 +238,7 @@ TEST_P(OutputButtonsOnAFullDisk, SayTheSettingsWereNotStoredAndStartNoOutput)
 {
     const OutputButton &c = GetParam();
     makeSystems(1);
-    ScopedFailingCommits commits;
-    const QString path = b->Database()->Name();
-    b->CloseDatabase();
-    b->OpenDatabase(path);
-    b->RebuildCaches();
+    ScopedFailingCommits commits(*b);
     openDialog();
     form->cmdPrintItemAllSelect_Click();
     form->tabSheet->setCurrentIndex(1);
@@ -277,10 +259,7 @@ TEST_P(OutputButtonsOnAFullDisk, SayTheSettingsWereNotStoredAndStartNoOutput)
         button->click();
         commits.setFailing(false);
         ASSERT_EQ(script.shown().size(), 1u);
-        EXPECT_EQ(script.shown().back().icon(), ui::vbCritical);
-        EXPECT_TRUE(script.shown().back().prompt.startsWith(
-            QStringLiteral("印刷設定の保存中にエラーが発生しました。変更は保存されていません。\r\n")))
-            << script.shown().back().prompt.toStdString();
+        expectToldNotStored(script.shown().back(), QStringLiteral("印刷設定の保存"));
     }
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(form->isVisible());
@@ -434,10 +413,7 @@ TEST_F(PrintDialog, aRecalculationThatFailsInsideAChangeIsToldOnceTheChangeIsRol
         }
         ASSERT_EQ(script.shown().size(), size_t(c.questions) + 1);
         const ui::Shown told = script.shown().back();
-        EXPECT_EQ(told.icon(), ui::vbCritical);
-        EXPECT_TRUE(told.prompt.startsWith(
-            c.what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
-            << told.prompt.toStdString();
+        expectToldNotStored(told, c.what);
         EXPECT_TRUE(
             told.prompt.contains(QStringLiteral("系統No.1 明細行 No.3 の再計算中にエラーが発生しました。")))
             << told.prompt.toStdString();
@@ -514,11 +490,7 @@ TEST_P(ListCommandsOnAFullDisk, AreStoredWholeOrToldAsNotStoredWithTheListShowin
 {
     const ListOnAFullDisk &c = GetParam();
     makeSystems(2);
-    ScopedFailingCommits commits;
-    const QString path = b->Database()->Name();
-    b->CloseDatabase();
-    b->OpenDatabase(path);
-    b->RebuildCaches();
+    ScopedFailingCommits commits(*b);
     openDialog();
     const QString before = systems();
     ASSERT_EQ(before, QStringLiteral("1.1/1 1.1/1"));

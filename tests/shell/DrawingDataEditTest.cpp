@@ -125,23 +125,9 @@ protected:
         ASSERT_NE(shownEditor(), nullptr);
         editor->SetKeitou(drawnSystem);
         ASSERT_EQ(editor->CurrentKeitou(), drawnSystem);
-        // The unit with a supply from the inlet into its left face and out
-        // of its right face, down through a bend, a branch with a stub, a
-        // damper and a silencer box on the second bend to the outlet; a
+        // The fixture's system, with a silencer box on its second bend; a
         // chamber apart from it all.
-        drag(30, 30, 30, 30);
-        tool(6);
-        drag(24, 36, 29, 31);
-        drag(31, 31, 35, 35);
-        drag(35, 35, 35, 45);
-        drag(35, 45, 39, 41);
-        drag(35, 39, 39, 35);
-        tool(4);
-        click(24, 36);
-        tool(5);
-        click(39, 41);
-        tool(14);
-        click(35, 43);
+        drawSystem();
         tool(12);
         click(35, 45);
         tool(3);

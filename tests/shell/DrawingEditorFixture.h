@@ -52,6 +52,26 @@ protected:
     }
     void click(int16_t c, int16_t r) { drag(c, r, c, r); }
 
+    // A system drawn as a user draws it: the unit; ducts from an inlet into
+    // its left face and out of its right face, down through a bend and a
+    // branch to a second bend and the outlet; a damper on the vertical run.
+    void drawSystem()
+    {
+        drag(30, 30, 30, 30);
+        tool(6);
+        drag(24, 36, 29, 31);
+        drag(31, 31, 35, 35);
+        drag(35, 35, 35, 45);
+        drag(35, 45, 39, 41);
+        drag(35, 39, 39, 35);
+        tool(4);
+        click(24, 36);
+        tool(5);
+        click(39, 41);
+        tool(14);
+        click(35, 43);
+    }
+
     // The canvas picture of the whole page at zoom 0.
     QImage picture() const
     {

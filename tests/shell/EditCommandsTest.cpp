@@ -4,6 +4,7 @@
 #include "shell/MainWindowFixture.h"
 
 #include "common/FailingCommits.h"
+#include "common/StoredWholeOrNotAtAll.h"
 
 #include "platform/dao/Database.h"
 #include "platform/ui/Application.h"
@@ -69,11 +70,7 @@ TEST_F(EditCommands, RowsPickedByTheirHeadersPasteWhateverColumnWasActive)
 // grid shows what is.
 TEST_F(EditCommands, RowEditsThatCannotBeStoredLeaveTheGridShowingWhatIsStored)
 {
-    ScopedFailingCommits commits;
-    const QString path = b->Database()->Name();
-    b->CloseDatabase();
-    b->OpenDatabase(path);
-    b->RebuildCaches();
+    ScopedFailingCommits commits(*b);
 
     const struct
     {
@@ -120,11 +117,7 @@ TEST_F(EditCommands, RowEditsThatCannotBeStoredLeaveTheGridShowingWhatIsStored)
 // not stored, and the grid shows what is.
 TEST_F(EditCommands, ACellEditThatCannotBeStoredLeavesTheGridShowingWhatIsStored)
 {
-    ScopedFailingCommits commits;
-    const QString path = b->Database()->Name();
-    b->CloseDatabase();
-    b->OpenDatabase(path);
-    b->RebuildCaches();
+    ScopedFailingCommits commits(*b);
     const QString total = form->txtTeikouKei->text();
     const QString resistance = cell(C::Teikou, 2);
 
@@ -160,11 +153,8 @@ TEST_F(EditCommands, ACellEditThatCannotBeStoredLeavesTheGridShowingWhatIsStored
         commits.setFailing(false);
 
         ASSERT_EQ(script->shown().size(), before + 1);
-        EXPECT_EQ(script->shown().back().icon(), ui::vbCritical);
         // What happened to the edit, not a bare run-time error.
-        EXPECT_TRUE(script->shown().back().prompt.startsWith(
-            QString::fromUtf8(c.what) + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n")))
-            << script->shown().back().prompt.toStdString();
+        expectToldNotStored(script->shown().back(), QString::fromUtf8(c.what));
         EXPECT_EQ(rowsOf(b, 5), QStringLiteral("1/100 1/200 1/300 1/400 -"));
         EXPECT_EQ(b->Kancyou(1, 2), 5000);
         EXPECT_EQ(cell(C::Fuuryou, 2), QStringLiteral("200"));
@@ -181,11 +171,7 @@ TEST_F(EditCommands, ACellEditThatCannotBeStoredLeavesTheGridShowingWhatIsStored
 // went back to the first row.
 TEST_F(EditCommands, AFailedRecalculationLeavesNoReloadBehindForALaterError)
 {
-    ScopedFailingCommits commits;
-    const QString path = b->Database()->Name();
-    b->CloseDatabase();
-    b->OpenDatabase(path);
-    b->RebuildCaches();
+    ScopedFailingCommits commits(*b);
     b->setTeikou(1, 2, -5); // a stale result, for the recalculation to write
 
     script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("すべての系統を再計算します。よろしいですか?")));

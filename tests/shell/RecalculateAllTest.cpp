@@ -179,11 +179,7 @@ TEST_F(RecalculateAll, RunsTheBarToItsEndInAProjectWithoutRows)
 // it had succeeded, with results on screen that the file did not hold.
 TEST_F(RecalculateAll, ResultsThatCannotBeStoredAreReported)
 {
-    ScopedFailingCommits commits;
-    const QString path = b->Database()->Name();
-    b->CloseDatabase();
-    b->OpenDatabase(path);
-    b->RebuildCaches();
+    ScopedFailingCommits commits(*b);
     spoilResults();
     const QString before = results();
     {

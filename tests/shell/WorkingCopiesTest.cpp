@@ -610,6 +610,18 @@ TEST_F(WorkingCopies, AWindowsWorkIsNeitherOfferedNorDeletedWhileItsSaveFails)
     }
 }
 
+// Makes `folder` shared as /tmp is: writable by all, with the sticky bit,
+// and the folders up to it open to others.
+void makeSharedLikeTmp(const QString &folder)
+{
+    for (QString up = QFileInfo(folder).absolutePath(); up.size() > 1; up = QFileInfo(up).absolutePath()) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(up).constData(), &st), 0);
+        ::chmod(QFile::encodeName(up).constData(), st.st_mode | 0005);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+}
+
 // Without this (a mend), the working folder of every user without TMPDIR is
 // the shared /tmp, where working databases were made readable by all; a
 // start offered every marked one whoever owned it (いいえ deleted nothing,
@@ -625,15 +637,7 @@ TEST_F(WorkingCopies, AnotherUsersWorkInASharedTemporaryFolderIsNeitherOfferedNo
     const QString shared = testsupport::makeTempFolder(QStringLiteral("shared"));
     const QString otherHome = testsupport::makeTempFolder(QStringLiteral("otherhome"));
     const QString otherRuntime = testsupport::makeTempFolder(QStringLiteral("otherrun"));
-    // The folders up to them are open to others, as /tmp is; the shared one
-    // is writable by all, with the sticky bit.
-    for (QString folder = QFileInfo(shared).absolutePath(); folder.size() > 1;
-         folder = QFileInfo(folder).absolutePath()) {
-        struct stat st;
-        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
-        ::chmod(QFile::encodeName(folder).constData(), st.st_mode | 0005);
-    }
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_NO_FATAL_FAILURE(makeSharedLikeTmp(shared));
     for (const QString &own : {otherHome, otherRuntime}) {
         ASSERT_EQ(::chown(QFile::encodeName(own).constData(), kOther, kOther), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0700), 0);
@@ -837,13 +841,7 @@ TEST_F(WorkingCopies, AnotherUserOfASharedTemporaryFolderCanNeitherReadNorPlantN
         SCOPED_TRACE(c.name);
         frmMain::unload();
         const QString shared = testsupport::makeTempFolder(QStringLiteral("shared"));
-        for (QString folder = QFileInfo(shared).absolutePath(); folder.size() > 1;
-             folder = QFileInfo(folder).absolutePath()) {
-            struct stat st;
-            ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
-            ::chmod(QFile::encodeName(folder).constData(), st.st_mode | 0005);
-        }
-        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        ASSERT_NO_FATAL_FAILURE(makeSharedLikeTmp(shared));
         if (c.everyNameTaken) {
             ASSERT_EQ(testsupport::inChildProcessAsOrdinaryUser([&] {
                           // Left in place: the child ends without its clean-up.

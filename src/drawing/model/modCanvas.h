@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -629,17 +630,17 @@ QVector<AisomeZuRecord> MakeAisomeZuRecordsWithoutView(int32_t dataSize);
 // rectangles of symbols and crossings, the extent and letter place of
 // section marks, the extent of free texts) put to one value; the others, a
 // section mark's and a free text's place among them, are the user's.
-void ClearView(ObjTerminal &o);
-void ClearView(ObjEndMark &o);
-void ClearView(ObjMagari &o);
-void ClearView(ObjBunki &o);
-void ClearView(ObjKyokubuTeikou &o);
-void ClearView(ObjKousa &o);
-void ClearView(ObjKukanKigou &o);
-void ClearView(ObjText &o);
-template <class T>
-void ClearView(T &)
+template <class T> void ClearView(T &o)
 {
+    if constexpr (std::is_same_v<T, ObjTerminal> || std::is_same_v<T, ObjEndMark>)
+        o.X1 = o.Y1 = o.X2 = o.Y2 = 0;
+    else if constexpr (std::is_same_v<T, ObjMagari> || std::is_same_v<T, ObjBunki> ||
+                       std::is_same_v<T, ObjKyokubuTeikou> || std::is_same_v<T, ObjKousa>)
+        o.Left = o.Top = o.Right = o.Bottom = 0;
+    else if constexpr (std::is_same_v<T, ObjKukanKigou>)
+        o.Right = o.Bottom = o.TextX = o.TextY = 0; // its place (Left, Top) is the user's
+    else if constexpr (std::is_same_v<T, ObjText>)
+        o.Right = o.Bottom = 0;
 }
 // What changed in the stored records of the drawing held since `before`, the
 // store as it was when its drawing was stored: the records to write (an

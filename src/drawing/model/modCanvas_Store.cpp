@@ -104,47 +104,6 @@ bool IsBoxKyokubuTeikou(int32_t typeNumber)
     return typeNumber >= 60 && typeNumber <= 63;
 }
 
-void ClearView(ObjTerminal &o)
-{
-    o.X1 = o.Y1 = o.X2 = o.Y2 = 0;
-}
-
-void ClearView(ObjEndMark &o)
-{
-    o.X1 = o.Y1 = o.X2 = o.Y2 = 0;
-}
-
-void ClearView(ObjMagari &o)
-{
-    o.Left = o.Top = o.Right = o.Bottom = 0;
-}
-
-void ClearView(ObjBunki &o)
-{
-    o.Left = o.Top = o.Right = o.Bottom = 0;
-}
-
-void ClearView(ObjKyokubuTeikou &o)
-{
-    o.Left = o.Top = o.Right = o.Bottom = 0;
-}
-
-void ClearView(ObjKousa &o)
-{
-    o.Left = o.Top = o.Right = o.Bottom = 0;
-}
-
-void ClearView(ObjKukanKigou &o)
-{
-    // A section mark's place (Left, Top) is the user's; its extent follows.
-    o.Right = o.Bottom = o.TextX = o.TextY = 0;
-}
-
-void ClearView(ObjText &o)
-{
-    o.Right = o.Bottom = 0;
-}
-
 QVector<AisomeZuRecord> MakeAisomeZuRecordsWithoutView(int32_t dataSize)
 {
     // Every field that a paint derives from the others and the view is put

@@ -22,7 +22,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace dao {
@@ -642,28 +641,12 @@ bool Database::HasCompanions(const QString &path)
 
 bool Database::IsHeld(const QString &path)
 {
-    // Read from the kernel's list of locks, never by a lock query through a
-    // descriptor of the file: closing any descriptor of a file drops every
-    // record lock this process holds on it, the engine's own included. The
-    // list shows the locks of processes of this process's pid namespace
-    // only: a file that a process of another namespace (a container) locks
-    // reads as free here, and the hold that a caller takes next then fails.
+    // From the kernel's list of locks, since a lock query through a
+    // descriptor of the file would drop the engine's own locks on it.
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
-    char key[64];
-    std::snprintf(key, sizeof key, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
-                  static_cast<unsigned long long>(st.st_ino));
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return true; // cannot tell: count it as held, so that it is left alone
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        for (const QByteArray &field : line.simplified().split(' ')) {
-            if (field == key)
-                return true;
-        }
-    }
-    return false;
+    return win32::IsLocked(st);
 }
 
 QString Database::NewFileName(const QString &folder, const QString &prefix)

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace win32 {
@@ -602,6 +603,33 @@ QStringList FindFiles(const QString &folder, const QString &namePattern)
             names.append(entry);
     }
     return names;
+}
+
+std::optional<std::vector<FileLock>> LocksOn(const struct stat &file)
+{
+    char key[64];
+    std::snprintf(key, sizeof key, "%02x:%02x:%llu", major(file.st_dev), minor(file.st_dev),
+                  static_cast<unsigned long long>(file.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // A line: "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 0 EOF", with "->"
+    // after the number for a lock waited for; the process stands before the
+    // file.
+    std::vector<FileLock> entries;
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const qsizetype at = fields.indexOf(QByteArray(key));
+        if (at > 0)
+            entries.push_back({!fields.contains("->"), fields[at - 1].toLongLong()});
+    }
+    return entries;
+}
+
+bool IsLocked(const struct stat &file)
+{
+    const auto entries = LocksOn(file);
+    return !entries || !entries->empty();
 }
 
 QString GetBaseName(const QString &path)

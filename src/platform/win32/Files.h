@@ -17,6 +17,10 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace win32 {
 
@@ -88,6 +92,26 @@ void SetLastErrorFromErrno(int err);
 // owner and mode stay as they are. False on failure, the reason in
 // GetLastError.
 bool CopyBetween(int from, int to);
+
+// A lock the kernel lists on a file: granted or waited for, and the process
+// that holds or waits for it.
+struct FileLock
+{
+    bool granted = false;
+    qint64 pid = 0;
+};
+// The locks on the file (its device and inode) in the kernel's list of
+// locks: read from there, never by a lock query through a descriptor of the
+// file, since closing any descriptor of a file drops every record lock this
+// process holds on it, the database engine's included. The list shows the
+// locks of processes of this process's pid namespace only: a file that a
+// process of another namespace (a container) locks reads as free.
+// std::nullopt when the list cannot be read.
+std::optional<std::vector<FileLock>> LocksOn(const struct stat &file);
+// Whether any process, this one included, holds or waits for a lock on the
+// file (LocksOn); true when the list cannot be read, so that a caller leaves
+// alone what it cannot tell is free.
+bool IsLocked(const struct stat &file);
 
 // A unique temporary file name in folder pathName: the first three characters
 // of prefix, a hexadecimal number and ".tmp". With unique 0 the number is

@@ -25,7 +25,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace win32 {
@@ -451,41 +450,6 @@ void giveUpForThisAction(const QByteArray &lockPath, const QByteArray &settingsP
     gGivenUp.insert(lockPath, stampOfPath(settingsPath));
 }
 
-// The kernel's list of locks on the file (device, inode): for each, whether
-// it is granted and the process that holds or waits for it. Locks taken in
-// another pid namespace are not listed there. std::nullopt when the list
-// cannot be read.
-struct LockEntry
-{
-    bool granted = false;
-    qint64 pid = 0;
-};
-std::optional<std::vector<LockEntry>> locksOn(const struct stat &file)
-{
-    char key[64];
-    std::snprintf(key, sizeof key, "%02x:%02x:%llu", major(file.st_dev), minor(file.st_dev),
-                  static_cast<unsigned long long>(file.st_ino));
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    std::vector<LockEntry> entries;
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        const qsizetype at = fields.indexOf(QByteArray(key));
-        if (at > 0)
-            entries.push_back({!fields.contains("->"), fields[at - 1].toLongLong()});
-    }
-    return entries;
-}
-
-// Whether any process holds or waits for a lock on the file; true when the
-// kernel cannot tell.
-bool lockedByAnyone(const struct stat &file)
-{
-    const auto entries = locksOn(file);
-    return !entries || !entries->empty();
-}
-
 // Whether the process is stopped (SIGSTOP, a debugger): the state letter of
 // /proc/<pid>/stat, after the name in brackets.
 bool isStopped(qint64 pid)
@@ -506,11 +470,11 @@ bool heldByStoppedProcesses(int fd)
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return false;
-    const auto entries = locksOn(st);
+    const auto entries = LocksOn(st);
     if (!entries)
         return false;
     bool held = false;
-    for (const LockEntry &entry : *entries) {
+    for (const FileLock &entry : *entries) {
         if (entry.granted && (entry.pid <= 0 || !isStopped(entry.pid)))
             return false;
         held = held || entry.granted;
@@ -528,7 +492,7 @@ bool replaceLockFile(const QByteArray &lockPath, struct stat &replaced)
 {
     if (::stat(lockPath.constData(), &replaced) != 0)
         return false;
-    if (lockedByAnyone(replaced)) {
+    if (IsLocked(replaced)) {
         errno = EWOULDBLOCK;
         return false;
     }
@@ -788,7 +752,7 @@ private:
                 // A process that took the replaced file's lock before the
                 // replacement may be writing: wait until it has let go (one
                 // that takes it later finds it replaced and lets go).
-                while (replaced && lockedByAnyone(*replaced)) {
+                while (replaced && IsLocked(*replaced)) {
                     if (Clock::now() >= deadline) {
                         release();
                         return ERROR_SHARING_VIOLATION;
