@@ -158,8 +158,8 @@ void frmオプション::createControls()
     // on as Tab does. The velocity's lower limit of 2 is checked when the box
     // is left, not per key: a key check would refuse the 1 of 15. A paste
     // is held to the whole range at once.
-    modPublic::AttachNumKeyPress(txtAsupekutoHi, QStringLiteral("##0.0"), kAsupekutoHiMinimum, kAsupekutoHiMaximum, true,
-                                 QStringLiteral("アスペクト比の許容範囲"));
+    modPublic::AttachNumKeyPress(txtAsupekutoHi, QStringLiteral("##0.0"), kAsupekutoHiMinimum,
+                                 kAsupekutoHiMaximum, true, QStringLiteral("アスペクト比の許容範囲"));
     modPublic::AttachNumKeyPress(txtFuusokuKyoyouHani, QStringLiteral("##0.00"), 0, kFuusokuKyoyouHaniMaximum,
                                  true, QStringLiteral("風速の許容範囲"), kFuusokuKyoyouHaniMinimum);
     for (QLineEdit *box : {txtAsupekutoHi, txtFuusokuKyoyouHani}) {

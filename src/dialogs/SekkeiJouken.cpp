@@ -362,7 +362,8 @@ QString AsupekutoHiText(const QString &typed, const QString &before)
 
 QString FuusokuKyoyouHaniText(const QString &typed, const QString &before)
 {
-    return boxText(typed, before, QStringLiteral("##0.00"), kFuusokuKyoyouHaniMinimum, kFuusokuKyoyouHaniMaximum);
+    return boxText(typed, before, QStringLiteral("##0.00"), kFuusokuKyoyouHaniMinimum,
+                   kFuusokuKyoyouHaniMaximum);
 }
 
 // ---------------------------------------------------------------- storing

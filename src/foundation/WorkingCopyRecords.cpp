@@ -20,9 +20,10 @@ std::vector<WorkingCopyRecords::Record> recordsIn(const win32::ProfileSnapshot &
         const std::optional<QString> working = settings.Value(kMain, clsINIFile::RecordKey(kWorking, n));
         if (!working)
             return records;
-        records.push_back({clsINIFile::PathOfStored(*working),
-                           clsINIFile::PathOfStored(
-                               settings.Value(kMain, clsINIFile::RecordKey(kProject, n)).value_or(QString()))});
+        records.push_back(
+            {clsINIFile::PathOfStored(*working),
+             clsINIFile::PathOfStored(
+                 settings.Value(kMain, clsINIFile::RecordKey(kProject, n)).value_or(QString()))});
     }
 }
 
@@ -54,7 +55,9 @@ WorkingCopyRecords::Picked WorkingCopyRecords::Pick(const QString &working, int3
     picked.stored = win32::ChangePrivateProfile(m_iniFilePath, [&](const win32::ProfileSnapshot &settings) {
         const std::vector<Record> records = recordsIn(settings);
         const auto count = int32_t(records.size());
-        const auto isFree = [&](int32_t n) { return n >= 1 && n <= count && records[size_t(n - 1)].working.isEmpty(); };
+        const auto isFree = [&](int32_t n) {
+            return n >= 1 && n <= count && records[size_t(n - 1)].working.isEmpty();
+        };
         picked.record = 0;
         for (int32_t n = 1; n <= count && picked.record == 0; ++n)
             if (records[size_t(n - 1)].working == working)

@@ -208,7 +208,8 @@ CellCommit CommitCell(clsBukkenData &B, int32_t K, int32_t M, const CellEdit &ed
     case Col::Kancyou: {
         const double V = modPublic::ValZenkaku(New);
         if (!InRange(col, V, B.KancyouTaniBangou(), B.AturyokuTaniBangou())) {
-            const std::optional<NumericRule> rule = NumericRuleOf(col, B.KancyouTaniBangou(), B.AturyokuTaniBangou());
+            const std::optional<NumericRule> rule =
+                NumericRuleOf(col, B.KancyouTaniBangou(), B.AturyokuTaniBangou());
             if (rule)
                 done.outOfRange = std::make_pair(rule->minimum, rule->maximum);
             else

@@ -191,7 +191,8 @@ bool clsEditSpread::Paste()
                         refusedNumbers << modPublic::RefusedNumber(cellPlace(col, row), text);
                         continue;
                     }
-                    if (!modPublic::TypedInRange({}, *typed, number->format, number->minimum, number->maximum)) {
+                    if (!modPublic::TypedInRange({}, *typed, number->format, number->minimum,
+                                                 number->maximum)) {
                         outOfRange << modPublic::RefusedNumber(cellPlace(col, row), text) +
                                           modPublic::RangeNote(number->minimum, number->maximum);
                         continue;

@@ -440,17 +440,19 @@ QString RangeNote(double minimum, double maximum)
 {
     if (minimum > maximum)
         std::swap(minimum, maximum);
-    return QStringLiteral("（") + vb::CStr(minimum) + QStringLiteral("～") + vb::CStr(maximum) + QStringLiteral("）");
+    return QStringLiteral("（") + vb::CStr(minimum) + QStringLiteral("～") + vb::CStr(maximum) +
+           QStringLiteral("）");
 }
 
 void TellOutOfRangeNumbers(const QStringList &refused)
 {
     if (refused.isEmpty())
         return;
-    ui::entryMessage(QStringLiteral("貼り付けた次の値は、セルに入力できる範囲の外にあるため、貼り付けませんでした。\n"
-                                    "これらのセルは元のままです。\n\n") +
-                         ui::MessageList(refused),
-                     ui::vbExclamation);
+    ui::entryMessage(
+        QStringLiteral("貼り付けた次の値は、セルに入力できる範囲の外にあるため、貼り付けませんでした。\n"
+                       "これらのセルは元のままです。\n\n") +
+            ui::MessageList(refused),
+        ui::vbExclamation);
 }
 
 std::optional<QString> PastedNumber(const EntryState &box, const QString &text, const QString &format,
@@ -462,10 +464,11 @@ std::optional<QString> PastedNumber(const EntryState &box, const QString &text, 
         return std::nullopt;
     }
     if (!TypedInRange(box, *typed, format, minimum, maximum)) {
-        ui::entryMessage(RangeMessage(minimum, maximum) +
-                             QStringLiteral("\n貼り付けた値は貼り付けませんでした。セルは元のままです。\n\n") +
-                             RefusedNumber(where, text),
-                         ui::vbExclamation);
+        ui::entryMessage(
+            RangeMessage(minimum, maximum) +
+                QStringLiteral("\n貼り付けた値は貼り付けませんでした。セルは元のままです。\n\n") +
+                RefusedNumber(where, text),
+            ui::vbExclamation);
         return std::nullopt;
     }
     return typed;

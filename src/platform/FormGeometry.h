@@ -102,8 +102,8 @@ template <typename Window> bool FrameKnown(const Window *window)
 template <typename Window> QMargins FrameMargins(const Window *window)
 {
     const auto between = [](const QRect &frame, const QRect &inside) {
-        return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-                        frame.bottom() - inside.bottom());
+        return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                        frame.right() - inside.right(), frame.bottom() - inside.bottom());
     };
     if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return {};
@@ -255,7 +255,8 @@ void CenterOn(Window *window, const Owner *owner, bool KeepInWorkArea)
     const QSize size = OuterRect(window).size();
     if (owner) {
         const QRect o = owner->frameGeometry();
-        MoveOuterTo(window, QPoint(o.left() + (o.width() - size.width()) / 2, o.top() + (o.height() - size.height()) / 2));
+        MoveOuterTo(window, QPoint(o.left() + (o.width() - size.width()) / 2,
+                                   o.top() + (o.height() - size.height()) / 2));
     } else if (QScreen *screen = ScreenFor(OuterRect(window))) {
         const QRect whole = screen->geometry();
         MoveOuterTo(window, QPoint(whole.left() + (whole.width() - size.width()) / 2,

@@ -108,7 +108,8 @@ QString text(const QString &text)
             result += QStringLiteral("⇥");
             continue;
         }
-        const qsizetype length = unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype length =
+            unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const QStringView one = QStringView(text).mid(i, length);
         i += length - 1;
         const char32_t ch = codeOf(one);

@@ -109,8 +109,9 @@ void StoreAllOrNothing(clsBukkenData &project, const QString &what, const std::f
         // A store inside the work told already what was not stored.
         if (dynamic_cast<const ui::ToldError *>(&e))
             throw;
-        throw ui::ToldError(e, what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n") +
-                                   e.description() + notReadBack);
+        throw ui::ToldError(
+            e, what + QStringLiteral("中にエラーが発生しました。変更は保存されていません。\r\n") +
+                   e.description() + notReadBack);
     } catch (const std::exception &e) {
         // Whatever stopped the work (memory that ran out, for one), nothing
         // of it stays, and later writes are not left waiting in a

@@ -808,9 +808,13 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
                 // in the temporary folder when its close failed (that folder
                 // may be on another disk than the project's), else the
                 // project file.
-                QString text = closeFailed ? name + QStringLiteral(" を保存できません。\n作業中のデータを保持するテンポラリファイル ") +
-                                                 workPath + QStringLiteral(" に書き込めません。")
-                                           : name + QStringLiteral(" に書き込めません。");
+                QString text =
+                    closeFailed
+                        ? name +
+                              QStringLiteral(
+                                  " を保存できません。\n作業中のデータを保持するテンポラリファイル ") +
+                              workPath + QStringLiteral(" に書き込めません。")
+                        : name + QStringLiteral(" に書き込めません。");
                 if (!description.isEmpty())
                     text += QStringLiteral("\n(") + description + QStringLiteral(")");
                 ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation);

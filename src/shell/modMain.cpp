@@ -180,7 +180,8 @@ bool Main(const QStringList &arguments, const QString &programFolder, const QStr
         // for the user is not kept. Said once: the later writes fail quietly.
         ui::MsgBox(QStringLiteral("設定を保存するフォルダー '") + modPublic::UserDataFolder +
                        QStringLiteral("' に書き込めません。\r\n") + AppTitle() +
-                       QStringLiteral("はこのまま使えますが、設定 (最近使ったファイル、ウィンドウの位置など) は保存されません。\r\n"
+                       QStringLiteral("はこのまま使えますが、設定 (最近使ったファイル、ウィンドウの位置など) "
+                                      "は保存されません。\r\n"
                                       "物件ファイルの保存には影響しません。"),
                    ui::vbOKOnly | ui::vbExclamation);
     }

@@ -189,7 +189,8 @@ private:
                 QTest::mouseRelease(canvas, button, {}, pixel);
             } else {
                 // The second press of a double-click arrives as its own event.
-                QMouseEvent event(type, QPointF(pixel), QPointF(canvas->mapToGlobal(pixel)), button, button, {});
+                QMouseEvent event(type, QPointF(pixel), QPointF(canvas->mapToGlobal(pixel)), button, button,
+                                  {});
                 QApplication::sendEvent(canvas, &event);
             }
         });
@@ -271,7 +272,8 @@ private:
         QStringList commands;
         withContextMenu(target, pixel, [&](QMenu &menu) {
             for (QAction *action : menu.actions())
-                if (!action->isSeparator() && !action->isCheckable() && !action->menu() && action->isEnabled())
+                if (!action->isSeparator() && !action->isCheckable() && !action->menu() &&
+                    action->isEnabled())
                     commands << action->text();
         });
         return commands;

@@ -131,7 +131,8 @@ inline void expectAtMostOneMessage(size_t before, const char *action)
     const ui::ShownCalls shown = ui::script::shown();
     EXPECT_LE(shown.size() - before, 1u) << "more than one message for one " << action;
     for (size_t i = before; i < shown.size(); ++i)
-        EXPECT_FALSE(shown[i].prompt.contains(QStringLiteral("実行時エラー"))) << shown[i].prompt.toStdString();
+        EXPECT_FALSE(shown[i].prompt.contains(QStringLiteral("実行時エラー")))
+            << shown[i].prompt.toStdString();
 }
 
 // Whether typing the keys of `text` (digits, point and sign only) into
@@ -180,7 +181,8 @@ inline constexpr qsizetype kLongestNumber = 16;
 // (Tab and Enter alternate). `number` tells that the entry takes numbers
 // only. `reopen` gives the entry back after a commit that closed it (a
 // grid's cell editor), or null when it cannot.
-inline void pasteBatteryInto(const std::function<QLineEdit *()> &reopen, bool number, const std::string &where)
+inline void pasteBatteryInto(const std::function<QLineEdit *()> &reopen, bool number,
+                             const std::string &where)
 {
     int i = 0;
     for (const Paste &paste : battery()) {
@@ -231,7 +233,8 @@ inline void pasteBatteryInto(const std::function<QLineEdit *()> &reopen, bool nu
         EXPECT_FALSE(hasControlCharacter(committed)) << "a control character was committed";
         if (!number)
             continue;
-        EXPECT_LE(committed.size(), kLongestNumber) << "the number box holds " << committed.size() << " characters";
+        EXPECT_LE(committed.size(), kLongestNumber)
+            << "the number box holds " << committed.size() << " characters";
         if (committed.size() > kLongestNumber)
             continue;
         const std::optional<double> now = numberIn(committed);

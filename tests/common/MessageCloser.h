@@ -27,7 +27,8 @@ public:
         m_hadScript = ui::script::installed();
         if (m_hadScript) {
             if (!ui::script::remaining().empty())
-                ui::script::reportFailure(QStringLiteral("answers were still expected when real messages began"));
+                ui::script::reportFailure(
+                    QStringLiteral("answers were still expected when real messages began"));
             ui::script::uninstall();
         }
         m_allowed = ui::script::setRealDialogsAllowed(true);
@@ -36,7 +37,8 @@ public:
             auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (message && QApplication::activeWindow() == message) {
                 m_texts << message->text();
-                const QPointer<QWidget> owner = message->parentWidget() ? message->parentWidget()->window() : nullptr;
+                const QPointer<QWidget> owner =
+                    message->parentWidget() ? message->parentWidget()->window() : nullptr;
                 message->done(0);
                 m_owner = owner;
                 // A window manager gives the activation back to the window

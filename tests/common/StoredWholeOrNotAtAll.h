@@ -68,5 +68,6 @@ std::vector<OnAFullDisk<Command>> onFullDisks(const Command (&commands)[N])
 template <typename Command>
 std::string fullDiskName(const ::testing::TestParamInfo<OnAFullDisk<Command>> &c)
 {
-    return std::string(c.param.command.name) + (c.param.commitsStored == 0 ? "OnAFullDisk" : "AsTheDiskFills");
+    return std::string(c.param.command.name) +
+           (c.param.commitsStored == 0 ? "OnAFullDisk" : "AsTheDiskFills");
 }

@@ -221,7 +221,8 @@ protected:
     static bool asked(ui::DialogKind kind)
     {
         const ui::ShownCalls calls = ui::script::shown();
-        return std::any_of(calls.begin(), calls.end(), [kind](const ui::Shown &shown) { return shown.kind == kind; });
+        return std::any_of(calls.begin(), calls.end(),
+                           [kind](const ui::Shown &shown) { return shown.kind == kind; });
     }
 
     // How a modal dialog the walk found was opened: the command, then the
@@ -287,7 +288,8 @@ protected:
             QPointer<QLineEdit> entry(box);
             if (!first)
                 first = entry;
-            const QString name = entrybattery::nameOf(box->window()) + QStringLiteral("/") + entrybattery::nameOf(box);
+            const QString name =
+                entrybattery::nameOf(box->window()) + QStringLiteral("/") + entrybattery::nameOf(box);
             if (m_inPlace.contains(name) || !m_visitInPlace)
                 continue;
             m_inPlace << name;
@@ -500,7 +502,8 @@ private:
         for (QWidget *shown : QApplication::topLevelWidgets())
             windows << shown;
         for (const QPointer<QWidget> &window : windows) {
-            if (!window || !window->isVisible() || before.contains(window) || qobject_cast<QMenu *>(window.data()))
+            if (!window || !window->isVisible() || before.contains(window) ||
+                qobject_cast<QMenu *>(window.data()))
                 continue;
             showed = true;
             visitOnce(window);
@@ -627,8 +630,9 @@ private:
     // its title, which tells what the dialog is shown for.
     static QString windowName(const QWidget *window)
     {
-        const QString name = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
-                                                             : window->objectName();
+        const QString name = window->objectName().isEmpty()
+                                 ? QString::fromLatin1(window->metaObject()->className())
+                                 : window->objectName();
         if (qobject_cast<const QDialog *>(window) && !window->windowTitle().isEmpty())
             return name + QStringLiteral("「") + window->windowTitle() + QStringLiteral("」");
         return name;

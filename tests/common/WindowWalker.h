@@ -139,9 +139,12 @@ protected:
     void prepareTableProject()
     {
         openProject(1);
-        typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("5"));
-        typeDuctRow(2, QStringLiteral("800"), QStringLiteral("400"), QStringLiteral("250"), QStringLiteral("4"));
-        typeDuctRow(3, QStringLiteral("600"), QStringLiteral("300"), QStringLiteral("250"), QStringLiteral("3"));
+        typeDuctRow(1, QStringLiteral("1000"), QStringLiteral("400"), QStringLiteral("300"),
+                    QStringLiteral("5"));
+        typeDuctRow(2, QStringLiteral("800"), QStringLiteral("400"), QStringLiteral("250"),
+                    QStringLiteral("4"));
+        typeDuctRow(3, QStringLiteral("600"), QStringLiteral("300"), QStringLiteral("250"),
+                    QStringLiteral("3"));
     }
 
     // Runs open, which shows a modal dialog and returns once it is closed;

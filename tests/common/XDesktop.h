@@ -38,7 +38,8 @@ public:
         // openbox runs its start-up command once it manages the display.
         const QString managing = m_folder.filePath(QStringLiteral("managing"));
         m_manager.setProcessEnvironment(environment());
-        m_manager.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch ") + managing});
+        m_manager.start(QStringLiteral("openbox"),
+                        {QStringLiteral("--startup"), QStringLiteral("touch ") + managing});
         const QDeadlineTimer guard(hangGuard);
         while (!QFile::exists(managing) && !guard.hasExpired() && m_manager.state() != QProcess::NotRunning)
             m_manager.waitForFinished(10);

@@ -217,7 +217,8 @@ TEST_P(SystemsOnAFullDisk, AreStoredWholeOrToldAsNotStoredWithTheGridShowingWhat
     c.command.run(form, grid);
     commits.setFailing(false);
 
-    expectStoredWholeOrNotAtAll(stored, script, c.command.what, systems(), c.command.after, before, b->Changed());
+    expectStoredWholeOrNotAtAll(stored, script, c.command.what, systems(), c.command.after, before,
+                                b->Changed());
     EXPECT_EQ(form.isVisible(), !(stored && c.command.closes));
     EXPECT_TRUE(grid->ReDraw());
     EXPECT_EQ(names([&](int32_t r) { return grid->GetText(KeitouMei, r); }),

@@ -301,8 +301,8 @@ TEST_F(KeitouWindow, aStoredColumnWidthBeyondTheScreenIsLimitedToTheWorkArea)
         form.reset();
         registry.SaveFormSetting(&named, QStringLiteral("ssKeitou"), before, true, {});
     });
-    registry.SaveFormSetting(&named, QStringLiteral("ssKeitou"), QStringLiteral("2147483647,1,99999,2,1300,3"),
-                             true, {});
+    registry.SaveFormSetting(&named, QStringLiteral("ssKeitou"),
+                             QStringLiteral("2147483647,1,99999,2,1300,3"), true, {});
     openDialog();
     const int work = grid->screen()->availableGeometry().width();
     for (int col = 1; col <= 2; ++col) {

@@ -66,7 +66,8 @@ TEST_F(StoredColumnWidths, ADamagedWidthLeavesTheColumnAtItsOwnWidthAndIsNotStor
 
         for (const char *damaged : {"2147483647", "16777215"}) {
             SCOPED_TRACE(damaged);
-            registry.SaveFormSetting(&named, value, QString::fromLatin1(damaged) + QStringLiteral(",1"), true, {});
+            registry.SaveFormSetting(&named, value, QString::fromLatin1(damaged) + QStringLiteral(",1"), true,
+                                     {});
             form = d.open();
             form->show();
             QApplication::processEvents();
@@ -84,7 +85,8 @@ TEST_F(StoredColumnWidths, ADamagedWidthLeavesTheColumnAtItsOwnWidthAndIsNotStor
             form->close();
             form.reset();
             const QString stored = registry.GetFormSetting(&named, value, {}, true, {});
-            EXPECT_EQ(stored.section(QLatin1Char(','), 0, 0).toStdString(), QString::number(own).toStdString());
+            EXPECT_EQ(stored.section(QLatin1Char(','), 0, 0).toStdString(),
+                      QString::number(own).toStdString());
         }
     }
 }

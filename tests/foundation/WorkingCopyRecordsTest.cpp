@@ -30,7 +30,10 @@ namespace {
 class WorkingCopyRecordsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { path = testsupport::makeTempFolder(QStringLiteral("records")) + QStringLiteral("Zel.ini"); }
+    void SetUp() override
+    {
+        path = testsupport::makeTempFolder(QStringLiteral("records")) + QStringLiteral("Zel.ini");
+    }
 
     // Writes the records as the file holds them before a case.
     void given(const std::vector<WorkingCopyRecords::Record> &records) const
@@ -58,9 +61,14 @@ TEST_F(WorkingCopyRecordsTest, AWindowTakesItsOwnRecordElseThePreferredFreeOneEl
         {"the record that names it already", {{QStringLiteral("/tmp/A.tmp"), {}}, {mine, {}}}, 1, 2},
         {"the preferred one while free", {{{}, {}}, {QStringLiteral("/tmp/A.tmp"), {}}, {{}, {}}}, 3, 3},
         {"the first free one when the preferred is taken",
-         {{QStringLiteral("/tmp/A.tmp"), {}}, {{}, {}}, {QStringLiteral("/tmp/B.tmp"), {}}}, 3, 2},
+         {{QStringLiteral("/tmp/A.tmp"), {}}, {{}, {}}, {QStringLiteral("/tmp/B.tmp"), {}}},
+         3,
+         2},
         {"a new one when every record names a file, gone or not",
-         {{QStringLiteral("/nowhere/GONE.tmp"), QStringLiteral("/p.zel")}, {QStringLiteral("/tmp/A.tmp"), {}}}, 1, 3},
+         {{QStringLiteral("/nowhere/GONE.tmp"), QStringLiteral("/p.zel")},
+          {QStringLiteral("/tmp/A.tmp"), {}}},
+         1,
+         3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,8 +160,10 @@ TEST_F(WorkingCopyRecordsTest, WindowsPickingAtOnceTakeRecordsOfTheirOwn)
         environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         auto &process = pickers.emplace_back(std::make_unique<QProcess>());
         process->setProcessEnvironment(environment);
-        process->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_filter=WorkingCopyRecordsTest.WindowsPickingAtOnceTakeRecordsOfTheirOwn")});
+        process->start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral(
+                "--gtest_filter=WorkingCopyRecordsTest.WindowsPickingAtOnceTakeRecordsOfTheirOwn")});
         ASSERT_TRUE(process->waitForStarted()) << picker;
     }
     for (auto &process : pickers)

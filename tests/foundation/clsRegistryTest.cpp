@@ -334,7 +334,8 @@ TEST_F(RegistryPlacement, ColumnWidthsRoundTripInTheirOrder)
     Grid damaged;
     reg.LoadColumnWidths(&dialog, QStringLiteral("ssKeitou"), &damaged, QString());
     EXPECT_EQ(damaged.widths, (std::vector<int32_t>{0, 1000, 2000, 1800}));
-    reg.SaveFormSetting(&dialog, QStringLiteral("ssKeitou"), QStringLiteral("24001,1,24000,2,2147483647,3"), true, {});
+    reg.SaveFormSetting(&dialog, QStringLiteral("ssKeitou"), QStringLiteral("24001,1,24000,2,2147483647,3"),
+                        true, {});
     Grid wide;
     reg.LoadColumnWidths(&dialog, QStringLiteral("ssKeitou"), &wide, QString());
     EXPECT_EQ(wide.widths, (std::vector<int32_t>{0, 1000, 24000, 3000}));

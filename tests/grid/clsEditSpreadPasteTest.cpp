@@ -280,12 +280,14 @@ TEST_F(EditSpreadPaste, NumberCellsTakeAPastedNumberAsTypedOrNothing)
                           "ままです。値を確かめてから、もう一度貼り付けてください。\n\n") +
                       c.refused);
         if (!c.outOfRange.isEmpty())
-            expectBox(QStringLiteral("貼り付けた次の値は、セルに入力できる範囲の外にあるため、貼り付けませんでした。\n"
-                                     "これらのセルは元のままです。\n\n") +
+            expectBox(QStringLiteral(
+                          "貼り付けた次の値は、セルに入力できる範囲の外にあるため、貼り付けませんでした。\n"
+                          "これらのセルは元のままです。\n\n") +
                       c.outOfRange);
         EXPECT_TRUE(ownerPaste());
         EXPECT_EQ(rowText(2), c.row2);
-        EXPECT_EQ(events.contains(QStringLiteral("AfterPasteCell(2,2)")), c.refused.isEmpty() && c.outOfRange.isEmpty())
+        EXPECT_EQ(events.contains(QStringLiteral("AfterPasteCell(2,2)")),
+                  c.refused.isEmpty() && c.outOfRange.isEmpty())
             << "a refused cell is not committed";
     }
 }

@@ -497,7 +497,8 @@ TEST_P(ListCommandsOnAFullDisk, AreStoredWholeOrToldAsNotStoredWithTheListShowin
     b->setChanged(false);
     ui::ScriptGuard script(failOnUnexpected());
     for (int i = 0; i < c.command.questions; ++i)
-        script.expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("この系統に対して、再計算処理を行ないます。")));
+        script.expect(
+            ui::Answer::msgBox(ui::vbYes, QStringLiteral("この系統に対して、再計算処理を行ないます。")));
     const bool stored = c.commitsStored > 0;
     if (!stored)
         script.expect(ui::Answer::msgBox(ui::vbOK, c.command.what));
@@ -509,7 +510,8 @@ TEST_P(ListCommandsOnAFullDisk, AreStoredWholeOrToldAsNotStoredWithTheListShowin
     key(c.command.key, c.command.modifiers);
     commits.setFailing(false);
 
-    expectStoredWholeOrNotAtAll(stored, script, c.command.what, systems(), c.command.after, before, b->Changed());
+    expectStoredWholeOrNotAtAll(stored, script, c.command.what, systems(), c.command.after, before,
+                                b->Changed());
     for (int32_t K = 1; K <= 2; ++K)
         EXPECT_EQ(form->ss系統リスト->GetText(4, K).trimmed(), QString::number(b->FuuryouHi(K), 'f', 2)) << K;
 }

@@ -193,7 +193,8 @@ TEST(MasterDatabase, AMasterAnotherWindowHasOpenForAMomentIsWaitedFor)
     char held = 0;
     ASSERT_EQ(::read(ready[0], &held, 1), 1);
     ASSERT_EQ(held, 'k');
-    ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << "unexpected message: " << m.toStdString(); });
+    ui::ScriptGuard script(
+        [](const QString &m) { ADD_FAILURE() << "unexpected message: " << m.toStdString(); });
     // The version check of the document layer above, which the built master passes.
     const zel::ScopedHook<bool(const QString &, const QString &, bool)> versionChecked{
         DocumentServices::CheckVersion, [](const QString &, const QString &, bool) { return true; }};
@@ -236,7 +237,8 @@ TEST(MasterDatabase, AMasterThatCannotBeOpenedForAnotherReasonIsNotCalledAForeig
         {"a file that is not a database",
          [&] {
              QFile f(master.path);
-             return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(QByteArray(9000, 'z')) == 9000;
+             return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    f.write(QByteArray(9000, 'z')) == 9000;
          },
          "のファイルではありません。"},
     };

@@ -282,7 +282,8 @@ TEST(AllOrNothing, aProjectThatCannotBeReadBackAfterAFailedChangeIsTold)
 {
     // A project opened while commits can be made to fail.
     ScopedFailingCommits disk;
-    const QString path = testsupport::makeTempFolder(QStringLiteral("allornothing")) + QStringLiteral("work.mdb");
+    const QString path =
+        testsupport::makeTempFolder(QStringLiteral("allornothing")) + QStringLiteral("work.mdb");
     ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEL_MASTER_DATABASE), path));
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     clsBukkenData b;
@@ -290,9 +291,11 @@ TEST(AllOrNothing, aProjectThatCannotBeReadBackAfterAFailedChangeIsTold)
     b.RebuildCaches();
     QtWarnings warnings;
     ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
-    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("設計条件の変更中にエラーが発生しました。変更は保存されていません。")));
+    script.expect(ui::Answer::msgBox(
+        ui::vbOK, QStringLiteral("設計条件の変更中にエラーが発生しました。変更は保存されていません。")));
     disk.setFailing(true, ScopedFailingCommits::After::NothingAnswers);
-    EXPECT_FALSE(AllOrNothing(b, QStringLiteral("設計条件の変更"), [&] { b.setBukkenName(QStringLiteral("新")); }));
+    EXPECT_FALSE(
+        AllOrNothing(b, QStringLiteral("設計条件の変更"), [&] { b.setBukkenName(QStringLiteral("新")); }));
     disk.setFailing(false);
     disk.setStatementsFailing(false);
     ASSERT_EQ(script.shown().size(), 1u);
@@ -301,7 +304,8 @@ TEST(AllOrNothing, aProjectThatCannotBeReadBackAfterAFailedChangeIsTold)
         << script.shown().at(0).prompt.toStdString();
     const QStringList logged = QtWarnings::take();
     ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged[0].contains(QStringLiteral("could not be read back as stored"))) << logged[0].toStdString();
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("could not be read back as stored")))
+        << logged[0].toStdString();
 }
 
 } // namespace

@@ -686,8 +686,8 @@ TEST_F(LifeCycle, aSaveStopsWhenTheWorkingDatabaseDoesNotCloseWhole)
     // The file the disk refused is named: the working database, not the
     // project file, which may lie on a disk with room.
     script.expect(ui::Answer::msgBox(
-        ui::vbOK, QStringLiteral("s.zel を保存できません。\n作業中のデータを保持するテンポラリファイル ") + workPath +
-                      QStringLiteral(" に書き込めません。\n(デバイス I/O エラーです。)")));
+        ui::vbOK, QStringLiteral("s.zel を保存できません。\n作業中のデータを保持するテンポラリファイル ") +
+                      workPath + QStringLiteral(" に書き込めません。\n(デバイス I/O エラーです。)")));
     script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("作業中のデータを開き直せませんでした。")));
     bool saved = false;
     disk.setStatementsFailing(true);

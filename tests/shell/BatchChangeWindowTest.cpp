@@ -190,12 +190,14 @@ TEST_F(BatchChangeWindow, ALongRowOfPastedDigitsIsRefusedAndNeverRaisesAnError)
                 box->setFocus();
                 QCoreApplication::processEvents();
             }
-            ui::script::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
+            ui::script::setFailureHandler(
+                [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
             const ui::ShownCalls shown = script->shown();
             EXPECT_EQ(shown.size() - before, 1u)
                 << "one message for the refused paste, none as the focus leaves and comes back";
             for (size_t i = before; i < shown.size(); ++i)
-                EXPECT_FALSE(shown[i].prompt.contains(QStringLiteral("実行時エラー"))) << shown[i].prompt.toStdString();
+                EXPECT_FALSE(shown[i].prompt.contains(QStringLiteral("実行時エラー")))
+                    << shown[i].prompt.toStdString();
             EXPECT_LE(box->text().size(), 7);
         });
     }

@@ -27,7 +27,8 @@ protected:
         if (reached == Reached::FromTheDrawing)
             discoverDrawing([](QWidget *) {}, [](const QString &, const std::function<QLineEdit *()> &) {});
         else
-            discover(reached == Reached::ByMainWindowCommands ? Part::MainWindow : Part::Editor, [](QWidget *) {});
+            discover(reached == Reached::ByMainWindowCommands ? Part::MainWindow : Part::Editor,
+                     [](QWidget *) {});
     }
 
     // Walks the entries of every window of `part`, those its commands show
@@ -83,9 +84,9 @@ TEST_F(EveryEntry, TheMainWindowAndTheDialogsItsCommandsOpenRefuseEveryPasteTypi
 {
     const auto [windows, entries] = walkPart(Part::MainWindow);
     for (const char *expected :
-         {"frmMain", "frmファイルのプロパティ「ファイルのプロパティ」", "frmファイルのプロパティ「ファイルの新規作成」",
-          "frm風量_サイズ_ダクト材質の一括変更", "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou", "frmInsatu",
-          "frmHelp"})
+         {"frmMain", "frmファイルのプロパティ「ファイルのプロパティ」",
+          "frmファイルのプロパティ「ファイルの新規作成」", "frm風量_サイズ_ダクト材質の一括変更",
+          "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou", "frmInsatu", "frmHelp"})
         EXPECT_TRUE(among(windows, expected)) << expected << " was not found";
     EXPECT_TRUE(asked(ui::DialogKind::Open)) << "the open dialog was not asked for";
     EXPECT_TRUE(inPlaceEntries().contains(QStringLiteral("frmMain/txtKeitouName")))
@@ -160,17 +161,23 @@ using entrybattery::Ending;
 INSTANTIATE_TEST_SUITE_P(
     EveryEntry, EveryDialogEnded,
     ::testing::Values(
-        EndingCase{"MainWindowByTheCloseBox", Reached::ByMainWindowCommands, Ending::CloseBox,
-                   {"frmファイルのプロパティ「ファイルのプロパティ」", "frmファイルのプロパティ「ファイルの新規作成」",
-                    "frm風量_サイズ_ダクト材質の一括変更",
+        EndingCase{"MainWindowByTheCloseBox",
+                   Reached::ByMainWindowCommands,
+                   Ending::CloseBox,
+                   {"frmファイルのプロパティ「ファイルのプロパティ」",
+                    "frmファイルのプロパティ「ファイルの新規作成」", "frm風量_サイズ_ダクト材質の一括変更",
                     "frmKyokubuTeikouSettei", "frmオプション", "frmKeitou", "frmInsatu"}},
-        EndingCase{"MainWindowByOK", Reached::ByMainWindowCommands, Ending::Accept,
-                   {"frmファイルのプロパティ「ファイルのプロパティ」", "frmファイルのプロパティ「ファイルの新規作成」",
-                    "frm風量_サイズ_ダクト材質の一括変更",
+        EndingCase{"MainWindowByOK",
+                   Reached::ByMainWindowCommands,
+                   Ending::Accept,
+                   {"frmファイルのプロパティ「ファイルのプロパティ」",
+                    "frmファイルのプロパティ「ファイルの新規作成」", "frm風量_サイズ_ダクト材質の一括変更",
                     "frmKyokubuTeikouSettei", "frmオプション", "frmInsatu"}},
         EndingCase{"EditorByTheCloseBox", Reached::ByEditorCommands, Ending::CloseBox, {"frmCanvasOption"}},
         EndingCase{"EditorByOK", Reached::ByEditorCommands, Ending::Accept, {"frmCanvasOption"}},
-        EndingCase{"DrawingByTheCloseBox", Reached::FromTheDrawing, Ending::CloseBox,
+        EndingCase{"DrawingByTheCloseBox",
+                   Reached::FromTheDrawing,
+                   Ending::CloseBox,
                    {"frmCanvasChamberDataEdit", "frmCanvasTextEdit"}},
         EndingCase{"DrawingByOK", Reached::FromTheDrawing, Ending::Accept, {"frmCanvasChamberDataEdit"}}),
     [](const ::testing::TestParamInfo<EndingCase> &row) { return std::string(row.param.name); });

@@ -576,7 +576,8 @@ TEST_F(MainWindowTest, TheCoefficientTakesNegativeValuesItsFormatCanShow)
             QGuiApplication::clipboard()->setText(c.input);
             clickCell(C::Keisuu, 2);
             if (c.rangeTold)
-                script->expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("「") + c.input + QStringLiteral("」（")));
+                script->expect(
+                    ui::Answer::msgBox(ui::vbOK, QStringLiteral("「") + c.input + QStringLiteral("」（")));
             form->clsesKeitouMeisai->Paste();
         } else {
             enter(C::Keisuu, 2, c.input);

@@ -66,7 +66,8 @@ public:
         if (m_process.state() != QProcess::NotRunning)
             return QStringLiteral("running");
         return QStringLiteral("ended (%1 %2)")
-            .arg(m_process.exitStatus() == QProcess::CrashExit ? QStringLiteral("by signal") : QStringLiteral("with"))
+            .arg(m_process.exitStatus() == QProcess::CrashExit ? QStringLiteral("by signal")
+                                                               : QStringLiteral("with"))
             .arg(m_process.exitCode());
     }
 

@@ -85,7 +85,8 @@ TEST_F(StartedProgramTest, ANameTheShellSplitAtItsBlanksIsOpenedByTheRunningWind
     }
 
     QString told;
-    const QString notFound = QStringLiteral("'") + docs + QStringLiteral("two blanks.zel' が見つかりません。");
+    const QString notFound =
+        QStringLiteral("'") + docs + QStringLiteral("two blanks.zel' が見つかりません。");
     StartedProgram second(programFolder, split(twoBlanks));
     const auto said = [&] {
         told += running.output();

@@ -36,7 +36,8 @@ QSize storedSize(const QString &section)
 
 void store(const QString &section, const QString &placement)
 {
-    ASSERT_TRUE(win32::WritePrivateProfileString(section, QStringLiteral("Window"), placement, modPublic::IniFilePath));
+    ASSERT_TRUE(win32::WritePrivateProfileString(section, QStringLiteral("Window"), placement,
+                                                 modPublic::IniFilePath));
 }
 
 class MainWindowSize : public ShellFixture
@@ -60,9 +61,12 @@ TEST_F(MainWindowSize, AStoredSizeCutToTheScreenIsStoredBackUnlessTheUserResized
         QSize expected;
     };
     const Case cases[] = {
-        {"larger screen's size, not resized", QStringLiteral("10,10,3000,2000,0"), std::nullopt, QSize(3000, 2000)},
-        {"larger screen's size, maximised", QStringLiteral("10,10,3000,2000,2"), std::nullopt, QSize(3000, 2000)},
-        {"larger screen's size, resized", QStringLiteral("10,10,3000,2000,0"), QSize(640, 480), QSize(640, 480)},
+        {"larger screen's size, not resized", QStringLiteral("10,10,3000,2000,0"), std::nullopt,
+         QSize(3000, 2000)},
+        {"larger screen's size, maximised", QStringLiteral("10,10,3000,2000,2"), std::nullopt,
+         QSize(3000, 2000)},
+        {"larger screen's size, resized", QStringLiteral("10,10,3000,2000,0"), QSize(640, 480),
+         QSize(640, 480)},
         {"damaged size", QStringLiteral("7680,4320,20000,20000,0"), std::nullopt, work.size()},
     };
     for (const Case &c : cases) {
@@ -165,7 +169,8 @@ public:
         QProcess helper;
         helper.setProcessEnvironment(environment());
         helper.start(QStringLiteral("python3"),
-                     QStringList{testsupport::sourceDir() + QStringLiteral("/tests/shell/x11windows.py")} + arguments);
+                     QStringList{testsupport::sourceDir() + QStringLiteral("/tests/shell/x11windows.py")} +
+                         arguments);
         helper.waitForFinished(30000);
         return QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
     }
@@ -206,7 +211,8 @@ public:
         const QStringList f = ask({QStringLiteral("frame"), title}).split(QLatin1Char(' '));
         if (f.size() != 5)
             return std::nullopt;
-        return std::make_pair(QRect(f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt()), f[4] == QStringLiteral("1"));
+        return std::make_pair(QRect(f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt()),
+                              f[4] == QStringLiteral("1"));
     }
 
 private:

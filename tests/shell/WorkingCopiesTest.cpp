@@ -471,8 +471,9 @@ TEST_F(WorkingCopies, TheWorkOfAWindowStartedWhileAnotherOpensAProjectIsOffered)
     // It opens the next project: it deletes its working database, waits for
     // the lock to clear its record, and is stopped there.
     {
-        const int lock = ::open(QFile::encodeName(modPublic::IniFilePath + QStringLiteral(".lock")).constData(),
-                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const int lock =
+            ::open(QFile::encodeName(modPublic::IniFilePath + QStringLiteral(".lock")).constData(),
+                   O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_EQ(::flock(lock, LOCK_EX), 0);
         const auto unlock = qScopeGuard([lock] { ::close(lock); });
         ASSERT_EQ(modMain::HandOver(programChannel(), next), modMain::HandOverResult::Taken);
@@ -563,7 +564,8 @@ TEST_F(WorkingCopies, AWindowsWorkIsNeitherOfferedNorDeletedWhileItsSaveFails)
     {
         const char *name;
         const char *role;
-    } cases[] = {{"its window shows the failure box", "waiting"}, {"its window is stopped in that box", "stopped"}};
+    } cases[] = {{"its window shows the failure box", "waiting"},
+                 {"its window is stopped in that box", "stopped"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QProcess first;
@@ -573,8 +575,10 @@ TEST_F(WorkingCopies, AWindowsWorkIsNeitherOfferedNorDeletedWhileItsSaveFails)
         environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
         environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         first.setProcessEnvironment(environment);
-        first.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=WorkingCopies.AWindowsWorkIsNeitherOfferedNorDeletedWhileItsSaveFails")});
+        first.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral(
+                "--gtest_filter=WorkingCopies.AWindowsWorkIsNeitherOfferedNorDeletedWhileItsSaveFails")});
         const auto killed = qScopeGuard([&first] {
             first.kill();
             first.waitForFinished(30000);
@@ -582,8 +586,8 @@ TEST_F(WorkingCopies, AWindowsWorkIsNeitherOfferedNorDeletedWhileItsSaveFails)
         ASSERT_TRUE(first.waitForStarted(30000));
         ASSERT_TRUE(testsupport::waitForLine(first, "in the failure box")) << first.readAll().toStdString();
         if (qstrcmp(c.role, "stopped") == 0) {
-            ASSERT_TRUE(RunningProgram::eventually([&] { return RunningProgram::isStopped(pid_t(first.processId())); },
-                                                   true));
+            ASSERT_TRUE(RunningProgram::eventually(
+                [&] { return RunningProgram::isStopped(pid_t(first.processId())); }, true));
         }
         const QStringList copies = workingCopiesIn(working);
         ASSERT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();

@@ -84,7 +84,8 @@ TEST_F(DocumentCommands, ANameWithAControlCharacterIsRefusedBeforeAnythingIsWrit
         w->mnuFileSaveAs_Click();
         const ui::Shown asked = script->shown().at(before);
         EXPECT_FALSE(asked.file.fileName.contains(c.character))
-            << "the dialog proposed a name it cannot write: " << asked.file.fileName.toUtf8().toPercentEncoding().toStdString();
+            << "the dialog proposed a name it cannot write: "
+            << asked.file.fileName.toUtf8().toPercentEncoding().toStdString();
         EXPECT_EQ(QDir(docs).entryList(QDir::Files), QStringList{QStringLiteral("AB")});
         ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
         EXPECT_EQ(existing.readAll(), QByteArray("kept"));
@@ -525,7 +526,8 @@ TEST_F(DocumentCommands, QuittingWithSaveOnADiskThatNoLongerAnswersSaysWhereTheW
 
     script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("無題 は変更されています。保存しますか?")));
     script->expect(Answer::save(docs + QStringLiteral("a.zel")));
-    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("a.zel を保存できません。\n作業中のデータを保持するテンポラリファイル ")));
+    script->expect(Answer::msgBox(
+        ui::vbOK, QStringLiteral("a.zel を保存できません。\n作業中のデータを保持するテンポラリファイル ")));
     script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("作業中のデータを開き直せませんでした。")));
     disk.setStatementsFailing(true, modPublic::TempFolder);
     // The last edit is lost with the write the disk refused.

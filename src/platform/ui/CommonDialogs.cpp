@@ -58,7 +58,8 @@ bool usablePath(const QString &path)
 {
     if (std::none_of(path.begin(), path.end(), isForbiddenInFileName))
         return true;
-    MsgBox(QStringLiteral("ファイル名に使用できない文字（制御文字）が含まれています。\r\n別の名前を指定してください。"),
+    MsgBox(QStringLiteral(
+               "ファイル名に使用できない文字（制御文字）が含まれています。\r\n別の名前を指定してください。"),
            vbOKOnly | vbExclamation);
     return false;
 }

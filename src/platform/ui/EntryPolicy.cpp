@@ -137,7 +137,10 @@ bool typeHalfWidth(QObject *watched, QEvent *event)
 class EntryPolicy : public QObject
 {
 public:
-    explicit EntryPolicy(QObject *parent) : QObject(parent) { setObjectName(QStringLiteral("ui::EntryPolicy")); }
+    explicit EntryPolicy(QObject *parent) : QObject(parent)
+    {
+        setObjectName(QStringLiteral("ui::EntryPolicy"));
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

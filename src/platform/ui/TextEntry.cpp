@@ -203,7 +203,8 @@ public:
     {
         if (!m_codePage || m_maxBytes <= 0)
             return 0;
-        const int32_t room = m_maxBytes - cp932::byteLength(text.left(head)) - cp932::byteLength(text.right(tail));
+        const int32_t room =
+            m_maxBytes - cp932::byteLength(text.left(head)) - cp932::byteLength(text.right(tail));
         return room <= 0 ? -1 : room;
     }
 
@@ -236,7 +237,8 @@ public:
             while (head < shorter && m_text[head] == input[head])
                 ++head;
             tail = 0;
-            while (tail < shorter - head && m_text[m_text.size() - 1 - tail] == input[input.size() - 1 - tail])
+            while (tail < shorter - head &&
+                   m_text[m_text.size() - 1 - tail] == input[input.size() - 1 - tail])
                 ++tail;
         }
         // Never split a surrogate pair between the kept and the inserted part.

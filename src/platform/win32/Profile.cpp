@@ -802,7 +802,8 @@ namespace {
 // asked only once the lock is held, so that what it reads of the file stays
 // true until the writes are in. A missing file reads as no bytes: it (and
 // its folder) is made only when something is set.
-bool writeLocked(const QString &path, const std::function<std::vector<ProfileWrite>(bool fileExists)> &writesFor)
+bool writeLocked(const QString &path,
+                 const std::function<std::vector<ProfileWrite>(bool fileExists)> &writesFor)
 {
     bool allStored = true;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));

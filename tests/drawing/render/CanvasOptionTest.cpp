@@ -218,7 +218,8 @@ TEST_F(CanvasOption, APastedCountTheBoxCannotTakeIsRefusedWithOneMessage)
     } cases[] = {
         {"22 nines, Tab", QStringLiteral("9999999999999999999999"),
          [](frmCanvasOption *d) { QTest::keyClick(d->txtGrid, Qt::Key_Tab); }},
-        {"1,200, Tab", QStringLiteral("1,200"), [](frmCanvasOption *d) { QTest::keyClick(d->txtGrid, Qt::Key_Tab); }},
+        {"1,200, Tab", QStringLiteral("1,200"),
+         [](frmCanvasOption *d) { QTest::keyClick(d->txtGrid, Qt::Key_Tab); }},
         {"1,200, the close box", QStringLiteral("1,200"), [](frmCanvasOption *d) { d->close(); }},
         {"1,200, 閉じる", QStringLiteral("1,200"), [](frmCanvasOption *d) { d->cmdClose_Click(); }},
         {"400 digits, the close box", QString(400, QLatin1Char('9')), [](frmCanvasOption *d) { d->close(); }},

@@ -224,7 +224,8 @@ TEST_F(DuctSizeDspOption, AMissingMasterIsReportedAndNothingIsWritten)
     ASSERT_TRUE(QFile::remove(masterPath()));
     tick(8);
     script->expect(Answer::msgBox(ui::vbYes, MasterQuestion));
-    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("'ZelMaster.mdb' を開けません。\n(ファイルが見つかりませんでした。)")));
+    script->expect(Answer::msgBox(
+        ui::vbOK, QStringLiteral("'ZelMaster.mdb' を開けません。\n(ファイルが見つかりませんでした。)")));
     dialog()->cmdMasterUpdate_Click();
     EXPECT_FALSE(QFile::exists(masterPath()));
     EXPECT_FALSE(project->BuzaiHyoujiSettei(1, 8));

@@ -83,18 +83,21 @@ TEST_F(UndeclaredBox, ControlCharactersAreRefusedAndNamedWhicheverWayTheyArrive)
             QCoreApplication::processEvents();
         },
     };
-    const char *wayNames[] = {"pasted by key", "pasted by the box's paste", "typed", "committed by an input method"};
+    const char *wayNames[] = {"pasted by key", "pasted by the box's paste", "typed",
+                              "committed by an input method"};
     for (size_t way = 0; way < std::size(ways); ++way) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", " + wayNames[way]);
             box->clear();
-            script.expect(ui::Answer::msgBox(ui::vbOK, c.named + QStringLiteral(" は制御文字のため入力できません。")));
+            script.expect(
+                ui::Answer::msgBox(ui::vbOK, c.named + QStringLiteral(" は制御文字のため入力できません。")));
             ways[way](c.input);
             EXPECT_EQ(box->text(), c.kept);
         }
     }
     for (const ui::Shown &shown : script.shown()) {
-        EXPECT_FALSE(shown.prompt.contains(QStringLiteral("「 」")) || shown.prompt.contains(QStringLiteral("「」")))
+        EXPECT_FALSE(shown.prompt.contains(QStringLiteral("「 」")) ||
+                     shown.prompt.contains(QStringLiteral("「」")))
             << shown.prompt.toStdString();
         EXPECT_EQ(shown.prompt.indexOf(QChar(0)), -1);
     }
@@ -133,7 +136,8 @@ TEST_F(UndeclaredBox, InvisibleCharactersAFieldCannotHoldAreShownByName)
         SCOPED_TRACE(c.named.toStdString());
         box->setText(QStringLiteral("ab"));
         box->end(false);
-        script.expect(ui::Answer::msgBox(ui::vbOK, c.named + QStringLiteral("は保存できない文字のため入力できません。")));
+        script.expect(ui::Answer::msgBox(
+            ui::vbOK, c.named + QStringLiteral("は保存できない文字のため入力できません。")));
         pasteByKey(QStringLiteral("1") + c.character + QStringLiteral("2"));
         EXPECT_EQ(box->text(), QStringLiteral("ab12"));
     }
@@ -399,7 +403,8 @@ TEST(EntryMessage, AMessageAboutAnInputLeavesTheEditOpenAndUncommitted)
         EXPECT_TRUE(grid->EditMode()) << "the edit is still open after the message";
         EXPECT_EQ(editor->text(), QStringLiteral("new"));
         QTest::keyClick(editor, Qt::Key_Escape);
-        EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("old")) << "nothing was committed, so Escape gives it back";
+        EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("old"))
+            << "nothing was committed, so Escape gives it back";
     }
     {
         SCOPED_TRACE("a box that closes when it loses the focus");

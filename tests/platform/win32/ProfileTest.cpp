@@ -378,8 +378,8 @@ TEST_F(ProfileTest, ASnapshotKnowsAFileDatedAnyYear)
         SCOPED_TRACE(date.name);
         const struct timespec times[2] = {{time_t(date.seconds), 0}, {time_t(date.seconds), 0}};
         struct stat st;
-        if (::utimensat(AT_FDCWD, native.constData(), times, 0) != 0 || ::stat(native.constData(), &st) != 0 ||
-            int64_t(st.st_mtim.tv_sec) != date.seconds)
+        if (::utimensat(AT_FDCWD, native.constData(), times, 0) != 0 ||
+            ::stat(native.constData(), &st) != 0 || int64_t(st.st_mtim.tv_sec) != date.seconds)
             GTEST_SKIP() << "the file system of the test's folder cannot date a file " << date.name;
         const ProfileSnapshot snapshot = ProfileSnapshot::Read(ini);
         EXPECT_TRUE(snapshot.IsCurrent());
