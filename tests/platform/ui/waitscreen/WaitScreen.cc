@@ -85,6 +85,10 @@ int wait(int &argc, char **argv)
     whenExists(folder.filePath(QStringLiteral("box")), &window, [&] {
         QMessageBox box(QMessageBox::Question, QStringLiteral("ZEL"), QStringLiteral("保存しますか?"),
                         QMessageBox::Yes | QMessageBox::No, &window);
+        // Large enough to lie over part of the cells wherever it is placed
+        // on the 800×600 screen: on a busy machine the box can be placed by
+        // a position of the window that the window manager changed since.
+        box.setStyleSheet(QStringLiteral("QLabel { min-width: 600px; min-height: 450px; }"));
         whenExists(folder.filePath(QStringLiteral("close")), &box,
                    [&box] { box.button(QMessageBox::No)->click(); });
         box.exec();
