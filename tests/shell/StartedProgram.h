@@ -12,7 +12,10 @@
 #include <QStringList>
 #include <QThread>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/types.h>
 
 namespace shelltest {
 
@@ -52,6 +55,12 @@ public:
     }
 
     bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+    // Stops it where it is (SIGSTOP), as a machine too busy to run it does,
+    // and lets it go on (SIGCONT): what happened meanwhile reaches it at
+    // once, in one go.
+    void pause() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
 
     // Waits up to a minute for it to end by itself (a start that handed its
     // file to a running window); false when it still runs.

@@ -253,8 +253,10 @@ std::string describe(const std::optional<std::pair<QRect, bool>> &f)
 // work area, or at its size moved into the corner, and that was stored: the
 // program fitted the window again at every size the window manager passed
 // through while it put the window back, for five seconds, and so also undid
-// a move the user made then. The window comes back where it was; a move
-// right after it stays, even partly off the screen; both are stored.
+// a move the user made then; and a program too busy to hear of the window
+// given back before the user moved it pulled it back into the screen. The
+// window comes back where it was; a move right after it stays, even partly
+// off the screen; both are stored.
 TEST_F(FramedMainWindow, AWindowGivenBackFromMaximisedIsWhereTheUserPutIt)
 {
     struct Case
@@ -297,6 +299,11 @@ TEST_F(FramedMainWindow, AWindowGivenBackFromMaximisedIsWhereTheUserPutIt)
             return f && f->second;
         };
         ASSERT_TRUE(StartedProgram::eventually(maximised, true)) << describe(frame());
+        // The program has taken in that it is maximised; then it is too busy
+        // to run while the window manager gives the window back and the user
+        // moves it, so that it hears of both at once.
+        ASSERT_EQ(desktop.ask({QStringLiteral("ping"), title}), QStringLiteral("1"));
+        program->pause();
         desktop.ask({QStringLiteral("restore"), title});
         const std::optional<std::pair<QRect, bool>> back(std::make_pair(normal, false));
         ASSERT_EQ(StartedProgram::eventually(frame, back), back) << describe(frame());
@@ -307,6 +314,9 @@ TEST_F(FramedMainWindow, AWindowGivenBackFromMaximisedIsWhereTheUserPutIt)
             return f ? f->first.topLeft() : QPoint();
         };
         ASSERT_EQ(StartedProgram::eventually(at, moved), moved) << describe(frame());
+        program->resume();
+        ASSERT_EQ(desktop.ask({QStringLiteral("ping"), title}), QStringLiteral("1"));
+        ASSERT_EQ(at(), moved) << describe(frame());
         desktop.ask({QStringLiteral("close"), title});
         ASSERT_TRUE(program->ends()) << program->output().toStdString();
         const clsINIFile::WindowPlacement p = clsINIFile().ReadWindowPlacement(QStringLiteral("Main"), {});

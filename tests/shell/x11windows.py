@@ -15,6 +15,10 @@
                                     window, as its close box does
     x11windows.py inside <title>    prints "x y width height" of the window's
                                     inside (without the frame)
+    x11windows.py ping <title>      pings the window's program as a window
+                                    manager does (_NET_WM_PING) and prints 1
+                                    once it answers: it has then read every
+                                    event the display sent it before
     x11windows.py keys <title> k... makes the window the active one and
                                     types the keys, each a key name or names
                                     joined by "+" to be held together
@@ -29,7 +33,9 @@ The display is $DISPLAY. Only the X library (libX11) is used, through ctypes.
 """
 import ctypes
 import ctypes.util
+import os
 import sys
+import time
 
 x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -151,6 +157,36 @@ def inside(window):
     return (x.value, y.value, w.value, h.value)
 
 
+def ping(window):
+    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x11.XPending.argtypes = [ctypes.c_void_p]
+    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(Event)]
+    # The answer is sent to the root window, for those who listen to its
+    # structure (Qt) or to its substructure (the standard).
+    x11.XSelectInput(display, root, (1 << 17) | (1 << 19))
+    stamp = 1 + os.getpid()
+    event = Event()
+    event.client.type = 33  # ClientMessage
+    event.client.window = window
+    event.client.message_type = atom("WM_PROTOCOLS")
+    event.client.format = 32
+    event.client.data[0] = atom("_NET_WM_PING")
+    event.client.data[1] = stamp
+    event.client.data[2] = window
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    deadline = time.monotonic() + 25
+    while time.monotonic() < deadline:
+        while x11.XPending(display):
+            x11.XNextEvent(display, ctypes.byref(event))
+            if (event.client.type == 33 and event.client.data[0] == atom("_NET_WM_PING")
+                    and event.client.data[1] == stamp):
+                print(1)
+                return
+        time.sleep(0.02)
+    print(0)
+
+
 def keys(window, names):
     xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
     xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
@@ -217,6 +253,8 @@ def main():
         print(*frame(window))
     elif command == "inside":
         print(*inside(window))
+    elif command == "ping":
+        ping(window)
     elif command == "keys":
         keys(window, sys.argv[3:])
     elif command in ("maximize", "restore"):

@@ -21,15 +21,23 @@ namespace {
 // is the program's.
 constexpr char FitAgainProperty[] = "ui::ScreenFit.fitAgain";
 constexpr char FrameProperty[] = "ui::ScreenFit.frame";
-// Set on a window that has just left the maximised or full-screen state:
-// the inside size it had then. The desktop gives the window back its normal
-// rectangle, which it remembered, after it has told the new state (first
-// putting the frame back around the maximised size, which is no rectangle
-// of the window's); the first size other than this one is that rectangle.
-// It is fitted only when it does not fit the work area (a window that was
-// maximised before it was ever shown has a normal rectangle that was placed
-// with a frame it could only expect), and left as it is otherwise: what the
-// user does with the window afterwards is the user's.
+// Set on a window that was maximised or made full-screen before it was ever
+// on the screen in its normal state: its normal rectangle was placed with a
+// frame it could only expect, and is looked at once, when the desktop first
+// gives it back. A window shown in its normal state has a normal rectangle
+// that was fitted or put by the user, and the desktop gives that back as it
+// was. Where the window is once the program hears of it being given back is
+// not told apart from a move of the user's right after (a busy program hears
+// of both at once), so it is never looked at again.
+constexpr char UnplacedNormalProperty[] = "ui::ScreenFit.unplacedNormal";
+// Set on such a window that has just left the maximised or full-screen
+// state: the inside size it had then. The desktop gives the window back its
+// normal rectangle, which it remembered, after it has told the new state
+// (first putting the frame back around the maximised size, which is no
+// rectangle of the window's); the first size other than this one is that
+// rectangle. It is fitted only when it does not fit the work area, and left
+// as it is otherwise: what the user does with the window afterwards is the
+// user's.
 constexpr char RestoringProperty[] = "ui::ScreenFit.restoring";
 // Set on a window that has been given back its normal rectangle: the frame
 // margins it was last looked at with. The desktop may tell the frame of the
@@ -43,6 +51,10 @@ constexpr char RestoredFrameProperty[] = "ui::ScreenFit.restoredFrame";
 // puts the window's buttons below the work area, and the program may not
 // hear of it: once the window is mapped, it is placed again.
 constexpr char OversizeProperty[] = "ui::ScreenFit.oversize";
+
+// The states in which the window manager gives the window a rectangle of
+// its own, keeping the normal one to give back.
+constexpr Qt::WindowStates WideStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // A window of the program that the rule places: not a menu, tooltip or
 // other popup, which Qt puts beside what opened it.
@@ -129,6 +141,7 @@ public:
                 // the fit takes the frame it is expected to get, and is done
                 // again once the window is on the screen with its own.
                 fit(widget);
+                widget->setProperty(UnplacedNormalProperty, bool(widget->windowState() & WideStates));
                 widget->setProperty(FitAgainProperty, true);
                 widget->setProperty(OversizeProperty, oversize(widget));
                 widget->setProperty(FrameProperty, QVariant::fromValue(FormPlacement::FrameMargins(widget)));
@@ -137,11 +150,14 @@ public:
         case QEvent::WindowStateChange:
             if (auto *widget = qobject_cast<QWidget *>(watched); widget && placed(widget)) {
                 const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-                const Qt::WindowStates wide = Qt::WindowMaximized | Qt::WindowFullScreen;
-                const Qt::WindowStates away = wide | Qt::WindowMinimized;
+                const Qt::WindowStates away = WideStates | Qt::WindowMinimized;
                 widget->setProperty(RestoringProperty, QVariant());
                 widget->setProperty(RestoredFrameProperty, QVariant());
-                if (widget->isVisible() && (change->oldState() & wide) && !(widget->windowState() & away))
+                // Maximised before the desktop first framed it.
+                if ((widget->windowState() & WideStates) && widget->property(FitAgainProperty).toBool())
+                    widget->setProperty(UnplacedNormalProperty, true);
+                if (widget->isVisible() && widget->property(UnplacedNormalProperty).toBool() &&
+                    (change->oldState() & WideStates) && !(widget->windowState() & away))
                     widget->setProperty(RestoringProperty, widget->size());
             }
             break;
@@ -178,6 +194,7 @@ private:
         if (!widget->isVisible() ||
             (widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
             return;
+        widget->setProperty(UnplacedNormalProperty, false);
         widget->setProperty(RestoredFrameProperty, QVariant::fromValue(FormPlacement::FrameMargins(widget)));
         fit(widget);
     }

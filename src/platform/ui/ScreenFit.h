@@ -6,9 +6,10 @@
 // (FormPlacement::ToStore). A window that cannot be made as small (a fixed
 // dialog taller than the work area) is placed so that its lowest row of
 // buttons is inside, its top giving way. A window given back its normal
-// rectangle from maximised keeps that rectangle; it is fitted only when the
-// rectangle does not fit the work area. A move or resize of the user's is
-// never undone.
+// rectangle from maximised keeps that rectangle; only a window maximised
+// before it was ever on the screen in its normal state has it fitted, the
+// first time, when it does not fit the work area. A move or resize of the
+// user's is never undone.
 // Menus, tooltips and other popups are left where Qt puts them.
 #pragma once
 
