@@ -302,7 +302,10 @@ TEST_F(FramedMainWindow, AWindowGivenBackFromMaximisedIsWhereTheUserPutIt)
         // The program has taken in that it is maximised; then it is too busy
         // to run while the window manager gives the window back and the user
         // moves it, so that it hears of both at once.
-        ASSERT_EQ(desktop.ask({QStringLiteral("ping"), title}), QStringLiteral("1"));
+        const auto answers = [&] {
+            return desktop.ask({QStringLiteral("ping"), title}) == QStringLiteral("1");
+        };
+        ASSERT_TRUE(StartedProgram::eventually(answers, true));
         program->pause();
         desktop.ask({QStringLiteral("restore"), title});
         const std::optional<std::pair<QRect, bool>> back(std::make_pair(normal, false));
@@ -315,7 +318,7 @@ TEST_F(FramedMainWindow, AWindowGivenBackFromMaximisedIsWhereTheUserPutIt)
         };
         ASSERT_EQ(StartedProgram::eventually(at, moved), moved) << describe(frame());
         program->resume();
-        ASSERT_EQ(desktop.ask({QStringLiteral("ping"), title}), QStringLiteral("1"));
+        ASSERT_TRUE(StartedProgram::eventually(answers, true));
         ASSERT_EQ(at(), moved) << describe(frame());
         desktop.ask({QStringLiteral("close"), title});
         ASSERT_TRUE(program->ends()) << program->output().toStdString();

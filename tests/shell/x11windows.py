@@ -119,9 +119,7 @@ def frame(window):
     return (x.value - left, y.value - top, w.value + left + right, h.value + top + bottom, int(maximized))
 
 
-def send(window, message, *data):
-    """A request to the window manager about the window, as a pager or the
-    user's desktop sends it."""
+def client_message(window, message, *data):
     event = Event()
     event.client.type = 33  # ClientMessage
     event.client.window = window
@@ -129,8 +127,14 @@ def send(window, message, *data):
     event.client.format = 32
     for n, value in enumerate(data):
         event.client.data[n] = value
+    return event
+
+
+def send(window, message, *data):
+    """A request to the window manager about the window, as a pager or the
+    user's desktop sends it."""
     mask = (1 << 19) | (1 << 20)  # SubstructureRedirect, SubstructureNotify
-    x11.XSendEvent(display, root, 0, mask, ctypes.byref(event))
+    x11.XSendEvent(display, root, 0, mask, ctypes.byref(client_message(window, message, *data)))
     x11.XFlush(display)
 
 
@@ -165,14 +169,8 @@ def ping(window):
     # structure (Qt) or to its substructure (the standard).
     x11.XSelectInput(display, root, (1 << 17) | (1 << 19))
     stamp = 1 + os.getpid()
-    event = Event()
-    event.client.type = 33  # ClientMessage
-    event.client.window = window
-    event.client.message_type = atom("WM_PROTOCOLS")
-    event.client.format = 32
-    event.client.data[0] = atom("_NET_WM_PING")
-    event.client.data[1] = stamp
-    event.client.data[2] = window
+    event = client_message(window, "WM_PROTOCOLS", atom("_NET_WM_PING"), stamp, window)
+    # To the program that made the window (no event mask).
     x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     x11.XFlush(display)
     deadline = time.monotonic() + 25
