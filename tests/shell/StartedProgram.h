@@ -56,12 +56,6 @@ public:
 
     bool isRunning() const { return m_process.state() == QProcess::Running; }
 
-    // Stops it where it is (SIGSTOP), as a machine too busy to run it does,
-    // and lets it go on (SIGCONT): what happened meanwhile reaches it at
-    // once, in one go.
-    void pause() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
-    void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
-
     // Waits up to a minute for it to end by itself (a start that handed its
     // file to a running window); false when it still runs.
     bool ends()
@@ -102,6 +96,29 @@ public:
             value = read();
         }
         return value;
+    }
+
+    // Stops it where it is (SIGSTOP), whatever it holds, as a machine too
+    // busy to run it does; true once it is stopped.
+    bool stopHere()
+    {
+        const pid_t pid = pid_t(m_process.processId());
+        ::kill(pid, SIGSTOP);
+        return eventually([pid] { return isStopped(pid); }, true);
+    }
+    // SIGCONT lets it go on: what happened meanwhile reaches it at once.
+    void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
+
+    // Whether the process is stopped: the state letter of /proc/<pid>/stat,
+    // after the name in brackets.
+    static bool isStopped(pid_t pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = stat.readAll();
+        const qsizetype name = text.lastIndexOf(')');
+        return name >= 0 && text.mid(name + 2, 1) == "T";
     }
 
     // The hand-over channel the program itself uses.

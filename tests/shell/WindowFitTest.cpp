@@ -306,7 +306,7 @@ TEST_F(FramedMainWindow, AWindowGivenBackFromMaximisedIsWhereTheUserPutIt)
             return desktop.ask({QStringLiteral("ping"), title}) == QStringLiteral("1");
         };
         ASSERT_TRUE(StartedProgram::eventually(answers, true));
-        program->pause();
+        ASSERT_TRUE(program->stopHere());
         desktop.ask({QStringLiteral("restore"), title});
         const std::optional<std::pair<QRect, bool>> back(std::make_pair(normal, false));
         ASSERT_EQ(StartedProgram::eventually(frame, back), back) << describe(frame());

@@ -116,28 +116,6 @@ public:
         ::close(lock);
         ::close(queue);
     }
-    // SIGCONT lets it go on.
-    void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
-
-    // Stops it where it is, whatever it holds; true once it is stopped.
-    bool stopHere()
-    {
-        const pid_t pid = pid_t(m_process.processId());
-        ::kill(pid, SIGSTOP);
-        return eventually([pid] { return isStopped(pid); }, true);
-    }
-
-    // Whether the process is stopped: the state letter of /proc/<pid>/stat,
-    // after the name in brackets.
-    static bool isStopped(pid_t pid)
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray text = stat.readAll();
-        const qsizetype name = text.lastIndexOf(')');
-        return name >= 0 && text.mid(name + 2, 1) == "T";
-    }
 };
 
 class WorkingCopies : public ShellFixture
