@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -548,7 +549,10 @@ TEST_F(SharedSettingsTest, ALockFileOfAnotherUserIsNotReplacedWhileItIsHeld)
 
 // A window stopped (SIGSTOP, a debugger) while it waits for its turn holds
 // the queue of the writes; the other windows' writes pass it by and are
-// made once the lock is free.
+// made once the lock is free. Without the second case, a write that a busy
+// machine let run only now and then gave up before it had looked whether
+// the queue's holder was stopped: it looked every so many polls, not every
+// so long.
 TEST_F(SharedSettingsTest, AWindowStoppedWhileItWaitsForItsTurnStopsNoOtherWrite)
 {
     if (qEnvironmentVariableIsSet("ZEL_TEST_STOPPED_WRITER")) {
@@ -556,29 +560,66 @@ TEST_F(SharedSettingsTest, AWindowStoppedWhileItWaitsForItsTurnStopsNoOtherWrite
         ASSERT_TRUE(setRecord(2, workingDatabase(2, 1)));
         return;
     }
-    LockHolder holder(path + QStringLiteral(".lock"));
-    ASSERT_TRUE(holder.holding());
-    const std::unique_ptr<QProcess> stopped =
-        startThisTest("AWindowStoppedWhileItWaitsForItsTurnStopsNoOtherWrite",
-                      {{QStringLiteral("ZEL_TEST_STOPPED_WRITER"), path}});
-    ASSERT_TRUE(stopped->waitForStarted());
-    for (int wait = 0; wait < 60000 && testsupport::waitingLockRequests(path + QStringLiteral(".lock")) < 1;
-         ++wait)
-        QThread::msleep(1);
-    ASSERT_EQ(testsupport::waitingLockRequests(path + QStringLiteral(".lock")), 1);
-    const pid_t pid = pid_t(stopped->processId());
-    ::kill(pid, SIGSTOP);
-    siginfo_t info{};
-    ASSERT_EQ(::waitid(P_PID, id_t(pid), &info, WSTOPPED | WNOWAIT), 0);
+    if (qEnvironmentVariableIsSet("ZEL_TEST_STARVED_WRITER")) {
+        modPublic::IniFilePath = qEnvironmentVariable("ZEL_TEST_STARVED_WRITER");
+        ASSERT_TRUE(setRecord(1, workingDatabase(1, 2))) << win32::GetLastError();
+        return;
+    }
+    for (const bool starved : {false, true}) {
+        const int round = starved ? 2 : 1;
+        SCOPED_TRACE(starved ? "the other write starved of the processor" : "the other write runs");
+        LockHolder holder(path + QStringLiteral(".lock"));
+        ASSERT_TRUE(holder.holding());
+        const std::unique_ptr<QProcess> stopped =
+            startThisTest("AWindowStoppedWhileItWaitsForItsTurnStopsNoOtherWrite",
+                          {{QStringLiteral("ZEL_TEST_STOPPED_WRITER"), path}});
+        ASSERT_TRUE(stopped->waitForStarted());
+        for (int wait = 0;
+             wait < 60000 && testsupport::waitingLockRequests(path + QStringLiteral(".lock")) < 1; ++wait)
+            QThread::msleep(1);
+        ASSERT_EQ(testsupport::waitingLockRequests(path + QStringLiteral(".lock")), 1);
+        const pid_t pid = pid_t(stopped->processId());
+        ::kill(pid, SIGSTOP);
+        siginfo_t info{};
+        ASSERT_EQ(::waitid(P_PID, id_t(pid), &info, WSTOPPED | WNOWAIT), 0);
 
-    holder.releaseNow();
-    ASSERT_TRUE(holder.released());
-    EXPECT_TRUE(setRecord(1, workingDatabase(1, 1))) << win32::GetLastError();
-    ::kill(pid, SIGCONT);
-    ASSERT_TRUE(stopped->waitForFinished(60000));
-    EXPECT_EQ(stopped->exitCode(), 0) << stopped->readAll().toStdString();
-    EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 1));
-    EXPECT_EQ(clsINIFile().DocumentTempFileName(2), workingDatabase(2, 1));
+        holder.releaseNow();
+        ASSERT_TRUE(holder.released());
+        if (!starved) {
+            EXPECT_TRUE(setRecord(1, workingDatabase(1, 1))) << win32::GetLastError();
+        } else {
+            // Once the write waits for its turn, it runs a millisecond in
+            // every 200, as on a machine far too busy for it, until it has
+            // written or a minute has passed.
+            const std::unique_ptr<QProcess> writer =
+                startThisTest("AWindowStoppedWhileItWaitsForItsTurnStopsNoOtherWrite",
+                              {{QStringLiteral("ZEL_TEST_STARVED_WRITER"), path}});
+            ASSERT_TRUE(writer->waitForStarted());
+            const QString queue = path + QStringLiteral(".queue");
+            for (int wait = 0; wait < 60000 && testsupport::waitingLockRequests(queue) < 1; ++wait)
+                QThread::msleep(1);
+            ASSERT_EQ(testsupport::waitingLockRequests(queue), 1);
+            const pid_t starving = pid_t(writer->processId());
+            const auto written = [] { return clsINIFile().DocumentTempFileName(1) == workingDatabase(1, 2); };
+            QElapsedTimer starvedFor;
+            starvedFor.start();
+            while (!written() && starvedFor.elapsed() < 60000) {
+                ::kill(starving, SIGSTOP);
+                ASSERT_EQ(::waitid(P_PID, id_t(starving), &info, WSTOPPED | WNOWAIT), 0);
+                QThread::msleep(200);
+                ::kill(starving, SIGCONT);
+                QThread::msleep(1);
+            }
+            ::kill(starving, SIGCONT);
+            ASSERT_TRUE(writer->waitForFinished(60000));
+            EXPECT_EQ(writer->exitCode(), 0) << writer->readAll().toStdString();
+        }
+        ::kill(pid, SIGCONT);
+        ASSERT_TRUE(stopped->waitForFinished(60000));
+        EXPECT_EQ(stopped->exitCode(), 0) << stopped->readAll().toStdString();
+        EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, round));
+        EXPECT_EQ(clsINIFile().DocumentTempFileName(2), workingDatabase(2, 1));
+    }
 }
 
 } // namespace

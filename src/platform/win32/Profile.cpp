@@ -415,6 +415,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kLockWait = std::chrono::seconds(5);
 // How often a waiting write looks whether its turn has come.
 constexpr auto kLockPoll = std::chrono::microseconds(500);
+// How often a write waiting for its turn looks whether the queue is held by
+// stopped processes alone (it reads the kernel's list of locks).
+constexpr auto kStoppedLook = std::chrono::milliseconds(50);
 
 // The settings file's identity and times at this moment (all zero when it
 // is missing): every write that changes the file replaces it.
@@ -575,14 +578,16 @@ std::map<QByteArray, std::shared_ptr<BlockedLock>> gPendingWaits;
 // waited for until `deadline`, which `progressed` (when given) moves on each
 // time it says that the writes queued ahead have moved; `passes` (when
 // given) ends the wait when it says the lock need not be waited for
-// (Locked::Passed). The wait blocks in the kernel, so that the lock goes to
+// (Locked::Passed). It is asked once more as the wait is about to give up
+// (its argument true), so that a wait on a busy machine, whose looks come
+// late, does not give up without having looked. The wait blocks in the kernel, so that the lock goes to
 // a waiter when its holder lets go (polling lost, time after time, to a
 // process that let go and took the lock again at once); it blocks in a
 // thread of its own, on a descriptor of the same open file, so that the
 // windows are painted meanwhile. On Locked::Yes, fd is the descriptor that
 // holds the lock: the thread's, when it was taken over from an earlier wait.
 Locked lockWaiting(const QByteArray &lockPath, int &fd, Clock::time_point deadline,
-                   const std::function<bool()> &progressed, const std::function<bool()> &passes,
+                   const std::function<bool()> &progressed, const std::function<bool(bool last)> &passes,
                    zel::Waiting &waiting)
 {
     std::shared_ptr<BlockedLock> blocked;
@@ -632,7 +637,7 @@ Locked lockWaiting(const QByteArray &lockPath, int &fd, Clock::time_point deadli
     }
     for (;;) {
         const bool late = Clock::now() >= deadline;
-        const bool passed = !late && passes && passes();
+        const bool passed = passes && passes(late);
         {
             const std::lock_guard<std::mutex> guard(blocked->mutex);
             if (blocked->done) {
@@ -643,7 +648,7 @@ Locked lockWaiting(const QByteArray &lockPath, int &fd, Clock::time_point deadli
             if (late || passed) {
                 blocked->abandoned = true;
                 gPendingWaits[lockPath] = blocked;
-                return late ? Locked::Held : Locked::Passed;
+                return passed ? Locked::Passed : Locked::Held;
             }
         }
         waiting.pause(kLockPoll);
@@ -691,9 +696,14 @@ public:
         };
         // A queue held by a stopped process (stopped while it waited for
         // its turn) is passed by; it is looked at now and then, not at each
-        // poll.
-        int polls = 0;
-        const auto queueStopped = [&] { return ++polls % 64 == 0 && heldByStoppedProcesses(queue); };
+        // poll, and always before the wait gives up.
+        Clock::time_point looked = Clock::now();
+        const auto queueStopped = [&](bool last) {
+            if (!last && Clock::now() - looked < kStoppedLook)
+                return false;
+            looked = Clock::now();
+            return heldByStoppedProcesses(queue);
+        };
         const QByteArray queuePath = settingsPath + ".queue";
         if (queue >= 0 &&
             lockWaiting(queuePath, queue, deadline(), written, queueStopped, waiting) == Locked::Held) {
