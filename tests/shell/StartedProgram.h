@@ -6,6 +6,7 @@
 #include "shell/modMain.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -109,16 +110,26 @@ public:
     // SIGCONT lets it go on: what happened meanwhile reaches it at once.
     void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
 
-    // Whether the process is stopped: the state letter of /proc/<pid>/stat,
-    // after the name in brackets.
+    // Whether every thread of the process is stopped: the state letter of
+    // each /proc/<pid>/task/<tid>/stat, after the name in brackets. The
+    // threads stop one by one; a thread that still ran after the first had
+    // stopped could take a lock the test lets go meanwhile.
     static bool isStopped(pid_t pid)
     {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+        const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (threads.isEmpty())
             return false;
-        const QByteArray text = stat.readAll();
-        const qsizetype name = text.lastIndexOf(')');
-        return name >= 0 && text.mid(name + 2, 1) == "T";
+        for (const QString &thread : threads) {
+            QFile stat(tasks.filePath(thread) + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray text = stat.readAll();
+            const qsizetype name = text.lastIndexOf(')');
+            if (name < 0 || text.mid(name + 2, 1) != "T")
+                return false;
+        }
+        return true;
     }
 
     // The hand-over channel the program itself uses.
