@@ -3,15 +3,14 @@
 // holds, without guessing how long that takes.
 #pragma once
 
-#include <QByteArray>
+#include "platform/win32/Files.h"
+
 #include <QFile>
-#include <QList>
 #include <QString>
 
-#include <cstdio>
+#include <algorithm>
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace testsupport {
 
@@ -22,19 +21,11 @@ inline int waitingLockRequests(const QString &path)
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
-    char key[64];
-    std::snprintf(key, sizeof key, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
-                  static_cast<unsigned long long>(st.st_ino));
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
+    const auto entries = win32::LocksOn(st);
+    if (!entries)
         return -1;
-    int waiting = 0;
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.contains("->") && fields.contains(key))
-            ++waiting;
-    }
-    return waiting;
+    return int(std::count_if(entries->begin(), entries->end(),
+                             [](const win32::FileLock &entry) { return !entry.granted; }));
 }
 
 } // namespace testsupport

@@ -55,6 +55,8 @@ constexpr char OversizeProperty[] = "ui::ScreenFit.oversize";
 // The states in which the window manager gives the window a rectangle of
 // its own, keeping the normal one to give back.
 constexpr Qt::WindowStates WideStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+// The states in which the window is not in its normal rectangle.
+constexpr Qt::WindowStates AwayStates = WideStates | Qt::WindowMinimized;
 
 // A window of the program that the rule places: not a menu, tooltip or
 // other popup, which Qt puts beside what opened it.
@@ -121,7 +123,7 @@ void placeOversizeIfDue(QWidget *window)
     if (!window->property(OversizeProperty).toBool() || !window->isVisible())
         return;
     window->setProperty(OversizeProperty, QVariant());
-    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+    if (window->windowState() & AwayStates)
         return;
     if (QWindow *handle = window->windowHandle())
         handle->setFramePosition(FormPlacement::CornerInWorkArea(window, buttonRow(window)));
@@ -150,14 +152,13 @@ public:
         case QEvent::WindowStateChange:
             if (auto *widget = qobject_cast<QWidget *>(watched); widget && placed(widget)) {
                 const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-                const Qt::WindowStates away = WideStates | Qt::WindowMinimized;
                 widget->setProperty(RestoringProperty, QVariant());
                 widget->setProperty(RestoredFrameProperty, QVariant());
                 // Maximised before the desktop first framed it.
                 if ((widget->windowState() & WideStates) && widget->property(FitAgainProperty).toBool())
                     widget->setProperty(UnplacedNormalProperty, true);
                 if (widget->isVisible() && widget->property(UnplacedNormalProperty).toBool() &&
-                    (change->oldState() & WideStates) && !(widget->windowState() & away))
+                    (change->oldState() & WideStates) && !(widget->windowState() & AwayStates))
                     widget->setProperty(RestoringProperty, widget->size());
             }
             break;
@@ -191,8 +192,7 @@ private:
     // does not fit the work area.
     static void fitRestored(QWidget *widget)
     {
-        if (!widget->isVisible() ||
-            (widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        if (!widget->isVisible() || (widget->windowState() & AwayStates))
             return;
         widget->setProperty(UnplacedNormalProperty, false);
         widget->setProperty(RestoredFrameProperty, QVariant::fromValue(FormPlacement::FrameMargins(widget)));
@@ -205,8 +205,7 @@ private:
     {
         if (!widget->isVisible())
             return;
-        const bool away =
-            widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
+        const bool away = widget->windowState() & AwayStates;
         if (const QVariant wide = widget->property(RestoringProperty); wide.isValid() && !away) {
             if (widget->size() == wide.toSize())
                 return;

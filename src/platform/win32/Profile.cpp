@@ -580,12 +580,13 @@ std::map<QByteArray, std::shared_ptr<BlockedLock>> gPendingWaits;
 // given) ends the wait when it says the lock need not be waited for
 // (Locked::Passed). It is asked once more as the wait is about to give up
 // (its argument true), so that a wait on a busy machine, whose looks come
-// late, does not give up without having looked. The wait blocks in the kernel, so that the lock goes to
-// a waiter when its holder lets go (polling lost, time after time, to a
-// process that let go and took the lock again at once); it blocks in a
-// thread of its own, on a descriptor of the same open file, so that the
-// windows are painted meanwhile. On Locked::Yes, fd is the descriptor that
-// holds the lock: the thread's, when it was taken over from an earlier wait.
+// late, does not give up without having looked. The wait blocks in the
+// kernel, so that the lock goes to a waiter when its holder lets go
+// (polling lost, time after time, to a process that let go and took the
+// lock again at once); it blocks in a thread of its own, on a descriptor of
+// the same open file, so that the windows are painted meanwhile. On
+// Locked::Yes, fd is the descriptor that holds the lock: the thread's, when
+// it was taken over from an earlier wait.
 Locked lockWaiting(const QByteArray &lockPath, int &fd, Clock::time_point deadline,
                    const std::function<bool()> &progressed, const std::function<bool(bool last)> &passes,
                    zel::Waiting &waiting)
