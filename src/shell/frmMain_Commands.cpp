@@ -20,6 +20,7 @@
 #include "platform/Progress.h"
 #include "platform/VbError.h"
 #include "platform/spread/Spread.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
@@ -192,6 +193,12 @@ void frmMain::mnuEditDelete_Click()
 
 void frmMain::mnuEditInsert_Click()
 {
+    // The rows of a drawing-type project are numbered by the drawing: an
+    // inserted row would move every later row away from its object.
+    if (gBukkenData->EditTypeID() == 1) {
+        ui::Beep();
+        return;
+    }
     storeRowCommand(QStringLiteral("行挿入"), [this] {
         const int32_t r = ssKeitouMeisai->ActiveRow();
         if (!clsesKeitouMeisai->Insert())
@@ -215,6 +222,13 @@ void frmMain::pasteIntoGrid()
 {
     const int32_t K = cmbKeitou->currentIndex() + 1;
     clsEditSpread &es = *clsesKeitouMeisai;
+    // Whole rows pasted into a drawing-type project would replace or push
+    // down rows that the drawing names by their numbers; only cells are
+    // pasted there.
+    if (gBukkenData->EditTypeID() == 1 && es.BufType() != 0) {
+        ui::Beep();
+        return;
+    }
     const bool ownRows = dialogs::PreparePaste(es);
 
     // Whole rows pasted over as many selected whole rows replace them. Only

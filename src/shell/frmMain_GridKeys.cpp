@@ -273,6 +273,14 @@ void frmMain::DeleteMeisaiRows(bool Cut, int32_t ActiveRow, bool NoCheckFlg)
     clsBukkenData *b = gBukkenData;
     spread::Spread *ss = ssKeitouMeisai;
     const int32_t K = cmbKeitou->currentIndex() + 1;
+    // In a drawing-type project every row belongs to an object of the
+    // drawing, which names it by its number: the grid changes the rows'
+    // values, never which rows there are. Refused here too, not only by the
+    // command states, so that no way of giving the command removes them.
+    if (isDrawingType(b)) {
+        ui::Beep();
+        return;
+    }
     const int32_t r = ActiveRow;
     const int32_t above = r > 1 ? r - 1 : r;
     const QString S = b->KukanStart(K, above);
@@ -457,6 +465,14 @@ void frmMain::connectGridEvents()
     connect(ss, &spread::Spread::ColWidthChange, this,
             ui::guarded([this](int32_t Col1, int32_t Col2) { ssKeitouMeisai_ColWidthChange(Col1, Col2); }));
     connect(ss, &spread::Spread::GotFocus, this, ui::guarded([this] { ssKeitouMeisai_GotFocus(); }));
+    // Rows picked by their headers (a click, Shift or Ctrl with a click, a
+    // drag along the headers) change the selection without a cell change or
+    // after it: Cut and Delete of a drawing-type project depend on whether
+    // whole rows are selected, so the states follow every selection.
+    connect(ss, &spread::Spread::SelChange, this, ui::guarded([this] {
+                const bool editing = ssKeitouMeisai->EditMode();
+                UpdateCommandStates(modPublic::kActiveCell, modPublic::kActiveCell, editing);
+            }));
 
     clsEditSpread *es = clsesKeitouMeisai;
     connect(es, &clsEditSpread::BeforeDeleteCell, this, &frmMain::clsesKeitouMeisai_BeforeDeleteCell);

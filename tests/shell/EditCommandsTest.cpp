@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QStringList>
 
 #include <functional>
@@ -27,14 +26,6 @@ using namespace shelltest;
 
 class EditCommands : public FourDuctRowsTest
 {
-protected:
-    // Clicks the row header of a row, as the user picks whole rows.
-    void clickRowHeader(int32_t row, Qt::KeyboardModifiers modifiers = {})
-    {
-        QHeaderView *header = grid->view()->verticalHeader();
-        const int y = header->sectionViewportPosition(row - 1) + header->sectionSize(row - 1) / 2;
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, QPoint(header->width() / 2, y));
-    }
 };
 
 // Without this, rows picked by their row headers could not be pasted while

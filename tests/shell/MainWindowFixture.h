@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
@@ -92,6 +93,22 @@ protected:
         clickCell(col, row);
         type(text);
         key(Qt::Key_Return);
+    }
+
+    // The centre of a row's header, in the header's viewport.
+    QPoint rowHeaderCentre(int32_t row) const
+    {
+        const QHeaderView *header = grid->view()->verticalHeader();
+        return {header->width() / 2,
+                header->sectionViewportPosition(row - 1) + header->sectionSize(row - 1) / 2};
+    }
+
+    // Clicks the row header of a row, as the user picks whole rows.
+    void clickRowHeader(int32_t row, Qt::KeyboardModifiers modifiers = {},
+                        Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(grid->view()->verticalHeader()->viewport(), button, modifiers,
+                          rowHeaderCentre(row));
     }
 
     QString cell(int32_t col, int32_t row) const { return grid->GetText(col, row); }

@@ -1,0 +1,297 @@
+// Whole rows of a drawing-type project picked in the main grid by their row
+// headers, with real clicks: the drawing names its rows by their numbers,
+// so however Cut, Delete, Insert or Paste is given, no row it names leaves
+// the project and no row moves. A block of cells is still cut, deleted and
+// pasted there.
+#include "DrawingEditorFixture.h"
+
+#include "drawing/model/DrawingConsistency.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace shelltest;
+using namespace modCanvas;
+
+class DrawnRows : public DrawingEditor
+{
+protected:
+    // A drawing-type project whose one system is drawn with the mouse and
+    // numbered by the route (13 rows), saved, shown in the main grid.
+    void SetUp() override
+    {
+        DrawingEditor::SetUp();
+        ASSERT_NO_FATAL_FAILURE(openProject(1, 1));
+        ASSERT_NE(shownEditor(), nullptr);
+        drawSystem();
+        script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("経路を計算し区間記号を配置します。")));
+        editor->mnuCalcRoute->trigger();
+        ASSERT_FALSE(Keiro.empty());
+        editor->mnuFileClose->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(frmCanvasMain::loaded());
+        path = docs + QStringLiteral("アイソメ.zel");
+        script->expect(ui::Answer::save(path));
+        form->mnuFileSaveAs_Click();
+        showProject();
+        ASSERT_EQ(b->MeisaiSuu(1), 13);
+        ASSERT_EQ(storedDrawingFaults(), QStringList());
+        drawn = shown();
+    }
+
+    void showProject()
+    {
+        b = gBukkenData;
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+        QCoreApplication::processEvents();
+        grid->setFocus();
+    }
+
+    // The saved project opened again, after a case that changed it, so
+    // that each case starts from the drawn rows.
+    void reopen()
+    {
+        form->OpenFileByPath(path, false);
+        showProject();
+        ASSERT_EQ(shown(), drawn);
+    }
+
+    // Everything the project holds of the system's rows, what the grid shows
+    // of them and the total.
+    QString shown() const
+    {
+        QStringList parts;
+        for (int32_t M : b->AllMeisaiBangou(1))
+            parts << QStringLiteral("%1: %2").arg(M).arg(b->MeisaiToText(1, M));
+        for (int32_t M = 1; M <= 15; ++M)
+            parts << QStringLiteral("grid %1: %2 %3 %4 %5")
+                         .arg(M)
+                         .arg(cell(C::Type, M), cell(C::Name, M), cell(C::Fuuryou, M), cell(C::Teikou, M));
+        parts << QStringLiteral("total ") + form->txtTeikouKei->text();
+        return parts.join(QLatin1Char('\n'));
+    }
+
+    // What is wrong between the drawing stored for the system and its rows.
+    QStringList storedDrawingFaults() const
+    {
+        LoadAisomeZu(1, false);
+        return canvastest::drawingFaults(b, 1);
+    }
+
+    // Clicks `item` in the open menu `menu` as the user does; a disabled
+    // item does nothing and the menu is then closed.
+    void choose(QMenu *menu, QAction *item)
+    {
+        for (int tries = 0; tries < 1000 && !menu->isVisible(); ++tries)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(menu->isVisible()) << menu->objectName().toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        if (menu->isVisible())
+            menu->hide();
+        // The main window active again, as the window manager leaves it
+        // when a menu closes (the offscreen platform does not).
+        showProject();
+    }
+
+    void chooseFromEditMenu(QAction *item)
+    {
+        QMenuBar *bar = form->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(form->mnuEdit->menuAction()).center());
+        choose(form->mnuEdit, item);
+    }
+
+    // The grid's pop-up, opened by a right click on the header of the first
+    // selected row (which keeps the selection).
+    void chooseFromPopup(QAction *item)
+    {
+        clickRowHeader(std::max(1, grid->SelBlockRow()), {}, Qt::RightButton);
+        choose(form->mnuPopup, item);
+    }
+
+    void clickToolbarButton(const char *key)
+    {
+        QTest::mouseClick(form->tbrToolbar->widgetForAction(form->tbrButton(QString::fromUtf8(key))),
+                          Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    // After a case: the project and the grid as drawn, the stored drawing in
+    // step with the rows; a case that changed them leaves the saved project
+    // reopened for the next.
+    void expectRowsAsDrawn()
+    {
+        const QString now = shown();
+        EXPECT_EQ(now, drawn);
+        EXPECT_EQ(storedDrawingFaults(), QStringList());
+        if (now != drawn) {
+            ASSERT_NO_FATAL_FAILURE(reopen());
+        }
+    }
+
+    struct Way
+    {
+        const char *name;
+        std::function<void()> act;
+    };
+
+    // The ways of picking whole rows with the mouse on the row headers.
+    std::vector<Way> rowSelections()
+    {
+        return {
+            {"row header 1", [this] { clickRowHeader(1); }},
+            {"row header 1, Shift+row header 5",
+             [this] {
+                 clickRowHeader(1);
+                 clickRowHeader(5, Qt::ShiftModifier);
+             }},
+            {"row header 2, Ctrl+row header 4",
+             [this] {
+                 clickRowHeader(2);
+                 clickRowHeader(4, Qt::ControlModifier);
+             }},
+            {"a drag along the row headers 3 to 6",
+             [this] {
+                 QWidget *headers = grid->view()->verticalHeader()->viewport();
+                 QTest::mousePress(headers, Qt::LeftButton, {}, rowHeaderCentre(3));
+                 for (int32_t row = 4; row <= 6; ++row)
+                     QTest::mouseMove(headers, rowHeaderCentre(row));
+                 QTest::mouseRelease(headers, Qt::LeftButton, {}, rowHeaderCentre(6));
+             }},
+            {"the row header of the active cell's row 3",
+             [this] {
+                 clickCell(C::Fuuryou, 3);
+                 clickRowHeader(3);
+             }},
+            {"a right click on row header 2, the pop-up closed",
+             [this] {
+                 clickRowHeader(2, {}, Qt::RightButton);
+                 form->mnuPopup->hide();
+                 showProject();
+             }},
+        };
+    }
+
+    QString path;
+    QString drawn;
+};
+
+// Without this, rows picked by their headers left 切り取り and 削除 enabled
+// (the command states were those of the cell before the header click, or
+// before a Shift click or a drag), so Ctrl+X or the Delete key took the rows
+// out of the project while the drawing still named them: the grid emptied,
+// the total went to 0.00, and the rows after a deleted one moved up under
+// objects that named others. The commands themselves cut or deleted the
+// rows whenever they were reached with whole rows selected.
+TEST_F(DrawnRows, WholeRowsAreNeitherCutNorDeletedHoweverTheCommandIsGiven)
+{
+    const Way commands[] = {
+        {"Edit menu 切り取り", [this] { chooseFromEditMenu(form->mnuEditCut); }},
+        {"Edit menu 削除", [this] { chooseFromEditMenu(form->mnuEditDelete); }},
+        {"toolbar 切取", [this] { clickToolbarButton("EditCut"); }},
+        {"toolbar 削除", [this] { clickToolbarButton("EditDelete"); }},
+        {"Ctrl+X", [this] { key(Qt::Key_X, Qt::ControlModifier); }},
+        {"Delete", [this] { key(Qt::Key_Delete); }},
+        {"pop-up 切り取り", [this] { chooseFromPopup(form->mnuPopupCut); }},
+        {"pop-up 削除", [this] { chooseFromPopup(form->mnuPopupDelete); }},
+        {"切り取り run while its item was enabled", [this] { form->mnuEditCut_Click(); }},
+        {"削除 run while its item was enabled", [this] { form->mnuEditDelete_Click(); }},
+    };
+    for (const Way &selection : rowSelections()) {
+        for (const Way &command : commands) {
+            SCOPED_TRACE(std::string(selection.name) + ", " + command.name);
+            clickCell(C::Name, 10);
+            selection.act();
+            ASSERT_LT(grid->SelBlockCol2(), 0) << "whole rows are selected";
+            EXPECT_FALSE(form->mnuEditCut->isEnabled());
+            EXPECT_FALSE(form->mnuEditDelete->isEnabled());
+            EXPECT_TRUE(form->mnuEditCopy->isEnabled());
+            command.act();
+            // Any question or message would have failed the case (none is
+            // scripted).
+            ASSERT_NO_FATAL_FAILURE(expectRowsAsDrawn());
+        }
+    }
+}
+
+// Without this, the paste command reached with rows copied by 局部抵抗（行）
+// コピー pasted them into the drawn system as whole rows, over the selected
+// rows or in front of the active cell's row, and the insert command opened
+// an empty row: their items were disabled, but the commands themselves did
+// not refuse, and the rows the drawing names were renumbered.
+TEST_F(DrawnRows, WholeRowsAreNeitherPastedNorInsertedHoweverTheCommandIsGiven)
+{
+    const Way targets[] = {
+        {"row headers 5 and 6",
+         [this] {
+             clickRowHeader(5);
+             clickRowHeader(6, Qt::ShiftModifier);
+         }},
+        {"the cell of row 5", [this] { clickCell(C::Name, 5); }},
+    };
+    const Way commands[] = {
+        {"Ctrl+V", [this] { key(Qt::Key_V, Qt::ControlModifier); }},
+        {"toolbar 貼付", [this] { clickToolbarButton("EditPaste"); }},
+        {"pop-up 貼り付け", [this] { chooseFromPopup(form->mnuPopupPaste); }},
+        {"貼り付け run while its item was enabled", [this] { form->mnuEditPaste_Click(); }},
+        {"Shift+Insert", [this] { key(Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"toolbar 行挿入", [this] { clickToolbarButton("EditInsert"); }},
+        {"行挿入 run while its item was enabled", [this] { form->mnuEditInsert_Click(); }},
+    };
+    for (const Way &target : targets) {
+        for (const Way &command : commands) {
+            SCOPED_TRACE(std::string(target.name) + ", " + command.name);
+            clickCell(C::Name, 2);
+            clickRowHeader(2);
+            clickRowHeader(3, Qt::ShiftModifier);
+            form->mnuEditRowCopy->trigger();
+            ASSERT_EQ(form->clsesKeitouMeisai->BufType(), 1) << "the rows are copied";
+            target.act();
+            EXPECT_FALSE(form->mnuEditPaste->isEnabled());
+            EXPECT_FALSE(form->mnuEditInsert->isEnabled());
+            command.act();
+            ASSERT_NO_FATAL_FAILURE(expectRowsAsDrawn());
+        }
+    }
+}
+
+// What the grid may change in a drawn system stays: a block of cells is cut,
+// pasted back and deleted (by a key, the pop-up and the Edit menu), each
+// cell as if typed, the rows and the drawing in step.
+TEST_F(DrawnRows, ABlockOfCellsIsStillCutPastedAndDeleted)
+{
+    enter(C::Fuuryou, 2, QStringLiteral("400"));
+    ASSERT_EQ(b->Fuuryou(1, 2), 400);
+    const int32_t rows = b->MeisaiSuu(1);
+
+    clickCell(C::Fuuryou, 2);
+    ASSERT_TRUE(form->mnuEditCut->isEnabled());
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(b->Fuuryou(1, 2), 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("400\r\n"));
+
+    clickCell(C::Fuuryou, 4);
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, cellCentre(C::Fuuryou, 2));
+    choose(form->mnuPopup, form->mnuPopupPaste);
+    EXPECT_EQ(b->Fuuryou(1, 2), 400);
+
+    chooseFromEditMenu(form->mnuEditDelete);
+    EXPECT_EQ(b->Fuuryou(1, 2), 0);
+
+    EXPECT_EQ(b->MeisaiSuu(1), rows);
+    EXPECT_EQ(storedDrawingFaults(), QStringList());
+}
+
+} // namespace
