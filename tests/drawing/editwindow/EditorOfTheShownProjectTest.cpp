@@ -78,7 +78,8 @@ QStringList objectsOf(const QVector<AisomeZuRecord> &records)
 QString wholeProjectFile(const QString &path)
 {
     clsBukkenData stored;
-    const QString folder = std::exchange(modPublic::DocumentFolder, QFileInfo(path).absolutePath() + QLatin1Char('/'));
+    const QString folder =
+        std::exchange(modPublic::DocumentFolder, QFileInfo(path).absolutePath() + QLatin1Char('/'));
     const bool failed = stored.FileOpen(QFileInfo(path).fileName(), true, QString());
     modPublic::DocumentFolder = folder;
     if (failed)
