@@ -125,6 +125,13 @@ public:
     // that asked about it; that hold is handed to the document before it
     // opens the database.
     void AdoptWorkingHold(dao::FileHold hold);
+    // Names the working database the document holds: one number from the
+    // hold's taking to its end, across the closes and opens of a save, and
+    // another for each working database taken after it in this process,
+    // whichever document object takes it. 0 while no working database is
+    // both held and open. A window that keeps something of a project (the
+    // drawing editor) writes back only while this is the number it read.
+    uint64_t WorkingCopyId() const;
     // (document life cycle) open a project file, a working database or the master; true = failed
     bool FileOpen(const QString &FileName, bool UseTemp, const QString &TempFileName);
     // Opens the master database to be read only: nothing is written to it
@@ -601,6 +608,10 @@ private:
     // Holds the working database at path (a hold of another file ends);
     // false when it cannot be held.
     bool holdWorkingDatabase(const QString &path);
+    // Makes `hold` the document's hold, with a number of its own when it
+    // holds a file (WorkingCopyId).
+    void takeWorkHold(dao::FileHold hold);
+    uint64_t mWorkHoldId = 0;
     // Deletes the working database at path with its companions, under the
     // document's hold, or under a hold taken for it; a file that cannot be
     // held (another's, or held by another window) is left. Ends the hold.

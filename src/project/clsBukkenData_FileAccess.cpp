@@ -362,7 +362,21 @@ dao::FileHold clsBukkenData::TakeIntoWorkingFolder(const dao::FileHold &source, 
 
 void clsBukkenData::AdoptWorkingHold(dao::FileHold hold)
 {
+    takeWorkHold(std::move(hold));
+}
+
+void clsBukkenData::takeWorkHold(dao::FileHold hold)
+{
+    // One counter for every document object of the process: a number is
+    // never given twice, even to a file that took a deleted one's name.
+    static uint64_t lastId = 0;
     mWorkHold = std::move(hold);
+    mWorkHoldId = mWorkHold.IsHeld() ? ++lastId : 0;
+}
+
+uint64_t clsBukkenData::WorkingCopyId() const
+{
+    return IsOpen() && mWorkHold.IsHeld() ? mWorkHoldId : 0;
 }
 
 bool clsBukkenData::holdWorkingDatabase(const QString &path)
@@ -374,7 +388,7 @@ bool clsBukkenData::holdWorkingDatabase(const QString &path)
     // painted meanwhile.
     zel::Waiting waiting;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        mWorkHold = dao::FileHold::Take(path);
+        takeWorkHold(dao::FileHold::Take(path));
         if (mWorkHold.IsHeld())
             return true;
         if (!QFileInfo::exists(path))
@@ -457,7 +471,7 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
         mHasPath = false;
         mFileName = name.isEmpty() ? Untitled : name;
         if (createdHere) {
-            mWorkHold = MakeWorkingCopyOfMaster();
+            takeWorkHold(MakeWorkingCopyOfMaster());
             made = true;
             workName = QFileInfo(mWorkHold.Path()).fileName();
         } else {

@@ -811,6 +811,11 @@ void frmMain::recoverWorkingDatabases()
 
 bool frmMain::takeOverWorkingDatabase(dao::FileHold hold)
 {
+    // An editor opened on the project of the command line closes before
+    // that project does; when the user keeps it, the working database
+    // stays, to be offered at a later start.
+    if (!closeDrawingEditor())
+        return false;
     // A project opened from the command line is closed first, so that its
     // working database and lock are released properly.
     if (m_bukkenData->IsOpen()) {
@@ -892,6 +897,10 @@ QString frmMain::BrowseForFolder()
 
 bool frmMain::Form_QueryUnload()
 {
+    // The drawing editor closes first, as its own 閉じる closes it: the
+    // project it shows is closed next.
+    if (!closeDrawingEditor())
+        return true;
     CommitPendingEdits();
     // Hidden windows go first (the hidden row calculator among them; it is
     // loaded again on its next use). A visible one left over refuses the

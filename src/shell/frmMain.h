@@ -376,6 +376,12 @@ private:
     // Closes the document with the save question and reopens it at once on
     // its working database; true = the user cancelled or the save failed.
     bool keepDocumentForDialog();
+    // The drawing editor shows the open project: before that project is
+    // closed or replaced, the editor closes as its own 閉じる closes it (the
+    // drawing stored into the project, with the question that close may
+    // ask). False when it stays open (the user kept it): the project must
+    // stay then as well.
+    bool closeDrawingEditor();
     // The status text of a file being opened or saved, with the progress bar.
     void showFileStatus(const QString &FileName, const QString &Suffix);
     void clearFileStatus();

@@ -18,6 +18,7 @@
 #include "platform/ui/StatusBar.h"
 #include "project/clsBukkenData.h"
 #include "dialogs/FilePropertiesDialog.h"
+#include "drawing/editor/frmCanvasMain.h"
 #include "output/frmInsatu.h"
 #include "output/workbook/WorkbookPrinter.h"
 #include "shell/modHelp.h"
@@ -106,8 +107,22 @@ void frmMain::RefreshCaption()
         setWindowTitle(modMain::AppTitle());
 }
 
+bool frmMain::closeDrawingEditor()
+{
+    // An editor loaded unseen for a printout writes nothing.
+    frmCanvasMain *editor = frmCanvasMain::instance();
+    if (!editor || !editor->NoInsatuFlag)
+        return true;
+    editor->close();
+    return !frmCanvasMain::loaded();
+}
+
 bool frmMain::keepDocumentForDialog()
 {
+    // A new or opened project replaces the shown one: the editor of the
+    // shown one closes first, before the save question.
+    if (!closeDrawingEditor())
+        return true;
     CommitPendingEdits();
     if (!m_bukkenData->IsOpen())
         return false;
@@ -493,6 +508,8 @@ void frmMain::OpenProjectFile(const QString &Folder, const QString &FileName, bo
         ShowMasterFileMessage(Folder + FileName, QStringLiteral("開くことはできません。"));
         return;
     }
+    if (!closeDrawingEditor())
+        return;
     modUtilityForm::SetBusyPointer(true);
     m_newBukkenData = std::make_unique<clsBukkenData>();
     connectDocument(m_newBukkenData.get());

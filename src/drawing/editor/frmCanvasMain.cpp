@@ -18,6 +18,7 @@
 #include "grid/modPublic_Controls.h"
 #include "grid/modUtilityForm.h"
 #include "platform/VbError.h"
+#include "platform/ZelAssert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
@@ -281,6 +282,7 @@ void frmCanvasMain::FormLoad()
     m_prevKeitouIndex = -1;
     m_firstActivate = true;
     m_loading = true;
+    m_loadedCopy = modCanvas::Host().Bukken().WorkingCopyId();
     gCanvas().ShowPaletteLabels = [this](const QString &paper, const QString &grid) {
         if (m_palette) {
             m_palette->lblPaperMode->setText(paper);
@@ -385,6 +387,17 @@ bool frmCanvasMain::QueryUnload()
         text = QStringLiteral("作図中のため明細データは作成されません。");
     return ui::MsgBox(text + QStringLiteral("\nこのままアイソメ図を終了してよろしいですか？"),
                       ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1) == ui::vbYes;
+}
+
+bool frmCanvasMain::LoadedProjectOpen() const
+{
+    // What the editor holds (the drawing, the state its changes are counted
+    // from, the rows its objects name) is the loaded project's: written into
+    // another, it would overwrite that project's drawing with this one's
+    // objects. The main window closes the editor before it closes or
+    // replaces its project.
+    ZEL_ASSERT(modCanvas::Host().Bukken().WorkingCopyId() == m_loadedCopy, return false);
+    return true;
 }
 
 void frmCanvasMain::closeEvent(QCloseEvent *event)
@@ -558,6 +571,8 @@ void frmCanvasMain::SetKeitou(int16_t K)
 
 bool frmCanvasMain::SaveDrawing(int16_t K)
 {
+    if (!LoadedProjectOpen())
+        return false;
     // Stored by the last action already.
     if (m_storedState && *m_storedState == modCanvas::State)
         return true;
@@ -577,6 +592,9 @@ bool frmCanvasMain::SaveDrawing(int16_t K)
 
 void frmCanvasMain::Act(const std::function<void()> &action)
 {
+    // An action writes the rows and the drawing of the loaded project only.
+    if (NoInsatuFlag && !LoadedProjectOpen())
+        return;
     const int16_t K = CurrentKeitou();
     clsBukkenData &b = modCanvas::Host().Bukken();
     if (!NoInsatuFlag || K <= 0 || m_acting || !b.Database()) {
@@ -768,7 +786,7 @@ void frmCanvasMain::CommitKeitouName()
         return;
     const QString text = txtKeitouName->text();
     const int position = cmbKeitou->currentIndex();
-    if (!text.trimmed().isEmpty() && position >= 0) {
+    if (!text.trimmed().isEmpty() && position >= 0 && LoadedProjectOpen()) {
         clsBukkenData &b = modCanvas::Host().Bukken();
         const int16_t K = CurrentKeitou();
         b.setKeitouMei(K, text);

@@ -252,6 +252,10 @@ private:
     void FormResize();
     bool QueryUnload();
     void FormUnload();
+    // Whether the project open now is the one the editor loaded, whose
+    // drawing and rows it shows; false (a programmer error: the project was
+    // closed or replaced under the editor) and nothing may be written then.
+    bool LoadedProjectOpen() const;
     void SaveCanvasSetting();
     // The per-action store of Act, inside its transaction: the drawing of
     // system K unless it is as stored.
@@ -279,6 +283,9 @@ private:
     bool m_acting = false;
     bool m_layingOut = false;
     int16_t m_prevKeitouIndex = -1;
+    // The working database of the project the editor loaded
+    // (clsBukkenData::WorkingCopyId): the only one it writes into.
+    uint64_t m_loadedCopy = 0;
     // The drawing of the shown system as stored, apart from what a paint
     // writes back; none until a load succeeds.
     std::optional<QVector<AisomeZuRecord>> m_storedRecords;
