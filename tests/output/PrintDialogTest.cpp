@@ -840,7 +840,7 @@ TEST_F(PrintDialog, anotherUserReadsNothingOfAnOutputRun)
     const ScopedEnv tmpdir("TMPDIR", &temp);
     // The project's working database stays in the fixture's folder, which
     // is the working folder again after the test.
-    const auto restoreFolder = qScopeGuard([folder = modPublic::TempFolder] { modPublic::TempFolder = folder; });
+    const auto restoreFolder = qScopeGuard([fixtures = modPublic::TempFolder] { modPublic::TempFolder = fixtures; });
     modPublic::TempFolder.clear();
     ASSERT_TRUE(modPublic::CheckedTempFolder().startsWith(QFile::decodeName(temp)));
     makeSystems(1);
@@ -852,20 +852,20 @@ TEST_F(PrintDialog, anotherUserReadsNothingOfAnOutputRun)
     };
     QStringList files;
     QStringList open;
-    int opened = -1;
+    int othersOpened = -1;
     QObject::connect(form.get(), &frmInsatu::RunStarted, form.get(), [&] {
-        const QString folder = OutputRunFiles::Folder();
-        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            files << folder + name;
-            if (modeOf(folder + name) != 0600)
+        const QString runFolder = OutputRunFiles::Folder();
+        for (const QString &name : QDir(runFolder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            files << runFolder + name;
+            if (modeOf(runFolder + name) != 0600)
                 open << name;
         }
-        for (const QString &path : {folder, modPublic::TempFolder})
+        for (const QString &path : {runFolder, modPublic::TempFolder})
             if (modeOf(path) != 0700)
                 open << path;
-        opened = testsupport::inChildProcessAsOrdinaryUser([&] {
+        othersOpened = testsupport::inChildProcessAsOrdinaryUser([&] {
             int count = 0;
-            for (const QString &path : files + QStringList{folder, modPublic::TempFolder}) {
+            for (const QString &path : files + QStringList{runFolder, modPublic::TempFolder}) {
                 const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0) {
                     ++count;
@@ -884,7 +884,7 @@ TEST_F(PrintDialog, anotherUserReadsNothingOfAnOutputRun)
     EXPECT_TRUE(QFile::exists(destination));
     EXPECT_FALSE(files.isEmpty());
     EXPECT_EQ(open, QStringList());
-    EXPECT_EQ(opened, 0) << "the number of work files and folders the other user opened; 99: not that user";
+    EXPECT_EQ(othersOpened, 0) << "the number of work files and folders the other user opened; 99: not that user";
 }
 
 // The preview shows the pages and brings the dialog back; printing sends

@@ -1078,9 +1078,10 @@ TEST_F(LifeCycle, confirmSaveAsksOnlyAboutAModifiedDocument)
 // start, and every later path was built from its name: another user who
 // could rename what lies in the folder above it (opened to others while the
 // program ran) renamed the working folder away and made their own under its
-// name; the save then read the working database through that name, in the
-// other user's folder, and told the user the work was in a file that was
-// the other user's, and a new project made its working database there. The
+// name; the save then removed the logs the other user had put there and
+// read the working database through that name, in the other user's folder,
+// and told the user the work was in a file that was the other user's, and a
+// new project made its working database there. The
 // folder is looked at before each use: the save goes on with the working
 // database copied through its hold into the user's own temporary folder made
 // anew, the new project is made there too, and nothing lands in the other
@@ -1107,38 +1108,52 @@ TEST_F(LifeCycle, aWorkingFolderAnotherUserTookAwayIsNeverUsedAgain)
     ASSERT_TRUE(doc->Database()->Name().startsWith(working));
 
     // The folder above is opened to others; the other user renames the
-    // working folder away and makes their own under its name.
+    // working folder away and makes their own under its name, with logs of
+    // their own beside the working database's name.
     ASSERT_EQ(::chmod(temp.constData(), 0777), 0);
     const QByteArray name = QFile::encodeName(working.chopped(1));
+    const QString database = QFileInfo(doc->Database()->Name()).fileName();
+    const QStringList planted{database + QStringLiteral("-wal"), database + QStringLiteral("-journal")};
     const int answer = testsupport::inChildProcessAsOrdinaryUser([&] {
         if (::rename(name.constData(), (temp + "/away").constData()) != 0)
             return 1;
         if (::mkdir(name.constData(), 0777) != 0 || ::chmod(name.constData(), 0777) != 0)
             return 2;
+        for (const QString &companion : planted) {
+            QFile file(working + companion);
+            if (!file.open(QIODevice::WriteOnly) || file.write("theirs") != 6)
+                return 3;
+        }
         return 0;
     });
-    ASSERT_EQ(answer, 0) << "1: not renamed, 2: not made, 99: not the other user";
+    ASSERT_EQ(answer, 0) << "1: not renamed, 2: not made, 3: not planted, 99: not the other user";
+    // What lies in the other user's folder: only their own, as they made it.
     const auto othersFolder = [&] {
-        return QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QStringList found;
+        for (const QString &entry :
+             QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            found << entry + QLatin1Char('=') + QString::fromLatin1(testdb::fileBytes(working + entry));
+        return found;
     };
+    const QStringList theirs{planted.at(1) + QStringLiteral("=theirs"), planted.at(0) + QStringLiteral("=theirs")};
 
     log.newPath = docs + QStringLiteral("守る物件.zel");
     bool saved = false;
     ASSERT_FALSE(doc->FileClose(true, true, true, QString(), saved));
     EXPECT_TRUE(saved);
-    EXPECT_EQ(othersFolder(), QStringList());
+    EXPECT_EQ(othersFolder(), theirs);
 
     ASSERT_FALSE(doc->FileNew(QString(), QStringLiteral("次の物件"), QString(), 2, QString()));
     const QString made = doc->Database()->Name();
     EXPECT_FALSE(made.startsWith(working)) << made.toStdString();
     EXPECT_TRUE(win32::IsPrivateFolder(QFileInfo(made).path())) << made.toStdString();
-    EXPECT_EQ(othersFolder(), QStringList());
+    EXPECT_EQ(othersFolder(), theirs);
     ASSERT_FALSE(doc->FileClose(false, true, true, QString(), saved));
 
     // The work is whole in the project file.
     ASSERT_FALSE(doc->FileOpen(QStringLiteral("守る物件.zel"), true, QString()));
     EXPECT_EQ(doc->KeitouMei(1), QStringLiteral("守る系統"));
-    EXPECT_EQ(othersFolder(), QStringList());
+    EXPECT_EQ(othersFolder(), theirs);
     ASSERT_FALSE(doc->FileClose(false, true, true, QString(), saved));
 }
 
