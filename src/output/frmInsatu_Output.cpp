@@ -178,8 +178,8 @@ QString frmInsatu::GetTemplatePath()
 
 QString frmInsatu::GetWorkCopyName()
 {
-    return OutputRunFiles::Folder() + baseNameOf(gBukkenData->HyoujiFileName(false))
-           + QStringLiteral(" 抵抗計算書.xlsx");
+    return OutputRunFiles::Folder() + baseNameOf(gBukkenData->HyoujiFileName(false)) +
+           QStringLiteral(" 抵抗計算書.xlsx");
 }
 
 QString frmInsatu::PdfSuggestion()

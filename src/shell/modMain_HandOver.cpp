@@ -56,7 +56,8 @@ QString unsafeFolder(const QString &folder)
     // Looked at each time: another user who can rename what lies in a
     // folder above it can take it away and put their own in its place.
     if (!win32::IsSafeParent(QFileInfo(QDir::cleanPath(folder)).path()))
-        return QStringLiteral("フォルダ %1 は、他のユーザーが名前を変えたり削除したりできるフォルダの中にあります。")
+        return QStringLiteral(
+                   "フォルダ %1 は、他のユーザーが名前を変えたり削除したりできるフォルダの中にあります。")
             .arg(folder);
     return {};
 }

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QUuid>
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 namespace testsupport {
 

@@ -2,8 +2,8 @@
 // the ratios applied while the dialog is open, the list's edits, the item
 // boxes, cancelling, failed items, the working copy's name and the run's
 // temporary files.
-#include "PrintDialogFixture.h"
 #include "PreviewCatcher.h"
+#include "PrintDialogFixture.h"
 #include "PrintQueue.h"
 #include "common/FailingCommits.h"
 #include "common/OrdinaryUser.h"
@@ -24,8 +24,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTabBar>
 #include <QTest>
@@ -840,7 +840,8 @@ TEST_F(PrintDialog, anotherUserReadsNothingOfAnOutputRun)
     const ScopedEnv tmpdir("TMPDIR", &temp);
     // The project's working database stays in the fixture's folder, which
     // is the working folder again after the test.
-    const auto restoreFolder = qScopeGuard([fixtures = modPublic::TempFolder] { modPublic::TempFolder = fixtures; });
+    const auto restoreFolder =
+        qScopeGuard([fixtures = modPublic::TempFolder] { modPublic::TempFolder = fixtures; });
     modPublic::TempFolder.clear();
     ASSERT_TRUE(modPublic::CheckedTempFolder().startsWith(QFile::decodeName(temp)));
     makeSystems(1);
@@ -884,7 +885,8 @@ TEST_F(PrintDialog, anotherUserReadsNothingOfAnOutputRun)
     EXPECT_TRUE(QFile::exists(destination));
     EXPECT_FALSE(files.isEmpty());
     EXPECT_EQ(open, QStringList());
-    EXPECT_EQ(othersOpened, 0) << "the number of work files and folders the other user opened; 99: not that user";
+    EXPECT_EQ(othersOpened, 0)
+        << "the number of work files and folders the other user opened; 99: not that user";
 }
 
 // The preview shows the pages and brings the dialog back; printing sends

@@ -1135,7 +1135,8 @@ TEST_F(LifeCycle, aWorkingFolderAnotherUserTookAwayIsNeverUsedAgain)
             found << entry + QLatin1Char('=') + QString::fromLatin1(testdb::fileBytes(working + entry));
         return found;
     };
-    const QStringList theirs{planted.at(1) + QStringLiteral("=theirs"), planted.at(0) + QStringLiteral("=theirs")};
+    const QStringList theirs{planted.at(1) + QStringLiteral("=theirs"),
+                             planted.at(0) + QStringLiteral("=theirs")};
 
     log.newPath = docs + QStringLiteral("守る物件.zel");
     bool saved = false;
@@ -1167,8 +1168,8 @@ TEST_F(LifeCycle, aWorkingFolderAnotherUserTookAwayIsNeverUsedAgain)
 TEST_F(LifeCycle, aWorkingCopyIsTheUsersAloneFromItsFirstByte)
 {
     makeProjectFile(QStringLiteral("開く物件.zel"), QStringLiteral("系統"));
-    for (const QString &source : {modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb"),
-                                  docs + QStringLiteral("開く物件.zel")})
+    for (const QString &source :
+         {modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb"), docs + QStringLiteral("開く物件.zel")})
         ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0644), 0);
     const mode_t umask = ::umask(022);
     const auto restoreUmask = qScopeGuard([&] { ::umask(umask); });
@@ -1178,7 +1179,9 @@ TEST_F(LifeCycle, aWorkingCopyIsTheUsersAloneFromItsFirstByte)
         std::function<bool(clsBukkenData &)> make; // false: made
     } cases[] = {
         {"a new project's copy of the master",
-         [](clsBukkenData &doc) { return doc.FileNew(QString(), QStringLiteral("新"), QString(), 2, QString()); }},
+         [](clsBukkenData &doc) {
+             return doc.FileNew(QString(), QStringLiteral("新"), QString(), 2, QString());
+         }},
         {"a project file expanded",
          [](clsBukkenData &doc) { return doc.FileOpen(QStringLiteral("開く物件.zel"), true, QString()); }},
     };

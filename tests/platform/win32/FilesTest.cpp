@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -329,8 +329,8 @@ TEST_F(FilesTest, AtomicWriteReplacesContentKeepsPermissionsAndFollowsLinks)
 TEST_F(FilesTest, AWriteRemovesTheNewFilesOfKilledWritersAndKeepsThoseOfLiveOnes)
 {
     if (qEnvironmentVariableIsSet("ZEL_TEST_COPY_FROM")) {
-        EXPECT_TRUE(CopyFile(qEnvironmentVariable("ZEL_TEST_COPY_FROM"), qEnvironmentVariable("ZEL_TEST_COPY_TO"),
-                             false));
+        EXPECT_TRUE(CopyFile(qEnvironmentVariable("ZEL_TEST_COPY_FROM"),
+                             qEnvironmentVariable("ZEL_TEST_COPY_TO"), false));
         return;
     }
     const QString target = folder + QStringLiteral("Zel.ini");
@@ -361,15 +361,16 @@ TEST_F(FilesTest, AWriteRemovesTheNewFilesOfKilledWritersAndKeepsThoseOfLiveOnes
         writer.process = std::make_unique<QProcess>();
         writer.process->setProcessEnvironment(environment);
         writer.process->setProcessChannelMode(QProcess::MergedChannels);
-        writer.process->start(QCoreApplication::applicationFilePath(),
-                              {QStringLiteral("--gtest_filter=FilesTest."
-                                              "AWriteRemovesTheNewFilesOfKilledWritersAndKeepsThoseOfLiveOnes")});
+        writer.process->start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=FilesTest."
+                            "AWriteRemovesTheNewFilesOfKilledWritersAndKeepsThoseOfLiveOnes")});
         ASSERT_TRUE(writer.process->waitForStarted(kGuardMs));
         // Opened without blocking, which fails until the writer has the
         // pipe open for reading: tried again while the writer runs.
         QDeadlineTimer guard(kGuardMs);
-        while ((writer.pipe = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) <
-               0) {
+        while ((writer.pipe =
+                    ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
             ASSERT_EQ(errno, ENXIO);
             ASSERT_FALSE(writer.process->waitForFinished(10)) << "the writer ended before it read the pipe";
             ASSERT_FALSE(guard.hasExpired()) << "the writer never opened the pipe";

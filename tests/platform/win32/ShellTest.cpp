@@ -90,7 +90,8 @@ TEST(Shell, TempPathIsAFolderOfTheUsersOwn)
     const QString shared = base + QStringLiteral("shared");
     const QString open = base + QStringLiteral("open");
     ASSERT_TRUE(QDir().mkpath(own) && QDir().mkpath(shared) && QDir().mkpath(privateOwn) &&
-                QDir().mkpath(open + QStringLiteral("/inner")) && QDir().mkpath(shared + QStringLiteral("/inner")));
+                QDir().mkpath(open + QStringLiteral("/inner")) &&
+                QDir().mkpath(shared + QStringLiteral("/inner")));
     ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(privateOwn).constData(), 0700), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
@@ -118,9 +119,10 @@ TEST(Shell, TempPathIsAFolderOfTheUsersOwn)
         {"", privateOwn + QLatin1Char('/'), [] { return true; }, privateOwn + QLatin1Char('/')},
         {"the user's own TMPDIR that others can list", own, [] { return true; },
          own + QStringLiteral("/zel-") + uid + QLatin1Char('/')},
-        {"a TMPDIR others can write, with the sticky bit", shared, [] { return true; }, mine + QLatin1Char('/')},
-        {"a folder only the user can list in a sticky one", shared + QStringLiteral("/inner"), [] { return true; },
-         shared + QStringLiteral("/inner/")},
+        {"a TMPDIR others can write, with the sticky bit", shared, [] { return true; },
+         mine + QLatin1Char('/')},
+        {"a folder only the user can list in a sticky one", shared + QStringLiteral("/inner"),
+         [] { return true; }, shared + QStringLiteral("/inner/")},
         {"a TMPDIR others can write without the sticky bit", open, [] { return true; }, systems},
         {"a folder only the user can list in one others can write without the sticky bit",
          open + QStringLiteral("/inner"), [] { return true; }, systems},
