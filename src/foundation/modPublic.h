@@ -31,11 +31,21 @@ inline QString MasterFolder;
 inline QString DocumentFolder;
 // The folder for text-file output.
 inline QString TextFolder;
-// Where working databases and output working files are made.
+// Where working databases and output working files are made: a folder only
+// the user can list (win32::IsPrivateFolder). Paths are built from it only
+// through CheckedTempFolder, which looks at it again first.
 inline QString TempFolder;
 // Fitting figure bitmaps / drawing symbol bitmaps.
 inline QString Picture1Folder;
 inline QString Picture2Folder;
+
+// TempFolder, looked at before each use: a working folder that is no longer
+// the user's alone (another user renamed it away and put their own in its
+// place, or the folders above it were opened to others) is never used; the
+// user's own temporary folder is made anew in its place, as at the start
+// (win32::GetTempPath, else in the program folder). "" when the user has
+// none. The first call at the start sets it.
+QString CheckedTempFolder();
 
 // True while the isometric editor is loaded (also unseen, for printing):
 // the editor sets it when it loads and clears it when it unloads.

@@ -15,6 +15,7 @@
 #include "platform/VbError.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/win32/Files.h"
 #include "platform/win32/Shell.h"
 #include "project/clsBukkenData.h"
 
@@ -23,6 +24,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +46,30 @@ void copyOver(const QString &source, const QString &target)
         throw VbError(VbErr::PermissionDenied, QStringLiteral("'%1' に書き込めません。").arg(target));
     if (!QFile::copy(source, target))
         throw VbError(VbErr::PathFileAccessError, QStringLiteral("'%1' を '%2' にコピーできません。").arg(source, target));
+}
+
+// Copies the template into the working copy, the file made for it (its
+// owner's alone), through a descriptor of that file: the copy never gets
+// the template's permissions, not even for a moment.
+void copyIntoWorkCopy(const QString &source, const QString &workCopy)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int out = in < 0 ? -1
+                           : ::open(QFile::encodeName(workCopy).constData(),
+                                    O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (out < 0)
+        win32::SetLastErrorFromErrno(errno);
+    // A working copy lost with the machine is made again by the next run.
+    const bool copied = out >= 0 && win32::CopyBetween(in, out, false);
+    if (in >= 0)
+        ::close(in);
+    if (out >= 0)
+        ::close(out);
+    if (!copied) {
+        const VbError reason = win32::LastErrorAsVbError();
+        throw VbError(reason.number(), QStringLiteral("'%1' を '%2' にコピーできません。\n(%3)")
+                                           .arg(source, workCopy, reason.description()));
+    }
 }
 
 QString baseNameOf(const QString &displayName)
@@ -149,8 +178,8 @@ QString frmInsatu::GetTemplatePath()
 
 QString frmInsatu::GetWorkCopyName()
 {
-    return clsRegistry::AddBackslash(modPublic::TempFolder) + baseNameOf(gBukkenData->HyoujiFileName(false))
-           + QStringLiteral(" 抵抗計算書.xlsx");
+    return OutputRunFiles::Folder() + baseNameOf(gBukkenData->HyoujiFileName(false)) +
+           QStringLiteral(" 抵抗計算書.xlsx");
 }
 
 QString frmInsatu::PdfSuggestion()
@@ -258,7 +287,7 @@ bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QStr
             });
 
             workCopy = files->Add(QString(), GetWorkCopyName(), QString(), 0);
-            copyOver(templatePath, workCopy->Name());
+            copyIntoWorkCopy(templatePath, workCopy->Name());
             if (!mExBook->OpenBook(workCopy->Name())) {
                 // The working copy is the template's copy: a copy that is no
                 // workbook is the template's fault, which the user can mend.

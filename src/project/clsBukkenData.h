@@ -616,6 +616,16 @@ private:
     // document's hold, or under a hold taken for it; a file that cannot be
     // held (another's, or held by another window) is left. Ends the hold.
     void deleteWorkingDatabase(const QString &path);
+    // The path of the working database named workName, in the working
+    // folder as it is looked at now (modPublic::CheckedTempFolder). When the
+    // document holds its working database in another folder (the working
+    // folder had to be made anew: another user took the old one away), the
+    // database goes on in a new file of the working folder, copied through
+    // the hold (never through the old name, which may lead into another
+    // user's folder by now), and workName becomes the new file's name.
+    // Called while the database is closed. A copy that fails raises its
+    // error.
+    QString workingDatabasePath(QString &workName);
     QString mNewFailure;        // why the last FileNew of a new project failed
     bool mMasterToRead = false; // the master is being opened by OpenMasterToRead
     std::unique_ptr<dao::Database> mDB;

@@ -192,7 +192,7 @@ QString clsBukkenData::NewTempFileName()
 {
     // Never a name beside which a log of an earlier working database lies:
     // the engine would apply it to the new database.
-    const QString path = dao::Database::NewFileName(modPublic::TempFolder, QStringLiteral("ZEL"));
+    const QString path = dao::Database::NewFileName(modPublic::CheckedTempFolder(), QStringLiteral("ZEL"));
     if (path.isEmpty())
         throw win32::LastErrorAsVbError();
     return QFileInfo(path).fileName();
@@ -200,10 +200,10 @@ QString clsBukkenData::NewTempFileName()
 
 int32_t clsBukkenData::RemoveLeftoverWorkFiles(const QStringList &Keep)
 {
-    // Nothing of a folder that others can write is looked at: the names
-    // there may be anyone's.
+    // Nothing of a folder that others can write or take away is looked at:
+    // the names there may be anyone's.
     const QString folder = modPublic::TempFolder;
-    if (folder.trimmed().isEmpty() || !win32::IsOwnFolder(folder))
+    if (folder.trimmed().isEmpty() || !win32::IsPrivateFolder(folder))
         return 0;
     QStringList kept;
     for (const QString &path : Keep)
@@ -276,7 +276,7 @@ bool copyCompanion(const QString &from, const QString &to)
 
 dao::FileHold clsBukkenData::MakeWorkingCopyOfMaster()
 {
-    const QString path = dao::Database::NewFileName(modPublic::TempFolder, QStringLiteral("ZEL"));
+    const QString path = dao::Database::NewFileName(modPublic::CheckedTempFolder(), QStringLiteral("ZEL"));
     if (path.isEmpty())
         throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"),
                               win32::LastErrorAsVbError());
@@ -326,7 +326,7 @@ dao::FileHold clsBukkenData::TakeIntoWorkingFolder(const dao::FileHold &source, 
     // The new name is a file made for it, held before anything is written:
     // the copy goes into that very file, never into one that another process
     // made under the name meanwhile.
-    const QString target = dao::Database::NewFileName(modPublic::TempFolder, QStringLiteral("ZEL"));
+    const QString target = dao::Database::NewFileName(modPublic::CheckedTempFolder(), QStringLiteral("ZEL"));
     if (target.isEmpty())
         return refuse(win32::LastErrorAsVbError().description());
     dao::FileHold taken = dao::FileHold::Take(target);
@@ -358,6 +358,39 @@ dao::FileHold clsBukkenData::TakeIntoWorkingFolder(const dao::FileHold &source, 
     }
     source.DeleteFiles();
     return taken;
+}
+
+QString clsBukkenData::workingDatabasePath(QString &workName)
+{
+    const QString folder = modPublic::CheckedTempFolder();
+    const QString path = folder + workName;
+    if (folder.isEmpty() || !mWorkHold.IsHeld() || QFileInfo(mWorkHold.Path()).fileName() != workName ||
+        mWorkHold.Path() == path)
+        return path;
+    const QString target = dao::Database::NewFileName(folder, QStringLiteral("ZEL"));
+    if (target.isEmpty())
+        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"),
+                              win32::LastErrorAsVbError());
+    dao::FileHold moved = dao::FileHold::Take(target);
+    if (!moved.IsHeld()) {
+        const VbError reason = notHeld(target);
+        dao::Database::DeleteFiles(target);
+        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"), reason);
+    }
+    if (!win32::CopyBetween(mWorkHold.Descriptor(), moved.Descriptor())) {
+        const VbError reason = win32::LastErrorAsVbError();
+        moved.DeleteFiles();
+        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"), reason);
+    }
+    // The old file stays where the old folder went, which only the user can
+    // enter; its record goes, the new file is recorded in its place.
+    mWorkHold = std::move(moved);
+    workName = QFileInfo(target).fileName();
+    if (!mIsMaster) {
+        Q_EMIT KillTempFile();
+        Q_EMIT CreateTempFile(target);
+    }
+    return target;
 }
 
 void clsBukkenData::AdoptWorkingHold(dao::FileHold hold)
@@ -478,7 +511,8 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
             workName = TempFileName;
         }
         mTempFileName = workName;
-        Q_EMIT CreateTempFile(modPublic::TempFolder + workName);
+        Q_EMIT CreateTempFile(workingDatabasePath(workName));
+        mTempFileName = workName;
         open();
 
         if (!createdHere) {
@@ -501,7 +535,8 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
         if (createdHere) {
             bool saved = false;
             FileClose(false, false, false, QString(), saved);
-            mFileDate = win32::FileDateTime(modPublic::TempFolder + workName);
+            mFileDate = win32::FileDateTime(workingDatabasePath(workName));
+            mTempFileName = workName;
             open();
         } else {
             mFileDate = QDateTime();
@@ -515,9 +550,12 @@ bool clsBukkenData::FileNew(const QString &FileName, const QString &Name, const 
                                                   e)
                                       .description();
         closeAfterFailure(createdHere);
-        if (createdHere && !workName.isEmpty() &&
-            QFileInfo::exists(modPublic::TempFolder + workName)) {
-            deleteWorkingDatabase(modPublic::TempFolder + workName);
+        // The file this call made, where it was made.
+        const QString workPath = mWorkHold.IsHeld() && QFileInfo(mWorkHold.Path()).fileName() == workName
+                                     ? mWorkHold.Path()
+                                     : modPublic::TempFolder + workName;
+        if (createdHere && !workName.isEmpty() && QFileInfo::exists(workPath)) {
+            deleteWorkingDatabase(workPath);
             Q_EMIT KillTempFile();
         } else if (!createdHere) {
             // One handed in stays where it is, for a later start to offer.
@@ -611,7 +649,7 @@ bool clsBukkenData::openDocument(const QString &FileName, bool UseTemp, const QS
         if (UseTemp) {
             workName = TempFileName.isEmpty() ? NewTempFileName() : TempFileName;
             madeWorkingDatabase = TempFileName.isEmpty();
-            dbPath = modPublic::TempFolder + workName;
+            dbPath = workingDatabasePath(workName);
         }
         mTempFileName = workName;
 
@@ -801,8 +839,9 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
     }
 
     if (!mTempFileName.isEmpty()) {
-        const QString workName = mTempFileName;
-        const QString workPath = modPublic::TempFolder + workName;
+        QString workName = mTempFileName;
+        const QString workPath = workingDatabasePath(workName);
+        mTempFileName = workName;
         if (write) {
             bool ok = false;
             QString description;

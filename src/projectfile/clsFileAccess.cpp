@@ -386,6 +386,16 @@ private:
     FdGuard m_lock;
 };
 
+// Copies the file at source into the scratch file at path, made for its
+// owner alone, through a descriptor of that very file: the copy never has
+// the source's permissions, not even for a moment.
+bool copyIntoScratch(const QString &source, const QString &path)
+{
+    FdGuard in(::open(nativePath(source).constData(), O_RDONLY | O_CLOEXEC));
+    FdGuard out(in.get() < 0 ? -1 : ::open(nativePath(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    return out.get() >= 0 && win32::CopyBetween(in.get(), out.get(), false);
+}
+
 // A new scratch file in folder, locked by the guard; false when none can be made.
 bool makeScratch(const QString &folder, ScratchGuard &scratch)
 {
@@ -541,7 +551,7 @@ bool clsFileAccess::LoadContainer(const QString &ContainerPath, const QString &D
         } catch (const VbError &) {
             return false;
         }
-        if (!win32::CopyFile(ContainerPath, copyPath, false) || !copy.take(copyPath)) {
+        if (!copy.take(copyPath) || !copyIntoScratch(ContainerPath, copyPath)) {
             QFile::remove(copyPath);
             return false;
         }
@@ -610,7 +620,7 @@ bool clsFileAccess::ReadHeader(const QString &Path, QString &AppName, QString &V
             } catch (const VbError &) {
                 return false;
             }
-            if (!win32::CopyFile(Path, copyPath, false) || !copy.take(copyPath)) {
+            if (!copy.take(copyPath) || !copyIntoScratch(Path, copyPath)) {
                 QFile::remove(copyPath);
                 return false;
             }

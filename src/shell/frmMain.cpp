@@ -584,11 +584,9 @@ void frmMain::Form_Load()
     modPublic::Picture1Folder = ini.Picture1Folder();
     modPublic::Picture2Folder = ini.Picture2Folder();
     // The user's own temporary folder; the program folder serves under the
-    // same rule when there is none.
-    QString temp = win32::GetTempPath();
-    if (temp.isEmpty())
-        temp = win32::OwnTemporaryFolder(win32::ProgramFolder());
-    modPublic::TempFolder = temp.isEmpty() ? temp : folder(temp);
+    // same rule when there is none. It is looked at again before each use.
+    modPublic::TempFolder.clear();
+    modPublic::CheckedTempFolder();
     modPublic::CanvasMainOpenFlg = false;
     // The drawing's limits of its grid line count, for landscape paper.
     modCanvas::GridLineCntMax = 150;
@@ -743,12 +741,12 @@ void frmMain::recoverWorkingDatabases()
         seen << file.absoluteFilePath();
         left.push_back({record.working, {{n, record.working}}, record.project});
     }
-    // Only folders of the user's own are looked through: in a folder that
-    // others can write (the shared temporary folder where older versions
-    // worked) the names may be anyone's, and only the recorded ones are the
-    // user's to look at.
+    // Only folders of the user's alone are looked through: in a folder that
+    // others can write or take away (the shared temporary folder where older
+    // versions worked) the names may be anyone's, and only the recorded ones
+    // are the user's to look at.
     for (const QString &folder : folders) {
-        if (!win32::IsOwnFolder(folder))
+        if (!win32::IsPrivateFolder(folder))
             continue;
         QStringList names = win32::FindFiles(folder + QLatin1Char('/'), QStringLiteral("ZEL*.tmp"));
         names.sort();
@@ -777,7 +775,7 @@ void frmMain::recoverWorkingDatabases()
         // offered only with its mark. One in a folder that others can write
         // is not opened where it lies (the engine would take the companions
         // that lie beside it): its record tells.
-        const std::optional<QString> marked = win32::IsOwnFolder(QFileInfo(copy.path).absolutePath())
+        const std::optional<QString> marked = win32::IsPrivateFolder(QFileInfo(copy.path).absolutePath())
                                                   ? clsBukkenData::WorkingCopyOf(copy.path)
                                                   : std::nullopt;
         if (copy.records.empty() && !marked)
@@ -826,7 +824,7 @@ bool frmMain::takeOverWorkingDatabase(dao::FileHold hold)
     // A document's working database lies in the working folder: one left
     // while the temporary folder was another is moved there first.
     const QString path = hold.Path();
-    if (QDir(QFileInfo(path).absolutePath()) != QDir(modPublic::TempFolder)) {
+    if (QDir(QFileInfo(path).absolutePath()) != QDir(modPublic::CheckedTempFolder())) {
         QString failure;
         hold = clsBukkenData::TakeIntoWorkingFolder(hold, &failure);
         if (!hold.IsHeld()) {
@@ -868,7 +866,7 @@ bool frmMain::CheckFolders()
 
     for (;;) {
         QString probe;
-        bool failed = modPublic::TempFolder.trimmed().isEmpty();
+        bool failed = modPublic::CheckedTempFolder().trimmed().isEmpty();
         if (!failed) {
             failed = win32::GetTempFileName(modPublic::TempFolder, QStringLiteral("ZEL"), 0, probe) == 0 ||
                      !win32::FileExists(probe) || !win32::FolderExists(modPublic::TempFolder);

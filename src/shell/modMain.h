@@ -48,7 +48,8 @@ QString AppTitle();
 // socket's address: the user's runtime folder (XDG_RUNTIME_DIR) when it is
 // the user's alone, else the folder ".zel" in the user's home (the socket
 // then also named after the machine), else the folder "zel-<user id>" in the
-// temporary folder, or in /tmp when the temporary folder's path is too long.
+// temporary folder, or in /tmp when the temporary folder's path is too long
+// or others can rename what lies in it (win32::IsSafeParent).
 QString HandOverServerName(const QString &topic);
 
 // The entry routine over the program's arguments (without the program

@@ -4,6 +4,7 @@
 #include "shell/modMain.h"
 
 #include "platform/ui/Application.h"
+#include "platform/win32/Files.h"
 #include "shell/frmMain.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,12 @@ QString unsafeFolder(const QString &folder)
         return QStringLiteral("フォルダ %1 は別のユーザーのものです。").arg(folder);
     if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
         return QStringLiteral("フォルダ %1 は他のユーザーも使えるようになっています。").arg(folder);
+    // Looked at each time: another user who can rename what lies in a
+    // folder above it can take it away and put their own in its place.
+    if (!win32::IsSafeParent(QFileInfo(QDir::cleanPath(folder)).path()))
+        return QStringLiteral(
+                   "フォルダ %1 は、他のユーザーが名前を変えたり削除したりできるフォルダの中にあります。")
+            .arg(folder);
     return {};
 }
 
@@ -236,11 +243,12 @@ QString HandOverServerName(const QString &topic)
         return inHome;
     // Else, for a home too deep for a socket's address or not the user's, a
     // folder of the user's own in the temporary folder, or in /tmp when that
-    // is too deep. Another user can take these names first; the running
-    // instance then finds that its folder is not the user's alone and says
-    // so.
+    // is too deep or others can rename what lies in it. Another user can
+    // take these names first; the running instance then finds that its
+    // folder is not the user's alone and says so.
     const QString own = QStringLiteral("zel-%1").arg(::geteuid());
-    const QString temp = in(QDir::tempPath() + QLatin1Char('/') + own);
+    const QString base = win32::IsSafeParent(QDir::tempPath()) ? QDir::tempPath() : QStringLiteral("/tmp");
+    const QString temp = in(base + QLatin1Char('/') + own);
     return fits(temp) ? temp : in(QStringLiteral("/tmp/") + own);
 }
 

@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 class PrivateHome
 {
 public:
@@ -37,7 +39,10 @@ public:
         // prints on) the machine's printers.
         ::setenv("CUPS_SERVER", (runtime + "/cups.sock").constData(), 1);
         QDir(m_dir.path()).mkpath(QStringLiteral(".config"));
+        // The temporary folder is the user's alone, as a working folder
+        // must be.
         QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
+        ::chmod((home + "/tmp").constData(), 0700);
     }
 
     bool isValid() const { return m_dir.isValid() && m_runtime.isValid(); }

@@ -7,8 +7,9 @@
 #include <QFile>
 #include <QUuid>
 
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -27,6 +28,7 @@ QString makeTempFolder(const QString &name)
     const QString path = QDir::homePath() + QStringLiteral("/work/") + name + QLatin1Char('-') +
                          QUuid::createUuid().toString(QUuid::Id128).left(8) + QLatin1Char('/');
     QDir().mkpath(path);
+    ::chmod(QFile::encodeName(path).constData(), 0700);
     return path;
 }
 

@@ -20,7 +20,8 @@ namespace testsupport {
 QString sourceDir();
 // The build tree's root (for files the build generates, such as the master database).
 QString binaryDir();
-// A fresh folder under the test's private HOME; ends with "/".
+// A fresh folder under the test's private HOME, for the test's user alone
+// (0700, as a working folder must be); ends with "/".
 QString makeTempFolder(const QString &name);
 
 // Takes, while it lives, every unique name that win32::GetTempFileName can

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <optional>
 
 using namespace win32;
@@ -36,6 +38,7 @@ protected:
         // must not be taken for the next test of the process.
         QDir().mkpath(folder + QStringLiteral("tmp"));
         const QByteArray ownTemp = QFile::encodeName(folder + QStringLiteral("tmp"));
+        ::chmod(ownTemp.constData(), 0700);
         tmpdir.emplace("TMPDIR", &ownTemp);
         temp = GetTempPath();
         ASSERT_EQ(temp, folder + QStringLiteral("tmp/"));

@@ -2,10 +2,12 @@
 // the ratios applied while the dialog is open, the list's edits, the item
 // boxes, cancelling, failed items, the working copy's name and the run's
 // temporary files.
-#include "PrintDialogFixture.h"
 #include "PreviewCatcher.h"
+#include "PrintDialogFixture.h"
 #include "PrintQueue.h"
 #include "common/FailingCommits.h"
+#include "common/OrdinaryUser.h"
+#include "common/ScopedEnv.h"
 #include "common/StoredWholeOrNotAtAll.h"
 #include "platform/dao/Database.h"
 
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTabBar>
 #include <QTest>
@@ -32,6 +35,10 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace outputtest;
 
@@ -812,6 +819,74 @@ TEST_F(PrintDialog, theWorkingCopyAvoidsATakenNameAndAMissingTemplateIsReported)
     script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("が存在しません。\n\nファイルを確認して下さい。")));
     form->cmdPrint->click();
     EXPECT_FALSE(form->Unloaded());
+}
+
+// Without this (a mend), an output run made its work files in "ZelOutput/"
+// of a TMPDIR of the user's own that others could list (0755), the working
+// copy of the template with the template's mode (0644): another user copied
+// the whole exported workbook from there while the run went on. The run's
+// folder is the user's alone (0700) in a working folder only the user can
+// list, and each work file is 0600 from its first byte: the other user
+// ("nobody"; the test is the superuser) opens none of them and lists
+// neither folder.
+TEST_F(PrintDialog, anotherUserReadsNothingOfAnOutputRun)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a second user takes root";
+    QByteArray temp("/tmp/zel-output-XXXXXX");
+    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
+    const auto removeTemp = qScopeGuard([&] { QDir(QFile::decodeName(temp)).removeRecursively(); });
+    ASSERT_EQ(::chmod(temp.constData(), 0755), 0);
+    const ScopedEnv tmpdir("TMPDIR", &temp);
+    // The project's working database stays in the fixture's folder, which
+    // is the working folder again after the test.
+    const auto restoreFolder =
+        qScopeGuard([fixtures = modPublic::TempFolder] { modPublic::TempFolder = fixtures; });
+    modPublic::TempFolder.clear();
+    ASSERT_TRUE(modPublic::CheckedTempFolder().startsWith(QFile::decodeName(temp)));
+    makeSystems(1);
+    openDialog();
+    form->cmdPrintItemAllSelect_Click();
+    const auto modeOf = [](const QString &path) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QStringList files;
+    QStringList open;
+    int othersOpened = -1;
+    QObject::connect(form.get(), &frmInsatu::RunStarted, form.get(), [&] {
+        const QString runFolder = OutputRunFiles::Folder();
+        for (const QString &name : QDir(runFolder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            files << runFolder + name;
+            if (modeOf(runFolder + name) != 0600)
+                open << name;
+        }
+        for (const QString &path : {runFolder, modPublic::TempFolder})
+            if (modeOf(path) != 0700)
+                open << path;
+        othersOpened = testsupport::inChildProcessAsOrdinaryUser([&] {
+            int count = 0;
+            for (const QString &path : files + QStringList{runFolder, modPublic::TempFolder}) {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ++count;
+                    ::close(fd);
+                }
+            }
+            return count;
+        });
+    });
+    {
+        ui::ScriptGuard script(failOnUnexpected());
+        script.expect(ui::Answer::save(destination));
+        script.expect(ui::Answer::msgBox(ui::vbNo, kQuestion));
+        form->cmdExcelOut->click();
+    }
+    EXPECT_TRUE(QFile::exists(destination));
+    EXPECT_FALSE(files.isEmpty());
+    EXPECT_EQ(open, QStringList());
+    EXPECT_EQ(othersOpened, 0)
+        << "the number of work files and folders the other user opened; 99: not that user";
 }
 
 // The preview shows the pages and brings the dialog back; printing sends

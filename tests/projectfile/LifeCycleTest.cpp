@@ -9,6 +9,7 @@
 #include "common/FailingCommits.h"
 #include "common/FileSizeLimit.h"
 #include "common/OrdinaryUser.h"
+#include "common/ScopedEnv.h"
 #include "common/TestSupport.h"
 #include "platform/Cp932.h"
 #include "platform/ScopedHook.h"
@@ -38,6 +39,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -386,7 +388,8 @@ TEST_F(LifeCycle, aFileTheUserMayNotReadIsRefusedWithThePermissionMessage)
         for (QString folder = QFileInfo(docs).absolutePath(); folder.startsWith(QDir::homePath());
              folder = QFileInfo(folder).path())
             ::chmod(QFile::encodeName(folder).constData(), 0711);
-        ::chmod(QFile::encodeName(modPublic::TempFolder).constData(), 0777);
+        // The working folder is the user's alone, as a working folder must be.
+        ASSERT_EQ(::chown(QFile::encodeName(modPublic::TempFolder).constData(), 65534, 65534), 0);
         ASSERT_EQ(::seteuid(65534), 0);
         user.switched = true;
     }
@@ -1069,4 +1072,148 @@ TEST_F(LifeCycle, confirmSaveAsksOnlyAboutAModifiedDocument)
     EXPECT_EQ(log.take(), QStringList{QStringLiteral("GetNewFullPath")});
     doc->setChanged(false);
     EXPECT_TRUE(doc->ConfirmSave());
+}
+
+// Without this (a mend), the working folder was looked at once, at the
+// start, and every later path was built from its name: another user who
+// could rename what lies in the folder above it (opened to others while the
+// program ran) renamed the working folder away and made their own under its
+// name; the save then removed the logs the other user had put there and
+// read the working database through that name, in the other user's folder,
+// and told the user the work was in a file that was the other user's, and a
+// new project made its working database there. The
+// folder is looked at before each use: the save goes on with the working
+// database copied through its hold into the user's own temporary folder made
+// anew, the new project is made there too, and nothing lands in the other
+// user's folder. The test (the superuser) is the user; the other user is
+// "nobody".
+TEST_F(LifeCycle, aWorkingFolderAnotherUserTookAwayIsNeverUsedAgain)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a second user takes root";
+    // The user's TMPDIR in /tmp, whose sticky bit keeps it the user's.
+    QByteArray temp("/tmp/zel-takeaway-XXXXXX");
+    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
+    const auto removeTemp = qScopeGuard([&] { QDir(QFile::decodeName(temp)).removeRecursively(); });
+    ASSERT_EQ(::chmod(temp.constData(), 0755), 0);
+    const ScopedEnv tmpdir("TMPDIR", &temp);
+    modPublic::TempFolder.clear();
+    const QString working = modPublic::CheckedTempFolder();
+    ASSERT_EQ(working, QFile::decodeName(temp) + QStringLiteral("/zel-0/"));
+
+    EventLog log;
+    auto doc = document(log);
+    ASSERT_FALSE(doc->FileNew(QString(), QStringLiteral("守る物件"), QString(), 2, QString()));
+    doc->setKeitouMei(1, QStringLiteral("守る系統"));
+    ASSERT_TRUE(doc->Database()->Name().startsWith(working));
+
+    // The folder above is opened to others; the other user renames the
+    // working folder away and makes their own under its name, with logs of
+    // their own beside the working database's name.
+    ASSERT_EQ(::chmod(temp.constData(), 0777), 0);
+    const QByteArray name = QFile::encodeName(working.chopped(1));
+    const QString database = QFileInfo(doc->Database()->Name()).fileName();
+    const QStringList planted{database + QStringLiteral("-wal"), database + QStringLiteral("-journal")};
+    const int answer = testsupport::inChildProcessAsOrdinaryUser([&] {
+        if (::rename(name.constData(), (temp + "/away").constData()) != 0)
+            return 1;
+        if (::mkdir(name.constData(), 0777) != 0 || ::chmod(name.constData(), 0777) != 0)
+            return 2;
+        for (const QString &companion : planted) {
+            QFile file(working + companion);
+            if (!file.open(QIODevice::WriteOnly) || file.write("theirs") != 6)
+                return 3;
+        }
+        return 0;
+    });
+    ASSERT_EQ(answer, 0) << "1: not renamed, 2: not made, 3: not planted, 99: not the other user";
+    // What lies in the other user's folder: only their own, as they made it.
+    const auto othersFolder = [&] {
+        QStringList found;
+        for (const QString &entry :
+             QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            found << entry + QLatin1Char('=') + QString::fromLatin1(testdb::fileBytes(working + entry));
+        return found;
+    };
+    const QStringList theirs{planted.at(1) + QStringLiteral("=theirs"),
+                             planted.at(0) + QStringLiteral("=theirs")};
+
+    log.newPath = docs + QStringLiteral("守る物件.zel");
+    bool saved = false;
+    ASSERT_FALSE(doc->FileClose(true, true, true, QString(), saved));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(othersFolder(), theirs);
+
+    ASSERT_FALSE(doc->FileNew(QString(), QStringLiteral("次の物件"), QString(), 2, QString()));
+    const QString made = doc->Database()->Name();
+    EXPECT_FALSE(made.startsWith(working)) << made.toStdString();
+    EXPECT_TRUE(win32::IsPrivateFolder(QFileInfo(made).path())) << made.toStdString();
+    EXPECT_EQ(othersFolder(), theirs);
+    ASSERT_FALSE(doc->FileClose(false, true, true, QString(), saved));
+
+    // The work is whole in the project file.
+    ASSERT_FALSE(doc->FileOpen(QStringLiteral("守る物件.zel"), true, QString()));
+    EXPECT_EQ(doc->KeitouMei(1), QStringLiteral("守る系統"));
+    EXPECT_EQ(othersFolder(), theirs);
+    ASSERT_FALSE(doc->FileClose(false, true, true, QString(), saved));
+}
+
+// Without this (a mend), the working copy of the master, and the copy a
+// project file is expanded into, could be made with the source's mode and
+// narrowed to the user's alone afterwards, and no test saw the moment in
+// between, in which another user could open it. A working database is
+// made its owner's alone from its first byte: no change of its mode (or of
+// anything else the kernel reports as its attributes) ever follows its
+// making, and it is 0600. The sources are open to others (0644).
+TEST_F(LifeCycle, aWorkingCopyIsTheUsersAloneFromItsFirstByte)
+{
+    makeProjectFile(QStringLiteral("開く物件.zel"), QStringLiteral("系統"));
+    for (const QString &source :
+         {modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb"), docs + QStringLiteral("開く物件.zel")})
+        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0644), 0);
+    const mode_t umask = ::umask(022);
+    const auto restoreUmask = qScopeGuard([&] { ::umask(umask); });
+    const struct
+    {
+        const char *name;
+        std::function<bool(clsBukkenData &)> make; // false: made
+    } cases[] = {
+        {"a new project's copy of the master",
+         [](clsBukkenData &doc) {
+             return doc.FileNew(QString(), QStringLiteral("新"), QString(), 2, QString());
+         }},
+        {"a project file expanded",
+         [](clsBukkenData &doc) { return doc.FileOpen(QStringLiteral("開く物件.zel"), true, QString()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        const auto closeWatch = qScopeGuard([&] { ::close(watch); });
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(modPublic::TempFolder).constData(),
+                                      IN_CREATE | IN_MOVED_TO | IN_ATTRIB),
+                  0);
+        EventLog log;
+        auto doc = document(log);
+        ASSERT_FALSE(c.make(*doc));
+        const QString working = QFileInfo(doc->Database()->Name()).fileName();
+        // Every event of the making is queued by now.
+        QStringList made, changed;
+        alignas(inotify_event) char buffer[65536];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                const QString entry = event->len ? QFile::decodeName(event->name) : QString();
+                ((event->mask & IN_ATTRIB) ? changed : made) << entry;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        EXPECT_TRUE(made.contains(working)) << made.join(u' ').toStdString();
+        EXPECT_FALSE(changed.contains(working)) << "its attributes changed after it was made";
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(doc->Database()->Name()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        bool saved = false;
+        ASSERT_FALSE(doc->FileClose(false, true, true, QString(), saved));
+    }
 }

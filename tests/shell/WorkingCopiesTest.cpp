@@ -328,6 +328,7 @@ TEST_F(WorkingCopies, AKilledWindowsWorkIsOfferedWhateverBecameOfItsRecord)
     const QString deep = base + QString(250 - base.size(), QLatin1Char('d'));
     ASSERT_TRUE(QDir().mkpath(deep));
     const QByteArray deepName = QFile::encodeName(deep);
+    ASSERT_EQ(::chmod(deepName.constData(), 0700), 0);
     const QByteArray ownTemp = qgetenv("TMPDIR");
     const struct
     {

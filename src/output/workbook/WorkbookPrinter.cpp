@@ -1,5 +1,6 @@
 #include "output/workbook/WorkbookPrinter.h"
 
+#include "output/OutputRunFiles.h"
 #include "output/workbook/PdfTextMaps.h"
 #include "platform/ui/CommonDialogs.h"
 
@@ -178,7 +179,12 @@ bool printWorkbook(const Workbook &book, const QString &printerName, const QStri
     }
     // The queue receives our own PDF rather than the one Qt's print engine
     // would write, so that its text reads as ours does.
-    QTemporaryFile pdf(QDir::tempPath() + QStringLiteral("/zel-print-XXXXXX.pdf"));
+    // Made in the output runs' folder, which only the user can list: no
+    // other user reads the printed pages or takes the name away.
+    const QString folder = OutputRunFiles::Folder();
+    if (folder.isEmpty())
+        return false;
+    QTemporaryFile pdf(folder + QStringLiteral("zel-print-XXXXXX.pdf"));
     if (!pdf.open())
         return false;
     pdf.close();

@@ -326,6 +326,10 @@ std::shared_ptr<Connection> openConnection(const QString &path, int flags, bool 
         throwSqlite(nullptr, rc);
     }
     sqlite3_extended_result_codes(c->db, 1);
+    if (struct stat st; ::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        c->device = st.st_dev;
+        c->inode = st.st_ino;
+    }
     // SQLite quietly opens a write-protected file read-only; an open for
     // writing is refused instead, as the engine refuses it.
     if (!readOnly && sqlite3_db_readonly(c->db, "main") == 1) {
@@ -493,6 +497,16 @@ uint64_t *Connection::versionOf(const QString &table)
     return &v;
 }
 
+bool Connection::pathNamesFile() const
+{
+    // A connection whose file could not be looked at when it opened is
+    // taken at its word.
+    if (device == 0 && inode == 0)
+        return true;
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
+}
+
 void Connection::touchAllTables()
 {
     for (auto &[name, v] : versions)
@@ -528,6 +542,13 @@ int Connection::close()
     int folded = SQLITE_OK;
     if (abandoned) {
         // Its files are deleted next: the log is left as it is.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    } else if (!readOnly && !pathNamesFile()) {
+        // The name leads elsewhere by now (the folder was taken away, and
+        // another user's may lie in its place): the log is folded in
+        // through the files held open, and nothing is done by name, which
+        // would remove or write whatever lies there now.
+        folded = sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     } else if (closeInLog) {
         // The header marks the file for a log: closing folds the (empty) log

@@ -457,36 +457,90 @@ bool IsOwnFolder(const QString &folder)
     return statPath(folder, st) && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
 }
 
+bool IsSafeParent(const QString &folder)
+{
+    QString at = QFileInfo(folder).canonicalFilePath();
+    if (at.isEmpty())
+        return false;
+    for (;;) {
+        struct stat st;
+        if (::lstat(native(at).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        // Another owner may give itself every right in its folder.
+        if (st.st_uid != ::geteuid() && st.st_uid != 0)
+            return false;
+        const bool sticky = (st.st_mode & S_ISVTX) != 0;
+        if ((st.st_mode & 022) != 0 && !sticky)
+            return false;
+        // In a sticky folder only an entry's owner (the user or the
+        // superuser, as looked at one step below) renames it.
+        if (sticky || at == QStringLiteral("/"))
+            return true;
+        at = QFileInfo(at).path();
+    }
+}
+
+bool IsPrivateFolder(const QString &folder)
+{
+    QString name = QDir::cleanPath(folder);
+    if (!QDir::isAbsolutePath(name) || QFileInfo(name).canonicalFilePath() != name)
+        return false;
+    struct stat st;
+    return ::lstat(native(name).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0 && IsSafeParent(QFileInfo(name).path());
+}
+
 QString OwnTemporaryFolder(const QString &base)
 {
-    const QString folder = withSlash(base);
-    if (IsOwnFolder(folder))
+    // Named without links, so that what IsPrivateFolder looks at later is
+    // the very folder the name leads to.
+    const QString real = QFileInfo(base).canonicalFilePath();
+    if (real.isEmpty()) {
+        fail(ERROR_PATH_NOT_FOUND);
+        return {};
+    }
+    // Where others can rename the user's folder away and put their own in
+    // its place, no folder of the user's stays the user's.
+    if (!IsSafeParent(real)) {
+        fail(ERROR_ACCESS_DENIED);
+        return {};
+    }
+    const QString folder = withSlash(real);
+    if (IsPrivateFolder(folder))
         return folder;
     const QString stem = folder + QStringLiteral("zel-") + QString::number(::geteuid());
     for (int n = 0; n < 100; ++n) {
         const QString candidate = n == 0 ? stem : stem + QLatin1Char('.') + QString::number(n);
-        const QByteArray name = native(candidate);
-        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
-            failErrno(candidate);
-            return {};
-        }
-        // Checked through a descriptor of the folder itself, whether it was
-        // made now or found: a link, or anything but a folder, is not opened.
-        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st;
-        bool own = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-        // A umask that takes the owner's own rights leaves a folder nobody
-        // else can enter either: it gets them.
-        if (own && (st.st_mode & S_IRWXU) != S_IRWXU)
-            own = ::fchmod(fd, 0700) == 0;
-        ::close(fd);
-        if (own)
+        if (MakePrivateFolder(candidate))
             return candidate + QLatin1Char('/');
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            return {};
     }
     fail(ERROR_ACCESS_DENIED);
     return {};
+}
+
+bool MakePrivateFolder(const QString &path, bool narrow)
+{
+    QString folder = path;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const QByteArray name = native(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return failErrno(folder);
+    // Checked through a descriptor of the folder itself, whether it was made
+    // now or found: a link, or anything but a folder, is not opened.
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return fail(ERROR_ALREADY_EXISTS);
+    struct stat st;
+    bool own = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (narrow || (st.st_mode & 077) == 0);
+    // A umask that takes the owner's own rights leaves a folder nobody else
+    // can enter either: it gets them.
+    if (own && (st.st_mode & 07777) != 0700)
+        own = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return own || fail(ERROR_ALREADY_EXISTS);
 }
 
 void SetLastErrorFromErrno(int err)
@@ -494,7 +548,7 @@ void SetLastErrorFromErrno(int err)
     SetLastError(fromErrno(err));
 }
 
-bool CopyBetween(int from, int to)
+bool CopyBetween(int from, int to, bool sync)
 {
     if (::ftruncate(to, 0) != 0)
         return failErrno();
@@ -520,7 +574,7 @@ bool CopyBetween(int from, int to)
         }
         at += n;
     }
-    return ::fsync(to) == 0 || failErrno();
+    return !sync || ::fsync(to) == 0 || failErrno();
 }
 
 uint32_t GetTempFileName(const QString &pathName, const QString &prefix, uint32_t unique,

@@ -75,23 +75,46 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes);
 // Whether others cannot write into the folder: a folder owned by the
 // process's user, writable by no group and no other user.
 bool IsOwnFolder(const QString &folder);
-// The user's own temporary folder in the folder `base`, ending with "/": base
-// itself when it is the user's own (IsOwnFolder); otherwise (a folder that
-// others can write, as /tmp) the folder "zel-<user id>" in it, made for the
-// user alone (0700) when missing, and checked whether made or found: a real
-// folder, not a link, owned by the user and closed to group and others. A
-// name that another user (or another kind of file) holds is passed over for
-// "zel-<user id>.1", "zel-<user id>.2" ... "" when none can be had (the
-// reason in GetLastError).
+// Whether no other user can rename or delete what lies in the folder: the
+// folder and every folder above it are owned by the user or the superuser,
+// and each is writable by no group and no other user, or has the sticky bit
+// (which keeps each entry to its owner; the folders above a sticky one are
+// not looked at). Links on the way are followed. False for a folder that
+// does not exist.
+bool IsSafeParent(const QString &folder);
+// Whether the folder can be the working folder: a folder (not a link, and
+// reached through no link) of the user's own that only the user can list,
+// enter or write (0700 or narrower), in a folder that IsSafeParent. A
+// working folder is looked at again before each use, since another user may
+// have changed what its name leads to.
+bool IsPrivateFolder(const QString &folder);
+// Makes the folder at path (whose parent exists) for the user alone (0700),
+// or takes the one found there when it is a folder of the user's own, not a
+// link, closed to group and others; one with no owner's rights left by a
+// umask gets them. With `narrow`, one of the user's own open to others is
+// narrowed to 0700 and taken (for a folder inside a private one, which no
+// other user could enter). False for anything else at the name: the reason
+// in GetLastError, ERROR_ALREADY_EXISTS when the name is taken.
+bool MakePrivateFolder(const QString &path, bool narrow = false);
+// The user's own temporary folder in the folder `base`, ending with "/",
+// reached through no link: base itself when it IsPrivateFolder; otherwise
+// (a folder that others can list or write, as /tmp) the folder
+// "zel-<user id>" in it, made for the user alone (0700) when missing, and
+// checked whether made or found: a real folder, not a link, owned by the
+// user and closed to group and others. A name that another user (or another
+// kind of file) holds is passed over for "zel-<user id>.1",
+// "zel-<user id>.2" ... "" when none can be had, and "" for a base whose
+// entries others can rename or delete (not IsSafeParent): the reason in
+// GetLastError.
 QString OwnTemporaryFolder(const QString &base);
 // The platform's error code for an errno value, set as the last error.
 void SetLastErrorFromErrno(int err);
 // Copies everything the descriptor `from` reads from its start into the
 // file open at `to`, from its start, cuts off what `to` held beyond, and
-// waits for the disk to have it. The copy goes into that very file, whose
-// owner and mode stay as they are. False on failure, the reason in
-// GetLastError.
-bool CopyBetween(int from, int to);
+// (with sync) waits for the disk to have it. The copy goes into that very
+// file, whose owner and mode stay as they are. False on failure, the reason
+// in GetLastError.
+bool CopyBetween(int from, int to, bool sync = true);
 
 // A lock the kernel lists on a file: granted or waited for, and the process
 // that holds or waits for it.

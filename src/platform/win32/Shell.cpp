@@ -59,8 +59,13 @@ QString GetSpecialFolderPath(int32_t csidl)
 
 QString GetTempPath()
 {
+    // A TMPDIR whose entries others can rename or delete (writable by
+    // others without the sticky bit, or below such a folder) is passed over
+    // for the system's, as if it were unset.
     const QString value = qEnvironmentVariable("TMPDIR");
-    return OwnTemporaryFolder(value.isEmpty() ? QStringLiteral("/tmp") : value);
+    if (value.isEmpty() || (FolderExists(value) && !IsSafeParent(value)))
+        return OwnTemporaryFolder(QStringLiteral("/tmp"));
+    return OwnTemporaryFolder(value);
 }
 
 QString ProgramFolder()

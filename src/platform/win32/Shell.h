@@ -26,7 +26,8 @@ QString GetSpecialFolderPath(int32_t csidl);
 
 // The user's temporary folder, ending with "/", as the platform gives every
 // user one of their own: the user's own folder (OwnTemporaryFolder) in
-// $TMPDIR when set, else in /tmp; "" when there is none.
+// $TMPDIR when set, else in /tmp; in /tmp too when others can rename or
+// delete what lies in $TMPDIR (IsSafeParent); "" when there is none.
 QString GetTempPath();
 
 // The folder of the running program, ending with "/". The installation's

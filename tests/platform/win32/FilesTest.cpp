@@ -2,20 +2,24 @@
 
 #include "common/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -317,11 +321,18 @@ TEST_F(FilesTest, AtomicWriteReplacesContentKeepsPermissionsAndFollowsLinks)
 // A write killed in its middle (as kill -9 ends it) left its new file
 // beside the target for good: 200 kills of settings writes left 56 files,
 // 47 MB. A later write removes what no writer holds; the new file of a
-// writer still at work stays, and that write ends well. Each writer is a
-// process that copies a pipe into the target: it is in the middle of its
+// writer still at work stays, and that write ends well. Each writer is this
+// test binary started again (a new process, not a fork of this one, whose
+// other threads may hold the allocator's lock), running this test's writer
+// branch: it copies a pipe into the target and is in the middle of its
 // write until the pipe is closed.
 TEST_F(FilesTest, AWriteRemovesTheNewFilesOfKilledWritersAndKeepsThoseOfLiveOnes)
 {
+    if (qEnvironmentVariableIsSet("ZEL_TEST_COPY_FROM")) {
+        EXPECT_TRUE(CopyFile(qEnvironmentVariable("ZEL_TEST_COPY_FROM"),
+                             qEnvironmentVariable("ZEL_TEST_COPY_TO"), false));
+        return;
+    }
     const QString target = folder + QStringLiteral("Zel.ini");
     writeFile(target, "old");
     const auto siblings = [&] {
@@ -330,35 +341,57 @@ TEST_F(FilesTest, AWriteRemovesTheNewFilesOfKilledWritersAndKeepsThoseOfLiveOnes
     };
     struct Writer
     {
-        pid_t pid = -1;
+        std::unique_ptr<QProcess> process;
         int pipe = -1;
         QString sibling;
     };
+    // Every wait of the writers' is bounded: a writer that ends or hangs
+    // fails the test instead of holding it for ever.
+    constexpr int kGuardMs = 120000;
     // Starts a writer and waits until its new file holds what the pipe gave.
     const auto startWriter = [&](const QString &name, Writer &writer) {
         const QString fifo = folder + name;
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
         const QStringList before = siblings();
-        std::fflush(nullptr);
-        writer.pid = ::fork();
-        if (writer.pid == 0)
-            ::_exit(CopyFile(fifo, target, false) ? 0 : 1);
-        writer.pipe = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(writer.pipe, 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZEL_TEST_COPY_FROM"), fifo);
+        environment.insert(QStringLiteral("ZEL_TEST_COPY_TO"), target);
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        writer.process = std::make_unique<QProcess>();
+        writer.process->setProcessEnvironment(environment);
+        writer.process->setProcessChannelMode(QProcess::MergedChannels);
+        writer.process->start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=FilesTest."
+                            "AWriteRemovesTheNewFilesOfKilledWritersAndKeepsThoseOfLiveOnes")});
+        ASSERT_TRUE(writer.process->waitForStarted(kGuardMs));
+        // Opened without blocking, which fails until the writer has the
+        // pipe open for reading: tried again while the writer runs.
+        QDeadlineTimer guard(kGuardMs);
+        while ((writer.pipe =
+                    ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+            ASSERT_EQ(errno, ENXIO);
+            ASSERT_FALSE(writer.process->waitForFinished(10)) << "the writer ended before it read the pipe";
+            ASSERT_FALSE(guard.hasExpired()) << "the writer never opened the pipe";
+        }
+        ASSERT_EQ(::fcntl(writer.pipe, F_SETFL, 0), 0);
         ASSERT_EQ(::write(writer.pipe, "part", 4), 4);
-        for (int wait = 0; wait < 60000 && writer.sibling.isEmpty(); ++wait) {
+        while (writer.sibling.isEmpty()) {
             for (const QString &sibling : siblings()) {
                 if (!before.contains(sibling) && QFileInfo(folder + sibling).size() == 4)
                     writer.sibling = sibling;
             }
-            ::usleep(1000);
+            if (writer.sibling.isEmpty()) {
+                ASSERT_FALSE(writer.process->waitForFinished(1)) << "the writer ended before it wrote";
+                ASSERT_FALSE(guard.hasExpired()) << "the writer's new file never held what the pipe gave";
+            }
         }
-        ASSERT_FALSE(writer.sibling.isEmpty());
     };
     Writer killed, live;
     startWriter(QStringLiteral("killed.pipe"), killed);
-    ::kill(killed.pid, SIGKILL);
-    ::waitpid(killed.pid, nullptr, 0);
+    ::kill(pid_t(killed.process->processId()), SIGKILL);
+    ASSERT_TRUE(killed.process->waitForFinished(kGuardMs));
     ::close(killed.pipe);
     startWriter(QStringLiteral("live.pipe"), live);
     ASSERT_EQ(siblings().size(), 2);
@@ -368,9 +401,9 @@ TEST_F(FilesTest, AWriteRemovesTheNewFilesOfKilledWritersAndKeepsThoseOfLiveOnes
 
     ASSERT_EQ(::write(live.pipe, " whole", 6), 6);
     ::close(live.pipe);
-    int status = 0;
-    ASSERT_EQ(::waitpid(live.pid, &status, 0), live.pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(live.process->waitForFinished(kGuardMs));
+    EXPECT_EQ(live.process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(live.process->exitCode(), 0) << live.process->readAll().toStdString();
     EXPECT_EQ(readFile(target), QByteArray("part whole"));
     EXPECT_TRUE(siblings().isEmpty());
 }

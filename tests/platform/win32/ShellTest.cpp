@@ -71,21 +71,38 @@ TEST(Shell, DocumentsFolderIsHomeUntilADocumentsFolderExists)
 
 // Working databases go into the user's own temporary folder, whose path
 // ends with "/" so that a file name can be appended directly. A TMPDIR that
-// is the user's own is that folder; one that others can write (as /tmp)
-// holds a folder of the user's own, made for the user alone and checked at
-// every call, whatever squats its name. Without this, every user without a
-// TMPDIR worked in the shared /tmp, where another user read the working
-// copies as they were made and put logs beside them.
+// only the user can list is that folder; one that others can list or write
+// (as /tmp) holds a folder of the user's own, made for the user alone and
+// checked at every call, whatever squats its name. A TMPDIR whose entries
+// others can rename or delete (writable by others without the sticky bit,
+// itself or a folder above it up to a sticky one) is passed over for /tmp's,
+// as if unset. Without this, every user without a TMPDIR worked in the
+// shared /tmp, where another user read the working copies as they were made
+// and put logs beside them; a TMPDIR of the user's own open to reading
+// (0755) let others copy the output runs' workbooks; and in a TMPDIR open
+// to writing without the sticky bit another user renamed the user's folder
+// away while the program ran and put their own in its place.
 TEST(Shell, TempPathIsAFolderOfTheUsersOwn)
 {
     const QString base = testsupport::makeTempFolder(QStringLiteral("temp"));
     const QString own = base + QStringLiteral("own");
+    const QString privateOwn = base + QStringLiteral("private");
     const QString shared = base + QStringLiteral("shared");
-    ASSERT_TRUE(QDir().mkpath(own) && QDir().mkpath(shared));
+    const QString open = base + QStringLiteral("open");
+    ASSERT_TRUE(QDir().mkpath(own) && QDir().mkpath(shared) && QDir().mkpath(privateOwn) &&
+                QDir().mkpath(open + QStringLiteral("/inner")) &&
+                QDir().mkpath(shared + QStringLiteral("/inner")));
     ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(privateOwn).constData(), 0700), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-    const QString mine = shared + QStringLiteral("/zel-") + QString::number(::geteuid());
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    for (const QString &inner : {open + QStringLiteral("/inner"), shared + QStringLiteral("/inner")})
+        ASSERT_EQ(::chmod(QFile::encodeName(inner).constData(), 0700), 0);
+    const QString uid = QString::number(::geteuid());
+    const QString mine = shared + QStringLiteral("/zel-") + uid;
     const QByteArray mineName = QFile::encodeName(mine);
+    const QString systems = OwnTemporaryFolder(QStringLiteral("/tmp"));
+    ASSERT_TRUE(systems.startsWith(QStringLiteral("/tmp/")));
     const auto modeOf = [](const QString &path) {
         struct stat st;
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
@@ -97,10 +114,18 @@ TEST(Shell, TempPathIsAFolderOfTheUsersOwn)
         std::function<bool()> squat; // what lies at the name before
         QString expected;
     } cases[] = {
-        {"the user's own TMPDIR, with or without its slash", own, [] { return true; },
-         own + QLatin1Char('/')},
-        {"", own + QLatin1Char('/'), [] { return true; }, own + QLatin1Char('/')},
-        {"a TMPDIR others can write", shared, [] { return true; }, mine + QLatin1Char('/')},
+        {"a TMPDIR only the user can list, with or without its slash", privateOwn, [] { return true; },
+         privateOwn + QLatin1Char('/')},
+        {"", privateOwn + QLatin1Char('/'), [] { return true; }, privateOwn + QLatin1Char('/')},
+        {"the user's own TMPDIR that others can list", own, [] { return true; },
+         own + QStringLiteral("/zel-") + uid + QLatin1Char('/')},
+        {"a TMPDIR others can write, with the sticky bit", shared, [] { return true; },
+         mine + QLatin1Char('/')},
+        {"a folder only the user can list in a sticky one", shared + QStringLiteral("/inner"),
+         [] { return true; }, shared + QStringLiteral("/inner/")},
+        {"a TMPDIR others can write without the sticky bit", open, [] { return true; }, systems},
+        {"a folder only the user can list in one others can write without the sticky bit",
+         open + QStringLiteral("/inner"), [] { return true; }, systems},
         {"the folder made before, found again", shared, [] { return true; }, mine + QLatin1Char('/')},
         {"a folder of the user's own that others may write", shared,
          [&] { return ::chmod(mineName.constData(), 0777) == 0; }, mine + QStringLiteral(".1/")},
@@ -124,8 +149,9 @@ TEST(Shell, TempPathIsAFolderOfTheUsersOwn)
         const QByteArray tmpdir = QFile::encodeName(c.tmpdir);
         const ScopedEnv env("TMPDIR", &tmpdir);
         EXPECT_EQ(GetTempPath(), c.expected);
-        if (c.expected.startsWith(mine)) {
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(modeOf(c.expected), 0700);
+            EXPECT_TRUE(IsPrivateFolder(c.expected));
         }
     }
     // Unset, it is /tmp's.
@@ -143,6 +169,19 @@ TEST(Shell, TempPathIsAFolderOfTheUsersOwn)
     const QByteArray tmpdir = QFile::encodeName(shared);
     const ScopedEnv sharedEnv("TMPDIR", &tmpdir);
     EXPECT_EQ(GetTempPath(), mine + QStringLiteral(".1/"));
+
+    // A TMPDIR of another user, or in a folder of another user, is theirs
+    // to change: /tmp's serves.
+    ASSERT_EQ(::chown(QFile::encodeName(privateOwn).constData(), testsupport::kOrdinaryUser,
+                      testsupport::kOrdinaryUser),
+              0);
+    ASSERT_EQ(::mkdir(QFile::encodeName(privateOwn + QStringLiteral("/inner")).constData(), 0700), 0);
+    for (const QString &folder : {privateOwn, privateOwn + QStringLiteral("/inner")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const QByteArray othersDir = QFile::encodeName(folder);
+        const ScopedEnv othersEnv("TMPDIR", &othersDir);
+        EXPECT_EQ(GetTempPath(), systems);
+    }
 }
 
 // The saved workbook is opened through the desktop; tests replace the

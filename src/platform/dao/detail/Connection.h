@@ -92,6 +92,11 @@ struct Connection
     bool scratch = false;   // see Database::CreateScratch
     bool abandoned = false; // see Database::Abandon
     bool closeInLog = false; // closed in the log mode of an ordinary open (see Database::Close)
+    // The file opened (device and inode of what path led to at the open).
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    // Whether path still leads to the file opened.
+    bool pathNamesFile() const;
     int transDepth = 0;
     qint64 nextObjectId = 1;
     std::vector<TableDef> systemDefs;
