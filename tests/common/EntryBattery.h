@@ -222,8 +222,9 @@ inline void pasteBatteryInto(const std::function<QLineEdit *()> &reopen, bool nu
             continue;
         }
         EXPECT_EQ(entry->text(), held) << "the entry took the typed character";
-        if (ui::isTextEntry(entry))
+        if (ui::isTextEntry(entry)) {
             EXPECT_EQ(shownCount(), beforeKey + 1) << "the text entry did not say why it took nothing";
+        }
     }
     int i = 0;
     for (const Paste &paste : battery()) {
