@@ -189,6 +189,19 @@ inline void closingWhatItOpens(const std::function<void()> &action)
     closer.stop();
 }
 
+// Whether a letter typed at the end of `box` goes in (as what else the
+// window's key handlers let through); the box is left as it was.
+inline bool takesLetters(QLineEdit *box)
+{
+    const QString held = box->text();
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_A);
+    const bool took = box->text() != held;
+    box->setText(held);
+    box->end(false);
+    return took;
+}
+
 // Number boxes show at most this many characters ("999,999.999").
 inline constexpr qsizetype kLongestNumber = 16;
 
@@ -206,9 +219,17 @@ inline void pasteBatteryInto(const std::function<QLineEdit *()> &reopen, bool nu
             ADD_FAILURE() << "the entry could not be opened";
             return;
         }
-        const QString held = entry->text();
         entry->setFocus(Qt::TabFocusReason);
         entry->end(false);
+        QCoreApplication::processEvents();
+        const QString held = entry->text();
+        // A box whose window takes only some keys (a number's, a cell's of
+        // a number column) drops these as it drops a letter, without a word.
+        bool takesText = false;
+        {
+            const CountedMessages counted;
+            takesText = ui::isTextEntry(entry) && takesLetters(entry);
+        }
         const size_t beforeKey = shownCount();
         closingWhatItOpens([&] {
             const CountedMessages counted;
@@ -222,7 +243,7 @@ inline void pasteBatteryInto(const std::function<QLineEdit *()> &reopen, bool nu
             continue;
         }
         EXPECT_EQ(entry->text(), held) << "the entry took the typed character";
-        if (ui::isTextEntry(entry)) {
+        if (takesText) {
             EXPECT_EQ(shownCount(), beforeKey + 1) << "the text entry did not say why it took nothing";
         }
     }
