@@ -5,10 +5,13 @@
 #include "foundation/modPublic.h"
 #include "foundation/modStartup.h"
 #include "foundation/modUtilityConvert.h"
+#include "platform/MsgBoxCall.h"
 #include "platform/Vb.h"
+#include "platform/win32/LastError.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Shell.h"
 
+#include <QCoreApplication>
 #include <QFont>
 
 #include <cmath>
@@ -199,6 +202,21 @@ bool clsINIFile::writeAtOnce(const QString &section, const QString &key, const Q
         win32::WritePrivateProfileString(section, key, value, m_iniFilePath);
     }
     return settings(section, key).Value(section, key) == value;
+}
+
+QString clsINIFile::NotWrittenReason(const QString &programTitle)
+{
+    // A lock held by another window is not a file that cannot be written.
+    return win32::GetLastError() == win32::ERROR_SHARING_VIOLATION
+               ? QStringLiteral("' を起動中の別の%1のウィンドウが使用中のため").arg(programTitle)
+               : QStringLiteral("' に書き込めないため");
+}
+
+void clsINIFile::TellNotWritten(const QString &what) const
+{
+    ui::MsgBox(QStringLiteral("設定ファイル '") + m_iniFilePath +
+                   NotWrittenReason(QCoreApplication::applicationName()) + QStringLiteral("、") + what,
+               ui::vbOKOnly | ui::vbExclamation);
 }
 
 QString clsINIFile::readFolder(const QString &key) const

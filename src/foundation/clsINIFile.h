@@ -142,6 +142,17 @@ public:
     void setFileHistry(int32_t index, const QString &value) const;
     QString IniFilePath() const { return m_iniFilePath; }
 
+    // Why the settings file could not be written, as a message goes on after
+    // "設定ファイル '" and the file's path: another window of the program
+    // (`programTitle`) held the file, or the file could not be written (its
+    // folder full or not writable).
+    static QString NotWrittenReason(const QString &programTitle);
+    // Tells the user that settings a command of theirs was to store were not
+    // stored: `what` says which, and what holds instead. For the commands
+    // whose purpose is to store settings; what the program keeps on its own
+    // (recent files, window placements) fails quietly.
+    void TellNotWritten(const QString &what) const;
+
     // Print defaults of new projects. A 16-bit value stored out of range
     // reads as the key's default.
     int16_t PaperSizeID() const;

@@ -698,8 +698,10 @@ bool frmInsatu::storeSettings(bool takingRatiosBack)
     });
 }
 
-void frmInsatu::SaveDefaultSettings()
+bool frmInsatu::SaveDefaultSettings()
 {
+    // One rewrite of the settings file: all the defaults or none of them.
+    clsINIFile::WriteGroup defaults;
     const clsINIFile ini;
     for (int i = 0; i < 4; ++i) {
         txtMargin[size_t(i)]->interpretText();
@@ -711,14 +713,18 @@ void frmInsatu::SaveDefaultSettings()
         ini.setPrintDate(int16_t(i + 1), choice == 1 ? txtDate[size_t(i)]->text() : QString());
     ini.setPrintGrid(chkGrid->isChecked());
     ini.setPrintPage(chkPrintPage->isChecked());
+    return defaults.Commit();
 }
 
 void frmInsatu::cmdSavePage_Click()
 {
-    if (ui::MsgBox(QStringLiteral("ページ設定の既定値を登録します。\n(次からの新規作成ファイルに影響します。)"),
-                   ui::vbYesNo | ui::vbExclamation)
-        == ui::vbYes)
-        SaveDefaultSettings();
+    if (ui::MsgBox(
+            QStringLiteral("ページ設定の既定値を登録します。\n(次からの新規作成ファイルに影響します。)"),
+            ui::vbYesNo | ui::vbExclamation) != ui::vbYes)
+        return;
+    if (!SaveDefaultSettings())
+        clsINIFile().TellNotWritten(
+            QStringLiteral("ページ設定の既定値を登録できませんでした。\n既定値は元のままです。"));
 }
 
 void frmInsatu::selectTab(int index)

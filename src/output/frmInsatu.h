@@ -91,7 +91,9 @@ public:
     void UpdateButtons();
     void LoadInsatuSettings();
     void SaveInsatuSettings();
-    void SaveDefaultSettings();
+    // Writes the page settings into the settings file's defaults of new
+    // projects; false when the file could not take them (none was written).
+    bool SaveDefaultSettings();
     void SetDateClassList();
     void SetPrinterList();
     void SetPrinter();

@@ -8,6 +8,12 @@ VbError::VbError(int32_t number, QString description)
     m_what = (QString::number(m_number) + QStringLiteral(": ") + m_description).toUtf8();
 }
 
+VbError VbError::beyondFileSizeLimit()
+{
+    return VbError(VbErr::DiskFull,
+                   QStringLiteral("ファイルのサイズが、このプログラムに許された上限を超えました。"));
+}
+
 QString VbError::standardDescription(int32_t number)
 {
     switch (number) {

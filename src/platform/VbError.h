@@ -80,6 +80,12 @@ public:
     // The standard Japanese text of an error number ("" when unknown).
     static QString standardDescription(int32_t number);
 
+    // A write refused at the file-size limit of the process (as `ulimit -f`
+    // sets one), not for want of room on the disk, which may have plenty:
+    // the number of a full disk, which callers test for a write that found
+    // no room, with words that say what stopped it.
+    static VbError beyondFileSizeLimit();
+
 private:
     int32_t m_number;
     QString m_description;

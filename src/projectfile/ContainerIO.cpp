@@ -211,8 +211,10 @@ void ContainerOutput::writeDouble(double value)
 
 void RaiseWriteError(int error)
 {
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+    if (error == ENOSPC || error == EDQUOT)
         throw VbError(VbErr::DiskFull);
+    if (error == EFBIG)
+        throw VbError::beyondFileSizeLimit();
     throw VbError(VbErr::DeviceIOError, VbError::standardDescription(VbErr::DeviceIOError) +
                                             QStringLiteral(" (") +
                                             QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char(')'));

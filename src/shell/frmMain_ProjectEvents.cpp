@@ -10,7 +10,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
-#include "platform/win32/LastError.h"
 #include "shell/modMain.h"
 
 #include <QAction>
@@ -65,11 +64,7 @@ void frmMain::BukkenData_CreateTempFile(const QString &DocumentTempFileName)
     // settings file. Told when the operation that made the working database
     // has ended, so that the message does not stop it half-way.
     m_toldRecordNotStored = true;
-    // A lock held by another window is not a file that cannot be written.
-    const QString reason =
-        win32::GetLastError() == win32::ERROR_SHARING_VIOLATION
-            ? QStringLiteral("' を起動中の別の%1のウィンドウが使用中のため").arg(modMain::AppTitle())
-            : QStringLiteral("' に書き込めないため");
+    const QString reason = clsINIFile::NotWrittenReason(modMain::AppTitle());
     QTimer::singleShot(0, this, [path = DocumentTempFileName, reason] {
         ui::MsgBox(QStringLiteral("設定ファイル '") + clsINIFile().IniFilePath() + reason +
                        QStringLiteral("、作業中のデータを保持するテンポラリファイルの場所を"

@@ -4,6 +4,10 @@
 // a NUL, a vertical tab, a DEL, a megabyte of digits, 22 nines,
 // out-of-range numbers written with digit grouping, and a text with a tab
 // and line breaks, each pasted with Ctrl+V and committed with Tab or Enter.
+// First each entry gets the characters that a keyboard layout (or a tool
+// that types text) can type but no entry takes, a C1 control and a line
+// separator, each typed as one key: a text entry refuses them with one
+// message, as it refuses them pasted, and no entry takes them.
 // It fails on
 // - a control character the entry holds after the paste or the commit,
 // - a number entry that ends up with a figure typing could not give: one
@@ -33,6 +37,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QWindow>
 #include <QTimer>
@@ -72,6 +77,16 @@ inline const std::vector<Paste> &battery()
         {"tab and line breaks", QStringLiteral("12\t34\r\n56")},
     };
     return pastes;
+}
+
+// What a key can type but no entry takes.
+inline const std::vector<Paste> &typedBattery()
+{
+    static const std::vector<Paste> keys = {
+        {"a typed NEL", QString(QChar(0x0085))},
+        {"a typed line separator", QString(QChar(0x2028))},
+    };
+    return keys;
 }
 
 inline bool hasControlCharacter(const QString &text)
@@ -174,6 +189,19 @@ inline void closingWhatItOpens(const std::function<void()> &action)
     closer.stop();
 }
 
+// Whether a letter typed at the end of `box` goes in (as what else the
+// window's key handlers let through); the box is left as it was.
+inline bool takesLetters(QLineEdit *box)
+{
+    const QString held = box->text();
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_A);
+    const bool took = box->text() != held;
+    box->setText(held);
+    box->end(false);
+    return took;
+}
+
 // Number boxes show at most this many characters ("999,999.999").
 inline constexpr qsizetype kLongestNumber = 16;
 
@@ -184,6 +212,41 @@ inline constexpr qsizetype kLongestNumber = 16;
 inline void pasteBatteryInto(const std::function<QLineEdit *()> &reopen, bool number,
                              const std::string &where)
 {
+    for (const Paste &typed : typedBattery()) {
+        SCOPED_TRACE(where + " / " + typed.name);
+        QPointer<QLineEdit> entry = reopen();
+        if (!entry) {
+            ADD_FAILURE() << "the entry could not be opened";
+            return;
+        }
+        entry->setFocus(Qt::TabFocusReason);
+        entry->end(false);
+        QCoreApplication::processEvents();
+        const QString held = entry->text();
+        // A box whose window takes only some keys (a number's, a cell's of
+        // a number column) drops these as it drops a letter, without a word.
+        bool takesText = false;
+        {
+            const CountedMessages counted;
+            takesText = ui::isTextEntry(entry) && takesLetters(entry);
+        }
+        const size_t beforeKey = shownCount();
+        closingWhatItOpens([&] {
+            const CountedMessages counted;
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed.text);
+            QApplication::sendEvent(entry, &key);
+            QCoreApplication::processEvents();
+        });
+        expectAtMostOneMessage(beforeKey, "key");
+        if (!entry) {
+            ADD_FAILURE() << "the entry went away with the key";
+            continue;
+        }
+        EXPECT_EQ(entry->text(), held) << "the entry took the typed character";
+        if (takesText) {
+            EXPECT_EQ(shownCount(), beforeKey + 1) << "the text entry did not say why it took nothing";
+        }
+    }
     int i = 0;
     for (const Paste &paste : battery()) {
         SCOPED_TRACE(where + " / " + paste.name);

@@ -2,7 +2,8 @@
 // test's process is forked, without a new program, so that the child runs
 // the program's own code as it stands, with the signal dispositions the
 // program's application object gave the process. The limit holds in the
-// child alone.
+// child alone. Or the same limit on the test's own process, for as long as
+// an object lives.
 #pragma once
 
 #include <cerrno>
@@ -24,6 +25,24 @@ inline bool limitFileSize(rlim_t bytes)
     limit.rlim_cur = bytes;
     return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
+
+// A file-size limit on the test's own process while it lives; the program
+// ignores the signal of a write beyond it, and the write fails.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        limitFileSize(bytes);
+    }
+    ~ScopedFileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_before); }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+private:
+    rlimit m_before{};
+};
 
 // Runs `body` in a child process and gives its answer: body's result (0 to
 // 99), 100 for an exception out of body, 128 plus the number of the signal

@@ -4,6 +4,7 @@
 // it opens.
 #include "PrintDialogFixture.h"
 
+#include "common/FileSizeLimit.h"
 #include "foundation/clsINIFile.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/MsgBox.h"
@@ -204,6 +205,41 @@ TEST_F(PrintDialog, theDefaultsQuestionWritesThePageSettingsOnlyOnYes)
     EXPECT_TRUE(ini.PrintGrid());
     EXPECT_FALSE(ini.PrintPage()) << "the hidden page-number box is never ticked";
     EXPECT_FALSE(settingsFile().contains("Teisyutusaki")) << "a cover text was written as a default";
+}
+
+// Without this, はい with the settings folder full (here a file-size limit
+// that no rewrite of the settings file fits under) stored nothing and said
+// nothing: the user took the defaults for registered. The user is told
+// that they were not, and the file holds what it held: none of the
+// defaults, not some of them.
+TEST_F(PrintDialog, defaultsTheSettingsFileCannotTakeAreToldAsNotRegistered)
+{
+    openDialog();
+    const int16_t stored = clsINIFile().Margin(1);
+    form->txtMargin[0]->setValue(stored + 7);
+    form->chkGrid->setChecked(!clsINIFile().PrintGrid());
+    const auto settingsFile = [] {
+        QFile file(modPublic::IniFilePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray untouched = settingsFile();
+    ui::ScriptGuard script(failOnUnexpected());
+    script.expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("ページ設定の既定値を登録します。")));
+    script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("ページ設定の既定値を登録できませんでした。")));
+    {
+        const testsupport::ScopedFileSizeLimit full(16);
+        form->cmdSavePage->click();
+    }
+    ASSERT_EQ(script.shown().size(), 2u);
+    const ui::Shown &told = script.shown()[1];
+    EXPECT_TRUE(told.prompt.startsWith(QStringLiteral("設定ファイル '") + modPublic::IniFilePath +
+                                       QStringLiteral("' に書き込めないため、")))
+        << told.prompt.toStdString();
+    EXPECT_EQ(told.icon(), ui::vbExclamation);
+    EXPECT_EQ(told.buttonSet(), ui::vbOKOnly);
+    EXPECT_EQ(settingsFile(), untouched);
+    EXPECT_EQ(clsINIFile().Margin(1), stored);
+    EXPECT_TRUE(form->isVisible()) << "the dialog stays open";
 }
 
 // The list offers the systems that have rows, in system order with their

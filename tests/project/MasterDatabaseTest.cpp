@@ -223,7 +223,7 @@ TEST(MasterDatabase, AMasterThatCannotBeOpenedForAnotherReasonIsNotCalledAForeig
         const char *told; // what the message says
     } cases[] = {
         {"a file-size limit of 4 KiB", [] { return testsupport::limitFileSize(4096); },
-         "'ZelMaster.mdb' を開けません。\n(ディスクの空き容量が不足しています。)"},
+         "'ZelMaster.mdb' を開けません。\n(ファイルのサイズが、このプログラムに許された上限を超えました。)"},
         {"another program holding the master",
          [&] {
              // A connection of the engine's own, as another program has

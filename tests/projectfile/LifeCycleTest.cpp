@@ -26,7 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -44,6 +43,9 @@
 #include <vector>
 
 namespace {
+
+// What a write stopped by the file-size limit of the process is told as.
+const QString kBeyondLimit = QStringLiteral("ファイルのサイズが、このプログラムに許された上限を超えました。");
 
 // Records the events of a document in the order they are raised, with
 // their text argument.
@@ -575,9 +577,10 @@ TEST_F(LifeCycle, aFailedSaveKeepsTheDocumentOpenAndModified)
 // Without this, a save beyond the file-size limit of the process (ulimit -f)
 // ended the program by its signal (SIGXFSZ), without a word, the work
 // unsaved and the next start offering its recovery. The write fails
-// instead and is told as a full disk; the document stays open on its
-// working database, modified, and the project file is as it was.
-TEST_F(LifeCycle, aSaveBeyondTheFileSizeLimitIsToldAsAFullDisk)
+// instead and is told as beyond the limit, not as a full disk (the disk
+// has room); the document stays open on its working database, modified,
+// and the project file is as it was.
+TEST_F(LifeCycle, aSaveBeyondTheFileSizeLimitIsToldAsSuch)
 {
     makeProjectFile(QStringLiteral("f.zel"), QStringLiteral("旧"));
     const QByteArray before = testdb::fileBytes(docs + QStringLiteral("f.zel"));
@@ -595,10 +598,7 @@ TEST_F(LifeCycle, aSaveBeyondTheFileSizeLimitIsToldAsAFullDisk)
         const zel::ScopedHook<Save> limited{
             DocumentServices::SaveContainer,
             [&](const QString &database, const QString &target, ui::Progress *bar) {
-                struct rlimit was;
-                ::getrlimit(RLIMIT_FSIZE, &was);
-                testsupport::limitFileSize(rlim_t(before.size() / 2));
-                const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_FSIZE, &was); });
+                const testsupport::ScopedFileSizeLimit limit(rlim_t(before.size() / 2));
                 return limited.previous()(database, target, bar);
             }};
         script.expect(ui::Answer::msgBox(ui::vbOK));
@@ -607,7 +607,7 @@ TEST_F(LifeCycle, aSaveBeyondTheFileSizeLimitIsToldAsAFullDisk)
             return 1;
         if (script.shown().size() != 1 ||
             script.shown().back().prompt !=
-                QStringLiteral("f.zel に書き込めません。\n(ディスクの空き容量が不足しています。)")) {
+                QStringLiteral("f.zel に書き込めません。\n(") + kBeyondLimit + QStringLiteral(")")) {
             for (const auto &shown : script.shown())
                 std::fprintf(stderr, "shown: %s\n", qPrintable(shown.prompt));
             return 2;
@@ -625,10 +625,11 @@ TEST_F(LifeCycle, aSaveBeyondTheFileSizeLimitIsToldAsAFullDisk)
 // its working database outgrows said "データベース エンジンのエラーです。
 // disk I/O error" when the limit stopped the load of its tables (whose
 // rollback cuts the file back below the limit before the error is read),
-// while a save or an edit there said the disk was full. The open says the
-// same at every size where the limit stops it, and leaves no working
-// database behind.
-TEST_F(LifeCycle, anOpenBeyondTheFileSizeLimitIsToldAsAFullDisk)
+// while a save or an edit there said the disk was full; later, all of them
+// said the disk was full, with the disk far from full. The open says that
+// the file grew beyond the limit at every size where the limit stops it,
+// and leaves no working database behind.
+TEST_F(LifeCycle, anOpenBeyondTheFileSizeLimitIsToldAsSuch)
 {
     makeProjectFile(QStringLiteral("f.zel"), QStringLiteral("旧"));
     qint64 working = 0;
@@ -650,8 +651,7 @@ TEST_F(LifeCycle, anOpenBeyondTheFileSizeLimitIsToldAsAFullDisk)
             script.expect(ui::Answer::msgBox(ui::vbCancel));
             if (!doc->FileOpen(QStringLiteral("f.zel"), true, QString()))
                 return 1;
-            if (script.shown().size() != 1 ||
-                !script.shown().back().prompt.startsWith(QStringLiteral("ディスクの空き容量が不足しています。"))) {
+            if (script.shown().size() != 1 || !script.shown().back().prompt.startsWith(kBeyondLimit)) {
                 for (const auto &shown : script.shown())
                     std::fprintf(stderr, "shown: %s\n", qPrintable(shown.prompt));
                 return 2;

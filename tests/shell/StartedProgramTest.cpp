@@ -103,14 +103,16 @@ TEST_F(StartedProgramTest, ANameTheShellSplitAtItsBlanksIsOpenedByTheRunningWind
 // program opened the master database for the grid's unit headings as a
 // writer: its log could not grow, the start said 「'ZelMaster.mdb' を開けま
 // せん。」 and the program ended, before the command line's project was even
-// tried. As at 12 KiB, opening the project says the disk is full, and the
-// program still runs after saying so. (Without a screen the message box
+// tried. As at 12 KiB, opening the project says that the file grew beyond
+// what the program may write (not that the disk is full: it has room), and
+// the program still runs after saying so. (Without a screen the message box
 // gets no answer: its question comes again, which shows the program alive.)
-TEST_F(StartedProgramTest, UnderASmallFileSizeLimitOpeningAProjectSaysTheDiskIsFullAndTheProgramGoesOn)
+TEST_F(StartedProgramTest, UnderASmallFileSizeLimitOpeningAProjectSaysSoAndTheProgramGoesOn)
 {
     const QString project = makeSavedProject(QStringLiteral("limited.zel"), 100);
     frmMain::unload();
-    const QString diskFull = QStringLiteral("ディスクの空き容量が不足しています。");
+    const QString beyondLimit =
+        QStringLiteral("ファイルのサイズが、このプログラムに許された上限を超えました。");
     for (const rlim_t kib : {1, 4, 8}) {
         SCOPED_TRACE(kib);
         StartedProgram program(programFolder, {project}, [kib](QProcess &process) {
@@ -119,7 +121,7 @@ TEST_F(StartedProgramTest, UnderASmallFileSizeLimitOpeningAProjectSaysTheDiskIsF
         QString seen;
         const auto toldTwice = [&] {
             seen += program.output();
-            return seen.count(diskFull) >= 2;
+            return seen.count(beyondLimit) >= 2;
         };
         EXPECT_TRUE(StartedProgram::eventually(toldTwice, true)) << seen.toStdString();
         EXPECT_EQ(program.state().toStdString(), "running") << seen.toStdString();

@@ -397,23 +397,7 @@ TEST_F(DocumentCommands, FileNewLeavesOutAPrintDefaultTheProjectCannotHold)
     }
 }
 
-// A file-size limit (as `ulimit -f` sets one) on the test's own process
-// while it lives; the program ignores the signal of a write beyond it.
-class ScopedFileSizeLimit
-{
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        testsupport::limitFileSize(bytes);
-    }
-    ~ScopedFileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_before); }
-    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
-    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
-
-private:
-    rlimit m_before{};
-};
+using testsupport::ScopedFileSizeLimit;
 
 // Without this (a mend), a new project that could not be made (no room in
 // the working folder, a file-size limit, or an error while it took the
@@ -436,7 +420,7 @@ TEST_F(DocumentCommands, ANewProjectThatCannotBeMadeSaysWhyAndLeavesTheWindowAsI
     } cases[] = {
         {"a file-size limit below the master's size",
          [&] { return std::make_shared<ScopedFileSizeLimit>(masterSize / 2); },
-         QStringLiteral("ディスクの空き容量が不足しています。")},
+         QStringLiteral("ファイルのサイズが、このプログラムに許された上限を超えました。")},
         {"a working database whose disk refuses every write",
          [] {
              auto disk = std::make_shared<ScopedFailingCommits>();
@@ -487,7 +471,8 @@ TEST_F(DocumentCommands, ANewProjectThatCannotBeMadeSaysWhyAndLeavesTheWindowAsI
 // Without this (a mend), 開く with the working folder full said
 // 「ディスクの空き容量が不足しています。(61)」 over the project's path, as
 // if the project's disk had no room. The message names the working folder,
-// where the expansion writes.
+// where the expansion writes. (Here the working folder's file is stopped by
+// a file-size limit, which is told as such.)
 TEST_F(DocumentCommands, AnOpenThatTheWorkingFolderHasNoRoomForNamesTheWorkingFolder)
 {
     frmMain *w = window();
@@ -496,8 +481,9 @@ TEST_F(DocumentCommands, AnOpenThatTheWorkingFolderHasNoRoomForNamesTheWorkingFo
     gBukkenData->FileClose(false, true, false, QString(), saved);
     {
         const ScopedFileSizeLimit limit(8192);
-        script->expect(
-            Answer::msgBox(ui::vbCancel, QStringLiteral("ディスクの空き容量が不足しています。(61)")));
+        script->expect(Answer::msgBox(
+            ui::vbCancel,
+            QStringLiteral("ファイルのサイズが、このプログラムに許された上限を超えました。(61)")));
         w->OpenFileByPath(project, false);
     }
     const QString told = script->shown().back().prompt;

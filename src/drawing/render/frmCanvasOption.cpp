@@ -296,7 +296,7 @@ void frmCanvasOption::cmdFontSelect_Click()
     }
 }
 
-void frmCanvasOption::apply()
+bool frmCanvasOption::apply()
 {
     modCanvas::ScaleYLongMode = optLayout[0]->isChecked();
     modCanvas::GridLineCntMax = int16_t(m_max);
@@ -312,13 +312,16 @@ void frmCanvasOption::apply()
     font.Bold = m_font.bold;
     font.Italic = m_font.italic;
     modCanvas::KigouStrMode = chkKigouStrMode->isChecked() ? 1 : 0;
-    SaveSettings();
+    const bool stored = SaveSettings();
     if (modCanvas::CurrentToolType == ScaleTool)
         modCanvas::GetObjectRange();
+    return stored;
 }
 
-void frmCanvasOption::SaveSettings()
+bool frmCanvasOption::SaveSettings()
 {
+    // One rewrite of the settings file: all of them or none.
+    clsINIFile::WriteGroup settings;
     const clsINIFile ini;
     const CanvasFont &font = gCanvas().Font;
     QFont saved(font.Name);
@@ -328,6 +331,7 @@ void frmCanvasOption::SaveSettings()
     ini.SaveCanvasFont(saved);
     ini.setGridLineCnt(modCanvas::GridLineCnt);
     ini.SaveLineColor(modCanvas::LineColor);
+    return settings.Commit();
 }
 
 void frmCanvasOption::cmdClose_Click()
@@ -336,8 +340,14 @@ void frmCanvasOption::cmdClose_Click()
     // it: the count applied is brought into the range here.
     txtGrid_LostFocus();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    apply();
+    const bool stored = apply();
     QGuiApplication::restoreOverrideCursor();
+    // The settings are in use all the same; only the next start will not
+    // find them.
+    if (!stored)
+        clsINIFile().TellNotWritten(
+            QStringLiteral("アイソメ図オプションの色、フォント、グリッド数を保存できませんでした。\n"
+                           "変更はこのまま使えますが、次回の起動時には元に戻ります。"));
     m_closing = true;
     accept();
 }

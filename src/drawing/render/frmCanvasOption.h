@@ -54,8 +54,9 @@ public:
     void cmdFontSelect_Click();
     void cmdClose_Click();
     void cmdCancel_Click();
-    // Writes the font, the grid count and the colours to the settings file.
-    void SaveSettings();
+    // Writes the font, the grid count and the colours to the settings file;
+    // false when the file could not take them (none was written).
+    bool SaveSettings();
 
     // The colour a swatch shows (&H00BBGGRR) and the sample's font.
     int32_t SwatchColor(int index) const { return m_colors[size_t(index)]; }
@@ -72,7 +73,8 @@ private:
     void showGridCount(int value);
     void paintSwatch(int index);
     void showFont();
-    void apply();
+    // Applies the settings and writes them; false when they were not written.
+    bool apply();
 
     int m_min = 0;
     int m_max = 0;

@@ -775,8 +775,10 @@ void Database::Close()
     // A scratch database is made to be opened for writing next.
     m_conn->closeInLog = writeOut;
     const int folded = m_conn->close();
+    if ((folded & 0xff) == SQLITE_FULL)
+        throw detail::noRoomError(folded);
     if (folded != SQLITE_OK)
-        throw VbError(folded == SQLITE_FULL ? VbErr::DiskFull : VbErr::DeviceIOError);
+        throw VbError(VbErr::DeviceIOError);
     if (writeOut) {
         // Everything the engine wrote is on the disk before anything may
         // rely on the file.

@@ -24,8 +24,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     // A write beyond the file-size limit of the process (ulimit -f) ends the
     // program by this signal, unsaved work and all, without a word. Ignored,
-    // the write fails instead, and the program tells it as it tells a full
-    // disk. (Programs started from here inherit this; they see the same
+    // the write fails instead, and the program tells the user that the file
+    // grew beyond what the process may write. (Programs started from here inherit this; they see the same
     // failed write instead of being ended.)
     std::signal(SIGXFSZ, SIG_IGN);
     // Every box of every window, made now or later, takes only what typing

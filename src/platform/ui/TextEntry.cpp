@@ -26,8 +26,11 @@
 namespace ui {
 namespace {
 
-const QString kFieldMessage = QStringLiteral(
-    "タブや改行は入力できません。貼り付けた文字列のうち、最初のタブまたは改行から後は除きました。");
+// A tab or a line break typed on its own, and the same said of a paste with
+// what became of the text after it.
+const QString kBreakMessage = QStringLiteral("タブや改行は入力できません。");
+const QString kFieldMessage =
+    kBreakMessage + QStringLiteral("貼り付けた文字列のうち、最初のタブまたは改行から後は除きました。");
 
 // A tab or a line break: CR, LF, and the line and paragraph separators
 // (U+2028, U+2029) that text copied from documents may hold.
@@ -50,6 +53,8 @@ struct EntryInput
     // so that a text copied with a closing line break ("abc\r\n", one cell
     // of a spreadsheet) goes in without a word.
     bool fieldDropped = false;
+    // The input held a tab or a line break.
+    bool fieldBreak = false;
 };
 
 // Reads an input: a box holds one line of one field, so of a text with
@@ -65,6 +70,7 @@ EntryInput readInput(const QString &input, bool codePage, int32_t room, qsizetyp
     EntryInput result;
     const auto end = std::find_if(input.cbegin(), input.cend(), isFieldBreak);
     result.fieldDropped = !std::all_of(end, input.cend(), isFieldBreak);
+    result.fieldBreak = end != input.cend();
     QString field;
     field.reserve(end - input.cbegin());
     for (auto it = input.cbegin(); it != end; ++it) {
@@ -99,7 +105,9 @@ EntryInput readInput(const QString &input, bool codePage, int32_t room, qsizetyp
 
 // The message that says what was left out of an input and why; "" when
 // nothing was. A single typed character that does not fit the limit is
-// simply not taken, as a length limit does in any editor.
+// simply not taken, as a length limit does in any editor; a single line or
+// paragraph separator (the keys Tab and Enter type none into a box) is
+// refused with the words a paste with one gets.
 QString inputMessage(EntryInput input, int32_t maxBytes, bool oneCharacter)
 {
     QStringList lines;
@@ -108,6 +116,8 @@ QString inputMessage(EntryInput input, int32_t maxBytes, bool oneCharacter)
     if (oneCharacter) {
         input.stored.cut = false;
         input.charCut = false;
+        if (input.fieldBreak)
+            lines << kBreakMessage;
     }
     const QString stored = cp932::storableTextMessage(input.stored, maxBytes);
     if (!stored.isEmpty())
@@ -411,6 +421,11 @@ private:
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
+            if (typesWhatTheBoxIgnores(key)) {
+                // Goes in as the box's input, which the rule then checks.
+                m_box->insert(key->text());
+                return true;
+            }
             if (!key->matches(QKeySequence::Paste))
                 return false;
             // Ctrl+Shift+Insert pastes the mouse selection, as the box does.
@@ -460,6 +475,22 @@ private:
         default:
             return false;
         }
+    }
+
+    // Whether `key` types a text that a text entry's box would drop without
+    // a word: one that starts with a C1 control (U+0080 to U+009F), which a
+    // keyboard layout or a tool that types characters can send, and which
+    // the box takes for no text at all. Typed as any other text instead, it
+    // meets the rule and its message, as the same character pasted does.
+    // (The C0 controls come from the keyboard's own keys, Backspace,
+    // Escape, Ctrl with a letter, which the box acts on or passes on.)
+    bool typesWhatTheBoxIgnores(const QKeyEvent *key) const
+    {
+        const QString text = key->text();
+        if (!validatorOf(m_box) || text.isEmpty())
+            return false;
+        const char16_t first = text.front().unicode();
+        return first >= 0x80 && first <= 0x9F;
     }
 
     // The text an input method commits passes the text rule before the box

@@ -4,18 +4,19 @@
 //
 // What the user types, pastes, drops or commits from an input method is
 // checked as it arrives. Control characters (C0, DEL and C1) are left out
-// and named in a message; so, in a code-page field, are the characters the
+// and named in a message, a typed C1 control too, which a line edit would
+// drop without a word; so, in a code-page field, are the characters the
 // code page cannot hold; the rest of the input goes in. A box holds one line
 // of one field: of an input with a tab or a line break (a line or paragraph
 // separator too) it takes the text before the first of them, as the first
 // cell of a pasted block of cells does, and says so when more than tabs and
-// line breaks was left. At the byte limit, or the box's character limit, the
-// box takes no more characters, as a length limit does in any editor; when
-// more than one character arrived at once (a paste) and some had to be
-// dropped, a message says so. An input
-// that was changed is still one step of the box's undo list, which gives
-// back what the input replaced. Texts the program sets itself are not
-// touched.
+// line breaks was left, or when a separator was typed on its own. At the
+// byte limit, or the box's character limit, the box takes no more
+// characters, as a length limit does in any editor; when more than one
+// character arrived at once (a paste) and some had to be dropped, a message
+// says so. An input that was changed is still one step of the box's undo
+// list, which gives back what the input replaced. Texts the program sets
+// itself are not touched.
 //
 // The application puts every box that its window did not declare under the
 // plain rule (ui/EntryPolicy.h).

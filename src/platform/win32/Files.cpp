@@ -56,8 +56,9 @@ uint32_t fromErrno(int err, const QString &path = {})
         return ERROR_FILE_EXISTS;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: // beyond the file-size limit of the process
         return ERROR_DISK_FULL;
+    case EFBIG: // beyond the file-size limit of the process
+        return ERROR_FILE_TOO_LARGE;
     case ENAMETOOLONG:
         return ERROR_FILENAME_EXCED_RANGE;
     case EBUSY:

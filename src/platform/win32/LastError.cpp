@@ -35,6 +35,8 @@ VbError LastErrorAsVbError()
         return VbError(VbErr::FileAlreadyExists);
     case ERROR_DISK_FULL:
         return VbError(VbErr::DiskFull);
+    case ERROR_FILE_TOO_LARGE:
+        return VbError::beyondFileSizeLimit();
     default:
         return VbError(VbErr::DeviceIOError);
     }

@@ -2,6 +2,7 @@
 // range, the colours and the font applied and stored on 閉じる, nothing on
 // キャンセル.
 
+#include "common/FileSizeLimit.h"
 #include "common/TestSupport.h"
 #include "drawing/model/modCanvas.h"
 #include "foundation/modPublic.h"
@@ -290,6 +291,34 @@ TEST_F(CanvasOption, CloseAppliesEverythingAndStoresTheDefaults)
     EXPECT_DOUBLE_EQ(gCanvas().Font.Size, 12);
     EXPECT_TRUE(gCanvas().Font.Bold);
     EXPECT_FALSE(gCanvas().Font.Italic);
+}
+
+// Without this, 閉じる with the settings folder full (here a file-size limit
+// that no rewrite of the settings file fits under) applied the options and
+// stored none of them without a word: the next start drew with the old
+// colours. The options are in use all the same, and the user is told that
+// they were not stored.
+TEST_F(CanvasOption, OptionsTheSettingsFileCannotTakeAreAppliedAndToldAsNotStored)
+{
+    script->expect(Answer::colorChosen(0x123456));
+    dialog()->cmdColor_Click(0);
+    const size_t before = script->shown().size();
+    script->expect(Answer::msgBox(
+        ui::vbOK, QStringLiteral("アイソメ図オプションの色、フォント、グリッド数を保存できませんでした。")));
+    {
+        const testsupport::ScopedFileSizeLimit full(16);
+        dialog()->cmdClose_Click();
+    }
+    ASSERT_EQ(script->shown().size(), before + 1);
+    const ui::Shown &told = script->shown().back();
+    EXPECT_TRUE(told.prompt.startsWith(QStringLiteral("設定ファイル '") + modPublic::IniFilePath +
+                                       QStringLiteral("' に書き込めないため、")))
+        << told.prompt.toStdString();
+    EXPECT_EQ(told.icon(), ui::vbExclamation);
+    EXPECT_EQ(LineColor[1], 0x123456) << "the colour is in use";
+    LineColorArray stored{};
+    clsINIFile().LoadLineColor(stored);
+    EXPECT_NE(stored[1], 0x123456);
 }
 
 TEST_F(CanvasOption, AStartUpWithoutStoredSettingsTakesTheDefaultFont)

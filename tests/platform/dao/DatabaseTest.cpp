@@ -528,9 +528,11 @@ TEST(DatabaseTransactions, rollbackLeavesNothingAndCommitKeepsEverything)
 
 // Without this, a database that grew beyond the file-size limit of the
 // process (ulimit -f) ended the program by its signal, the work unsaved;
-// and once the signal is ignored, the refused write came as an engine error
-// instead of the full disk that it is for the user.
-TEST(DatabaseWrites, aWriteBeyondTheFileSizeLimitFailsAsAFullDisk)
+// and once the signal is ignored, the refused write came as an engine error,
+// then as a full disk with the disk far from full. It fails as a write that
+// found no room (the full disk's number, which callers test for) and says
+// that the file grew beyond the limit.
+TEST(DatabaseWrites, aWriteBeyondTheFileSizeLimitFailsAsNoRoomAndSaysWhy)
 {
     const QString path = daotest::newDatabasePath();
     const TableDef t = sampleDefinitions()[1];
@@ -548,7 +550,9 @@ TEST(DatabaseWrites, aWriteBeyondTheFileSizeLimitFailsAsAFullDisk)
                 rs->setValue(QStringLiteral("Bikou"), text);
                 rs->Update();
             } catch (const VbError &error) {
-                if (error.number() == VbErr::DiskFull)
+                if (error.number() == VbErr::DiskFull &&
+                    error.description() ==
+                        QStringLiteral("ファイルのサイズが、このプログラムに許された上限を超えました。"))
                     return 0;
                 std::fprintf(stderr, "error %d: %s\n", error.number(), qPrintable(error.description()));
                 return 2;

@@ -6,6 +6,7 @@
 #include "common/MessageCloser.h"
 #include "platform/spread/Spread.h"
 #include "platform/spread/SpreadTypes.h"
+#include "platform/VbError.h"
 #include "platform/ui/EntryPolicy.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
@@ -26,8 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +75,11 @@ TEST_F(UndeclaredBox, ControlCharactersAreRefusedAndNamedWhicheverWayTheyArrive)
         {"a DEL", QStringLiteral("AB\x7f" "CD"), QStringLiteral("ABCD"), QStringLiteral("DEL (U+007F)")},
         {"an escape and a bell", QStringLiteral("A\x1b" "\aB"), QStringLiteral("AB"),
          QStringLiteral("ESC (U+001B)、BEL (U+0007)")},
+        // Typed alone, as a keyboard layout types it, the box dropped it
+        // without a word.
+        {"a NEL alone", QString(QChar(0x0085)), QString(), QStringLiteral("NEL (U+0085)")},
+        {"a C1 control before letters", QString(QChar(0x009B)) + QStringLiteral("AB"), QStringLiteral("AB"),
+         QStringLiteral("U+009B")},
     };
     const std::function<void(const QString &)> ways[] = {
         [this](const QString &text) { pasteByKey(text); },
@@ -210,6 +219,84 @@ TEST_F(UndeclaredBox, APasteGoesInAtTheCaretWhateverTheTextAfterIt)
     }
 }
 
+// One paste, one box: a paste whose reader says something of it (as a
+// number box's or a grid's reader does) and whose rule then says more came
+// as two boxes, one after the other. What one paste tells comes in one box,
+// in the order it came, a blank line between the messages, each once, with
+// the strongest of their icons; a question is asked at once, for its
+// answer is needed then; when the paste ends by an error, the error alone
+// is told.
+TEST_F(UndeclaredBox, WhatOnePasteTellsComesInOneBox)
+{
+    const QString note = QStringLiteral("貼り付けた値を読み替えました。");
+    const QString question = QStringLiteral("このまま貼り付けますか?");
+    const QString control = QStringLiteral("NUL (U+0000) は制御文字のため入力できません。");
+    const QString both = note + QStringLiteral("\n\n") + control;
+    const auto tell = [&](int32_t icon) { ui::entryMessage(note, ui::vbOKOnly | icon); };
+    const struct
+    {
+        const char *name;
+        std::function<void()> reader; // what the paste's reader shows
+        std::vector<QString> boxes;   // the boxes shown, in order
+        int32_t icon;                 // the last box's icon
+        QString kept;                 // what the box holds after the paste
+    } cases[] = {
+        {"a note of the reader and the rule's refusal",
+         [&] { tell(ui::vbInformation); },
+         {both},
+         ui::vbExclamation,
+         QStringLiteral("ABCD")},
+        {"the same note twice",
+         [&] {
+             tell(ui::vbInformation);
+             tell(ui::vbInformation);
+         },
+         {both},
+         ui::vbExclamation,
+         QStringLiteral("ABCD")},
+        {"a critical note", [&] { tell(ui::vbCritical); }, {both}, ui::vbCritical, QStringLiteral("ABCD")},
+        {"a question, then a note",
+         [&] {
+             ui::entryMessage(question, ui::vbYesNo | ui::vbQuestion);
+             tell(ui::vbInformation);
+         },
+         {question, both},
+         ui::vbExclamation,
+         QStringLiteral("ABCD")},
+        {"a note, then an error",
+         [&] {
+             tell(ui::vbInformation);
+             throw VbError(VbErr::Overflow);
+         },
+         {QStringLiteral("オーバーフローしました。")},
+         ui::vbCritical,
+         QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        box->clear();
+        ui::readPastes(box, [&c](const QString &text) {
+            c.reader();
+            return std::optional<QString>(text);
+        });
+        const size_t before = script.shown().size();
+        for (const QString &expected : c.boxes)
+            script.expect(ui::Answer::msgBox(expected == question ? ui::vbYes : ui::vbOK, expected));
+        pasteByKey(QStringLiteral("AB") + QChar(0) + QStringLiteral("CD"));
+        const ui::ShownCalls shown = script.shown();
+        ASSERT_EQ(shown.size() - before, c.boxes.size());
+        for (size_t i = 0; i < c.boxes.size(); ++i) {
+            EXPECT_TRUE(shown[before + i].prompt == c.boxes[i] ||
+                        (c.kept.isEmpty() && shown[before + i].prompt.contains(c.boxes[i])))
+                << shown[before + i].prompt.toStdString();
+            EXPECT_FALSE(c.kept.isEmpty() && shown[before + i].prompt.contains(note))
+                << "the note is dropped";
+        }
+        EXPECT_EQ(shown.back().icon(), c.icon);
+        EXPECT_EQ(box->text(), c.kept);
+    }
+}
+
 // The box of a standard dialog that checks its text with a validator of
 // the kind given: the font dialog's size, the colour dialog's HTML code.
 template <class Validator> QLineEdit *boxCheckedBy(QWidget *dialog)
@@ -226,6 +313,9 @@ template <class Validator> QLineEdit *boxCheckedBy(QWidget *dialog)
 // box's own validator refuses is not pasted. Without this a plain box took
 // the C1 controls and the separators without a word, and the font dialog's
 // size box and the colour dialog's HTML box refused a paste without one.
+// A text entry tells the same of the character typed (a C0 control comes
+// only from the keyboard's own keys, which act as keys): without this a
+// typed NEL or line separator entered nothing and said nothing.
 TEST(EntryRule, WhatNoBoxTakesIsToldTheSameWayInEveryBox)
 {
     ui::ScriptGuard script([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
@@ -253,19 +343,20 @@ TEST(EntryRule, WhatNoBoxTakesIsToldTheSameWayInEveryBox)
          QStringLiteral("#1"), QStringLiteral("xyz")},
     };
     const QString control = QStringLiteral(" は制御文字のため入力できません。");
-    const QString lineBreak = QStringLiteral("最初のタブまたは改行から後は除きました。");
+    const QString lineBreak = QStringLiteral("タブや改行は入力できません。");
     const struct
     {
         const char *name;
         QChar character;
         bool ends; // the text ends there, as at a line break; else the character is left out
         QString told;
+        bool typable; // a key can type it as a character
     } characters[] = {
-        {"NUL", QChar(0x0000), false, QStringLiteral("NUL (U+0000)") + control},
-        {"NEL, a C1 control", QChar(0x0085), false, QStringLiteral("NEL (U+0085)") + control},
-        {"the last C1 control", QChar(0x009F), false, QStringLiteral("U+009F") + control},
-        {"a line separator", QChar(0x2028), true, lineBreak},
-        {"a paragraph separator", QChar(0x2029), true, lineBreak},
+        {"NUL", QChar(0x0000), false, QStringLiteral("NUL (U+0000)") + control, false},
+        {"NEL, a C1 control", QChar(0x0085), false, QStringLiteral("NEL (U+0085)") + control, true},
+        {"the last C1 control", QChar(0x009F), false, QStringLiteral("U+009F") + control, true},
+        {"a line separator", QChar(0x2028), true, lineBreak, true},
+        {"a paragraph separator", QChar(0x2029), true, lineBreak, true},
     };
     for (const auto &b : boxes) {
         ASSERT_NE(b.box, nullptr) << b.name;
@@ -279,6 +370,15 @@ TEST(EntryRule, WhatNoBoxTakesIsToldTheSameWayInEveryBox)
             QCoreApplication::processEvents();
             EXPECT_EQ(b.box->text(), c.ends ? b.lead : b.lead + QStringLiteral("2"));
             EXPECT_EQ(script.shown().size(), before + 1) << "one message for the paste";
+            if (!c.typable || !ui::isTextEntry(b.box))
+                continue;
+            const size_t beforeTyping = script.shown().size();
+            script.expect(ui::Answer::msgBox(ui::vbOK, c.told));
+            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c.character));
+            QApplication::sendEvent(b.box, &typed);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(b.box->text(), c.ends ? b.lead : b.lead + QStringLiteral("2")) << "typed";
+            EXPECT_EQ(script.shown().size(), beforeTyping + 1) << "one message for the typed character";
         }
         if (b.refused.isEmpty())
             continue;

@@ -46,16 +46,27 @@ bool atFileSizeLimit(sqlite3 *db, int rc)
 
 int foldNoRoom(sqlite3 *db, int rc)
 {
-    if ((rc & 0xff) != SQLITE_IOERR || !db)
+    const int primary = rc & 0xff;
+    if ((primary != SQLITE_IOERR && primary != SQLITE_FULL) || !db)
         return rc;
     const int error = sqlite3_system_errno(db);
-    return error == ENOSPC || error == EDQUOT || error == EFBIG || atFileSizeLimit(db, rc) ? SQLITE_FULL : rc;
+    if (error == ENOSPC || error == EDQUOT)
+        return SQLITE_FULL;
+    if (error == EFBIG || atFileSizeLimit(db, rc))
+        return kBeyondFileSizeLimit;
+    return primary == SQLITE_FULL ? SQLITE_FULL : rc;
+}
+
+VbError noRoomError(int folded)
+{
+    return folded == kBeyondFileSizeLimit ? VbError::beyondFileSizeLimit() : VbError(VbErr::DiskFull);
 }
 
 void throwSqlite(sqlite3 *db, int rc)
 {
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
-    switch (foldNoRoom(db, rc) & 0xff) {
+    const int folded = foldNoRoom(db, rc);
+    switch (folded & 0xff) {
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw VbError(VbErr::DbDuplicateKey);
@@ -69,7 +80,7 @@ void throwSqlite(sqlite3 *db, int rc)
     case SQLITE_CORRUPT:
         throw VbError(VbErr::DbNotADatabase);
     case SQLITE_FULL:
-        throw VbError(VbErr::DiskFull);
+        throw noRoomError(folded);
     case SQLITE_CANTOPEN:
         throw VbError(VbErr::DbCouldNotOpen);
     case SQLITE_NOMEM:

@@ -2,6 +2,8 @@
 // translation into numbered errors, statement ownership and name quoting.
 #pragma once
 
+#include "platform/VbError.h"
+
 #include <QString>
 
 #include <sqlite3.h>
@@ -12,9 +14,16 @@ namespace dao::detail {
 
 // The engine says SQLITE_FULL only for a full disk; a write the system
 // refused for want of room of another kind (a quota, the file-size limit of
-// the process) comes as an I/O error. This gives SQLITE_FULL for those too,
-// so that they are told as a full disk; any other result as it is.
+// the process) comes as an I/O error. This gives SQLITE_FULL for a full disk
+// or quota and kBeyondFileSizeLimit for the file-size limit (a short write
+// at the limit the engine takes for a full disk), so that each is told as
+// what it is; any other result as it is.
 int foldNoRoom(sqlite3 *db, int rc);
+// SQLITE_FULL with a code of this system's own beside it (the engine has
+// none for SQLITE_FULL): a write stopped at the file-size limit.
+inline constexpr int kBeyondFileSizeLimit = SQLITE_FULL | (0x40 << 8);
+// The numbered error of a folded result whose primary code is SQLITE_FULL.
+VbError noRoomError(int folded);
 // Raises the numbered error that corresponds to an SQLite result code.
 [[noreturn]] void throwSqlite(sqlite3 *db, int rc);
 inline void check(sqlite3 *db, int rc)
