@@ -804,8 +804,9 @@ TEST_F(Startup, AStartWaitsOnceForTheSettingsLockThatAStoppedWindowHolds)
     const QString installation = testsupport::makeTempFolder(QStringLiteral("installation"));
     ASSERT_TRUE(QFile::copy(programFolder + QStringLiteral("ZelMaster.mdb"),
                             installation + QStringLiteral("ZelMaster.mdb")));
-    ASSERT_TRUE(win32::WritePrivateProfileString(QStringLiteral("Main"), QStringLiteral("ZelMaster.mdb_FileDate"),
-                                                 std::nullopt, modPublic::IniFilePath));
+    ASSERT_TRUE(win32::WritePrivateProfileString(QStringLiteral("Main"),
+                                                 QStringLiteral("ZelMaster.mdb_FileDate"), std::nullopt,
+                                                 modPublic::IniFilePath));
     const int lock = ::open(QFile::encodeName(modPublic::IniFilePath + QStringLiteral(".lock")).constData(),
                             O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(lock, 0);

@@ -420,10 +420,12 @@ constexpr auto kLockWait = kStoppedHolderWait;
 constexpr auto kBusyWait = kWorkingHolderWait;
 // How often a waiting write looks whether its turn has come.
 constexpr auto kLockPoll = std::chrono::microseconds(500);
-// How often a waiting write looks whether the file was written (the queue
-// moved), whether the lock's holder runs, and whether the queue is held by
-// stopped processes alone (it reads the kernel's list of locks).
-constexpr auto kStoppedLook = std::chrono::milliseconds(50);
+// How often a write waiting for its turn looks whether the queue is held by
+// stopped processes alone. It reads the kernel's list of locks, which stops
+// every lock operation of the machine while it is read (tens of
+// milliseconds on a busy machine): eight writes that looked every 50 ms kept
+// the queue from moving.
+constexpr auto kStoppedLook = std::chrono::milliseconds(500);
 
 // The settings file's identity and times at this moment (all zero when it
 // is missing): every write that changes the file replaces it.
@@ -435,8 +437,8 @@ ProfileSnapshot::Stamp stampOfPath(const QByteArray &path)
 
 // The lock files that another process held through a whole wait in the
 // action that runs now (the event procedure, and all it calls, up to the
-// event loop's next wait for events), each with the settings file as it was
-// when the wait gave up. A later write of the action that finds the file
+// event loop's next wait for events outside a ProfileAction), each with the
+// settings file as it was when the wait gave up. A later write of the action that finds the file
 // unchanged and the lock still not given to the wait it left gives up at
 // once instead of waiting again; one that finds the file written since (the
 // holder has let go) waits its turn, and one that finds the lock given
@@ -520,12 +522,11 @@ bool heldByWorkingProcess(const QByteArray &path)
 
 // How long a write waits, for its turn and then for the lock, as one wait:
 // kLockWait from its start, moved on each time the writes queued ahead
-// move (the file is written) and each time the lock's holder is seen at
-// work (a process that runs), the latter up to kBusyWait after the start or
-// the last move of the queue. These are looked at every kStoppedLook and
-// always before the wait is said to be over, so that a wait on a busy
-// machine, whose looks come late, does not give up without having looked.
-// A write whose action gave up already waits for nothing: it only tries.
+// move (the file is written), and, as it is about to run out, by kLockWait
+// while the lock's holder is a process at work (it runs), up to kBusyWait
+// after the start or the last move of the queue. The holder is looked at
+// only then: the kernel's list of locks is costly to read (kStoppedLook). A
+// write whose action gave up already waits for nothing: it only tries.
 class WaitLimit
 {
 public:
@@ -536,38 +537,31 @@ public:
         const Clock::time_point now = Clock::now();
         m_deadline = waits ? now + kLockWait : now;
         m_bound = now + kBusyWait;
-        m_lookAt = now + kStoppedLook;
     }
 
     bool over()
     {
+        if (!m_waits)
+            return true;
         const Clock::time_point now = Clock::now();
-        if (m_waits && (now >= m_lookAt || now >= m_deadline))
-            look(now);
-        return Clock::now() >= m_deadline;
-    }
-
-private:
-    void look(Clock::time_point now)
-    {
-        m_lookAt = now + kStoppedLook;
         const ProfileSnapshot::Stamp stamp = stampOfPath(m_settingsPath);
         if (!(stamp == m_seen)) {
             m_seen = stamp;
             m_deadline = now + kLockWait;
             m_bound = now + kBusyWait;
-        } else if (m_deadline < std::min(now + kLockWait, m_bound) && heldByWorkingProcess(m_lockPath)) {
+        } else if (now >= m_deadline && now < m_bound && heldByWorkingProcess(m_lockPath)) {
             m_deadline = std::min(now + kLockWait, m_bound);
         }
+        return Clock::now() >= m_deadline;
     }
 
+private:
     QByteArray m_settingsPath;
     QByteArray m_lockPath;
     bool m_waits;
     ProfileSnapshot::Stamp m_seen;
     Clock::time_point m_deadline;
     Clock::time_point m_bound;
-    Clock::time_point m_lookAt;
 };
 
 // Whether the lock on fd's file is held by stopped processes alone: a
@@ -721,9 +715,8 @@ Locked lockWaiting(const QByteArray &lockPath, int &fd, WaitLimit &limit,
         // a hung process holds it) waits for a lock that excludes nobody: it
         // is left to end by itself, and the write waits afresh. A thread
         // taken over shares its open file with fd.
-        const int own = !blocked->done && sameFile(blocked->fd, fd)
-                            ? ::fcntl(blocked->fd, F_DUPFD_CLOEXEC, 0)
-                            : -1;
+        const int own =
+            !blocked->done && sameFile(blocked->fd, fd) ? ::fcntl(blocked->fd, F_DUPFD_CLOEXEC, 0) : -1;
         if (own >= 0) {
             blocked->abandoned = false;
             ::close(fd);
