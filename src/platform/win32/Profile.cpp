@@ -503,21 +503,35 @@ bool isStopped(qint64 pid)
 // Whether another process that is alive and not stopped holds the lock on
 // the file at path: it is busy writing, not stuck, however long a loaded
 // disk makes the write take. A hold of this process itself (a wait that
-// gave up and got the lock later, to let it go at once) does not count.
+// gave up and got the lock later, to let it go at once) does not count. The
+// kernel gives its list of locks a page at a time, each as it stands when it
+// is read: a list longer than a page that changes meanwhile may lack the
+// holder's line. A list that shows no holder of a lock the write still waits
+// for is read again, a few times.
 bool heldByWorkingProcess(const QByteArray &path)
 {
     struct stat st;
     if (::stat(path.constData(), &st) != 0)
         return false;
-    const auto entries = LocksOn(st);
-    if (!entries)
-        return false;
-    return std::any_of(entries->begin(), entries->end(), [](const FileLock &entry) {
-        if (!entry.granted || entry.pid <= 0 || entry.pid == ::getpid())
+    for (int reading = 0; reading < 3; ++reading) {
+        const auto entries = LocksOn(st);
+        if (!entries)
             return false;
-        const char state = processState(entry.pid);
-        return state != 0 && state != 'T' && state != 't' && state != 'Z' && state != 'X';
-    });
+        bool held = false;
+        for (const FileLock &entry : *entries) {
+            if (!entry.granted)
+                continue;
+            held = true;
+            if (entry.pid <= 0 || entry.pid == ::getpid())
+                continue;
+            const char state = processState(entry.pid);
+            if (state != 0 && state != 'T' && state != 't' && state != 'Z' && state != 'X')
+                return true;
+        }
+        if (held)
+            return false;
+    }
+    return false;
 }
 
 // How long a write waits, for its turn and then for the lock, as one wait:
