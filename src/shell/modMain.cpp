@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/win32/Files.h"
+#include "platform/win32/Profile.h"
 #include "platform/win32/Shell.h"
 #include "project/clsBukkenData.h"
 #include "projectfile/InstallDocumentServices.h"
@@ -174,6 +175,10 @@ bool Main(const QStringList &arguments, const QString &programFolder, const QStr
     }
 
     QDir::setCurrent(programFolder);
+    // The start is one action of the user's: its settings writes wait once
+    // for a lock another window holds, though the window is painted (and its
+    // events run) between the master copy's refresh and the project's open.
+    const win32::ProfileAction start;
     modStartup::Start(programFolder);
     if (modStartup::SettingsNotKept) {
         // Projects are opened and saved as ever; only what the program keeps

@@ -7,6 +7,8 @@
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
 #include "platform/win32/Files.h"
+#include "platform/ScopedHook.h"
+#include "platform/Waiting.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Profile.h"
 
@@ -40,6 +42,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -304,9 +308,11 @@ TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
     }
 }
 
-// A process that holds the settings lock, as a stopped or hung window of the
-// program does, until it is told to let go ('U'), and says when it has let
-// go. It is a fork that runs nothing but system calls. It can also be made
+// A process that holds the settings lock (or the queue's), as a window of
+// the program does while it writes, until it is told to let go ('U'), and
+// says when it has let go. It is a fork that runs nothing but system calls.
+// It runs, as a window busy writing does, unless it is stopped (SIGSTOP), as
+// a stopped window is; told to let go, it is continued. It can also be made
 // to let go as soon as one more request waits for the lock than when it was
 // asked (a write that waits for it): a thread of the test watches the
 // kernel's list of locks for it.
@@ -353,6 +359,13 @@ public:
         }
     }
     bool holding() const { return m_holding; }
+    // Stops it (SIGSTOP) where it holds the lock; true once it is stopped.
+    bool stop()
+    {
+        ::kill(m_pid, SIGSTOP);
+        siginfo_t info{};
+        return ::waitid(P_PID, id_t(m_pid), &info, WSTOPPED | WNOWAIT) == 0;
+    }
     void releaseWhenWaitedFor()
     {
         const int before = testsupport::waitingLockRequests(m_lockPath);
@@ -360,14 +373,28 @@ public:
             while (!m_stop && testsupport::waitingLockRequests(m_lockPath) <= before)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (!m_stop)
-                (void)!::write(m_commands, "U", 1);
+                tellToLetGo();
+        });
+    }
+    // Lets go once a write has come to wait for the lock and then `hold` has
+    // passed (a hold longer than the write's wait for a stopped holder).
+    void releaseWhenWaitedForAfter(std::chrono::milliseconds hold)
+    {
+        const int before = testsupport::waitingLockRequests(m_lockPath);
+        m_watcher = std::thread([this, before, hold] {
+            while (!m_stop && testsupport::waitingLockRequests(m_lockPath) <= before)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            for (auto held = std::chrono::milliseconds(0); !m_stop && held < hold; held += hold / 100)
+                std::this_thread::sleep_for(hold / 100);
+            if (!m_stop)
+                tellToLetGo();
         });
     }
     // Lets go now, unless it has let go already.
     void releaseNow()
     {
         stopWatching();
-        (void)!::write(m_commands, "U", 1);
+        tellToLetGo();
     }
     // Waits until the holder has let go.
     bool released()
@@ -377,6 +404,11 @@ public:
     }
 
 private:
+    void tellToLetGo()
+    {
+        (void)!::write(m_commands, "U", 1);
+        ::kill(m_pid, SIGCONT);
+    }
     void stopWatching()
     {
         m_stop = true;
@@ -419,6 +451,7 @@ TEST_F(SharedSettingsTest, ALockAnotherWindowHoldsIsWaitedForOncePerAction)
     {
         LockHolder holder(lock);
         ASSERT_TRUE(holder.holding());
+        ASSERT_TRUE(holder.stop());
         EXPECT_FALSE(setRecord(1, workingDatabase(1, 1)));
         EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
 
@@ -538,6 +571,7 @@ TEST_F(SharedSettingsTest, ALockFileOfAnotherUserIsNotReplacedWhileItIsHeld)
     {
         LockHolder holder(lock);
         ASSERT_TRUE(holder.holding());
+        ASSERT_TRUE(holder.stop());
         EXPECT_EQ(usersWrite(1), 2) << "2: refused as held";
         struct stat during;
         ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &during), 0);
@@ -620,6 +654,235 @@ TEST_F(SharedSettingsTest, AWindowStoppedWhileItWaitsForItsTurnStopsNoOtherWrite
         EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, round));
         EXPECT_EQ(clsINIFile().DocumentTempFileName(2), workingDatabase(2, 1));
     }
+}
+
+// The thread of another process that waits in flock, blocked in the kernel
+// for a lock, stopped alone as a debugger stops it (ptrace); the process's
+// other threads go on. Let go when the object ends.
+class StoppedWaitingThread
+{
+public:
+    explicit StoppedWaitingThread(pid_t pid)
+    {
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile syscall(tasks.filePath(task) + QStringLiteral("/syscall"));
+            if (syscall.open(QIODevice::ReadOnly) &&
+                syscall.readAll().split(' ').value(0).trimmed().toLong() == SYS_flock)
+                m_thread = pid_t(task.toInt());
+        }
+        if (m_thread <= 0 || ::ptrace(PTRACE_SEIZE, m_thread, nullptr, nullptr) != 0) {
+            m_thread = -1;
+            return;
+        }
+        int status = 0;
+        m_stopped = ::ptrace(PTRACE_INTERRUPT, m_thread, nullptr, nullptr) == 0 &&
+                    ::waitpid(m_thread, &status, __WALL) == m_thread && WIFSTOPPED(status);
+    }
+    ~StoppedWaitingThread()
+    {
+        // A thread that ended with its process is reaped here, its tracer.
+        if (m_thread > 0 && ::ptrace(PTRACE_DETACH, m_thread, nullptr, nullptr) != 0)
+            ::waitpid(m_thread, nullptr, __WALL);
+    }
+    StoppedWaitingThread(const StoppedWaitingThread &) = delete;
+    StoppedWaitingThread &operator=(const StoppedWaitingThread &) = delete;
+
+    bool stopped() const { return m_stopped; }
+
+private:
+    pid_t m_thread = -1;
+    bool m_stopped = false;
+};
+
+// What a write run in a process of its own (startThisTest) says of itself:
+// "result <1 when written, else 0> <error>", then it waits for a line of
+// input before it ends, so that the test lets its stopped thread go first.
+void writeAndSay(const QString &ini)
+{
+    modPublic::IniFilePath = ini;
+    const bool written = setRecord(1, workingDatabase(1, 1));
+    std::printf("result %d %u\n", written ? 1 : 0, written ? 0u : win32::GetLastError());
+    std::fflush(stdout);
+    (void)std::getchar();
+}
+
+QByteArray resultOf(QProcess &writer)
+{
+    while (writer.canReadLine() || writer.waitForReadyRead(120000)) {
+        const QByteArray line = writer.readLine().trimmed();
+        if (line.startsWith("result "))
+            return line.mid(7);
+    }
+    return "none: " + writer.readAll();
+}
+
+void waitForRequests(const QString &lockFile, int requests)
+{
+    for (int wait = 0; wait < 60000 && testsupport::waitingLockRequests(lockFile) < requests; ++wait)
+        QThread::msleep(1);
+}
+
+// A write stopped while it waited for the lock (SIGSTOP, a debugger, a
+// machine too busy to run it) and let go on once its wait had run out gave
+// up, though the holder had let go meanwhile: the thread blocked in the
+// kernel for the lock had not run since, and the write's own thread did not
+// try the lock before it gave up. Here that blocked thread alone is stopped;
+// the holder lets go, and the write takes the free lock when its wait runs
+// out.
+TEST_F(SharedSettingsTest, AWriteTakesTheLockFreedWhileItsWaitingThreadCouldNotRun)
+{
+    if (qEnvironmentVariableIsSet("ZEL_TEST_WRITE_AND_SAY")) {
+        writeAndSay(qEnvironmentVariable("ZEL_TEST_WRITE_AND_SAY"));
+        return;
+    }
+    const QString lock = path + QStringLiteral(".lock");
+    LockHolder holder(lock);
+    ASSERT_TRUE(holder.holding());
+    const std::unique_ptr<QProcess> writer =
+        startThisTest("AWriteTakesTheLockFreedWhileItsWaitingThreadCouldNotRun",
+                      {{QStringLiteral("ZEL_TEST_WRITE_AND_SAY"), path}});
+    ASSERT_TRUE(writer->waitForStarted());
+    waitForRequests(lock, 1);
+    ASSERT_EQ(testsupport::waitingLockRequests(lock), 1);
+    {
+        const StoppedWaitingThread blocked(pid_t(writer->processId()));
+        if (!blocked.stopped())
+            GTEST_SKIP() << "a thread of another process cannot be stopped by ptrace here";
+        holder.releaseNow();
+        ASSERT_TRUE(holder.released());
+        EXPECT_EQ(resultOf(*writer).toStdString(), "1 0");
+    }
+    writer->closeWriteChannel();
+    ASSERT_TRUE(writer->waitForFinished(60000));
+    EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 1));
+}
+
+// A write waited for its turn and then once more for the lock: behind a
+// stopped window, one write waited twice the time of a stopped holder. The
+// wait for the turn and the wait for the lock are one wait. Here the write
+// gets its turn as its wait runs out (the thread blocked for the turn is
+// stopped, and the turn comes free); the lock's holder is stopped by then.
+// A write that waited for the lock after that would be seen waiting, and
+// the holder would let go to it.
+TEST_F(SharedSettingsTest, AWriteWaitsForItsTurnAndForTheLockAsOneWait)
+{
+    if (qEnvironmentVariableIsSet("ZEL_TEST_WRITE_AND_SAY")) {
+        writeAndSay(qEnvironmentVariable("ZEL_TEST_WRITE_AND_SAY"));
+        return;
+    }
+    const QString lock = path + QStringLiteral(".lock");
+    const QString queue = path + QStringLiteral(".queue");
+    LockHolder lockHolder(lock);
+    LockHolder turnHolder(queue);
+    ASSERT_TRUE(lockHolder.holding());
+    ASSERT_TRUE(turnHolder.holding());
+    const std::unique_ptr<QProcess> writer = startThisTest(
+        "AWriteWaitsForItsTurnAndForTheLockAsOneWait", {{QStringLiteral("ZEL_TEST_WRITE_AND_SAY"), path}});
+    ASSERT_TRUE(writer->waitForStarted());
+    waitForRequests(queue, 1);
+    ASSERT_EQ(testsupport::waitingLockRequests(queue), 1);
+    {
+        const StoppedWaitingThread blocked(pid_t(writer->processId()));
+        if (!blocked.stopped())
+            GTEST_SKIP() << "a thread of another process cannot be stopped by ptrace here";
+        turnHolder.releaseNow();
+        ASSERT_TRUE(turnHolder.released());
+        ASSERT_TRUE(lockHolder.stop());
+        lockHolder.releaseWhenWaitedFor();
+        EXPECT_EQ(resultOf(*writer).toStdString(), "0 32") << "32: given up as held";
+    }
+    writer->closeWriteChannel();
+    ASSERT_TRUE(writer->waitForFinished(60000));
+}
+
+// A window busy writing (a sync of a flooded disk takes seconds) holds the
+// lock for longer than a stopped one is waited for, and a write behind it
+// gave up. A holder that runs is waited for until it lets go.
+TEST_F(SharedSettingsTest, AHolderThatRunsIsWaitedForUntilItLetsGo)
+{
+    LockHolder busy(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(busy.holding());
+    busy.releaseWhenWaitedForAfter(std::chrono::milliseconds(win32::kStoppedHolderWait) +
+                                   std::chrono::seconds(1));
+    EXPECT_TRUE(setRecord(1, workingDatabase(1, 1))) << win32::GetLastError();
+    EXPECT_TRUE(busy.released());
+    EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 1));
+}
+
+// A write that gave up took its earlier wait over without looking whether
+// that wait was for the file at the lock's path: once the lock file was
+// deleted or replaced while a hung window held the old one, every later
+// write of the window waited and failed, while other windows wrote at once.
+TEST_F(SharedSettingsTest, AWaitForALockFileNoLongerThereIsNotTakenOver)
+{
+    const QByteArray lock = QFile::encodeName(path + QStringLiteral(".lock"));
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+    } cases[] = {
+        {"deleted", [&] { ::unlink(lock.constData()); }},
+        {"replaced",
+         [&] {
+             const QByteArray made = lock + ".new";
+             ::close(::open(made.constData(), O_RDWR | O_CREAT | O_TRUNC, 0644));
+             ::rename(made.constData(), lock.constData());
+         }},
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LockHolder hung(QFile::decodeName(lock));
+        ASSERT_TRUE(hung.holding());
+        ASSERT_TRUE(hung.stop());
+        EXPECT_FALSE(setRecord(1, workingDatabase(1, ++round)));
+        c.change();
+        endAction();
+        EXPECT_TRUE(setRecord(1, workingDatabase(1, ++round))) << win32::GetLastError();
+        EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, round));
+    }
+}
+
+// A write that gave up leaves its thread waiting in the kernel's queue for
+// the lock, and the next write takes it over: it keeps its place there.
+// Without that, each action behind a stopped window left one more thread
+// waiting, with an open file, for as long as the window stayed stopped.
+TEST_F(SharedSettingsTest, AWaitThatGaveUpIsTakenOverByTheNextWrite)
+{
+    const QString lock = path + QStringLiteral(".lock");
+    LockHolder stopped(lock);
+    ASSERT_TRUE(stopped.holding());
+    ASSERT_TRUE(stopped.stop());
+    for (int action = 1; action <= 2; ++action) {
+        EXPECT_FALSE(setRecord(1, workingDatabase(1, action))) << action;
+        endAction();
+    }
+    EXPECT_EQ(testsupport::waitingLockRequests(lock), 1);
+    stopped.releaseNow();
+    ASSERT_TRUE(stopped.released());
+    EXPECT_TRUE(setRecord(1, workingDatabase(1, 3))) << win32::GetLastError();
+}
+
+// The start paints its window (an event loop runs a moment) between the
+// master copy's refresh and the open of the project on its command line,
+// and behind a stopped window each of the two waited: the start told after
+// twice the wait. Within a ProfileAction an event loop does not end the
+// action: the write after one that gave up does not wait (and so paints
+// nothing).
+TEST_F(SharedSettingsTest, AnActionWaitsOnceThoughAnEventLoopRunsInIt)
+{
+    LockHolder stopped(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(stopped.holding());
+    ASSERT_TRUE(stopped.stop());
+    const win32::ProfileAction start;
+    EXPECT_FALSE(setRecord(1, workingDatabase(1, 1)));
+    endAction();
+    int paints = 0;
+    const zel::ScopedHook<void()> counting(zel::PaintWindows, [&paints] { ++paints; });
+    EXPECT_FALSE(setRecord(1, workingDatabase(1, 2)));
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(paints, 0) << "the write waited again";
 }
 
 } // namespace

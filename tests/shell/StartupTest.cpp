@@ -11,6 +11,7 @@
 
 #include "platform/ScopedHook.h"
 #include "platform/VbFormat.h"
+#include "platform/Waiting.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/spread/Spread.h"
@@ -33,6 +34,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +48,8 @@
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -783,6 +787,44 @@ TEST_F(Startup, TheEntryRoutineRefreshesTheMasterOpensTheFileAndHandsOverASecond
     EXPECT_FALSE(modMain::Main({}, installation, channel()));
     EXPECT_EVENTUALLY_EQ(w->isMinimized(), false);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("start.zel - ZEL"));
+}
+
+// The first start with a new settings file writes the master copy's date,
+// shows its window and waits for it to be painted (an event loop runs a
+// moment), then records the working database of the project on its command
+// line. Behind another window stopped with the settings lock held, each of
+// the two writes waited, and the start told after twice the wait. The start
+// is one action: its later writes give up at once (no wait, so nothing is
+// painted while the window is shown), and it tells once.
+TEST_F(Startup, AStartWaitsOnceForTheSettingsLockThatAStoppedWindowHolds)
+{
+    const QString project = makeSavedProject(QStringLiteral("held.zel"), 300);
+    frmMain::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString installation = testsupport::makeTempFolder(QStringLiteral("installation"));
+    ASSERT_TRUE(QFile::copy(programFolder + QStringLiteral("ZelMaster.mdb"),
+                            installation + QStringLiteral("ZelMaster.mdb")));
+    ASSERT_TRUE(win32::WritePrivateProfileString(QStringLiteral("Main"),
+                                                 QStringLiteral("ZelMaster.mdb_FileDate"), std::nullopt,
+                                                 modPublic::IniFilePath));
+    const int lock = ::open(QFile::encodeName(modPublic::IniFilePath + QStringLiteral(".lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    const auto unlock = qScopeGuard([lock] { ::close(lock); });
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    int paintsWhileShown = 0;
+    const zel::ScopedHook<void()> counting(zel::PaintWindows, [&paintsWhileShown] {
+        if (frmMain::isLoaded() && frmMain::instance()->isVisible())
+            ++paintsWhileShown;
+    });
+    const size_t shownBefore = script->shown().size();
+    script->expect(Answer::msgBox(ui::vbOK, QStringLiteral("' を起動中の別のZELのウィンドウが使用中のため")));
+
+    ASSERT_TRUE(modMain::Main({project}, installation, channel()));
+    QCoreApplication::processEvents(); // the box comes once the start has ended
+    EXPECT_EQ(frmMain::instance()->windowTitle(), QStringLiteral("held.zel - ZEL"));
+    EXPECT_EQ(paintsWhileShown, 0) << "a write waited again once the window was shown";
+    EXPECT_EQ(script->shown().size(), shownBefore + 1);
 }
 
 // A tmpfs of 64 KiB mounted on a fresh folder and filled, as a full disk;

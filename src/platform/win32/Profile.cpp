@@ -405,19 +405,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a write waits for one holder of the lock. A process holds it only
-// while it writes the file, which takes milliseconds (seconds when a loaded
-// disk is slow to sync); one that holds it for longer is stopped or hung.
+// How long a write waits for a holder of the lock that is stopped (SIGSTOP,
+// a debugger) or cannot be seen, and for a queue that does not move: a
+// window stopped while it writes would otherwise stop every other window.
 // Waiting behind other writes does not count against it: a write queued
-// behind many others waits as long as the queue moves. The windows are
-// painted while a write waits (zel::Waiting), and nothing else of the
-// program runs inside it.
-constexpr auto kLockWait = std::chrono::seconds(5);
+// behind many others waits as long as the queue moves. The wait for the
+// turn and the wait for the lock are one wait, and share this limit.
+constexpr auto kLockWait = kStoppedHolderWait;
+// How long a write waits for a holder that runs (not stopped): it is
+// writing, which takes milliseconds, or seconds while a flooded disk syncs,
+// and is waited for until it lets go, up to this bound for a process hung
+// with the lock held. The windows are painted while a write waits
+// (zel::Waiting), and nothing else of the program runs inside it.
+constexpr auto kBusyWait = kWorkingHolderWait;
 // How often a waiting write looks whether its turn has come.
 constexpr auto kLockPoll = std::chrono::microseconds(500);
 // How often a write waiting for its turn looks whether the queue is held by
-// stopped processes alone (it reads the kernel's list of locks).
-constexpr auto kStoppedLook = std::chrono::milliseconds(50);
+// stopped processes alone. It reads the kernel's list of locks, which stops
+// every lock operation of the machine while it is read (tens of
+// milliseconds on a busy machine): eight writes that looked every 50 ms kept
+// the queue from moving.
+constexpr auto kStoppedLook = std::chrono::milliseconds(500);
 
 // The settings file's identity and times at this moment (all zero when it
 // is missing): every write that changes the file replaces it.
@@ -429,8 +437,8 @@ ProfileSnapshot::Stamp stampOfPath(const QByteArray &path)
 
 // The lock files that another process held through a whole wait in the
 // action that runs now (the event procedure, and all it calls, up to the
-// event loop's next wait for events), each with the settings file as it was
-// when the wait gave up. A later write of the action that finds the file
+// event loop's next wait for events outside a ProfileAction), each with the
+// settings file as it was when the wait gave up. A later write of the action that finds the file
 // unchanged and the lock still not given to the wait it left gives up at
 // once instead of waiting again; one that finds the file written since (the
 // holder has let go) waits its turn, and one that finds the lock given
@@ -438,6 +446,9 @@ ProfileSnapshot::Stamp stampOfPath(const QByteArray &path)
 // settings.
 QHash<QByteArray, ProfileSnapshot::Stamp> gGivenUp;
 QPointer<QAbstractEventDispatcher> gClearsGivenUp;
+// The ProfileAction objects alive: while one is, an event loop's wait does
+// not end the action.
+int gActionScopes = 0;
 
 void giveUpForThisAction(const QByteArray &lockPath, const QByteArray &settingsPath)
 {
@@ -447,23 +458,125 @@ void giveUpForThisAction(const QByteArray &lockPath, const QByteArray &settingsP
     if (!dispatcher)
         return;
     if (gClearsGivenUp != dispatcher) {
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { gGivenUp.clear(); });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] {
+            if (gActionScopes == 0)
+                gGivenUp.clear();
+        });
         gClearsGivenUp = dispatcher;
     }
     gGivenUp.insert(lockPath, stampOfPath(settingsPath));
 }
 
-// Whether the process is stopped (SIGSTOP, a debugger): the state letter of
-// /proc/<pid>/stat, after the name in brackets.
-bool isStopped(qint64 pid)
+// The state letter of the process (/proc/<pid>/stat, after the name in
+// brackets); 0 when it cannot be read (the process is gone).
+char processState(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
-        return false;
+        return 0;
     const QByteArray text = stat.readAll();
     const qsizetype name = text.lastIndexOf(')');
-    return name >= 0 && (text.mid(name + 2, 1) == "T" || text.mid(name + 2, 1) == "t");
+    return name >= 0 && name + 2 < text.size() ? text[name + 2] : char(0);
 }
+
+} // namespace
+
+ProfileAction::ProfileAction()
+{
+    ++gActionScopes;
+}
+
+ProfileAction::~ProfileAction()
+{
+    --gActionScopes;
+}
+
+namespace {
+
+// Whether the process is stopped (SIGSTOP, a debugger).
+bool isStopped(qint64 pid)
+{
+    const char state = processState(pid);
+    return state == 'T' || state == 't';
+}
+
+// Whether another process that is alive and not stopped holds the lock on
+// the file at path: it is busy writing, not stuck, however long a loaded
+// disk makes the write take. A hold of this process itself (a wait that
+// gave up and got the lock later, to let it go at once) does not count. The
+// kernel gives its list of locks a page at a time, each as it stands when it
+// is read: a list longer than a page that changes meanwhile may lack the
+// holder's line. A list that shows no holder of a lock the write still waits
+// for is read again, a few times.
+bool heldByWorkingProcess(const QByteArray &path)
+{
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return false;
+    for (int reading = 0; reading < 3; ++reading) {
+        const auto entries = LocksOn(st);
+        if (!entries)
+            return false;
+        bool held = false;
+        for (const FileLock &entry : *entries) {
+            if (!entry.granted)
+                continue;
+            held = true;
+            if (entry.pid <= 0 || entry.pid == ::getpid())
+                continue;
+            const char state = processState(entry.pid);
+            if (state != 0 && state != 'T' && state != 't' && state != 'Z' && state != 'X')
+                return true;
+        }
+        if (held)
+            return false;
+    }
+    return false;
+}
+
+// How long a write waits, for its turn and then for the lock, as one wait:
+// kLockWait from its start, moved on each time the writes queued ahead
+// move (the file is written), and, as it is about to run out, by kLockWait
+// while the lock's holder is a process at work (it runs), up to kBusyWait
+// after the start or the last move of the queue. The holder is looked at
+// only then: the kernel's list of locks is costly to read (kStoppedLook). A
+// write whose action gave up already waits for nothing: it only tries.
+class WaitLimit
+{
+public:
+    WaitLimit(const QByteArray &settingsPath, const QByteArray &lockPath, bool waits)
+        : m_settingsPath(settingsPath), m_lockPath(lockPath), m_waits(waits),
+          m_seen(stampOfPath(settingsPath))
+    {
+        const Clock::time_point now = Clock::now();
+        m_deadline = waits ? now + kLockWait : now;
+        m_bound = now + kBusyWait;
+    }
+
+    bool over()
+    {
+        if (!m_waits)
+            return true;
+        const Clock::time_point now = Clock::now();
+        const ProfileSnapshot::Stamp stamp = stampOfPath(m_settingsPath);
+        if (!(stamp == m_seen)) {
+            m_seen = stamp;
+            m_deadline = now + kLockWait;
+            m_bound = now + kBusyWait;
+        } else if (now >= m_deadline && now < m_bound && heldByWorkingProcess(m_lockPath)) {
+            m_deadline = std::min(now + kLockWait, m_bound);
+        }
+        return Clock::now() >= m_deadline;
+    }
+
+private:
+    QByteArray m_settingsPath;
+    QByteArray m_lockPath;
+    bool m_waits;
+    ProfileSnapshot::Stamp m_seen;
+    Clock::time_point m_deadline;
+    Clock::time_point m_bound;
+};
 
 // Whether the lock on fd's file is held by stopped processes alone: a
 // process stopped while it waited for its turn holds the queue, and would
@@ -513,9 +626,9 @@ bool replaceLockFile(const QByteArray &lockPath, struct stat &replaced)
 // A descriptor of the lock file, made when missing. flock takes its lock
 // through a descriptor open for reading alone, so a lock file this user may
 // read but not write still serves; the lock file is made readable by all for
-// that, whatever the umask. `replaced` is set when a lock file of another
-// user was replaced.
-int openLockFile(const QByteArray &lockPath, std::optional<struct stat> &replaced)
+// that, whatever the umask. `replaced` (when given) is set when a lock file
+// of another user was replaced.
+int openLockFile(const QByteArray &lockPath, std::optional<struct stat> *replaced = nullptr)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -536,7 +649,8 @@ int openLockFile(const QByteArray &lockPath, std::optional<struct stat> &replace
             fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
         struct stat old;
         if (fd < 0 && errno == EACCES && replaceLockFile(lockPath, old)) {
-            replaced = old;
+            if (replaced)
+                *replaced = old;
             fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
         }
         return fd;
@@ -553,6 +667,14 @@ bool isLockFileOf(int fd, const QByteArray &lockPath)
            held.st_dev == current.st_dev && held.st_ino == current.st_ino;
 }
 
+// Whether the two descriptors are of one file.
+bool sameFile(int a, int b)
+{
+    struct stat first, second;
+    return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 enum class Locked { Yes, Held, Failed, Passed };
 
 // A thread blocked in flock for a waiting write, and what it tells it.
@@ -564,6 +686,7 @@ struct BlockedLock
     bool locked = false;    // ... with the lock, for the write that waits
     int error = 0;          // ... with this error
     bool abandoned = false; // no write waits for it: let the lock go once it comes
+    bool kept = false;      // ... unless a write took it on the same open file
     pid_t process = ::getpid();
 };
 
@@ -575,40 +698,53 @@ struct BlockedLock
 std::map<QByteArray, std::shared_ptr<BlockedLock>> gPendingWaits;
 
 // flock's exclusive lock on fd (a descriptor of the lock file `lockPath`),
-// waited for until `deadline`, which `progressed` (when given) moves on each
-// time it says that the writes queued ahead have moved; `passes` (when
-// given) ends the wait when it says the lock need not be waited for
-// (Locked::Passed). It is asked once more as the wait is about to give up
-// (its argument true), so that a wait on a busy machine, whose looks come
-// late, does not give up without having looked. The wait blocks in the
-// kernel, so that the lock goes to a waiter when its holder lets go
-// (polling lost, time after time, to a process that let go and took the
-// lock again at once); it blocks in a thread of its own, on a descriptor of
-// the same open file, so that the windows are painted meanwhile. On
-// Locked::Yes, fd is the descriptor that holds the lock: the thread's, when
-// it was taken over from an earlier wait.
-Locked lockWaiting(const QByteArray &lockPath, int &fd, Clock::time_point deadline,
-                   const std::function<bool()> &progressed, const std::function<bool(bool last)> &passes,
-                   zel::Waiting &waiting)
+// waited for until `limit` is over; `passes` (when given) ends the wait when
+// it says the lock need not be waited for (Locked::Passed). It is asked once
+// more as the wait is about to give up (its argument true), so that a wait
+// on a busy machine, whose looks come late, does not give up without having
+// looked. The wait blocks in the kernel, so that the lock goes to a waiter
+// when its holder lets go (polling lost, time after time, to a process that
+// let go and took the lock again at once); it blocks in a thread of its
+// own, on a descriptor of the same open file, so that the windows are
+// painted meanwhile. The lock is tried once more before the wait gives up:
+// a lock let go while the process was stopped or not let run is free by
+// then, and the blocked thread may not have run since. On Locked::Yes, fd
+// is the descriptor that holds the lock: the thread's, when it got it.
+Locked lockWaiting(const QByteArray &lockPath, int &fd, WaitLimit &limit,
+                   const std::function<bool(bool last)> &passes, zel::Waiting &waiting)
 {
     std::shared_ptr<BlockedLock> blocked;
     if (const auto pending = gPendingWaits.find(lockPath); pending != gPendingWaits.end()) {
         blocked = pending->second;
         gPendingWaits.erase(pending);
-        const std::lock_guard<std::mutex> guard(blocked->mutex);
-        // A thread that has let the lock go has ended; one of the parent of
-        // a forked process does not exist here.
-        if (blocked->done || blocked->process != ::getpid())
+        // The thread of the parent of a forked process does not exist here
+        // (and its mutex may have been held by it at the fork).
+        if (blocked->process != ::getpid())
             blocked.reset();
-        else
+    }
+    if (blocked) {
+        const std::lock_guard<std::mutex> guard(blocked->mutex);
+        // A thread that has let the lock go has ended. One that waits for a
+        // file no longer at the lock's path (deleted or replaced since, while
+        // a hung process holds it) waits for a lock that excludes nobody: it
+        // is left to end by itself, and the write waits afresh. A thread
+        // taken over shares its open file with fd.
+        const int own =
+            !blocked->done && sameFile(blocked->fd, fd) ? ::fcntl(blocked->fd, F_DUPFD_CLOEXEC, 0) : -1;
+        if (own >= 0) {
             blocked->abandoned = false;
+            ::close(fd);
+            fd = own;
+        } else {
+            blocked.reset();
+        }
     }
     if (!blocked) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return Locked::Yes;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return Locked::Failed;
-        if (Clock::now() >= deadline)
+        if (limit.over())
             return Locked::Held;
         blocked = std::make_shared<BlockedLock>();
         blocked->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -626,7 +762,7 @@ Locked lockWaiting(const QByteArray &lockPath, int &fd, Clock::time_point deadli
                 blocked->locked = result == 0;
                 blocked->error = error;
                 if (blocked->abandoned) {
-                    if (result == 0)
+                    if (result == 0 && !blocked->kept)
                         ::flock(blocked->fd, LOCK_UN);
                     ::close(blocked->fd);
                 }
@@ -637,7 +773,7 @@ Locked lockWaiting(const QByteArray &lockPath, int &fd, Clock::time_point deadli
         }
     }
     for (;;) {
-        const bool late = Clock::now() >= deadline;
+        const bool late = limit.over();
         const bool passed = passes && passes(late);
         {
             const std::lock_guard<std::mutex> guard(blocked->mutex);
@@ -648,13 +784,17 @@ Locked lockWaiting(const QByteArray &lockPath, int &fd, Clock::time_point deadli
             }
             if (late || passed) {
                 blocked->abandoned = true;
+                // On the thread's open file: taken also when the thread has
+                // just got it. The thread then only closes its descriptor.
+                if (!passed && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                    blocked->kept = true;
+                    return Locked::Yes;
+                }
                 gPendingWaits[lockPath] = blocked;
                 return passed ? Locked::Passed : Locked::Held;
             }
         }
         waiting.pause(kLockPoll);
-        if (progressed && progressed())
-            deadline = Clock::now() + kLockWait;
     }
 }
 
@@ -668,9 +808,10 @@ Locked lockWaiting(const QByteArray &lockPath, int &fd, Clock::time_point deadli
 // lets the queue go. A process that has just let the settings lock go and
 // wants it again queues behind the write that waits for it, so no writer
 // starves however many others write. A queue held by a stopped process
-// (stopped while it waited) is passed by. The wait gives up when one holder
-// keeps the settings lock for kLockWait, or when the queue has not moved
-// (the file not been written) for as long; a write that gives up leaves
+// (stopped while it waited) is passed by. The wait for the turn and for the
+// lock is one wait (WaitLimit): it gives up when a stopped holder keeps the
+// lock, or the queue does not move, for kLockWait; a holder that runs is
+// waited for up to kBusyWait. A write that gives up leaves
 // ERROR_SHARING_VIOLATION.
 class WriteLock
 {
@@ -679,22 +820,17 @@ public:
     {
         const QByteArray settingsPath = QFile::encodeName(path);
         const QByteArray lockPath = settingsPath + ".lock";
+        const QByteArray queuePath = settingsPath + ".queue";
         const auto givenUp = gGivenUp.constFind(lockPath);
         const bool waits = givenUp == gGivenUp.constEnd() || !(*givenUp == stampOfPath(settingsPath));
-        const auto deadline = [waits] { return waits ? Clock::now() + kLockWait : Clock::now(); };
+        WaitLimit limit(settingsPath, lockPath, waits);
         zel::Waiting waiting;
 
         // A queue that cannot be used (its file not made or not locked)
-        // leaves the writes unordered, but they are still made.
-        std::optional<struct stat> queueReplaced;
-        int queue = openLockFile(settingsPath + ".queue", queueReplaced);
-        ProfileSnapshot::Stamp seen = stampOfPath(settingsPath);
-        const auto written = [&] {
-            const ProfileSnapshot::Stamp now = stampOfPath(settingsPath);
-            const bool moved = !(now == seen);
-            seen = now;
-            return moved;
-        };
+        // leaves the writes unordered, but they are still made. A queue file
+        // of another user that was replaced needs no wait for the old one's
+        // holder: the settings lock still keeps the writes apart.
+        int queue = openLockFile(queuePath);
         // A queue held by a stopped process (stopped while it waited for
         // its turn) is passed by; it is looked at now and then, not at each
         // poll, and always before the wait gives up.
@@ -705,14 +841,12 @@ public:
             looked = Clock::now();
             return heldByStoppedProcesses(queue);
         };
-        const QByteArray queuePath = settingsPath + ".queue";
-        if (queue >= 0 &&
-            lockWaiting(queuePath, queue, deadline(), written, queueStopped, waiting) == Locked::Held) {
+        if (queue >= 0 && lockWaiting(queuePath, queue, limit, queueStopped, waiting) == Locked::Held) {
             ::close(queue);
             giveUp(lockPath, settingsPath);
             return;
         }
-        const uint32_t error = lockFile(lockPath, deadline(), waiting);
+        const uint32_t error = lockFile(lockPath, limit, waiting);
         if (queue >= 0)
             ::close(queue);
         if (error == ERROR_SHARING_VIOLATION)
@@ -740,31 +874,31 @@ private:
     }
 
     // Takes the settings lock into m_fd; the error when it cannot.
-    uint32_t lockFile(const QByteArray &lockPath, Clock::time_point deadline, zel::Waiting &waiting)
+    uint32_t lockFile(const QByteArray &lockPath, WaitLimit &limit, zel::Waiting &waiting)
     {
         // A lock file replaced between its opening and its lock is opened
         // again; one replaced time after time (another user's run replacing
         // it) is given up on rather than held to no effect.
         std::optional<struct stat> replaced;
         for (int opening = 0; opening < 10; ++opening) {
-            m_fd = openLockFile(lockPath, replaced);
+            m_fd = openLockFile(lockPath, &replaced);
             if (m_fd < 0) {
                 if (errno != EWOULDBLOCK)
                     return ERROR_ACCESS_DENIED;
                 // Another user's lock file, held: wait until it is let go.
-                if (Clock::now() >= deadline)
+                if (limit.over())
                     return ERROR_SHARING_VIOLATION;
                 waiting.pause(kLockPoll * 4);
                 --opening;
                 continue;
             }
-            const Locked locked = lockWaiting(lockPath, m_fd, deadline, nullptr, nullptr, waiting);
+            const Locked locked = lockWaiting(lockPath, m_fd, limit, nullptr, waiting);
             if (locked == Locked::Yes && isLockFileOf(m_fd, lockPath)) {
                 // A process that took the replaced file's lock before the
                 // replacement may be writing: wait until it has let go (one
                 // that takes it later finds it replaced and lets go).
                 while (replaced && IsLocked(*replaced)) {
-                    if (Clock::now() >= deadline) {
+                    if (limit.over()) {
                         release();
                         return ERROR_SHARING_VIOLATION;
                     }

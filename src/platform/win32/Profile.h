@@ -21,12 +21,16 @@
 // its name followed by ".lock"; the system releases it when its process ends,
 // so a process killed while writing leaves no lock behind. Writes take the
 // lock in their turn (through a second lock file, the name followed by
-// ".queue"), so none starves however many others write. A lock one process
-// holds for longer than a write takes (a stopped or hung window) is waited
-// for at most once per action of the program (an event procedure up to the
-// event loop's next wait): that write gives up after a short wait, and the
-// action's later writes at once while the file stays unwritten and the lock
-// held. While a write waits, the windows are painted and nothing else of the
+// ".queue"), so none starves however many others write. A write waits for
+// its turn and for the lock as one wait. A holder that runs is writing (a
+// sync on a flooded disk can take seconds): it is waited for until it lets
+// go, up to kWorkingHolderWait for one hung with the lock held. A lock a
+// stopped process holds (a stopped window) is waited for kStoppedHolderWait
+// at most once per action of the program (an event procedure up to the
+// event loop's next wait, or what a ProfileAction spans): that write gives
+// up, and the action's later writes at once while the file stays unwritten
+// and the lock held; each tries the lock once more before it gives up.
+// While a write waits, the windows are painted and nothing else of the
 // program runs (platform/Waiting.h). A lock file this user cannot use (made
 // by another user) is replaced by one of this user's once no process holds
 // it.
@@ -35,12 +39,31 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace win32 {
+
+// How long a write waits for a lock that a stopped process holds, and for
+// one that a running process holds.
+inline constexpr std::chrono::seconds kStoppedHolderWait{5};
+inline constexpr std::chrono::seconds kWorkingHolderWait{60};
+
+// While an object of this class lives, the settings writes of the program's
+// thread are one action as to the wait for a held lock, though event loops
+// run inside it: the start paints its window before it opens the project
+// named on its command line, and waits once, as any other action.
+class ProfileAction
+{
+public:
+    ProfileAction();
+    ~ProfileAction();
+    ProfileAction(const ProfileAction &) = delete;
+    ProfileAction &operator=(const ProfileAction &) = delete;
+};
 
 // The settings file as it was read at one moment, parsed once, each key then
 // found in constant time.
