@@ -403,10 +403,12 @@ TEST_F(FramedMainWindow, AWindowStoredMaximisedOpensMaximisedAndStoresItsNormalR
     desktop.ask({QStringLiteral("keys"), dialog, QStringLiteral("F1")});
     ASSERT_TRUE(StartedProgram::eventually([&] { return desktop.frame(help).has_value(); }, true))
         << program->output().toStdString();
-    EXPECT_TRUE(StartedProgram::eventually([&] { return maximised(help); }, true)) << describe(desktop.frame(help));
+    EXPECT_TRUE(StartedProgram::eventually([&] { return maximised(help); }, true))
+        << describe(desktop.frame(help));
     desktop.ask({QStringLiteral("close"), dialog});
     ASSERT_FALSE(StartedProgram::eventually([&] { return desktop.frame(dialog).has_value(); }, false));
-    EXPECT_TRUE(StartedProgram::eventually([&] { return maximised(help); }, true)) << describe(desktop.frame(help));
+    EXPECT_TRUE(StartedProgram::eventually([&] { return maximised(help); }, true))
+        << describe(desktop.frame(help));
     for (const QString &window : {help, title}) {
         desktop.ask({QStringLiteral("close"), window});
         ASSERT_FALSE(StartedProgram::eventually([&] { return desktop.frame(window).has_value(); }, false))
