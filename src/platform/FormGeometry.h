@@ -217,9 +217,16 @@ template <typename Window> QPoint CornerInWorkArea(Window *window, const QRect &
 }
 
 // Moves the window, keeping its size, so that it lies inside the work area
-// (CornerInWorkArea). A window already inside is not moved at all.
+// (CornerInWorkArea). A window already inside is not moved at all. A
+// maximised or full-screen window is the desktop's to place, and its normal
+// rectangle is fitted when the desktop gives it back (ui/ScreenFit.h): Qt
+// takes a move of a window in those states for a return to the normal
+// state, and a window placed maximised so was shown as one it took for
+// normal, while its native window was maximised, until the desktop told it.
 template <typename Window> void KeepInWorkArea(Window *window, const QRect &keep = {})
 {
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     const QPoint corner = CornerInWorkArea(window, keep);
     if (corner != OuterRect(window).topLeft())
         MoveOuterTo(window, corner);

@@ -226,9 +226,11 @@ bool frmHelp::ShowTopic(int32_t HelpContextID, const QString &windowClass)
     showPage(topic);
     if (!m_placed) {
         m_placed = true;
+        // Placed as the main window places itself: centred on the screen,
+        // given its stored placement, pulled into the work area.
         const QRect screen = QApplication::primaryScreen()->availableGeometry();
         resize(qMin(960, screen.width() * 9 / 10), qMin(680, screen.height() * 9 / 10));
-        move(screen.center() - rect().center());
+        modUtilityForm::CenterForm(this, nullptr, false);
         clsINIFile().LoadWindowPosition(this, true);
         modUtilityForm::FitFormToScreen(this);
     }

@@ -25,6 +25,7 @@ struct DesktopWindow
     bool movedByFrame = false;
 
     Qt::WindowFlags windowFlags() const { return frameless ? Qt::FramelessWindowHint : Qt::Window; }
+    Qt::WindowStates windowState() const { return Qt::WindowNoState; }
     bool isVisible() const { return shown; }
     QRect geometry() const { return inside; }
     QRect frameGeometry() const { return shown && !frameless ? inside.marginsAdded(frame) : inside; }

@@ -8,6 +8,7 @@
 #include "common/WindowWalker.h"
 #include "common/XDesktop.h"
 #include "platform/win32/Profile.h"
+#include "shell/HelpContents.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
@@ -359,6 +360,66 @@ TEST_F(FramedMainWindow, AMaximisedWindowGivenBackItsNormalSizeHasItsWholeFrameO
         return f && !f->second && screen.contains(f->first);
     };
     EXPECT_TRUE(StartedProgram::eventually(inside, true)) << describe(desktop.frame(title));
+}
+
+// Without this, a window stored maximised with a normal rectangle beyond
+// the screen (`[Help] Window=300,200,1000,700,2` at 800×600) was moved
+// into the work area after it was made maximised, and Qt took the move for
+// a return to the normal state: the help window opened in its normal state
+// in most starts, and closed maximised it stored the maximised rectangle as
+// its normal one. The main window and the help, stored so, open maximised,
+// stay maximised while the help follows a dialog it is asked from and comes
+// back, and store back the normal rectangle they were given.
+TEST_F(FramedMainWindow, AWindowStoredMaximisedOpensMaximisedAndStoresItsNormalRectangleBack)
+{
+    FramedDesktop desktop;
+    if (!desktop.lacking().isEmpty())
+        GTEST_SKIP() << desktop.lacking().toStdString();
+    const QString stored = QStringLiteral("300,200,1000,700,2");
+    const QStringList sections = {QStringLiteral("Main"), QStringLiteral("Help")};
+    for (const QString &section : sections)
+        store(section, stored);
+    HelpContents contents;
+    ASSERT_TRUE(contents.load(programFolder + QStringLiteral("help/")));
+    const QString help = contents.title();
+    const QString title = modMain::AppTitle();
+    std::optional<StartedProgram> program;
+    startOn(desktop, program);
+    // Maximised, once the program has read all the window manager told it.
+    const auto maximised = [&](const QString &window) {
+        if (desktop.ask({QStringLiteral("ping"), window}) != QStringLiteral("1"))
+            return false;
+        const auto f = desktop.frame(window);
+        return f && f->second;
+    };
+    ASSERT_TRUE(StartedProgram::eventually([&] { return maximised(title); }, true))
+        << describe(desktop.frame(title)) << program->output().toStdString();
+    // Asked from a modal dialog (Help > バージョン情報), the help opens as a
+    // window of the dialog; closed, the dialog gives it to the main window.
+    desktop.ask({QStringLiteral("keys"), title, QStringLiteral("Alt_L+h"), QStringLiteral("a")});
+    const QString dialog = QStringLiteral("バージョン情報");
+    ASSERT_TRUE(StartedProgram::eventually([&] { return desktop.frame(dialog).has_value(); }, true))
+        << program->output().toStdString();
+    desktop.ask({QStringLiteral("keys"), dialog, QStringLiteral("F1")});
+    ASSERT_TRUE(StartedProgram::eventually([&] { return desktop.frame(help).has_value(); }, true))
+        << program->output().toStdString();
+    EXPECT_TRUE(StartedProgram::eventually([&] { return maximised(help); }, true))
+        << describe(desktop.frame(help));
+    desktop.ask({QStringLiteral("close"), dialog});
+    ASSERT_FALSE(StartedProgram::eventually([&] { return desktop.frame(dialog).has_value(); }, false));
+    EXPECT_TRUE(StartedProgram::eventually([&] { return maximised(help); }, true))
+        << describe(desktop.frame(help));
+    for (const QString &window : {help, title}) {
+        desktop.ask({QStringLiteral("close"), window});
+        ASSERT_FALSE(StartedProgram::eventually([&] { return desktop.frame(window).has_value(); }, false))
+            << describe(desktop.frame(window));
+    }
+    ASSERT_TRUE(program->ends()) << program->output().toStdString();
+    for (const QString &section : sections) {
+        SCOPED_TRACE(section.toStdString());
+        const clsINIFile::WindowPlacement p = clsINIFile().ReadWindowPlacement(section, {});
+        EXPECT_EQ(FormPlacement::ToText(p).toStdString(), stored.toStdString());
+    }
 }
 
 // Without this, the new-project dialog (fixed, 450×569) at 800×600 with a
