@@ -7,7 +7,7 @@
 #include "PrintQueue.h"
 #include "common/FailingCommits.h"
 #include "common/OrdinaryUser.h"
-#include "common/ScopedEnv.h"
+#include "common/ScopedTmpdir.h"
 #include "common/StoredWholeOrNotAtAll.h"
 #include "platform/dao/Database.h"
 
@@ -833,17 +833,14 @@ TEST_F(PrintDialog, anotherUserReadsNothingOfAnOutputRun)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a second user takes root";
-    QByteArray temp("/tmp/zel-output-XXXXXX");
-    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
-    const auto removeTemp = qScopeGuard([&] { QDir(QFile::decodeName(temp)).removeRecursively(); });
-    ASSERT_EQ(::chmod(temp.constData(), 0755), 0);
-    const ScopedEnv tmpdir("TMPDIR", &temp);
+    const ScopedTmpdir tmpdir("output", 0755);
+    ASSERT_TRUE(tmpdir.made());
     // The project's working database stays in the fixture's folder, which
     // is the working folder again after the test.
     const auto restoreFolder =
         qScopeGuard([fixtures = modPublic::TempFolder] { modPublic::TempFolder = fixtures; });
     modPublic::TempFolder.clear();
-    ASSERT_TRUE(modPublic::CheckedTempFolder().startsWith(QFile::decodeName(temp)));
+    ASSERT_TRUE(modPublic::CheckedTempFolder().startsWith(tmpdir.path()));
     makeSystems(1);
     openDialog();
     form->cmdPrintItemAllSelect_Click();

@@ -9,7 +9,7 @@
 #include "common/FailingCommits.h"
 #include "common/FileSizeLimit.h"
 #include "common/OrdinaryUser.h"
-#include "common/ScopedEnv.h"
+#include "common/ScopedTmpdir.h"
 #include "common/TestSupport.h"
 #include "platform/Cp932.h"
 #include "platform/ScopedHook.h"
@@ -1092,11 +1092,9 @@ TEST_F(LifeCycle, aWorkingFolderAnotherUserTookAwayIsNeverUsedAgain)
     if (::geteuid() != 0)
         GTEST_SKIP() << "a second user takes root";
     // The user's TMPDIR in /tmp, whose sticky bit keeps it the user's.
-    QByteArray temp("/tmp/zel-takeaway-XXXXXX");
-    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
-    const auto removeTemp = qScopeGuard([&] { QDir(QFile::decodeName(temp)).removeRecursively(); });
-    ASSERT_EQ(::chmod(temp.constData(), 0755), 0);
-    const ScopedEnv tmpdir("TMPDIR", &temp);
+    const ScopedTmpdir tmpdir("takeaway", 0755);
+    ASSERT_TRUE(tmpdir.made());
+    const QByteArray &temp = tmpdir.encoded();
     modPublic::TempFolder.clear();
     const QString working = modPublic::CheckedTempFolder();
     ASSERT_EQ(working, QFile::decodeName(temp) + QStringLiteral("/zel-0/"));

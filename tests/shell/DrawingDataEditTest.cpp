@@ -223,8 +223,7 @@ protected:
 
     void searchRoute()
     {
-        script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("経路を計算し区間記号を配置します。")));
-        editor->mnuCalcRoute->trigger();
+        calcRoute();
         // The route command hands over to the section-mark tool.
         editor->Palette()->tlbObjectEdit_ButtonClick();
     }

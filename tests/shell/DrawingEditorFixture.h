@@ -8,6 +8,7 @@
 #include "drawing/editor/frmCanvasMain.h"
 #include "drawing/editor/frmCanvasTool.h"
 #include "drawing/model/modCanvas.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QTest>
 
@@ -70,6 +71,14 @@ protected:
         click(39, 41);
         tool(14);
         click(35, 43);
+    }
+
+    // The route command as a user gives it, its question answered はい:
+    // the rows are numbered along the route and the section marks placed.
+    void calcRoute()
+    {
+        script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("経路を計算し区間記号を配置します。")));
+        editor->mnuCalcRoute->trigger();
     }
 
     // The canvas picture of the whole page at zoom 0.

@@ -57,8 +57,7 @@ TEST_F(DrawingEditor, ASystemDrawnWithTheMouseBecomesNumberedRowsAndReopensTheSa
     ASSERT_EQ(gKyokubuTeikou.UBound(), 1);
     EXPECT_EQ(gKyokubuTeikou[1].KyokubuTeikouSyurui, 4);
 
-    script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("経路を計算し区間記号を配置します。")));
-    editor->mnuCalcRoute->trigger();
+    calcRoute();
     ASSERT_FALSE(Keiro.empty());
     EXPECT_EQ(gKukanKigou.UBound(), 4);
     // The branch's open end off the route gets an omission mark.

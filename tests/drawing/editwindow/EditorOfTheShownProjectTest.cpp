@@ -113,8 +113,7 @@ protected:
         }
         drawSystem();
         if (route) {
-            script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("経路を計算し区間記号を配置します。")));
-            editor->mnuCalcRoute->trigger();
+            calcRoute();
         } else {
             script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("経路が計算されていません。")));
         }

@@ -64,8 +64,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openProject(1, 1));
         ASSERT_NE(shownEditor(), nullptr);
         drawSystem();
-        script->expect(ui::Answer::msgBox(ui::vbYes, QStringLiteral("経路を計算し区間記号を配置します。")));
-        editor->mnuCalcRoute->trigger();
+        calcRoute();
         ASSERT_FALSE(Keiro.empty());
 
         // The duct from the inlet gets its data and a label.
