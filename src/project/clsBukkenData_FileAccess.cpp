@@ -186,6 +186,24 @@ VbError inWorkingFolder(const QString &what, const VbError &reason)
                                         reason.description() + QStringLiteral(")"));
 }
 
+// A new working database's file in folder, held before anything is written:
+// what goes into it goes into that very file, made for its owner alone,
+// never into one another process put there. Throws when it cannot be made.
+dao::FileHold takeNewWorkingFile(const QString &folder)
+{
+    const QString path = dao::Database::NewFileName(folder, QStringLiteral("ZEL"));
+    if (path.isEmpty())
+        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"),
+                              win32::LastErrorAsVbError());
+    dao::FileHold hold = dao::FileHold::Take(path);
+    if (!hold.IsHeld()) {
+        const VbError reason = notHeld(path);
+        dao::Database::DeleteFiles(path);
+        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"), reason);
+    }
+    return hold;
+}
+
 } // namespace
 
 QString clsBukkenData::NewTempFileName()
@@ -276,18 +294,7 @@ bool copyCompanion(const QString &from, const QString &to)
 
 dao::FileHold clsBukkenData::MakeWorkingCopyOfMaster()
 {
-    const QString path = dao::Database::NewFileName(modPublic::CheckedTempFolder(), QStringLiteral("ZEL"));
-    if (path.isEmpty())
-        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"),
-                              win32::LastErrorAsVbError());
-    // Held before anything is written: the copy goes into that very file,
-    // made for its owner alone, never into one another process put there.
-    dao::FileHold hold = dao::FileHold::Take(path);
-    if (!hold.IsHeld()) {
-        const VbError reason = notHeld(path);
-        dao::Database::DeleteFiles(path);
-        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"), reason);
-    }
+    dao::FileHold hold = takeNewWorkingFile(modPublic::CheckedTempFolder());
     const QString master = modPublic::MasterFolder + MasterName;
     const int in = ::open(QFile::encodeName(master).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
@@ -367,16 +374,8 @@ QString clsBukkenData::workingDatabasePath(QString &workName)
     if (folder.isEmpty() || !mWorkHold.IsHeld() || QFileInfo(mWorkHold.Path()).fileName() != workName ||
         mWorkHold.Path() == path)
         return path;
-    const QString target = dao::Database::NewFileName(folder, QStringLiteral("ZEL"));
-    if (target.isEmpty())
-        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"),
-                              win32::LastErrorAsVbError());
-    dao::FileHold moved = dao::FileHold::Take(target);
-    if (!moved.IsHeld()) {
-        const VbError reason = notHeld(target);
-        dao::Database::DeleteFiles(target);
-        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"), reason);
-    }
+    dao::FileHold moved = takeNewWorkingFile(folder);
+    const QString target = moved.Path();
     if (!win32::CopyBetween(mWorkHold.Descriptor(), moved.Descriptor())) {
         const VbError reason = win32::LastErrorAsVbError();
         moved.DeleteFiles();
