@@ -334,7 +334,11 @@ void frmHelp::setOwner(QWidget *owner)
 {
     if (owner == parentWidget())
         return;
-    const QRect placed = geometry();
+    // The window is made anew for its new owner: it keeps its normal
+    // rectangle and its state (maximised stays maximised). Its present
+    // rectangle, given to the new window, would be taken for a normal one.
+    const QRect placed = normalGeometry();
+    const Qt::WindowStates state = windowState();
     const bool shown = isVisible();
     if (m_owner)
         m_owner->removeEventFilter(this);
@@ -346,8 +350,10 @@ void frmHelp::setOwner(QWidget *owner)
     m_owner = owner;
     if (owner)
         owner->installEventFilter(this);
-    if (m_placed)
+    if (m_placed) {
         setGeometry(placed);
+        setWindowState(state);
+    }
     if (shown)
         show();
 }

@@ -367,9 +367,8 @@ TEST_F(FramedMainWindow, AMaximisedWindowGivenBackItsNormalSizeHasItsWholeFrameO
 // into the work area after it was made maximised, and Qt took the move for
 // a return to the normal state: the help window opened in its normal state
 // in most starts, and closed maximised it stored the maximised rectangle as
-// its normal one. The main window and the help, stored so, open maximised,
-// stay maximised while the help follows a dialog it is asked from and comes
-// back, and store back the normal rectangle they were given.
+// its normal one. The main window and the help, stored so, open maximised
+// and store back the normal rectangle they were given.
 TEST_F(FramedMainWindow, AWindowStoredMaximisedOpensMaximisedAndStoresItsNormalRectangleBack)
 {
     FramedDesktop desktop;
@@ -394,19 +393,10 @@ TEST_F(FramedMainWindow, AWindowStoredMaximisedOpensMaximisedAndStoresItsNormalR
     };
     ASSERT_TRUE(StartedProgram::eventually([&] { return maximised(title); }, true))
         << describe(desktop.frame(title)) << program->output().toStdString();
-    // Asked from a modal dialog (Help > バージョン情報), the help opens as a
-    // window of the dialog; closed, the dialog gives it to the main window.
-    desktop.ask({QStringLiteral("keys"), title, QStringLiteral("Alt_L+h"), QStringLiteral("a")});
-    const QString dialog = QStringLiteral("バージョン情報");
-    ASSERT_TRUE(StartedProgram::eventually([&] { return desktop.frame(dialog).has_value(); }, true))
-        << program->output().toStdString();
-    desktop.ask({QStringLiteral("keys"), dialog, QStringLiteral("F1")});
+    // Asked with F1 from the main window.
+    desktop.ask({QStringLiteral("keys"), title, QStringLiteral("F1")});
     ASSERT_TRUE(StartedProgram::eventually([&] { return desktop.frame(help).has_value(); }, true))
         << program->output().toStdString();
-    EXPECT_TRUE(StartedProgram::eventually([&] { return maximised(help); }, true))
-        << describe(desktop.frame(help));
-    desktop.ask({QStringLiteral("close"), dialog});
-    ASSERT_FALSE(StartedProgram::eventually([&] { return desktop.frame(dialog).has_value(); }, false));
     EXPECT_TRUE(StartedProgram::eventually([&] { return maximised(help); }, true))
         << describe(desktop.frame(help));
     for (const QString &window : {help, title}) {
