@@ -64,12 +64,17 @@ bool setRecord(int record, const QString &working)
         working, modPublic::IniFilePath);
 }
 
+// Set in the runs of a test that the test starts (startThisTest): they work
+// on the settings file of the test that started them.
+const QString kStartedByATest = QStringLiteral("ZEL_TEST_STARTED_BY_A_TEST");
+
 // Runs this test binary again as a new process (not a fork: a fork of a
 // process whose other threads allocate may inherit a held allocator lock)
 // with the one test `test` and the variables `environment`.
 std::unique_ptr<QProcess> startThisTest(const char *test, const QList<std::pair<QString, QString>> &variables)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kStartedByATest, QStringLiteral("1"));
     for (const auto &[name, value] : variables)
         environment.insert(name, value);
     // The child runs this one test whatever shard of the binary the test
@@ -89,6 +94,10 @@ class SharedSettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A run that a test started makes no folder of its own: one that the
+        // test kills would leave it behind.
+        if (qEnvironmentVariableIsSet(qPrintable(kStartedByATest)))
+            return;
         // A folder an ordinary user owns, so that the cases of what a user
         // may not do run as one (the superuser may do anything).
         folder = testsupport::makeOrdinaryUsersFolder(QStringLiteral("shared-ini"));
@@ -99,6 +108,8 @@ protected:
     }
     void TearDown() override
     {
+        if (folder.isEmpty())
+            return;
         ::chmod(QFile::encodeName(folder).constData(), 0755);
         QDir(folder).removeRecursively();
     }
@@ -165,14 +176,15 @@ TEST_F(SharedSettingsTest, ProcessesWritingAtOnceKeepEachOthersKeys)
 // took it again at once, and gave up after 5 s though no holder was stuck.
 // Three writers here write without a pause, each holding the lock for a
 // tenth of a second; a write of this process is served in its turn, again
-// and again.
+// and again. The writers end when a file beside the settings file tells
+// them to: killed, each left its temporary folders behind.
 TEST_F(SharedSettingsTest, AWriteIsServedInItsTurnWhileOthersWriteWithoutAPause)
 {
     constexpr int kBusyWriters = 3;
     if (const int busy = qEnvironmentVariableIntValue("ZEL_TEST_BUSY_WRITER")) {
         const QString ini = qEnvironmentVariable("ZEL_TEST_BUSY_INI");
-        // Ended by the test; the bound is a guard against a test that died.
-        for (int round = 0; round < 3000; ++round) {
+        // The bound is a guard against a test that died.
+        for (int round = 0; round < 3000 && !QFile::exists(ini + QStringLiteral(".stop")); ++round) {
             const bool written = win32::ChangePrivateProfile(ini, [&](const win32::ProfileSnapshot &) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 return std::vector<win32::ProfileWrite>{
@@ -196,9 +208,10 @@ TEST_F(SharedSettingsTest, AWriteIsServedInItsTurnWhileOthersWriteWithoutAPause)
     for (int round = 0; round < 5; ++round)
         EXPECT_TRUE(setRecord(1, workingDatabase(1, round))) << round << ": error " << win32::GetLastError();
     EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 4));
+    ASSERT_TRUE(QFile(path + QStringLiteral(".stop")).open(QIODevice::WriteOnly));
     for (const auto &busy : busyWriters) {
-        busy->kill();
-        busy->waitForFinished(60000);
+        EXPECT_TRUE(busy->waitForFinished(60000));
+        EXPECT_EQ(busy->exitCode(), 0) << busy->readAll().toStdString();
     }
 }
 
