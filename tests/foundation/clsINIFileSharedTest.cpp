@@ -898,4 +898,58 @@ TEST_F(SharedSettingsTest, AnActionWaitsOnceThoughAnEventLoopRunsInIt)
     EXPECT_EQ(paints, 0) << "the write waited again";
 }
 
+// The clock of the waits for the lock while the object lives: it moves on a
+// second at each reading, as on a machine so busy that each step of a wait
+// takes that long. `reading` (when given) is called at each reading with
+// the time since the object was made.
+class BusyClock
+{
+public:
+    static constexpr std::chrono::seconds kStep{1};
+
+    explicit BusyClock(std::function<void(std::chrono::seconds)> reading = {})
+        : m_reading(std::move(reading)), m_clock(win32::LockWaitClock, [this] { return read(); })
+    {
+    }
+
+    std::chrono::seconds elapsed() const { return m_elapsed; }
+
+private:
+    std::chrono::steady_clock::time_point read()
+    {
+        m_elapsed += kStep;
+        if (m_reading)
+            m_reading(m_elapsed);
+        return m_start + m_elapsed;
+    }
+
+    std::function<void(std::chrono::seconds)> m_reading;
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::chrono::seconds m_elapsed{0};
+    const zel::ScopedHook<std::chrono::steady_clock::time_point()> m_clock;
+};
+
+// On a busy machine the time to give up came between the reading of the
+// clock that the wait looked at the holder with and a second reading that
+// it decided with: the wait gave up behind a running holder without
+// looking at it (after 10 to 50 s instead of 60). Here each reading of the
+// clock comes a second after the last, and the holder runs and lets go
+// after half a minute.
+TEST_F(SharedSettingsTest, AWriteOnABusyMachineWaitsForARunningHolderUntilItLetsGo)
+{
+    LockHolder busy(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(busy.holding());
+    bool letGo = false;
+    const BusyClock clock([&](std::chrono::seconds elapsed) {
+        if (!letGo && elapsed >= win32::kWorkingHolderWait / 2) {
+            busy.releaseNow();
+            letGo = busy.released();
+        }
+    });
+    EXPECT_TRUE(setRecord(1, workingDatabase(1, 1)))
+        << "error " << win32::GetLastError() << " after " << clock.elapsed().count() << " s";
+    EXPECT_TRUE(letGo);
+    EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 1));
+}
+
 } // namespace

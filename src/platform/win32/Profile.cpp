@@ -479,6 +479,11 @@ char processState(qint64 pid)
     return name >= 0 && name + 2 < text.size() ? text[name + 2] : char(0);
 }
 
+Clock::time_point clockNow()
+{
+    return LockWaitClock.installed() ? LockWaitClock() : Clock::now();
+}
+
 } // namespace
 
 ProfileAction::ProfileAction()
@@ -548,16 +553,21 @@ public:
         : m_settingsPath(settingsPath), m_lockPath(lockPath), m_waits(waits),
           m_seen(stampOfPath(settingsPath))
     {
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = clockNow();
         m_deadline = waits ? now + kLockWait : now;
         m_bound = now + kBusyWait;
     }
 
+    // Whether the wait is over, decided with one reading of the clock: the
+    // holder is looked at and the limit compared at the same moment. A
+    // second reading after the look, on a machine so busy that the limit
+    // passed in between, gave up behind a running holder without looking
+    // at it.
     bool over()
     {
         if (!m_waits)
             return true;
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = clockNow();
         const ProfileSnapshot::Stamp stamp = stampOfPath(m_settingsPath);
         if (!(stamp == m_seen)) {
             m_seen = stamp;
@@ -566,7 +576,7 @@ public:
         } else if (now >= m_deadline && now < m_bound && heldByWorkingProcess(m_lockPath)) {
             m_deadline = std::min(now + kLockWait, m_bound);
         }
-        return Clock::now() >= m_deadline;
+        return now >= m_deadline;
     }
 
 private:

@@ -36,6 +36,8 @@
 // it.
 #pragma once
 
+#include "platform/Hook.h"
+
 #include <QHash>
 #include <QString>
 
@@ -51,6 +53,10 @@ namespace win32 {
 // one that a running process holds.
 inline constexpr std::chrono::seconds kStoppedHolderWait{5};
 inline constexpr std::chrono::seconds kWorkingHolderWait{60};
+
+// The clock the waits for the lock read: steady_clock's, unless a test
+// installs one of its own (one that moves on as a busy machine's does).
+inline zel::Hook<std::chrono::steady_clock::time_point()> LockWaitClock;
 
 // While an object of this class lives, the settings writes of the program's
 // thread are one action as to the wait for a held lock, though event loops
