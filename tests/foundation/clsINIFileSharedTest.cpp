@@ -35,6 +35,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <csignal>
@@ -323,7 +324,8 @@ TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
 
 // A process that holds the settings lock (or the queue's), as a window of
 // the program does while it writes, until it is told to let go ('U'), and
-// says when it has let go. It is a fork that runs nothing but system calls.
+// says when it has let go; told to take it again ('L'), it says when it
+// holds it. It is a fork that runs nothing but system calls.
 // It runs, as a window busy writing does, unless it is stopped (SIGSTOP), as
 // a stopped window is; told to let go, it is continued. It can also be made
 // to let go as soon as one more request waits for the lock than when it was
@@ -347,6 +349,11 @@ public:
             (void)!::write(fromChild[1], &answer, 1);
             char command = 0;
             while (::read(toChild[0], &command, 1) == 1) {
+                if (command == 'L') {
+                    const char taken = ::flock(fd, LOCK_EX) == 0 ? 'k' : 'x';
+                    (void)!::write(fromChild[1], &taken, 1);
+                    continue;
+                }
                 ::flock(fd, LOCK_UN);
                 (void)!::write(fromChild[1], "u", 1);
             }
@@ -414,6 +421,12 @@ public:
     {
         char answer = 0;
         return ::read(m_answers, &answer, 1) == 1 && answer == 'u';
+    }
+    // Takes the lock again once it has let go; true once it holds it.
+    bool takeAgain()
+    {
+        char answer = 0;
+        return ::write(m_commands, "L", 1) == 1 && ::read(m_answers, &answer, 1) == 1 && answer == 'k';
     }
 
 private:
@@ -950,6 +963,72 @@ TEST_F(SharedSettingsTest, AWriteOnABusyMachineWaitsForARunningHolderUntilItLets
         << "error " << win32::GetLastError() << " after " << clock.elapsed().count() << " s";
     EXPECT_TRUE(letGo);
     EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 1));
+}
+
+// A window asleep (or hung) with the lock held cost every action of the
+// other windows a wait of a minute. Once a wait behind a running holder has
+// run out, the next actions wait for that holder as long as for a stopped
+// one; another holder, or the same one once it has let go and taken the
+// lock anew, is waited for in full again. Each reading of the clock comes a
+// second after the last (BusyClock), so that a minute's wait passes at once.
+TEST_F(SharedSettingsTest, ARunningHolderThatOutlastedAWaitIsWaitedForNoLongerThanAStoppedOne)
+{
+    const QString lock = path + QStringLiteral(".lock");
+    const QString queue = path + QStringLiteral(".queue");
+    const BusyClock clock;
+    int round = 0;
+    // How long the next action's write waits before it gives up.
+    const auto waitOfAnAction = [&] {
+        endAction();
+        const std::chrono::seconds before = clock.elapsed();
+        EXPECT_FALSE(setRecord(1, workingDatabase(1, ++round))) << round;
+        EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION) << round;
+        return clock.elapsed() - before;
+    };
+    const auto stoppedHoldersWait = win32::kStoppedHolderWait + BusyClock::kStep;
+    const struct
+    {
+        const char *name;
+        // Another window waits for its turn, holding the queue: this
+        // process's waits give up in the queue, and none waits for the lock.
+        bool queueHeld;
+        std::function<std::unique_ptr<LockHolder>(std::unique_ptr<LockHolder>)> change;
+    } cases[] = {
+        {"another process took the lock", true,
+         [&](std::unique_ptr<LockHolder> holder) {
+             holder->releaseNow();
+             EXPECT_TRUE(holder->released());
+             return std::make_unique<LockHolder>(lock);
+         }},
+        {"the holder let go and took the lock anew", false,
+         [&](std::unique_ptr<LockHolder> holder) {
+             holder->releaseNow();
+             EXPECT_TRUE(holder->released());
+             // The wait left in the kernel's queue gets the lock (and lets
+             // it go) before the holder takes it again.
+             for (int wait = 0; wait < 60000 && testsupport::waitingLockRequests(lock) != 0; ++wait)
+                 QThread::msleep(1);
+             EXPECT_TRUE(holder->takeAgain());
+             return holder;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<LockHolder> turn;
+        if (c.queueHeld) {
+            turn.emplace(queue);
+            ASSERT_TRUE(turn->holding());
+        }
+        auto holder = std::make_unique<LockHolder>(lock);
+        ASSERT_TRUE(holder->holding());
+        EXPECT_GE(waitOfAnAction(), win32::kWorkingHolderWait);
+        EXPECT_LE(waitOfAnAction(), stoppedHoldersWait);
+        EXPECT_LE(waitOfAnAction(), stoppedHoldersWait);
+
+        holder = c.change(std::move(holder));
+        ASSERT_TRUE(holder->holding());
+        EXPECT_GE(waitOfAnAction(), win32::kWorkingHolderWait);
+    }
 }
 
 } // namespace

@@ -29,11 +29,13 @@
 // at most once per action of the program (an event procedure up to the
 // event loop's next wait, or what a ProfileAction spans): that write gives
 // up, and the action's later writes at once while the file stays unwritten
-// and the lock held; each tries the lock once more before it gives up.
-// While a write waits, the windows are painted and nothing else of the
-// program runs (platform/Waiting.h). A lock file this user cannot use (made
-// by another user) is replaced by one of this user's once no process holds
-// it.
+// and the lock held; each tries the lock once more before it gives up. A
+// running holder that a wait has waited for to the end is waited for no
+// longer than a stopped one by the later actions, until it lets go (or
+// another process holds the lock). While a write waits, the windows are
+// painted, the wait is shown, and nothing else of the program runs
+// (platform/Waiting.h). A lock file this user cannot use (made by another
+// user) is replaced by one of this user's once no process holds it.
 #pragma once
 
 #include "platform/Hook.h"
