@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -1028,6 +1029,100 @@ TEST_F(SharedSettingsTest, ARunningHolderThatOutlastedAWaitIsWaitedForNoLongerTh
         holder = c.change(std::move(holder));
         ASSERT_TRUE(holder->holding());
         EXPECT_GE(waitOfAnAction(), win32::kWorkingHolderWait);
+    }
+}
+
+// A window stopped in the middle of its write (the file read, the new one
+// not yet in place) held a lock file that was then deleted or replaced: the
+// other windows took the new one and wrote, and the stopped window, once
+// continued, put its copy of the file over theirs; all their keys were
+// lost. A write whose lock file is no longer at the lock's path takes the
+// lock anew and makes its writes on the file as it is then.
+TEST_F(SharedSettingsTest, AWriteWhoseLockFileWasReplacedKeepsWhatOthersWroteMeanwhile)
+{
+    constexpr int kWriters = 3;
+    constexpr int kKeys = 20;
+    const auto valueOf = [](const QString &round, int writer, int key) {
+        return QStringLiteral("%1-%2-%3").arg(round).arg(writer).arg(key);
+    };
+    if (const int writer = qEnvironmentVariableIntValue("ZEL_TEST_KEY_WRITER")) {
+        const QString ini = qEnvironmentVariable("ZEL_TEST_KEY_INI");
+        const QString round = qEnvironmentVariable("ZEL_TEST_KEY_ROUND");
+        for (int key = 1; key <= kKeys; ++key)
+            ASSERT_TRUE(win32::WritePrivateProfileString(QStringLiteral("Writer%1").arg(writer),
+                                                         QStringLiteral("Key%1").arg(key),
+                                                         valueOf(round, writer, key), ini))
+                << key << ": error " << win32::GetLastError();
+        return;
+    }
+    if (qEnvironmentVariableIsSet("ZEL_TEST_STOPPING_WRITER")) {
+        bool stopped = false;
+        const bool written =
+            win32::ChangePrivateProfile(qEnvironmentVariable("ZEL_TEST_STOPPING_WRITER"), [&](const auto &) {
+                // Once, with the lock held and the file read.
+                if (!stopped) {
+                    stopped = true;
+                    std::printf("stopping\n");
+                    std::fflush(stdout);
+                    ::raise(SIGSTOP);
+                }
+                return std::vector<win32::ProfileWrite>{{QStringLiteral("Stopped"), QStringLiteral("Key"),
+                                                         qEnvironmentVariable("ZEL_TEST_KEY_ROUND")}};
+            });
+        ASSERT_TRUE(written) << "error " << win32::GetLastError();
+        return;
+    }
+    const QByteArray lock = QFile::encodeName(path + QStringLiteral(".lock"));
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+    } cases[] = {
+        {"deleted", [&] { ::unlink(lock.constData()); }},
+        {"replaced",
+         [&] {
+             const QByteArray made = lock + ".new";
+             ::close(::open(made.constData(), O_RDWR | O_CREAT | O_TRUNC, 0644));
+             ::rename(made.constData(), lock.constData());
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString round = QLatin1String(c.name);
+        const std::unique_ptr<QProcess> stopping =
+            startThisTest("AWriteWhoseLockFileWasReplacedKeepsWhatOthersWroteMeanwhile",
+                          {{QStringLiteral("ZEL_TEST_STOPPING_WRITER"), path},
+                           {QStringLiteral("ZEL_TEST_KEY_ROUND"), round}});
+        ASSERT_TRUE(stopping->waitForStarted());
+        ASSERT_TRUE(testsupport::waitForLine(*stopping, "stopping")) << stopping->readAll().toStdString();
+        siginfo_t info{};
+        ASSERT_EQ(::waitid(P_PID, id_t(stopping->processId()), &info, WSTOPPED | WNOWAIT), 0);
+
+        c.change();
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int writer = 1; writer <= kWriters; ++writer)
+            writers.push_back(startThisTest("AWriteWhoseLockFileWasReplacedKeepsWhatOthersWroteMeanwhile",
+                                            {{QStringLiteral("ZEL_TEST_KEY_WRITER"), QString::number(writer)},
+                                             {QStringLiteral("ZEL_TEST_KEY_INI"), path},
+                                             {QStringLiteral("ZEL_TEST_KEY_ROUND"), round}}));
+        for (const auto &writer : writers) {
+            ASSERT_TRUE(writer->waitForFinished(120000));
+            EXPECT_EQ(writer->exitCode(), 0) << writer->readAll().toStdString();
+        }
+        ::kill(pid_t(stopping->processId()), SIGCONT);
+        ASSERT_TRUE(stopping->waitForFinished(120000));
+        EXPECT_EQ(stopping->exitCode(), 0) << stopping->readAll().toStdString();
+
+        const win32::ProfileSnapshot file = win32::ProfileSnapshot::Read(path);
+        QStringList lost;
+        for (int writer = 1; writer <= kWriters; ++writer)
+            for (int key = 1; key <= kKeys; ++key)
+                if (file.Value(QStringLiteral("Writer%1").arg(writer), QStringLiteral("Key%1").arg(key)) !=
+                    valueOf(round, writer, key))
+                    lost << QStringLiteral("Writer%1/Key%2").arg(writer).arg(key);
+        EXPECT_EQ(lost.join(QLatin1Char(' ')), QString()) << lost.size() << " keys lost";
+        EXPECT_EQ(file.Value(QStringLiteral("Stopped"), QStringLiteral("Key")), round);
+        EXPECT_EQ(file.Value(QStringLiteral("Main"), QStringLiteral("MakerName")), QStringLiteral("設計部"));
     }
 }
 

@@ -938,6 +938,7 @@ public:
         } else {
             gGivenUp.remove(lockPath);
             gOutlasted.remove(lockPath);
+            m_lockPath = lockPath;
         }
     }
     ~WriteLock()
@@ -949,6 +950,10 @@ public:
     WriteLock &operator=(const WriteLock &) = delete;
 
     bool held() const { return m_fd >= 0; }
+    // Whether the lock file held is still the one at the lock's path: one
+    // deleted or replaced meanwhile (while this process was stopped) keeps
+    // no other writer out, and others may have written the file since.
+    bool stillAtItsPath() const { return held() && isLockFileOf(m_fd, m_lockPath); }
 
 private:
     void giveUp(const QByteArray &lockPath, const QByteArray &settingsPath, const WaitLimit &limit)
@@ -1004,6 +1009,7 @@ private:
     }
 
     int m_fd = -1;
+    QByteArray m_lockPath;
 };
 
 // The file's text after the writes; allStored is false when one of them
@@ -1047,19 +1053,30 @@ bool writeLocked(const QString &path,
         if (!CreateFolder(path.left(slash)))
             return false;
     }
-    const WriteLock lock(path);
-    if (!lock.held())
-        return false;
-    QByteArray bytes;
-    if (readFile(path, bytes) == ReadResult::Unreadable) {
-        // Writing now would throw away settings that could not be read.
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
+    // A lock file deleted or replaced while this process held it (stopped
+    // between its read and its replacement of the file) let other writes
+    // in: their keys would be lost under this write's copy of the file. The
+    // lock is taken anew, and the writes are made on the file as it is then.
+    // A lock file replaced each time is given up on.
+    for (int taking = 0; taking < 10; ++taking) {
+        const WriteLock lock(path);
+        if (!lock.held())
+            return false;
+        QByteArray bytes;
+        if (readFile(path, bytes) == ReadResult::Unreadable) {
+            // Writing now would throw away settings that could not be read.
+            SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
+        const QByteArray out = afterWrites(bytes, writesFor(true), allStored);
+        if (out != bytes && !lock.stillAtItsPath())
+            continue;
+        const bool written = out == bytes || WriteFileAtomically(path, out);
+        ++gWrites;
+        return finished(written, allStored);
     }
-    const QByteArray out = afterWrites(bytes, writesFor(true), allStored);
-    const bool written = out == bytes || WriteFileAtomically(path, out);
-    ++gWrites;
-    return finished(written, allStored);
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
 }
 
 } // namespace

@@ -35,7 +35,10 @@
 // another process holds the lock). While a write waits, the windows are
 // painted, the wait is shown, and nothing else of the program runs
 // (platform/Waiting.h). A lock file this user cannot use (made by another
-// user) is replaced by one of this user's once no process holds it.
+// user) is replaced by one of this user's once no process holds it. A write
+// whose lock file was deleted or replaced while it held it (others may have
+// written under the new one meanwhile) takes the lock anew and makes its
+// writes on the file as it then is.
 #pragma once
 
 #include "platform/Hook.h"
