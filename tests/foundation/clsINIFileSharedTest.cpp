@@ -329,9 +329,9 @@ TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
 // holds it. It is a fork that runs nothing but system calls.
 // It runs, as a window busy writing does, unless it is stopped (SIGSTOP), as
 // a stopped window is; told to let go, it is continued. It can also be made
-// to let go as soon as one more request waits for the lock than when it was
-// asked (a write that waits for it): a thread of the test watches the
-// kernel's list of locks for it.
+// to let go as soon as one more request waits for the lock (or for another
+// lock file: the queue's) than when it was asked (a write that waits for
+// it): a thread of the test watches the kernel's list of locks for it.
 class LockHolder
 {
 public:
@@ -397,13 +397,15 @@ public:
                 tellToLetGo();
         });
     }
-    // Lets go once a write has come to wait for the lock and then `hold` has
-    // passed (a hold longer than the write's wait for a stopped holder).
-    void releaseWhenWaitedForAfter(std::chrono::milliseconds hold)
+    // Lets go once a write has come to wait for the lock (or for the lock
+    // file `waitedOn`) and then `hold` has passed (a hold longer than the
+    // write's wait for a stopped holder).
+    void releaseWhenWaitedForAfter(std::chrono::milliseconds hold, const QString &waitedOn = {})
     {
-        const int before = testsupport::waitingLockRequests(m_lockPath);
-        m_watcher = std::thread([this, before, hold] {
-            while (!m_stop && testsupport::waitingLockRequests(m_lockPath) <= before)
+        const QString watched = waitedOn.isEmpty() ? m_lockPath : waitedOn;
+        const int before = testsupport::waitingLockRequests(watched);
+        m_watcher = std::thread([this, watched, before, hold] {
+            while (!m_stop && testsupport::waitingLockRequests(watched) <= before)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             for (auto held = std::chrono::milliseconds(0); !m_stop && held < hold; held += hold / 100)
                 std::this_thread::sleep_for(hold / 100);
@@ -1030,6 +1032,40 @@ TEST_F(SharedSettingsTest, ARunningHolderThatOutlastedAWaitIsWaitedForNoLongerTh
         ASSERT_TRUE(holder->holding());
         EXPECT_GE(waitOfAnAction(), win32::kWorkingHolderWait);
     }
+}
+
+// A write waiting for its turn behind another window's write, which waits
+// for the lock of a third window that runs, is served however long that
+// window holds the lock: only a queue that does not move because its holder
+// or the lock's is stopped makes a write give up after the wait for a
+// stopped holder. The lock is let go here once this process's write has
+// waited for its turn longer than that.
+TEST_F(SharedSettingsTest, AWriteWaitsForItsTurnBehindOtherWritesLongerThanForAStoppedHolder)
+{
+    if (qEnvironmentVariableIsSet("ZEL_TEST_WRITE_AND_SAY")) {
+        writeAndSay(qEnvironmentVariable("ZEL_TEST_WRITE_AND_SAY"));
+        return;
+    }
+    const QString lock = path + QStringLiteral(".lock");
+    const QString queue = path + QStringLiteral(".queue");
+    LockHolder busy(lock);
+    ASSERT_TRUE(busy.holding());
+    const std::unique_ptr<QProcess> ahead =
+        startThisTest("AWriteWaitsForItsTurnBehindOtherWritesLongerThanForAStoppedHolder",
+                      {{QStringLiteral("ZEL_TEST_WRITE_AND_SAY"), path}});
+    ASSERT_TRUE(ahead->waitForStarted());
+    waitForRequests(lock, 1);
+    ASSERT_EQ(testsupport::waitingLockRequests(lock), 1) << "the write ahead does not wait for the lock";
+    busy.releaseWhenWaitedForAfter(
+        std::chrono::milliseconds(win32::kStoppedHolderWait) + std::chrono::seconds(1), queue);
+    EXPECT_TRUE(setRecord(2, workingDatabase(2, 1))) << "error " << win32::GetLastError();
+    EXPECT_TRUE(busy.released());
+    EXPECT_EQ(resultOf(*ahead).toStdString(), "1 0");
+    ahead->closeWriteChannel();
+    ASSERT_TRUE(ahead->waitForFinished(60000));
+    const clsINIFile ini;
+    EXPECT_EQ(ini.DocumentTempFileName(1), workingDatabase(1, 1));
+    EXPECT_EQ(ini.DocumentTempFileName(2), workingDatabase(2, 1));
 }
 
 // A window stopped in the middle of its write (the file read, the new one
