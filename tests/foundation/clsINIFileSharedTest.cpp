@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -35,6 +36,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <csignal>
@@ -64,12 +66,17 @@ bool setRecord(int record, const QString &working)
         working, modPublic::IniFilePath);
 }
 
+// Set in the runs of a test that the test starts (startThisTest): they work
+// on the settings file of the test that started them.
+const QString kStartedByATest = QStringLiteral("ZEL_TEST_STARTED_BY_A_TEST");
+
 // Runs this test binary again as a new process (not a fork: a fork of a
 // process whose other threads allocate may inherit a held allocator lock)
 // with the one test `test` and the variables `environment`.
 std::unique_ptr<QProcess> startThisTest(const char *test, const QList<std::pair<QString, QString>> &variables)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kStartedByATest, QStringLiteral("1"));
     for (const auto &[name, value] : variables)
         environment.insert(name, value);
     // The child runs this one test whatever shard of the binary the test
@@ -89,6 +96,10 @@ class SharedSettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A run that a test started makes no folder of its own: one that the
+        // test kills would leave it behind.
+        if (qEnvironmentVariableIsSet(qPrintable(kStartedByATest)))
+            return;
         // A folder an ordinary user owns, so that the cases of what a user
         // may not do run as one (the superuser may do anything).
         folder = testsupport::makeOrdinaryUsersFolder(QStringLiteral("shared-ini"));
@@ -99,6 +110,8 @@ protected:
     }
     void TearDown() override
     {
+        if (folder.isEmpty())
+            return;
         ::chmod(QFile::encodeName(folder).constData(), 0755);
         QDir(folder).removeRecursively();
     }
@@ -165,14 +178,15 @@ TEST_F(SharedSettingsTest, ProcessesWritingAtOnceKeepEachOthersKeys)
 // took it again at once, and gave up after 5 s though no holder was stuck.
 // Three writers here write without a pause, each holding the lock for a
 // tenth of a second; a write of this process is served in its turn, again
-// and again.
+// and again. The writers end when a file beside the settings file tells
+// them to: killed, each left its temporary folders behind.
 TEST_F(SharedSettingsTest, AWriteIsServedInItsTurnWhileOthersWriteWithoutAPause)
 {
     constexpr int kBusyWriters = 3;
     if (const int busy = qEnvironmentVariableIntValue("ZEL_TEST_BUSY_WRITER")) {
         const QString ini = qEnvironmentVariable("ZEL_TEST_BUSY_INI");
-        // Ended by the test; the bound is a guard against a test that died.
-        for (int round = 0; round < 3000; ++round) {
+        // The bound is a guard against a test that died.
+        for (int round = 0; round < 3000 && !QFile::exists(ini + QStringLiteral(".stop")); ++round) {
             const bool written = win32::ChangePrivateProfile(ini, [&](const win32::ProfileSnapshot &) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 return std::vector<win32::ProfileWrite>{
@@ -196,9 +210,10 @@ TEST_F(SharedSettingsTest, AWriteIsServedInItsTurnWhileOthersWriteWithoutAPause)
     for (int round = 0; round < 5; ++round)
         EXPECT_TRUE(setRecord(1, workingDatabase(1, round))) << round << ": error " << win32::GetLastError();
     EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 4));
+    ASSERT_TRUE(QFile(path + QStringLiteral(".stop")).open(QIODevice::WriteOnly));
     for (const auto &busy : busyWriters) {
-        busy->kill();
-        busy->waitForFinished(60000);
+        EXPECT_TRUE(busy->waitForFinished(60000));
+        EXPECT_EQ(busy->exitCode(), 0) << busy->readAll().toStdString();
     }
 }
 
@@ -310,12 +325,13 @@ TEST_F(SharedSettingsTest, ARecordTheFileCannotTakeIsReportedAndTheOldOneKept)
 
 // A process that holds the settings lock (or the queue's), as a window of
 // the program does while it writes, until it is told to let go ('U'), and
-// says when it has let go. It is a fork that runs nothing but system calls.
+// says when it has let go; told to take it again ('L'), it says when it
+// holds it. It is a fork that runs nothing but system calls.
 // It runs, as a window busy writing does, unless it is stopped (SIGSTOP), as
 // a stopped window is; told to let go, it is continued. It can also be made
-// to let go as soon as one more request waits for the lock than when it was
-// asked (a write that waits for it): a thread of the test watches the
-// kernel's list of locks for it.
+// to let go as soon as one more request waits for the lock (or for another
+// lock file: the queue's) than when it was asked (a write that waits for
+// it): a thread of the test watches the kernel's list of locks for it.
 class LockHolder
 {
 public:
@@ -334,6 +350,11 @@ public:
             (void)!::write(fromChild[1], &answer, 1);
             char command = 0;
             while (::read(toChild[0], &command, 1) == 1) {
+                if (command == 'L') {
+                    const char taken = ::flock(fd, LOCK_EX) == 0 ? 'k' : 'x';
+                    (void)!::write(fromChild[1], &taken, 1);
+                    continue;
+                }
                 ::flock(fd, LOCK_UN);
                 (void)!::write(fromChild[1], "u", 1);
             }
@@ -376,13 +397,15 @@ public:
                 tellToLetGo();
         });
     }
-    // Lets go once a write has come to wait for the lock and then `hold` has
-    // passed (a hold longer than the write's wait for a stopped holder).
-    void releaseWhenWaitedForAfter(std::chrono::milliseconds hold)
+    // Lets go once a write has come to wait for the lock (or for the lock
+    // file `waitedOn`) and then `hold` has passed (a hold longer than the
+    // write's wait for a stopped holder).
+    void releaseWhenWaitedForAfter(std::chrono::milliseconds hold, const QString &waitedOn = {})
     {
-        const int before = testsupport::waitingLockRequests(m_lockPath);
-        m_watcher = std::thread([this, before, hold] {
-            while (!m_stop && testsupport::waitingLockRequests(m_lockPath) <= before)
+        const QString watched = waitedOn.isEmpty() ? m_lockPath : waitedOn;
+        const int before = testsupport::waitingLockRequests(watched);
+        m_watcher = std::thread([this, watched, before, hold] {
+            while (!m_stop && testsupport::waitingLockRequests(watched) <= before)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             for (auto held = std::chrono::milliseconds(0); !m_stop && held < hold; held += hold / 100)
                 std::this_thread::sleep_for(hold / 100);
@@ -401,6 +424,12 @@ public:
     {
         char answer = 0;
         return ::read(m_answers, &answer, 1) == 1 && answer == 'u';
+    }
+    // Takes the lock again once it has let go; true once it holds it.
+    bool takeAgain()
+    {
+        char answer = 0;
+        return ::write(m_commands, "L", 1) == 1 && ::read(m_answers, &answer, 1) == 1 && answer == 'k';
     }
 
 private:
@@ -883,6 +912,254 @@ TEST_F(SharedSettingsTest, AnActionWaitsOnceThoughAnEventLoopRunsInIt)
     EXPECT_FALSE(setRecord(1, workingDatabase(1, 2)));
     EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
     EXPECT_EQ(paints, 0) << "the write waited again";
+}
+
+// The clock of the waits for the lock while the object lives: it moves on a
+// second at each reading, as on a machine so busy that each step of a wait
+// takes that long. `reading` (when given) is called at each reading with
+// the time since the object was made.
+class BusyClock
+{
+public:
+    static constexpr std::chrono::seconds kStep{1};
+
+    explicit BusyClock(std::function<void(std::chrono::seconds)> reading = {})
+        : m_reading(std::move(reading)), m_clock(win32::LockWaitClock, [this] { return read(); })
+    {
+    }
+
+    std::chrono::seconds elapsed() const { return m_elapsed; }
+
+private:
+    std::chrono::steady_clock::time_point read()
+    {
+        m_elapsed += kStep;
+        if (m_reading)
+            m_reading(m_elapsed);
+        return m_start + m_elapsed;
+    }
+
+    std::function<void(std::chrono::seconds)> m_reading;
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::chrono::seconds m_elapsed{0};
+    const zel::ScopedHook<std::chrono::steady_clock::time_point()> m_clock;
+};
+
+// On a busy machine the time to give up came between the reading of the
+// clock that the wait looked at the holder with and a second reading that
+// it decided with: the wait gave up behind a running holder without
+// looking at it (after 10 to 50 s instead of 60). Here each reading of the
+// clock comes a second after the last, and the holder runs and lets go
+// after half a minute.
+TEST_F(SharedSettingsTest, AWriteOnABusyMachineWaitsForARunningHolderUntilItLetsGo)
+{
+    LockHolder busy(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(busy.holding());
+    bool letGo = false;
+    const BusyClock clock([&](std::chrono::seconds elapsed) {
+        if (!letGo && elapsed >= win32::kWorkingHolderWait / 2) {
+            busy.releaseNow();
+            letGo = busy.released();
+        }
+    });
+    EXPECT_TRUE(setRecord(1, workingDatabase(1, 1)))
+        << "error " << win32::GetLastError() << " after " << clock.elapsed().count() << " s";
+    EXPECT_TRUE(letGo);
+    EXPECT_EQ(clsINIFile().DocumentTempFileName(1), workingDatabase(1, 1));
+}
+
+// A window asleep (or hung) with the lock held cost every action of the
+// other windows a wait of a minute. Once a wait behind a running holder has
+// run out, the next actions wait for that holder as long as for a stopped
+// one; another holder, or the same one once it has let go and taken the
+// lock anew, is waited for in full again. Each reading of the clock comes a
+// second after the last (BusyClock), so that a minute's wait passes at once.
+TEST_F(SharedSettingsTest, ARunningHolderThatOutlastedAWaitIsWaitedForNoLongerThanAStoppedOne)
+{
+    const QString lock = path + QStringLiteral(".lock");
+    const QString queue = path + QStringLiteral(".queue");
+    const BusyClock clock;
+    int round = 0;
+    // How long the next action's write waits before it gives up.
+    const auto waitOfAnAction = [&] {
+        endAction();
+        const std::chrono::seconds before = clock.elapsed();
+        EXPECT_FALSE(setRecord(1, workingDatabase(1, ++round))) << round;
+        EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION) << round;
+        return clock.elapsed() - before;
+    };
+    const auto stoppedHoldersWait = win32::kStoppedHolderWait + BusyClock::kStep;
+    const struct
+    {
+        const char *name;
+        // Another window waits for its turn, holding the queue: this
+        // process's waits give up in the queue, and none waits for the lock.
+        bool queueHeld;
+        std::function<std::unique_ptr<LockHolder>(std::unique_ptr<LockHolder>)> change;
+    } cases[] = {
+        {"another process took the lock", true,
+         [&](std::unique_ptr<LockHolder> holder) {
+             holder->releaseNow();
+             EXPECT_TRUE(holder->released());
+             return std::make_unique<LockHolder>(lock);
+         }},
+        {"the holder let go and took the lock anew", false,
+         [&](std::unique_ptr<LockHolder> holder) {
+             holder->releaseNow();
+             EXPECT_TRUE(holder->released());
+             // The wait left in the kernel's queue gets the lock (and lets
+             // it go) before the holder takes it again.
+             for (int wait = 0; wait < 60000 && testsupport::waitingLockRequests(lock) != 0; ++wait)
+                 QThread::msleep(1);
+             EXPECT_TRUE(holder->takeAgain());
+             return holder;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<LockHolder> turn;
+        if (c.queueHeld) {
+            turn.emplace(queue);
+            ASSERT_TRUE(turn->holding());
+        }
+        auto holder = std::make_unique<LockHolder>(lock);
+        ASSERT_TRUE(holder->holding());
+        EXPECT_GE(waitOfAnAction(), win32::kWorkingHolderWait);
+        EXPECT_LE(waitOfAnAction(), stoppedHoldersWait);
+        EXPECT_LE(waitOfAnAction(), stoppedHoldersWait);
+
+        holder = c.change(std::move(holder));
+        ASSERT_TRUE(holder->holding());
+        EXPECT_GE(waitOfAnAction(), win32::kWorkingHolderWait);
+    }
+}
+
+// A write waiting for its turn behind another window's write, which waits
+// for the lock of a third window that runs, is served however long that
+// window holds the lock: only a queue that does not move because its holder
+// or the lock's is stopped makes a write give up after the wait for a
+// stopped holder. The lock is let go here once this process's write has
+// waited for its turn longer than that.
+TEST_F(SharedSettingsTest, AWriteWaitsForItsTurnBehindOtherWritesLongerThanForAStoppedHolder)
+{
+    if (qEnvironmentVariableIsSet("ZEL_TEST_WRITE_AND_SAY")) {
+        writeAndSay(qEnvironmentVariable("ZEL_TEST_WRITE_AND_SAY"));
+        return;
+    }
+    const QString lock = path + QStringLiteral(".lock");
+    const QString queue = path + QStringLiteral(".queue");
+    LockHolder busy(lock);
+    ASSERT_TRUE(busy.holding());
+    const std::unique_ptr<QProcess> ahead =
+        startThisTest("AWriteWaitsForItsTurnBehindOtherWritesLongerThanForAStoppedHolder",
+                      {{QStringLiteral("ZEL_TEST_WRITE_AND_SAY"), path}});
+    ASSERT_TRUE(ahead->waitForStarted());
+    waitForRequests(lock, 1);
+    ASSERT_EQ(testsupport::waitingLockRequests(lock), 1) << "the write ahead does not wait for the lock";
+    busy.releaseWhenWaitedForAfter(
+        std::chrono::milliseconds(win32::kStoppedHolderWait) + std::chrono::seconds(1), queue);
+    EXPECT_TRUE(setRecord(2, workingDatabase(2, 1))) << "error " << win32::GetLastError();
+    EXPECT_TRUE(busy.released());
+    EXPECT_EQ(resultOf(*ahead).toStdString(), "1 0");
+    ahead->closeWriteChannel();
+    ASSERT_TRUE(ahead->waitForFinished(60000));
+    const clsINIFile ini;
+    EXPECT_EQ(ini.DocumentTempFileName(1), workingDatabase(1, 1));
+    EXPECT_EQ(ini.DocumentTempFileName(2), workingDatabase(2, 1));
+}
+
+// A window stopped in the middle of its write (the file read, the new one
+// not yet in place) held a lock file that was then deleted or replaced: the
+// other windows took the new one and wrote, and the stopped window, once
+// continued, put its copy of the file over theirs; all their keys were
+// lost. A write whose lock file is no longer at the lock's path takes the
+// lock anew and makes its writes on the file as it is then.
+TEST_F(SharedSettingsTest, AWriteWhoseLockFileWasReplacedKeepsWhatOthersWroteMeanwhile)
+{
+    constexpr int kWriters = 3;
+    constexpr int kKeys = 20;
+    const auto valueOf = [](const QString &round, int writer, int key) {
+        return QStringLiteral("%1-%2-%3").arg(round).arg(writer).arg(key);
+    };
+    if (const int writer = qEnvironmentVariableIntValue("ZEL_TEST_KEY_WRITER")) {
+        const QString ini = qEnvironmentVariable("ZEL_TEST_KEY_INI");
+        const QString round = qEnvironmentVariable("ZEL_TEST_KEY_ROUND");
+        for (int key = 1; key <= kKeys; ++key)
+            ASSERT_TRUE(win32::WritePrivateProfileString(QStringLiteral("Writer%1").arg(writer),
+                                                         QStringLiteral("Key%1").arg(key),
+                                                         valueOf(round, writer, key), ini))
+                << key << ": error " << win32::GetLastError();
+        return;
+    }
+    if (qEnvironmentVariableIsSet("ZEL_TEST_STOPPING_WRITER")) {
+        bool stopped = false;
+        const bool written =
+            win32::ChangePrivateProfile(qEnvironmentVariable("ZEL_TEST_STOPPING_WRITER"), [&](const auto &) {
+                // Once, with the lock held and the file read.
+                if (!stopped) {
+                    stopped = true;
+                    std::printf("stopping\n");
+                    std::fflush(stdout);
+                    ::raise(SIGSTOP);
+                }
+                return std::vector<win32::ProfileWrite>{{QStringLiteral("Stopped"), QStringLiteral("Key"),
+                                                         qEnvironmentVariable("ZEL_TEST_KEY_ROUND")}};
+            });
+        ASSERT_TRUE(written) << "error " << win32::GetLastError();
+        return;
+    }
+    const QByteArray lock = QFile::encodeName(path + QStringLiteral(".lock"));
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+    } cases[] = {
+        {"deleted", [&] { ::unlink(lock.constData()); }},
+        {"replaced",
+         [&] {
+             const QByteArray made = lock + ".new";
+             ::close(::open(made.constData(), O_RDWR | O_CREAT | O_TRUNC, 0644));
+             ::rename(made.constData(), lock.constData());
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString round = QLatin1String(c.name);
+        const std::unique_ptr<QProcess> stopping =
+            startThisTest("AWriteWhoseLockFileWasReplacedKeepsWhatOthersWroteMeanwhile",
+                          {{QStringLiteral("ZEL_TEST_STOPPING_WRITER"), path},
+                           {QStringLiteral("ZEL_TEST_KEY_ROUND"), round}});
+        ASSERT_TRUE(stopping->waitForStarted());
+        ASSERT_TRUE(testsupport::waitForLine(*stopping, "stopping")) << stopping->readAll().toStdString();
+        siginfo_t info{};
+        ASSERT_EQ(::waitid(P_PID, id_t(stopping->processId()), &info, WSTOPPED | WNOWAIT), 0);
+
+        c.change();
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int writer = 1; writer <= kWriters; ++writer)
+            writers.push_back(startThisTest("AWriteWhoseLockFileWasReplacedKeepsWhatOthersWroteMeanwhile",
+                                            {{QStringLiteral("ZEL_TEST_KEY_WRITER"), QString::number(writer)},
+                                             {QStringLiteral("ZEL_TEST_KEY_INI"), path},
+                                             {QStringLiteral("ZEL_TEST_KEY_ROUND"), round}}));
+        for (const auto &writer : writers) {
+            ASSERT_TRUE(writer->waitForFinished(120000));
+            EXPECT_EQ(writer->exitCode(), 0) << writer->readAll().toStdString();
+        }
+        ::kill(pid_t(stopping->processId()), SIGCONT);
+        ASSERT_TRUE(stopping->waitForFinished(120000));
+        EXPECT_EQ(stopping->exitCode(), 0) << stopping->readAll().toStdString();
+
+        const win32::ProfileSnapshot file = win32::ProfileSnapshot::Read(path);
+        QStringList lost;
+        for (int writer = 1; writer <= kWriters; ++writer)
+            for (int key = 1; key <= kKeys; ++key)
+                if (file.Value(QStringLiteral("Writer%1").arg(writer), QStringLiteral("Key%1").arg(key)) !=
+                    valueOf(round, writer, key))
+                    lost << QStringLiteral("Writer%1/Key%2").arg(writer).arg(key);
+        EXPECT_EQ(lost.join(QLatin1Char(' ')), QString()) << lost.size() << " keys lost";
+        EXPECT_EQ(file.Value(QStringLiteral("Stopped"), QStringLiteral("Key")), round);
+        EXPECT_EQ(file.Value(QStringLiteral("Main"), QStringLiteral("MakerName")), QStringLiteral("設計部"));
+    }
 }
 
 } // namespace

@@ -46,11 +46,23 @@ void paintShownWindows()
     painting = false;
 }
 
+// The wait pointer over every window of the program while its thread waits.
+void showWaiting(bool waits)
+{
+    if (!qApp || QThread::currentThread() != qApp->thread())
+        return;
+    if (waits)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 } // namespace
 
 void installPaintingWhileWaiting()
 {
     zel::PaintWindows.install(&paintShownWindows);
+    zel::ShowWaiting.install(&showWaiting);
 }
 
 } // namespace ui

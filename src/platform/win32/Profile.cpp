@@ -467,16 +467,32 @@ void giveUpForThisAction(const QByteArray &lockPath, const QByteArray &settingsP
     gGivenUp.insert(lockPath, stampOfPath(settingsPath));
 }
 
-// The state letter of the process (/proc/<pid>/stat, after the name in
-// brackets); 0 when it cannot be read (the process is gone).
-char processState(qint64 pid)
+// The state letter of the process and the time it started, in clock ticks
+// after the machine's start (/proc/<pid>/stat, after the name in brackets:
+// the first field and the twentieth); state 0 when it cannot be read (the
+// process is gone).
+struct ProcessStat
+{
+    char state = 0;
+    quint64 started = 0;
+};
+
+ProcessStat processStat(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
-        return 0;
+        return {};
     const QByteArray text = stat.readAll();
     const qsizetype name = text.lastIndexOf(')');
-    return name >= 0 && name + 2 < text.size() ? text[name + 2] : char(0);
+    if (name < 0 || name + 2 >= text.size())
+        return {};
+    const QList<QByteArray> fields = text.mid(name + 2).split(' ');
+    return {fields[0].isEmpty() ? char(0) : fields[0][0], fields.value(19).toULongLong()};
+}
+
+Clock::time_point clockNow()
+{
+    return LockWaitClock.installed() ? LockWaitClock() : Clock::now();
 }
 
 } // namespace
@@ -496,27 +512,38 @@ namespace {
 // Whether the process is stopped (SIGSTOP, a debugger).
 bool isStopped(qint64 pid)
 {
-    const char state = processState(pid);
+    const char state = processStat(pid).state;
     return state == 'T' || state == 't';
 }
 
-// Whether another process that is alive and not stopped holds the lock on
-// the file at path: it is busy writing, not stuck, however long a loaded
-// disk makes the write take. A hold of this process itself (a wait that
-// gave up and got the lock later, to let it go at once) does not count. The
-// kernel gives its list of locks a page at a time, each as it stands when it
-// is read: a list longer than a page that changes meanwhile may lack the
+// A process that holds the lock on a lock file: by its number and its start
+// (a later process may get the number of one that ended), and the lock
+// file's device and inode.
+struct Holder
+{
+    qint64 pid = 0;
+    quint64 started = 0;
+    uint64_t device = 0, inode = 0;
+    bool operator==(const Holder &) const = default;
+};
+
+// Another process that is alive and not stopped and holds the lock on the
+// file at path: it is busy writing, not stuck, however long a loaded disk
+// makes the write take. A hold of this process itself (a wait that gave up
+// and got the lock later, to let it go at once) does not count. The kernel
+// gives its list of locks a page at a time, each as it stands when it is
+// read: a list longer than a page that changes meanwhile may lack the
 // holder's line. A list that shows no holder of a lock the write still waits
 // for is read again, a few times.
-bool heldByWorkingProcess(const QByteArray &path)
+std::optional<Holder> workingHolder(const QByteArray &path)
 {
     struct stat st;
     if (::stat(path.constData(), &st) != 0)
-        return false;
+        return std::nullopt;
     for (int reading = 0; reading < 3; ++reading) {
         const auto entries = LocksOn(st);
         if (!entries)
-            return false;
+            return std::nullopt;
         bool held = false;
         for (const FileLock &entry : *entries) {
             if (!entry.granted)
@@ -524,23 +551,42 @@ bool heldByWorkingProcess(const QByteArray &path)
             held = true;
             if (entry.pid <= 0 || entry.pid == ::getpid())
                 continue;
-            const char state = processState(entry.pid);
+            const ProcessStat process = processStat(entry.pid);
+            const char state = process.state;
             if (state != 0 && state != 'T' && state != 't' && state != 'Z' && state != 'X')
-                return true;
+                return Holder{entry.pid, process.started, uint64_t(st.st_dev), uint64_t(st.st_ino)};
         }
         if (held)
-            return false;
+            return std::nullopt;
     }
-    return false;
+    return std::nullopt;
 }
+
+// The running holder that a wait of this process waited for until kBusyWait
+// was over, by lock file, with the settings file as it was then. A process
+// asleep or hung with the lock held would otherwise cost every later action
+// of the program a wait of kBusyWait: the next waits behind the same holder
+// wait kLockWait, as behind a stopped one. A holder that has let go since
+// is waited for in full again: one that wrote the file meanwhile, or that
+// the wait left behind in the kernel's queue got the lock from (lockWaiting),
+// and so is another holder, or another lock file at the path. Only the
+// program's thread writes settings.
+struct OutlastedHolder
+{
+    Holder holder;
+    ProfileSnapshot::Stamp settings;
+};
+QHash<QByteArray, OutlastedHolder> gOutlasted;
 
 // How long a write waits, for its turn and then for the lock, as one wait:
 // kLockWait from its start, moved on each time the writes queued ahead
 // move (the file is written), and, as it is about to run out, by kLockWait
 // while the lock's holder is a process at work (it runs), up to kBusyWait
-// after the start or the last move of the queue. The holder is looked at
-// only then: the kernel's list of locks is costly to read (kStoppedLook). A
-// write whose action gave up already waits for nothing: it only tries.
+// after the start or the last move of the queue; a holder that the waits of
+// earlier actions have outlasted (gOutlasted) moves it no more. The holder
+// is looked at only then: the kernel's list of locks is costly to read
+// (kStoppedLook). A write whose action gave up already waits for nothing:
+// it only tries.
 class WaitLimit
 {
 public:
@@ -548,34 +594,57 @@ public:
         : m_settingsPath(settingsPath), m_lockPath(lockPath), m_waits(waits),
           m_seen(stampOfPath(settingsPath))
     {
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = clockNow();
         m_deadline = waits ? now + kLockWait : now;
         m_bound = now + kBusyWait;
     }
 
+    // Whether the wait is over, decided with one reading of the clock: the
+    // holder is looked at and the limit compared at the same moment. A
+    // second reading after the look, on a machine so busy that the limit
+    // passed in between, gave up behind a running holder without looking
+    // at it.
     bool over()
     {
         if (!m_waits)
             return true;
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = clockNow();
         const ProfileSnapshot::Stamp stamp = stampOfPath(m_settingsPath);
         if (!(stamp == m_seen)) {
             m_seen = stamp;
             m_deadline = now + kLockWait;
             m_bound = now + kBusyWait;
-        } else if (now >= m_deadline && now < m_bound && heldByWorkingProcess(m_lockPath)) {
-            m_deadline = std::min(now + kLockWait, m_bound);
+            m_holder.reset();
+        } else if (now >= m_deadline && now < m_bound) {
+            m_holder = workingHolder(m_lockPath);
+            if (m_holder && !outlastedBefore(*m_holder))
+                m_deadline = std::min(now + kLockWait, m_bound);
         }
-        return Clock::now() >= m_deadline;
+        return now >= m_deadline;
+    }
+
+    // Notes, as the wait gives up, the running holder it waited for last.
+    void givenUp() const
+    {
+        if (m_holder)
+            gOutlasted.insert(m_lockPath, {*m_holder, m_seen});
     }
 
 private:
+    bool outlastedBefore(const Holder &holder) const
+    {
+        const auto outlasted = gOutlasted.constFind(m_lockPath);
+        return outlasted != gOutlasted.constEnd() && outlasted->holder == holder &&
+               outlasted->settings == m_seen;
+    }
+
     QByteArray m_settingsPath;
     QByteArray m_lockPath;
     bool m_waits;
     ProfileSnapshot::Stamp m_seen;
     Clock::time_point m_deadline;
     Clock::time_point m_bound;
+    std::optional<Holder> m_holder; // running, when last looked at
 };
 
 // Whether the lock on fd's file is held by stopped processes alone: a
@@ -696,6 +765,17 @@ struct BlockedLock
 // thread has not got is one that another process holds still. Only the
 // program's thread writes settings.
 std::map<QByteArray, std::shared_ptr<BlockedLock>> gPendingWaits;
+
+// Whether the wait for the lock file that this process gave up last has got
+// the lock since (and let it go): its holder let go meanwhile.
+bool pendingWaitGotLock(const QByteArray &lockPath)
+{
+    const auto pending = gPendingWaits.find(lockPath);
+    if (pending == gPendingWaits.end() || pending->second->process != ::getpid())
+        return false;
+    const std::lock_guard<std::mutex> guard(pending->second->mutex);
+    return pending->second->done && pending->second->locked;
+}
 
 // flock's exclusive lock on fd (a descriptor of the lock file `lockPath`),
 // waited for until `limit` is over; `passes` (when given) ends the wait when
@@ -823,6 +903,8 @@ public:
         const QByteArray queuePath = settingsPath + ".queue";
         const auto givenUp = gGivenUp.constFind(lockPath);
         const bool waits = givenUp == gGivenUp.constEnd() || !(*givenUp == stampOfPath(settingsPath));
+        if (pendingWaitGotLock(lockPath))
+            gOutlasted.remove(lockPath);
         WaitLimit limit(settingsPath, lockPath, waits);
         zel::Waiting waiting;
 
@@ -843,18 +925,21 @@ public:
         };
         if (queue >= 0 && lockWaiting(queuePath, queue, limit, queueStopped, waiting) == Locked::Held) {
             ::close(queue);
-            giveUp(lockPath, settingsPath);
+            giveUp(lockPath, settingsPath, limit);
             return;
         }
         const uint32_t error = lockFile(lockPath, limit, waiting);
         if (queue >= 0)
             ::close(queue);
-        if (error == ERROR_SHARING_VIOLATION)
-            giveUp(lockPath, settingsPath);
-        else if (error != ERROR_SUCCESS)
+        if (error == ERROR_SHARING_VIOLATION) {
+            giveUp(lockPath, settingsPath, limit);
+        } else if (error != ERROR_SUCCESS) {
             SetLastError(error);
-        else
+        } else {
             gGivenUp.remove(lockPath);
+            gOutlasted.remove(lockPath);
+            m_lockPath = lockPath;
+        }
     }
     ~WriteLock()
     {
@@ -865,10 +950,15 @@ public:
     WriteLock &operator=(const WriteLock &) = delete;
 
     bool held() const { return m_fd >= 0; }
+    // Whether the lock file held is still the one at the lock's path: one
+    // deleted or replaced meanwhile (while this process was stopped) keeps
+    // no other writer out, and others may have written the file since.
+    bool stillAtItsPath() const { return held() && isLockFileOf(m_fd, m_lockPath); }
 
 private:
-    void giveUp(const QByteArray &lockPath, const QByteArray &settingsPath)
+    void giveUp(const QByteArray &lockPath, const QByteArray &settingsPath, const WaitLimit &limit)
     {
+        limit.givenUp();
         giveUpForThisAction(lockPath, settingsPath);
         SetLastError(ERROR_SHARING_VIOLATION);
     }
@@ -919,6 +1009,7 @@ private:
     }
 
     int m_fd = -1;
+    QByteArray m_lockPath;
 };
 
 // The file's text after the writes; allStored is false when one of them
@@ -962,19 +1053,30 @@ bool writeLocked(const QString &path,
         if (!CreateFolder(path.left(slash)))
             return false;
     }
-    const WriteLock lock(path);
-    if (!lock.held())
-        return false;
-    QByteArray bytes;
-    if (readFile(path, bytes) == ReadResult::Unreadable) {
-        // Writing now would throw away settings that could not be read.
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
+    // A lock file deleted or replaced while this process held it (stopped
+    // between its read and its replacement of the file) let other writes
+    // in: their keys would be lost under this write's copy of the file. The
+    // lock is taken anew, and the writes are made on the file as it is then.
+    // A lock file replaced each time is given up on.
+    for (int taking = 0; taking < 10; ++taking) {
+        const WriteLock lock(path);
+        if (!lock.held())
+            return false;
+        QByteArray bytes;
+        if (readFile(path, bytes) == ReadResult::Unreadable) {
+            // Writing now would throw away settings that could not be read.
+            SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
+        const QByteArray out = afterWrites(bytes, writesFor(true), allStored);
+        if (out != bytes && !lock.stillAtItsPath())
+            continue;
+        const bool written = out == bytes || WriteFileAtomically(path, out);
+        ++gWrites;
+        return finished(written, allStored);
     }
-    const QByteArray out = afterWrites(bytes, writesFor(true), allStored);
-    const bool written = out == bytes || WriteFileAtomically(path, out);
-    ++gWrites;
-    return finished(written, allStored);
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
 }
 
 } // namespace

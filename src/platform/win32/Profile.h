@@ -29,12 +29,19 @@
 // at most once per action of the program (an event procedure up to the
 // event loop's next wait, or what a ProfileAction spans): that write gives
 // up, and the action's later writes at once while the file stays unwritten
-// and the lock held; each tries the lock once more before it gives up.
-// While a write waits, the windows are painted and nothing else of the
-// program runs (platform/Waiting.h). A lock file this user cannot use (made
-// by another user) is replaced by one of this user's once no process holds
-// it.
+// and the lock held; each tries the lock once more before it gives up. A
+// running holder that a wait has waited for to the end is waited for no
+// longer than a stopped one by the later actions, until it lets go (or
+// another process holds the lock). While a write waits, the windows are
+// painted, the wait is shown, and nothing else of the program runs
+// (platform/Waiting.h). A lock file this user cannot use (made by another
+// user) is replaced by one of this user's once no process holds it. A write
+// whose lock file was deleted or replaced while it held it (others may have
+// written under the new one meanwhile) takes the lock anew and makes its
+// writes on the file as it then is.
 #pragma once
+
+#include "platform/Hook.h"
 
 #include <QHash>
 #include <QString>
@@ -51,6 +58,10 @@ namespace win32 {
 // one that a running process holds.
 inline constexpr std::chrono::seconds kStoppedHolderWait{5};
 inline constexpr std::chrono::seconds kWorkingHolderWait{60};
+
+// The clock the waits for the lock read: steady_clock's, unless a test
+// installs one of its own (one that moves on as a busy machine's does).
+inline zel::Hook<std::chrono::steady_clock::time_point()> LockWaitClock;
 
 // While an object of this class lives, the settings writes of the program's
 // thread are one action as to the wait for a held lock, though event loops

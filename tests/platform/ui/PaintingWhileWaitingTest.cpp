@@ -9,7 +9,9 @@
 #include "common/TestSupport.h"
 #include "common/XDesktop.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -37,23 +40,28 @@
 
 namespace {
 
-// A window that notes its paints and the keys it is given. Painted while
-// the write waits, it lets the lock go, as a stopped window does when it is
-// continued: the write then goes on and ends.
+// A window that notes its paints, the pointer shown over it as it is
+// painted, and the keys it is given. Painted while the write waits, it lets
+// the lock go, as a stopped window does when it is continued: the write
+// then goes on and ends.
 class Window : public QWidget
 {
 public:
     int lock = -1;
     bool writing = false;
     int paintsWhileWriting = 0;
+    std::optional<Qt::CursorShape> pointerWhileWriting;
     QStringList ran;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter(this).fillRect(rect(), Qt::white);
-        if (writing && paintsWhileWriting++ == 0)
+        if (writing && paintsWhileWriting++ == 0) {
+            if (const QCursor *pointer = QApplication::overrideCursor())
+                pointerWhileWriting = pointer->shape();
             ::flock(lock, LOCK_UN);
+        }
     }
     void keyPressEvent(QKeyEvent *) override { ran << QStringLiteral("key"); }
 };
@@ -67,8 +75,10 @@ protected:
 // windows; yet no key, queued call or timer due before the write runs
 // inside it (the hand-over of a file from another start is one of those),
 // since the write is half-way through its action: they run once the action
-// has ended.
-TEST(PaintingWhileWaiting, ASettingsWriteWaitingForTheLockPaintsTheWindowsAndRunsNothingElse)
+// has ended. The pointer stayed an arrow through a wait of a minute, and
+// nothing told the user that the program waited: the wait pointer shows
+// while the wait lasts, and goes with it.
+TEST(PaintingWhileWaiting, ASettingsWriteWaitingForTheLockPaintsTheWindowsShowsTheWaitAndRunsNothingElse)
 {
     const QString ini =
         testsupport::makeTempFolder(QStringLiteral("painting-while-waiting")) + QStringLiteral("Zel.ini");
@@ -100,6 +110,8 @@ TEST(PaintingWhileWaiting, ASettingsWriteWaitingForTheLockPaintsTheWindowsAndRun
     window.writing = false;
     const uint32_t error = win32::GetLastError();
     EXPECT_GT(window.paintsWhileWriting, 0);
+    EXPECT_EQ(window.pointerWhileWriting, std::optional(Qt::WaitCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait pointer stays after the wait";
     EXPECT_TRUE(written) << "error " << error;
     EXPECT_EQ(window.ran.join(QLatin1Char(' ')), QString()) << "ran inside the write";
 
