@@ -9,6 +9,7 @@
 #include "foundation/clsTemporaryFiles.h"
 #include "foundation/modPublic.h"
 #include "grid/modUtilityForm.h"
+#include "output/OutputFile.h"
 #include "output/OutputRunFiles.h"
 #include "output/PrintPreviewRun.h"
 #include "output/frmPrinting.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -38,14 +40,19 @@ void showRunError(const VbError &error, const QString &place)
                ui::vbOKOnly | ui::vbCritical);
 }
 
-// Copies a file over the target, which may exist (the working copy was made
-// empty; a chosen destination is overwritten after the save dialog asked).
-void copyOver(const QString &source, const QString &target)
+// Copies the finished working copy to the file the user chose, which may
+// exist (the save dialog asked before it is replaced): whole or not at all.
+void copyToDestination(const QString &workCopy, const QString &destination)
 {
-    if (QFile::exists(target) && !QFile::remove(target))
-        throw VbError(VbErr::PermissionDenied, QStringLiteral("'%1' に書き込めません。").arg(target));
-    if (!QFile::copy(source, target))
-        throw VbError(VbErr::PathFileAccessError, QStringLiteral("'%1' を '%2' にコピーできません。").arg(source, target));
+    const int in = ::open(QFile::encodeName(workCopy).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        win32::SetLastErrorFromErrno(errno);
+        const VbError reason = win32::LastErrorAsVbError();
+        throw VbError(reason.number(), QStringLiteral("'%1' を '%2' にコピーできません。\n(%3)")
+                                           .arg(workCopy, destination, reason.description()));
+    }
+    const auto closeIn = qScopeGuard([in] { ::close(in); });
+    OutputFile::Write(destination, [in](int out) { return win32::CopyBetween(in, out, false); });
 }
 
 // Copies the template into the working copy, the file made for it (its
@@ -314,7 +321,7 @@ bool frmInsatu::PrintAndExcelOut(int32_t mode, const QString &templatePath, QStr
                 }
                 mExBook->CloseBook();
                 if (result && !destination.isEmpty())
-                    copyOver(workCopy->Name(), destination);
+                    copyToDestination(workCopy->Name(), destination);
             }
         }
     } catch (const VbError &error) {

@@ -7,8 +7,9 @@
 #include "output/workbook/PdfTextMaps.h"
 #include "platform/Cp932.h"
 
+#include <QBuffer>
 #include <QFont>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRawFont>
 
@@ -195,11 +196,17 @@ TEST(PdfTextMaps, everyCharacterOfTheCodePageReadsBackAsPrinted)
         if (named) {
             ASSERT_TRUE(xlsx::exportPdf(book, pdf));
         } else {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            ASSERT_TRUE(xlsx::paintWorkbook(book, printer));
-            ASSERT_TRUE(xlsx::mendPdfTextMaps(pdf, QString()));
+            QByteArray bytes;
+            {
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                QPdfWriter writer(&buffer);
+                ASSERT_TRUE(xlsx::paintWorkbook(book, writer));
+            }
+            ASSERT_TRUE(xlsx::mendPdfTextMaps(bytes, QString()));
+            QFile file(pdf);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes), bytes.size());
         }
         const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
                                                                QStringLiteral("-")});

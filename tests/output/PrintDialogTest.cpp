@@ -826,64 +826,76 @@ TEST_F(PrintDialog, theWorkingCopyAvoidsATakenNameAndAMissingTemplateIsReported)
 // copy of the template with the template's mode (0644): another user copied
 // the whole exported workbook from there while the run went on. The run's
 // folder is the user's alone (0700) in a working folder only the user can
-// list, and each work file is 0600 from its first byte: the other user
-// ("nobody"; the test is the superuser) opens none of them and lists
-// neither folder.
+// list, also when an older version left "ZelOutput/" open to others (0755),
+// and each work file is 0600 from its first byte: the other user ("nobody";
+// the test is the superuser) opens none of them and lists neither folder.
 TEST_F(PrintDialog, anotherUserReadsNothingOfAnOutputRun)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a second user takes root";
-    const ScopedTmpdir tmpdir("output", 0755);
-    ASSERT_TRUE(tmpdir.made());
-    // The project's working database stays in the fixture's folder, which
-    // is the working folder again after the test.
-    const auto restoreFolder =
-        qScopeGuard([fixtures = modPublic::TempFolder] { modPublic::TempFolder = fixtures; });
-    modPublic::TempFolder.clear();
-    ASSERT_TRUE(modPublic::CheckedTempFolder().startsWith(tmpdir.path()));
     makeSystems(1);
-    openDialog();
-    form->cmdPrintItemAllSelect_Click();
     const auto modeOf = [](const QString &path) {
         struct stat st;
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
     };
-    QStringList files;
-    QStringList open;
-    int othersOpened = -1;
-    QObject::connect(form.get(), &frmInsatu::RunStarted, form.get(), [&] {
-        const QString runFolder = OutputRunFiles::Folder();
-        for (const QString &name : QDir(runFolder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            files << runFolder + name;
-            if (modeOf(runFolder + name) != 0600)
-                open << name;
+    for (const bool leftOpen : {false, true}) {
+        SCOPED_TRACE(leftOpen ? "an output folder an older version left 0755"
+                              : "an output folder made by the run");
+        const ScopedTmpdir tmpdir("output", 0755);
+        ASSERT_TRUE(tmpdir.made());
+        // The project's working database stays in the fixture's folder,
+        // which is the working folder again after the case.
+        const auto restoreFolder =
+            qScopeGuard([fixtures = modPublic::TempFolder] { modPublic::TempFolder = fixtures; });
+        modPublic::TempFolder.clear();
+        const QString working = modPublic::CheckedTempFolder();
+        ASSERT_TRUE(working.startsWith(tmpdir.path()));
+        if (leftOpen) {
+            const QByteArray older = QFile::encodeName(working + QStringLiteral("ZelOutput"));
+            ASSERT_EQ(::mkdir(older.constData(), 0755), 0);
+            ASSERT_EQ(::chmod(older.constData(), 0755), 0);
         }
-        for (const QString &path : {runFolder, modPublic::TempFolder})
-            if (modeOf(path) != 0700)
-                open << path;
-        othersOpened = testsupport::inChildProcessAsOrdinaryUser([&] {
-            int count = 0;
-            for (const QString &path : files + QStringList{runFolder, modPublic::TempFolder}) {
-                const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    ++count;
-                    ::close(fd);
-                }
+        openDialog();
+        form->cmdPrintItemAllSelect_Click();
+        QStringList files;
+        QStringList open;
+        int othersOpened = -1;
+        QObject::connect(form.get(), &frmInsatu::RunStarted, form.get(), [&] {
+            const QString runFolder = OutputRunFiles::Folder();
+            for (const QString &name : QDir(runFolder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+                files << runFolder + name;
+                if (modeOf(runFolder + name) != 0600)
+                    open << name;
             }
-            return count;
+            for (const QString &path : {runFolder, modPublic::TempFolder})
+                if (modeOf(path) != 0700)
+                    open << path;
+            othersOpened = testsupport::inChildProcessAsOrdinaryUser([&] {
+                int count = 0;
+                for (const QString &path : files + QStringList{runFolder, modPublic::TempFolder}) {
+                    const int fd =
+                        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0) {
+                        ++count;
+                        ::close(fd);
+                    }
+                }
+                return count;
+            });
         });
-    });
-    {
-        ui::ScriptGuard script(failOnUnexpected());
-        script.expect(ui::Answer::save(destination));
-        script.expect(ui::Answer::msgBox(ui::vbNo, kQuestion));
-        form->cmdExcelOut->click();
+        {
+            ui::ScriptGuard script(failOnUnexpected());
+            script.expect(ui::Answer::save(destination));
+            script.expect(ui::Answer::msgBox(ui::vbNo, kQuestion));
+            form->cmdExcelOut->click();
+        }
+        EXPECT_TRUE(QFile::exists(destination));
+        EXPECT_FALSE(files.isEmpty());
+        EXPECT_EQ(open, QStringList());
+        EXPECT_EQ(othersOpened, 0)
+            << "the number of work files and folders the other user opened; 99: not that user";
+        QFile::remove(destination);
     }
-    EXPECT_TRUE(QFile::exists(destination));
-    EXPECT_FALSE(files.isEmpty());
-    EXPECT_EQ(open, QStringList());
-    EXPECT_EQ(othersOpened, 0)
-        << "the number of work files and folders the other user opened; 99: not that user";
 }
 
 // The preview shows the pages and brings the dialog back; printing sends

@@ -5,6 +5,7 @@
 #include "DamagedSettings.h"
 
 #include "common/ScopedEnv.h"
+#include "common/SmallDisk.h"
 
 #include "drawing/model/modCanvas.h"
 #include "drawing/render/clsCanvas.h"
@@ -827,43 +828,6 @@ TEST_F(Startup, AStartWaitsOnceForTheSettingsLockThatAStoppedWindowHolds)
     EXPECT_EQ(script->shown().size(), shownBefore + 1);
 }
 
-// A tmpfs of 64 KiB mounted on a fresh folder and filled, as a full disk;
-// unmounted when the object ends. Only the superuser can mount one.
-class FullDisk
-{
-public:
-    FullDisk() : m_folder(testsupport::makeTempFolder(QStringLiteral("full")))
-    {
-        const QByteArray path = QFile::encodeName(m_folder);
-        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                        QStringLiteral("-o"), QStringLiteral("size=64k"),
-                                                        QStringLiteral("tmpfs"), m_folder}) != 0)
-            return;
-        m_mounted = true;
-        QFile filler(m_folder + QStringLiteral("filler"));
-        if (!filler.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
-    ~FullDisk()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_folder});
-    }
-    FullDisk(const FullDisk &) = delete;
-    FullDisk &operator=(const FullDisk &) = delete;
-
-    bool mounted() const { return m_mounted; }
-    // Ends with "/".
-    const QString &folder() const { return m_folder; }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
-
 // Without this, a settings folder that could not be written (it could not
 // be made, or it lay on a full disk) held no copy of the master database,
 // and the start ended with 「'ZelMaster.mdb' にアクセスできません。ZELの
@@ -881,7 +845,7 @@ TEST_F(Startup, ASettingsFolderThatCannotBeWrittenStartsTheProgramWithOneWarning
         QFile file(blocked + QStringLiteral("config"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    FullDisk full;
+    testsupport::FullDisk full;
 
     const struct
     {

@@ -3,7 +3,6 @@
 #include "output/workbook/Xlsx.h"
 #include "platform/Cp932.h"
 
-#include <QFile>
 #include <QFont>
 #include <QGlyphRun>
 #include <QImage>
@@ -11,7 +10,6 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
-#include <QSaveFile>
 
 // qpdf's own smart pointer is not used here: std::shared_ptr throughout.
 #define POINTERHOLDER_TRANSITION 4
@@ -595,19 +593,14 @@ std::pair<QByteArray, std::vector<uint>> embeddedGlyphs(QPDFObjectHandle font)
 
 } // namespace
 
-bool mendPdfTextMaps(const QString &path, const QString &printed)
+bool mendPdfTextMaps(QByteArray &pdf, const QString &printed)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray original = file.readAll();
-    file.close();
     try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile(path.toLocal8Bit().constData(), original.constData(), size_t(original.size()));
+        QPDF document;
+        document.setSuppressWarnings(true);
+        document.processMemoryFile("output.pdf", pdf.constData(), size_t(pdf.size()));
         bool changed = false;
-        for (QPDFObjectHandle object : pdf.getAllObjects()) {
+        for (QPDFObjectHandle object : document.getAllObjects()) {
             if (!object.isDictionary() || !object.hasKey("/ToUnicode"))
                 continue;
             QPDFObjectHandle map = object.getKey("/ToUnicode");
@@ -624,15 +617,12 @@ bool mendPdfTextMaps(const QString &path, const QString &printed)
         }
         if (!changed)
             return true;
-        QPDFWriter writer(pdf);
+        QPDFWriter writer(document);
         writer.setOutputMemory();
         writer.write();
         const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
-        QSaveFile out(path);
-        return out.open(QIODevice::WriteOnly)
-               && out.write(reinterpret_cast<const char *>(written->getBuffer()), qint64(written->getSize()))
-                      == qint64(written->getSize())
-               && out.commit();
+        pdf = QByteArray(reinterpret_cast<const char *>(written->getBuffer()), qsizetype(written->getSize()));
+        return true;
     } catch (const std::exception &) {
         return false;
     }

@@ -41,11 +41,11 @@ char16_t printedCharacter(char16_t c);
 // a list); the map as it is when it holds none.
 QByteArray mendToUnicodeMap(const QByteArray &cmap);
 
-// Mends the ToUnicode maps of every font of the PDF file in place, and adds
-// the shaped forms of the quotation marks that they leave out, looked for
-// among the characters `printed` holds (every character the pages show; more
-// do no harm but the time to lay them out); false when the file cannot be
-// read as a PDF or written back.
-bool mendPdfTextMaps(const QString &path, const QString &printed);
+// Mends the ToUnicode maps of every font of the PDF document in place, and
+// adds the shaped forms of the quotation marks that they leave out, looked
+// for among the characters `printed` holds (every character the pages show;
+// more do no harm but the time to lay them out); false when the bytes cannot
+// be read as a PDF.
+bool mendPdfTextMaps(QByteArray &pdf, const QString &printed);
 
 } // namespace xlsx

@@ -1,12 +1,14 @@
 #include "output/workbook/WorkbookPrinter.h"
 
+#include "output/OutputFile.h"
 #include "output/OutputRunFiles.h"
 #include "output/workbook/PdfTextMaps.h"
 #include "platform/ui/CommonDialogs.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
@@ -57,14 +59,15 @@ void WorkbookPages::paint(QPainter &painter, int index) const
 
 namespace {
 
-// Sets the paper of the page about to begin. Qt's PDF and print engines give
-// a page the paper that is set when the page begins (at begin() for the first
-// page, at newPage() for the others), and take a change between pages; an
-// engine that refuses one would print the page on the wrong paper, cut at its
-// edge, so a refusal stops the job.
-bool setPaper(QPrinter &printer, const QPageLayout &layout)
+// Sets the paper of the page about to begin, painted from the paper's
+// corner. Qt's PDF engine gives a page the paper that is set when the page
+// begins (at begin() for the first page, at newPage() for the others), and
+// takes a change between pages; a refusal would print the page on the wrong
+// paper, cut at its edge, so it stops the job.
+bool setPaper(QPdfWriter &writer, QPageLayout layout)
 {
-    return printer.setPageLayout(layout) || printer.pageLayout().orientation() == layout.orientation();
+    layout.setMode(QPageLayout::FullPageMode);
+    return writer.setPageLayout(layout) || writer.pageLayout().orientation() == layout.orientation();
 }
 
 // Hands a PDF file to the system's print queue as a job of that title, on
@@ -117,31 +120,28 @@ QString printedCharacters(const Workbook &book)
 
 } // namespace
 
-bool paintWorkbook(const Workbook &book, QPrinter &printer)
+bool paintWorkbook(const Workbook &book, QPdfWriter &writer)
 {
     const WorkbookPages pages(book);
-    printer.setFullPage(true);
     QPainter painter;
     if (pages.count() == 0) // nothing to print: an empty page rather than no document
-        return painter.begin(&printer) && painter.end();
+        return setPaper(writer, writer.pageLayout()) && painter.begin(&writer) && painter.end();
     for (int index = 0; index < pages.count(); ++index) {
-        if (!setPaper(printer, pages.pageLayout(index))) {
+        if (!setPaper(writer, pages.pageLayout(index))) {
             if (painter.isActive())
                 painter.end();
             return false;
         }
         if (index == 0) {
-            if (!painter.begin(&printer))
+            if (!painter.begin(&writer))
                 return false;
-        } else if (!printer.newPage()) {
+        } else if (!writer.newPage()) {
             painter.end();
             return false;
         }
         painter.save();
         // One unit is one point of paper from its top left corner.
-        const double dpi = printer.resolution();
-        const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-        painter.translate(-paper.left(), -paper.top());
+        const double dpi = writer.resolution();
         painter.scale(dpi / 72.0, dpi / 72.0);
         pages.paint(painter, index);
         painter.restore();
@@ -195,11 +195,22 @@ bool printWorkbook(const Workbook &book, const QString &printerName, const QStri
 
 bool exportPdf(const Workbook &book, const QString &path, const QString &title)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(title);
-    return paintWorkbook(book, printer) && mendPdfTextMaps(path, printedCharacters(book));
+    // Made in memory and written to the file only when whole, so that the
+    // file is either the whole document or, after a failure, as it was.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setTitle(title);
+        if (!paintWorkbook(book, writer))
+            return false;
+    }
+    if (!mendPdfTextMaps(pdf, printedCharacters(book)))
+        return false;
+    OutputFile::Write(path, pdf);
+    return true;
 }
 
 } // namespace xlsx

@@ -15,7 +15,7 @@
 #include <vector>
 
 class QPainter;
-class QPrinter;
+class QPdfWriter;
 
 namespace xlsx {
 
@@ -51,10 +51,10 @@ private:
     std::vector<Page> m_pages;
 };
 
-// Paints every page onto the printer, each after setting its own paper and
-// orientation. The painting starts and ends here; false when the printer
-// could not start or refused a page.
-bool paintWorkbook(const Workbook &book, QPrinter &printer);
+// Paints every page into the PDF writer, each after setting its own paper
+// and orientation, from the paper's corner. The painting starts and ends
+// here; false when the writer could not start or refused a page.
+bool paintWorkbook(const Workbook &book, QPdfWriter &writer);
 
 // The printers of the system, by name, and after them the PDF printer that
 // every installation has (as every current Windows does), so that the
@@ -67,12 +67,15 @@ QString pdfPrinterName();
 // queue and the title of the PDF it is sent as); false when the printer is
 // not one of availablePrinters() or the job could not be sent. On the PDF
 // printer the save dialog offers *pdfPath (when given), which then becomes
-// the file chosen, or empty when none was.
+// the file chosen, or empty when none was. A PDF that cannot be written
+// raises the error of exportPdf.
 bool printWorkbook(const Workbook &book, const QString &printerName, const QString &jobName = QString(),
                    QString *pdfPath = nullptr);
 // Writes the pages to a PDF file with that title, its text searchable as
-// printed (see PdfTextMaps.h); false when the file cannot be written. Every
-// PDF of the program, saved or sent to a print queue, is written here.
+// printed (see PdfTextMaps.h), whole or not at all (OutputFile::Write, whose
+// error naming the file and the cause it raises); false when the pages
+// cannot be painted. Every PDF of the program, saved or sent to a print
+// queue, is written here.
 bool exportPdf(const Workbook &book, const QString &path, const QString &title = QString());
 
 } // namespace xlsx

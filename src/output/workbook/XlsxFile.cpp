@@ -1,7 +1,9 @@
 #include "output/workbook/XlsxFile.h"
 
+#include "output/OutputFile.h"
 #include "platform/VbError.h"
 #include "platform/ZelAssert.h"
+#include "platform/win32/Files.h"
 
 #include <QLocale>
 #include <QFile>
@@ -789,9 +791,16 @@ public:
         for (Entry &entry : m_entries)
             addToArchive(entry);
         // libzip writes a temporary file beside the target and renames it
-        // over the target only when everything was written.
-        if (zip_close(m_zip) != 0)
-            throw VbError(VbErr::PathFileAccessError);
+        // over the target only when everything was written. A write the
+        // system refused (a full disk, the file-size limit) is told with
+        // its cause.
+        if (zip_close(m_zip) != 0) {
+            zip_error_t *error = zip_get_error(m_zip);
+            if (zip_error_system_type(error) != ZIP_ET_SYS)
+                throw VbError(VbErr::PathFileAccessError);
+            win32::SetLastErrorFromErrno(zip_error_code_system(error));
+            throw OutputFile::CannotWrite(m_path);
+        }
         m_zip = nullptr;
     }
 

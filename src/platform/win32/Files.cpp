@@ -195,25 +195,48 @@ void syncFolder(const QString &folder)
     }
 }
 
+// The permissions a file the process creates gets: 0666 narrowed by the
+// umask, read without setting it (umask() would change it for every thread
+// for a moment).
+mode_t newFileMode()
+{
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool read = false;
+                const uint value = line.mid(6).trimmed().toUInt(&read, 8);
+                if (read)
+                    mask = mode_t(value);
+            }
+    return 0666 & ~mask;
+}
+
 // Fills a new sibling of target from the callback and renames it over target.
-// mode gives the new file's permissions (-1: the usual permissions of a new file).
+// The sibling is its owner's alone (0600) while it is filled, so that no
+// other user opens it and reads what the target will hold before the target
+// would let them; it takes mode (-1: the permissions of a new file) once
+// whole, just before the rename.
 template <typename Fill> bool replaceThroughSibling(const QString &target, int mode, Fill fill)
 {
     QString sibling;
-    const int fd = openSibling(target, mode < 0 ? 0666 : mode_t(mode), sibling);
+    const int fd = openSibling(target, 0600, sibling);
     if (fd < 0)
         return failErrno(target);
     // Keeps the sibling's lock past the closing of fd (whose error counts)
     // until it is renamed or removed.
     const int locked = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (mode >= 0)
-        ::fchmod(fd, mode_t(mode)); // the creation mode is narrowed by the umask
     bool ok = fill(fd);
     int err = errno;
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         err = errno;
     }
+    // A file system without permissions (a memory stick's) refuses them;
+    // the file is whole all the same.
+    if (ok)
+        ::fchmod(fd, mode < 0 ? newFileMode() : mode_t(mode));
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
@@ -438,7 +461,7 @@ bool DeleteFolder(const QString &path)
     return true;
 }
 
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
+bool WriteFileAtomically(const QString &path, const std::function<bool(int)> &fill)
 {
     const QString target = resolveLinks(path);
     struct stat st;
@@ -448,8 +471,13 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
             return fail(ERROR_ACCESS_DENIED);
         mode = int(st.st_mode & 07777);
     }
-    return replaceThroughSibling(target, mode,
-                                 [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+    return replaceThroughSibling(target, mode, fill);
+}
+
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    return WriteFileAtomically(path,
+                               [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
 }
 
 bool IsOwnFolder(const QString &folder)

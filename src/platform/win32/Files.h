@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,11 +67,18 @@ bool CreateFolder(const QString &path);
 // Deletes a folder with everything in it, read-only files and folders included.
 bool DeleteFolder(const QString &path);
 
-// Writes a whole file so that a crash leaves either the old or the new
-// content: the bytes go to a new file in the same folder, which is flushed
-// and then renamed over the target (a symbolic link is followed, the target's
-// permissions are kept). A read-only target is refused. The folder must exist.
+// Writes a whole file so that a crash or a failure leaves either the old or
+// the new content: the bytes go to a new file in the same folder, the user's
+// alone (0600) while it is written, which is flushed and then renamed over
+// the target (a symbolic link is followed). The file then has the
+// permissions the target had, or, when there was none, those of a new file
+// of the user's (0666 narrowed by the umask). A read-only target is refused.
+// The folder must exist. On failure the target is as it was, the new file is
+// gone, and the reason is in GetLastError.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes);
+// The same with the content written by `fill` into the new file's
+// descriptor; fill returns false on failure, with errno telling why.
+bool WriteFileAtomically(const QString &path, const std::function<bool(int fd)> &fill);
 
 // Whether others cannot write into the folder: a folder owned by the
 // process's user, writable by no group and no other user.

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -316,6 +317,41 @@ TEST_F(FilesTest, AtomicWriteReplacesContentKeepsPermissionsAndFollowsLinks)
 
     EXPECT_FALSE(WriteFileAtomically(folder + QStringLiteral("missing/Zel.ini"), "x"));
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+// The new file of a write is its owner's alone while it is filled, so that
+// no other user opens it before it has the target's permissions; whole, it
+// takes those of the file it replaces, or the umask's for a new file. A fill
+// that fails leaves the target as it was, nothing beside it, and its cause.
+TEST_F(FilesTest, AWriteIsTheUsersAloneUntilWholeAndFailsWithoutATrace)
+{
+    const mode_t umaskBefore = ::umask(022);
+    const QString path = folder + QStringLiteral("out.pdf");
+    std::vector<unsigned> modesWhileFilled;
+    const auto fill = [&](const QByteArray &bytes) {
+        return [&, bytes](int fd) {
+            struct stat st;
+            if (::fstat(fd, &st) == 0)
+                modesWhileFilled.push_back(st.st_mode & 07777);
+            return ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        };
+    };
+    ASSERT_TRUE(WriteFileAtomically(path, fill("new")));
+    EXPECT_EQ(modeOf(path), 0644u);
+    ::chmod(QFile::encodeName(path).constData(), 0604);
+    ASSERT_TRUE(WriteFileAtomically(path, fill("replaced")));
+    EXPECT_EQ(modeOf(path), 0604u);
+    EXPECT_EQ(modesWhileFilled, (std::vector<unsigned>{0600u, 0600u}));
+    ::umask(umaskBefore);
+
+    EXPECT_FALSE(WriteFileAtomically(path, [](int) {
+        errno = ENOSPC;
+        return false;
+    }));
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+    EXPECT_EQ(readFile(path), QByteArray("replaced"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("out.pdf")});
 }
 
 // A write killed in its middle (as kill -9 ends it) left its new file
