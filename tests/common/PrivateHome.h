@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class PrivateHome
 {
@@ -23,7 +24,10 @@ public:
           // The runtime folder holds sockets, whose address takes at most
           // 107 bytes of path: it lies in /tmp, however deep the temporary
           // folder is. It is made for the user alone, as a session's is.
-          m_runtime(QStringLiteral("/tmp/") + prefix + QStringLiteral("-run-XXXXXX"))
+          // A process that a test started (a child of the test binary) makes
+          // its own inside its parent's, so that a child killed by its test
+          // leaves nothing behind in /tmp.
+          m_runtime(runtimeParent(prefix) + prefix + QStringLiteral("-run-XXXXXX"))
     {
         if (!isValid())
             return;
@@ -50,6 +54,22 @@ public:
     void keep() { m_dir.setAutoRemove(false); }
 
 private:
+    // The folder to make the runtime folder in: the runtime folder of the
+    // process that started this one, when that is a private home's and this
+    // process may write there (a child run as another user may not), else
+    // /tmp.
+    static QString runtimeParent(const QString &prefix)
+    {
+        const QString tmp = QStringLiteral("/tmp/");
+        const QString inherited = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+        const QString mark = tmp + prefix + QStringLiteral("-run-");
+        // Only one level deep: a socket's address must stay short.
+        const bool ofAPrivateHome = inherited.startsWith(mark) && !inherited.mid(mark.size()).contains(u'/');
+        if (!ofAPrivateHome || ::access(QFile::encodeName(inherited).constData(), W_OK | X_OK) != 0)
+            return tmp;
+        return inherited + QLatin1Char('/');
+    }
+
     QTemporaryDir m_dir;
     QTemporaryDir m_runtime;
 };
