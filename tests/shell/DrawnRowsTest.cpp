@@ -228,10 +228,10 @@ protected:
         ASSERT_FALSE(clipboard->ownsClipboard());
     }
 
-    // The path on the real X display where xclip owns the
-    // clipboard: the program's buffer holds a cell, another program's row
-    // text is on the clipboard, rows are picked by their headers, and the
-    // paste is given every way; then a block of cells takes the text.
+    // The user's way on the real X display where xclip owns the clipboard:
+    // the program's buffer holds a cell, another program's row text is on
+    // the clipboard, rows are picked by their headers, and the paste is
+    // given every way; then a block of cells takes the text.
     void pasteTextOfAnotherProgram()
     {
         QProcess oneRow;
@@ -287,7 +287,7 @@ protected:
         // (the clipboard still holds it), not its types.
         const int32_t types[] = {b->KyokubuTeikouBangou(1, 5), b->KyokubuTeikouBangou(1, 6)};
         clickCell(C::Fuuryou, 5);
-        grid->SetSelection(1, 5, 18, 6);
+        grid->SetSelection(C::KukanStart, 5, C::Bikou, 6);
         ASSERT_TRUE(form->mnuEditPaste->isEnabled());
         key(Qt::Key_V, Qt::ControlModifier);
         for (int32_t M : {5, 6}) {
@@ -431,10 +431,12 @@ TEST_F(DrawnRows, WholeRowsTakeNoPasteFromAnySourceHoweverTheCommandIsGiven)
     }
 }
 
-// Without this, the run of the test above in the real window on an X
-// display, with the clipboard owned by another program, pasted that
-// program's row text over the picked rows however the paste was given.
-// The test runs again as a process of its own on an Xvfb desktop.
+// Without this, in the real window on an X display, row text that another
+// program owned on the clipboard (as a second window of this program leaves
+// it after copying a table project's row by its header) was pasted over the
+// rows picked by their headers, however the paste was given. The test runs
+// again as a process of its own, its window on an Xvfb desktop where xclip
+// owns the clipboard.
 TEST_F(DrawnRows, RowTextAnotherProgramHoldsOnTheClipboardIsNotPastedOverWholeRows)
 {
     if (qEnvironmentVariableIsSet("ZEL_TEST_DESKTOP_WINDOW")) {
