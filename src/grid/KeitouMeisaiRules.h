@@ -52,6 +52,14 @@ constexpr bool IsGridRow(int32_t M)
     return M >= 1 && M <= RowCount;
 }
 
+// Whether a column of a drawing-type project's rows holds what the drawing
+// decides (the section marks and the type): typing there asks to go to the
+// drawing, and nothing typed or pasted is stored.
+constexpr bool DrawingColumn(int32_t col)
+{
+    return col >= Col::KukanStart && col <= Col::SyuruiBangou;
+}
+
 // Back colour of locked cells (also of the drawing type's mark columns).
 inline constexpr uint32_t LockBackColor = 0xB3FFFF;
 inline constexpr uint32_t WhiteColor = 0xFFFFFF;

@@ -276,6 +276,10 @@ public:
     void DeleteMeisaiRows(bool Cut, int32_t ActiveRow, bool NoCheckFlg);
     // Col or Row modPublic::kActiveCell: the active cell; -1, -1: no cell.
     void UpdateCommandStates(int32_t Col, int32_t Row, bool Editing = false);
+    // Sets the paste switches for what the clipboard holds and says whether
+    // the grid's selection takes that paste; the paste command's state and
+    // the paste itself both ask it.
+    bool SelectionTakesPaste();
     void clsesKeitouMeisai_BeforeDeleteCell(int32_t Col, int32_t Row, bool &Cancel);
     void clsesKeitouMeisai_AfterDeleteCell(int32_t Col, int32_t Row);
     void clsesKeitouMeisai_BeforePasteCell(int32_t Col, int32_t Row, int32_t BufX, int32_t BufY,

@@ -222,10 +222,10 @@ void frmMain::pasteIntoGrid()
 {
     const int32_t K = cmbKeitou->currentIndex() + 1;
     clsEditSpread &es = *clsesKeitouMeisai;
-    // Whole rows pasted into a drawing-type project would replace or push
-    // down rows that the drawing names by their numbers; only cells are
-    // pasted there.
-    if (gBukkenData->EditTypeID() == 1 && es.BufType() != 0) {
+    // Refused as the command's state says, however the command was reached
+    // (a key, a button, a menu, or after the selection or the clipboard
+    // changed).
+    if (!SelectionTakesPaste()) {
         ui::Beep();
         return;
     }

@@ -83,7 +83,7 @@ void frmMain::ssKeitouMeisai_EditMode(int32_t Col, int32_t Row, int16_t Mode, bo
 
     if (!ended) {
         // Case B: editing starts.
-        if (isDrawingType(b) && Col >= Col::KukanStart && Col <= Col::SyuruiBangou) {
+        if (isDrawingType(b) && DrawingColumn(Col)) {
             ss->setEditMode(false);
             AskAisomeZu();
             UpdateCommandStates(Col, Row, false);

@@ -121,8 +121,7 @@ void frmMain::ssKeitouMeisai_KeyPress(int16_t &KeyAscii)
     // In a drawing-type project the section marks and the type come from the
     // drawing, and their cells are locked: typing there starts an edit as a
     // double click does, and gets the same answer instead of nothing.
-    if (KeyAscii >= 32 && isDrawingType(b) && ss->ActiveCol() >= Col::KukanStart &&
-        ss->ActiveCol() <= Col::SyuruiBangou && !ss->EditMode()) {
+    if (KeyAscii >= 32 && isDrawingType(b) && DrawingColumn(ss->ActiveCol()) && !ss->EditMode()) {
         KeyAscii = 0;
         AskAisomeZu();
         UpdateCommandStates(modPublic::kActiveCell, modPublic::kActiveCell, false);
@@ -356,14 +355,11 @@ void frmMain::UpdateCommandStates(int32_t Col, int32_t Row, bool Editing)
     // The paste switches follow the clipboard as the paste command sets
     // them, so that text copied elsewhere is offered whatever was pasted
     // last (after whole rows, and after the buffer was emptied).
-    dialogs::PreparePaste(*clsesKeitouMeisai);
-    bool paste = false;
+    const bool takesPaste = SelectionTakesPaste();
     if (!drawing)
-        paste = target && clsesKeitouMeisai->IsPaste();
+        mnuEditPaste->setEnabled(target && takesPaste);
     else
-        paste = clsesKeitouMeisai->BufType() == 0 && cell && clsesKeitouMeisai->IsPaste() &&
-                !clsesKeitouMeisai->EmptyCheck(Row);
-    mnuEditPaste->setEnabled(paste);
+        mnuEditPaste->setEnabled(takesPaste && cell && !clsesKeitouMeisai->EmptyCheck(Row));
     mnuEditInsert->setEnabled(grid && !drawing);
     mnuEditDelete->setEnabled(cutDelete);
     mnuEdit風量_サイズ_ダクト材質の一括変更->setEnabled(
@@ -375,6 +371,23 @@ void frmMain::UpdateCommandStates(int32_t Col, int32_t Row, bool Editing)
         stsbarMain->setPanelText(QStringLiteral("Message"), hint);
     else if (!stsbarMain->panelText(QStringLiteral("Message")).isEmpty())
         stsbarMain->setPanelText(QStringLiteral("Message"), QString());
+}
+
+bool frmMain::SelectionTakesPaste()
+{
+    clsEditSpread &es = *clsesKeitouMeisai;
+    dialogs::PreparePaste(es);
+    if (!es.IsPaste())
+        return false;
+    // The rows of a drawing-type project are the drawing's objects, named
+    // by their numbers: only a block of cells takes a paste there, and only
+    // of cells. Whole rows, columns or the sheet take none: neither the
+    // program's own rows (which would replace or push down rows) nor text
+    // from elsewhere (which would overwrite every cell of the rows, their
+    // types included).
+    if (projectOpen(gBukkenData) && isDrawingType(gBukkenData))
+        return es.SelType() == 0 && es.BufType() == 0;
+    return true;
 }
 
 // ---- handlers of the grid editing object --------------------------------------
@@ -402,7 +415,10 @@ void frmMain::clsesKeitouMeisai_BeforePasteCell(int32_t Col, int32_t Row, int32_
 {
     if (clsesKeitouMeisai->BufType() != 0)
         return;
-    if (Col == Col::SyuruiMeisyou) {
+    // A pasted cell is committed as if typed. The name is never pasted over;
+    // in a drawing-type project neither are the section marks and the type,
+    // which the drawing decides and typing there does not store.
+    if (Col == Col::SyuruiMeisyou || (isDrawingType(gBukkenData) && DrawingColumn(Col))) {
         Cancel = true;
         return;
     }
