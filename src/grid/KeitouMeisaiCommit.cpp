@@ -6,7 +6,6 @@
 #include "grid/KeitouMeisaiCommit.h"
 
 #include "calc/KeisanBukkenData.h"
-#include "calc/RowResults.h"
 #include "calc/modKeisan.h"
 #include "foundation/modPublic.h"
 #include "platform/Vb.h"
@@ -96,12 +95,6 @@ void commitType(clsBukkenData &B, int32_t K, int32_t M, const CellEdit &edit, Ro
         B.EnsureMeisai(K, M, S, E);
     }
     calculation.Commit();
-    // A type that asks for no duct material keeps none, as the grid shows it
-    // (the calculation gives a material only to a type that asks for one).
-    if (!RowResults::AsksMaterial(B, T)) {
-        B.setDakutoZaishituBangou(K, M, 0);
-        B.setDakutoZaishituMeisyou(K, M, QString());
-    }
     done.typeName = B.KyokubuTeikouMeisyou(K, M);
     done.row = true;
     done.totals = true;
