@@ -5,6 +5,7 @@
 
 #include "platform/win32/Files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -26,6 +27,25 @@ inline int waitingLockRequests(const QString &path)
         return -1;
     return int(std::count_if(entries->begin(), entries->end(),
                              [](const win32::FileLock &entry) { return !entry.granted; }));
+}
+
+// The number of this process's descriptors open on the file at path: a
+// thread of the program that waits in the kernel for a lock on it keeps one
+// open until its wait has ended (it got the lock, or failed).
+inline int descriptorsOpenOn(const QString &path)
+{
+    struct stat file;
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return 0;
+    int open = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st;
+        if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &st) == 0 && st.st_dev == file.st_dev &&
+            st.st_ino == file.st_ino)
+            ++open;
+    }
+    return open;
 }
 
 } // namespace testsupport

@@ -1008,9 +1008,13 @@ TEST_F(SharedSettingsTest, ARunningHolderThatOutlastedAWaitIsWaitedForNoLongerTh
              holder->releaseNow();
              EXPECT_TRUE(holder->released());
              // The wait left in the kernel's queue gets the lock (and lets
-             // it go) before the holder takes it again.
-             for (int wait = 0; wait < 60000 && testsupport::waitingLockRequests(lock) != 0; ++wait)
+             // it go, closing its descriptor) before the holder takes it
+             // again. A request the kernel has only woken is out of its
+             // list of waiting requests already, and may still lose the lock
+             // to the holder: the descriptor tells that the wait has ended.
+             for (int wait = 0; wait < 60000 && testsupport::descriptorsOpenOn(lock) != 0; ++wait)
                  QThread::msleep(1);
+             EXPECT_EQ(testsupport::descriptorsOpenOn(lock), 0);
              EXPECT_TRUE(holder->takeAgain());
              return holder;
          }},
