@@ -40,6 +40,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -718,6 +719,116 @@ TEST_F(LifeCycle, aSaveStopsWhenTheWorkingDatabaseDoesNotCloseWhole)
     auto recovered = document(log);
     ASSERT_FALSE(recovered->FileNew(QString(), QString(), QString(), 0, workName));
     EXPECT_EQ(recovered->KeitouMei(1), QStringLiteral("新"));
+}
+
+namespace {
+
+// Removes the working copy at path as a cleaner of temporary files does, or
+// puts another file in its place.
+void removeWorkingCopy(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+void replaceWorkingCopy(const QString &path)
+{
+    testdb::writeFile(path + QStringLiteral(".new"), "another program's file");
+    ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                       QFile::encodeName(path).constData()),
+              0);
+}
+
+} // namespace
+
+// Without this (a mend), a working copy that went away after a save had
+// written the project file and before the document was opened on it again
+// (a cleaner of temporary files removed it, or another program put a file
+// in its place) was looked for by its name: the reopen said that the project
+// could not be opened, or opened the other program's file. The reopen goes
+// on in a new working copy, made from the file the document still holds,
+// with what was saved, recorded in the old one's place; the other program's
+// file stays as it was.
+TEST_F(LifeCycle, theReopenAfterASaveGoesOnInANewCopyWhenItsCopyWentAwayAfterTheWrite)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> fault;
+    } cases[] = {{"removed", removeWorkingCopy}, {"replaced by another file", replaceWorkingCopy}};
+    makeProjectFile(QStringLiteral("r.zel"), QStringLiteral("旧"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLog log;
+        auto doc = document(log);
+        ASSERT_FALSE(doc->FileOpen(QStringLiteral("r.zel"), true, QString()));
+        doc->setKeitouMei(1, QStringLiteral("新"));
+        const QString working = doc->Database()->Name();
+        QObject::connect(doc.get(), &clsBukkenData::AfterUpdate, [&] { c.fault(working); });
+        log.take();
+        bool saved = false;
+        ASSERT_FALSE(doc->FileClose(true, false, true, QString(), saved));
+        ASSERT_TRUE(saved);
+        const QByteArray atTheName = testdb::fileBytes(working);
+        ASSERT_FALSE(doc->FileOpen(QStringLiteral("r.zel"), true, doc->WorkingDatabaseName()));
+        EXPECT_EQ(doc->KeitouMei(1), QStringLiteral("新"));
+        EXPECT_FALSE(doc->Changed());
+        const QString copy = doc->Database()->Name();
+        EXPECT_NE(copy, working);
+        EXPECT_TRUE(QFileInfo(copy).isFile());
+        EXPECT_EQ(testdb::fileBytes(working), atTheName) << "the file at the old name";
+        const QStringList events = log.take();
+        EXPECT_TRUE(events.contains(QStringLiteral("KillTempFile")) &&
+                    events.contains(QStringLiteral("CreateTempFile ZEL")))
+            << events.join(u' ').toStdString();
+        bool closed = false;
+        ASSERT_FALSE(doc->FileClose(false, true, true, QString(), closed));
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_EQ(testdb::fileBytes(working), atTheName) << "the file at the old name";
+    }
+}
+
+// Without this (a mend), a save that failed, and whose working copy could
+// then not be opened again because it had gone away, told the user that the
+// unsaved changes were kept in that file, which no longer existed, and to
+// look for it at the next start. Here the copy is removed after the close,
+// and a file-size limit stops both the write and the new copy: the user is
+// told that the changes are lost, and no file is named as holding them.
+TEST_F(LifeCycle, aFailedSaveNamesNoFileAsHoldingTheWorkWhenItsCopyWentAway)
+{
+    makeProjectFile(QStringLiteral("g.zel"), QStringLiteral("旧"));
+    const QByteArray before = testdb::fileBytes(docs + QStringLiteral("g.zel"));
+    // The document lives in the child alone: the locks of its files are the
+    // child's.
+    const int answer = testsupport::inChildProcess([&] {
+        EventLog log;
+        auto doc = document(log);
+        if (doc->FileOpen(QStringLiteral("g.zel"), true, QString()))
+            return 4;
+        doc->setKeitouMei(1, QStringLiteral("新"));
+        const QString working = doc->Database()->Name();
+        std::optional<testsupport::ScopedFileSizeLimit> limit;
+        QObject::connect(doc.get(), &clsBukkenData::BeforeUpdate, [&] {
+            removeWorkingCopy(working);
+            limit.emplace(rlim_t(4096));
+        });
+        script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("g.zel に書き込めません。")));
+        script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("作業中のデータを開き直せませんでした。")));
+        bool saved = false;
+        if (!doc->FileClose(true, false, true, QString(), saved) || saved || doc->IsOpen())
+            return 1;
+        limit.reset();
+        const QString told = script.shown().back().prompt;
+        const bool namesGoneFile =
+            told.contains(QStringLiteral("残っています")) || told.contains(QStringLiteral("次回の起動時"));
+        const bool saysLost = told.contains(
+            working + QStringLiteral(" が見つからないため、保存していない変更は失われました。"));
+        if (namesGoneFile || !saysLost)
+            std::fprintf(stderr, "told: %s\n", qPrintable(told));
+        return namesGoneFile ? 2 : !saysLost ? 3 : 0;
+    });
+    EXPECT_EQ(answer, 0) << "1: not a failed save, 2: a gone file named as holding the work, 3: not told "
+                            "what became of the work, 4: not opened, 128+n: ended by signal n";
+    EXPECT_EQ(testdb::fileBytes(docs + QStringLiteral("g.zel")), before);
 }
 
 // An older file asks before its conversion; No ends the open and leaves no
