@@ -23,9 +23,12 @@
 #include "projectfile/InstallDocumentServices.h"
 #include "projectfile/clsFileAccess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -41,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -829,6 +833,59 @@ TEST_F(LifeCycle, aFailedSaveNamesNoFileAsHoldingTheWorkWhenItsCopyWentAway)
     EXPECT_EQ(answer, 0) << "1: not a failed save, 2: a gone file named as holding the work, 3: not told "
                             "what became of the work, 4: not opened, 128+n: ended by signal n";
     EXPECT_EQ(testdb::fileBytes(docs + QStringLiteral("g.zel")), before);
+}
+
+// Without this, nothing noticed leftovers being removed from a working
+// folder that others can list (0755) or that lies in a folder others can
+// write without the sticky bit: the names there may be anyone's. Nothing is
+// removed from such a folder; from a folder of the user's alone the same
+// leftovers go.
+TEST_F(LifeCycle, leftoversAreRemovedOnlyFromAFolderOfTheUsersAlone)
+{
+    const QString open = testsupport::makeTempFolder(QStringLiteral("open"));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const struct
+    {
+        const char *name;
+        QString folder;
+        mode_t mode;
+        bool removed;
+    } cases[] = {
+        {"a folder others can list", testsupport::makeTempFolder(QStringLiteral("listed")), 0755, false},
+        {"a folder in one others can write", open + QStringLiteral("inner/"), 0700, false},
+        {"a folder of the user's alone", testsupport::makeTempFolder(QStringLiteral("alone")), 0700, true},
+    };
+    const int32_t settle = std::exchange(clsBukkenData::LeftoverSettleSeconds, 0);
+    const auto restoreSettle = qScopeGuard([&] { clsBukkenData::LeftoverSettleSeconds = settle; });
+    const QString workingFolder = modPublic::TempFolder;
+    const auto restoreFolder = qScopeGuard([&] { modPublic::TempFolder = workingFolder; });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(c.folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), c.mode), 0);
+        // Leftovers that hold nothing to lose: an empty file and a database
+        // without a document's mark.
+        const QString empty = c.folder + QStringLiteral("ZELDEAD1.tmp");
+        const QString unmarked = c.folder + QStringLiteral("ZELDEAD2.tmp");
+        testdb::writeFile(empty, QByteArray());
+        ASSERT_TRUE(QFile::copy(modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb"), unmarked));
+        // The user's alone already: a hold that narrowed them would change
+        // them anew.
+        for (const QString &left : {empty, unmarked})
+            ASSERT_EQ(::chmod(QFile::encodeName(left).constData(), 0600), 0);
+        modPublic::TempFolder = c.folder;
+        // Settled: the clock has passed their making (a change within the
+        // current millisecond still counts as lately).
+        for (int guard = 0; guard < 10000; ++guard) {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            if (QFileInfo(empty).metadataChangeTime() < now && QFileInfo(unmarked).metadataChangeTime() < now)
+                break;
+            QThread::msleep(1);
+        }
+        EXPECT_EQ(clsBukkenData::RemoveLeftoverWorkFiles(), c.removed ? 2 : 0);
+        EXPECT_EQ(QFile::exists(empty), !c.removed);
+        EXPECT_EQ(QFile::exists(unmarked), !c.removed);
+    }
 }
 
 // An older file asks before its conversion; No ends the open and leaves no

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace shelltest;
@@ -225,6 +227,64 @@ TEST_F(LifeCycleWorkingCopy, ASaveThatCannotMakeANewWorkingCopySaysWhyAndKeepsTh
     expectRecordNamesTheOpenCopy();
     frmMain::unload();
     EXPECT_EQ(storedVolumes(QStringLiteral("m.zel")), QStringLiteral("150/250"));
+}
+
+} // namespace
+
+namespace {
+
+// Without this, nothing noticed a start that offered (and, answered いいえ,
+// deleted) working copies that no record names, lying in a folder others
+// can list (0755, as older versions left them) or in one below a folder
+// others can write without the sticky bit: the names there may be anyone's.
+// Only the copy a record names is asked about; the other is not even looked
+// at.
+TEST_F(LifeCycleWorkingCopy, AStartOffersOnlyTheRecordedCopyOfAFolderThatIsNotTheUsersAlone)
+{
+    const QString open = testsupport::makeTempFolder(QStringLiteral("open"));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const struct
+    {
+        const char *name;
+        QString folder;
+        mode_t mode;
+    } cases[] = {
+        {"a folder others can list", testsupport::makeTempFolder(QStringLiteral("listed")), 0755},
+        {"a folder in one others can write", open + QStringLiteral("inner/"), 0700},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMain::unload();
+        ASSERT_TRUE(QDir().mkpath(c.folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), c.mode), 0);
+        // Two copies of a document's open working database, as a killed
+        // window leaves them; a record names the first.
+        const QString recorded = c.folder + QStringLiteral("ZELREC1.tmp");
+        const QString unrecorded = c.folder + QStringLiteral("ZELLEFT1.tmp");
+        {
+            clsBukkenData running;
+            ASSERT_FALSE(running.FileNew(QString(), QStringLiteral("落ちた物件"), QString(), 2, QString()));
+            running.setKeitouMei(1, QStringLiteral("落ちた系統"));
+            for (const QString &copy : {recorded, unrecorded})
+                for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+                    ASSERT_TRUE(QFile::copy(running.Database()->Name() + suffix, copy + suffix));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(unrecorded).constData(), 0644), 0);
+        const QByteArray bytes = bytesOf(unrecorded);
+        ini().setDocumentTempFileName(recorded);
+        const size_t shown = script->shown().size();
+        script->expect(
+            Answer::msgBox(ui::vbNo, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+        window();
+        EXPECT_EQ(script->shown().size(), shown + 1);
+        EXPECT_FALSE(QFile::exists(recorded));
+        // Not even looked at: no hold narrowed its mode.
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(unrecorded).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        EXPECT_EQ(bytesOf(unrecorded), bytes);
+        EXPECT_TRUE(QFile::exists(unrecorded + QStringLiteral("-wal")));
+    }
 }
 
 } // namespace
