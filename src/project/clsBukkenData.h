@@ -132,6 +132,10 @@ public:
     // both held and open. A window that keeps something of a project (the
     // drawing editor) writes back only while this is the number it read.
     uint64_t WorkingCopyId() const;
+    // The name of the working database in the working folder, kept from a
+    // close to the reopen that follows (a save): the close may have moved
+    // the work into a new file. "" when there is none.
+    QString WorkingDatabaseName() const { return mTempFileName; }
     // (document life cycle) open a project file, a working database or the master; true = failed
     bool FileOpen(const QString &FileName, bool UseTemp, const QString &TempFileName);
     // Opens the master database to be read only: nothing is written to it
@@ -623,9 +627,14 @@ private:
     // database goes on in a new file of the working folder, copied through
     // the hold (never through the old name, which may lead into another
     // user's folder by now), and workName becomes the new file's name.
-    // Called while the database is closed. A copy that fails raises its
-    // error.
+    // The same when the held file is no longer the one its name leads to (a
+    // cleaner of temporary files removed it or its folder, another program
+    // put a file in its place). Called while the database is closed. A copy
+    // that fails raises its error.
     QString workingDatabasePath(QString &workName);
+    // Makes `copy` the document's working database in place of the held
+    // one; workName becomes its name, and the record moves with it.
+    void goOnInCopy(dao::FileHold copy, QString &workName);
     QString mNewFailure;        // why the last FileNew of a new project failed
     bool mMasterToRead = false; // the master is being opened by OpenMasterToRead
     std::unique_ptr<dao::Database> mDB;

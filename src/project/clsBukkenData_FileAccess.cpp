@@ -122,12 +122,19 @@ QString cannotOpenText(const QString &documentName, const VbError &e)
 // happened, where the unsaved work is, and how to get it back. When the
 // disk refused the working database as it closed (`whole` false), it may
 // have refused the last writes before too: the user is not told that every
-// change is there.
-void workingCopyKept(const QString &workPath, const QString &reason, bool whole)
+// change is there. A working database that is no longer there (`kept`
+// false) is named as lost, not as holding the work.
+void workingCopyKept(const QString &workPath, bool kept, const QString &reason, bool whole)
 {
     QString text = QStringLiteral("作業中のデータを開き直せませんでした。");
     if (!reason.isEmpty())
         text += QStringLiteral("\n(") + reason + QStringLiteral(")");
+    if (!kept) {
+        text += QStringLiteral("\n\n保存していない変更を保持していたテンポラリファイル ") + workPath +
+                QStringLiteral(" が見つからないため、保存していない変更は失われました。");
+        ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
     text += whole ? QStringLiteral("\n\n保存していない変更は、次のテンポラリファイルに残っています。\n")
                   : QStringLiteral("\n\n保存していない変更は次のテンポラリファイルにありますが、ディスクへの書き込みに"
                                    "失敗したため、最後に行った変更などが含まれていない可能性があります。\n");
@@ -202,6 +209,29 @@ dao::FileHold takeNewWorkingFile(const QString &folder)
         throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"), reason);
     }
     return hold;
+}
+
+// Whether the hold's file is the one its name leads to in folder: not
+// removed, not replaced by another file, and in the working folder as it is
+// looked at now.
+bool namedInFolder(const dao::FileHold &hold, const QString &folder)
+{
+    return hold.Path() == folder + QFileInfo(hold.Path()).fileName() && hold.NamesHeldFile();
+}
+
+// A new working database's file in folder holding a copy of the file that
+// `held` holds, copied through the hold: never through its name, which may
+// lead to another file by now, or to none. Throws, leaving nothing behind,
+// when it cannot be made.
+dao::FileHold copyIntoNewWorkingFile(const dao::FileHold &held, const QString &folder)
+{
+    dao::FileHold copy = takeNewWorkingFile(folder);
+    if (!win32::CopyBetween(held.Descriptor(), copy.Descriptor())) {
+        const VbError reason = win32::LastErrorAsVbError();
+        copy.DeleteFiles();
+        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"), reason);
+    }
+    return copy;
 }
 
 } // namespace
@@ -372,24 +402,23 @@ QString clsBukkenData::workingDatabasePath(QString &workName)
     const QString folder = modPublic::CheckedTempFolder();
     const QString path = folder + workName;
     if (folder.isEmpty() || !mWorkHold.IsHeld() || QFileInfo(mWorkHold.Path()).fileName() != workName ||
-        mWorkHold.Path() == path)
+        namedInFolder(mWorkHold, folder))
         return path;
-    dao::FileHold moved = takeNewWorkingFile(folder);
-    const QString target = moved.Path();
-    if (!win32::CopyBetween(mWorkHold.Descriptor(), moved.Descriptor())) {
-        const VbError reason = win32::LastErrorAsVbError();
-        moved.DeleteFiles();
-        throw inWorkingFolder(QStringLiteral("に作業用のファイルを作成できません。"), reason);
-    }
-    // The old file stays where the old folder went, which only the user can
-    // enter; its record goes, the new file is recorded in its place.
-    mWorkHold = std::move(moved);
-    workName = QFileInfo(target).fileName();
+    goOnInCopy(copyIntoNewWorkingFile(mWorkHold, folder), workName);
+    return mWorkHold.Path();
+}
+
+void clsBukkenData::goOnInCopy(dao::FileHold copy, QString &workName)
+{
+    // Whatever lies at the old name is left as it is: the old folder, where
+    // another user took it away, or a file another program put there. The
+    // old file's record goes, the copy is recorded in its place.
+    mWorkHold = std::move(copy);
+    workName = QFileInfo(mWorkHold.Path()).fileName();
     if (!mIsMaster) {
         Q_EMIT KillTempFile();
-        Q_EMIT CreateTempFile(target);
+        Q_EMIT CreateTempFile(mWorkHold.Path());
     }
-    return target;
 }
 
 void clsBukkenData::AdoptWorkingHold(dao::FileHold hold)
@@ -434,10 +463,14 @@ bool clsBukkenData::holdWorkingDatabase(const QString &path)
 void clsBukkenData::deleteWorkingDatabase(const QString &path)
 {
     // Never by its path alone: the name may lead to another file by now.
-    // Companions of the user's own that a gone file left go with it.
+    // Companions of the user's own that a gone file left go with it. The
+    // file held goes only while its name leads to it: one that another
+    // program put in its place stays.
     const bool there = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     if (!there)
         dao::Database::DeleteFiles(path);
+    else if (mWorkHold.IsHeld() && mWorkHold.Path() == path)
+        mWorkHold.DeleteFiles();
     else if (holdWorkingDatabase(path))
         mWorkHold.DeleteFiles();
     if (mWorkHold.Path() == path)
@@ -813,6 +846,43 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
         }
     }
 
+    // A working database kept past the close, to be written into the project
+    // file or opened again, must be the file its name leads to in the
+    // working folder. When it is not (a cleaner of temporary files removed
+    // it or its folder, another program put a file in its place, the folder
+    // had to be made anew), what the open database holds, held row writes
+    // included, is copied into a new file there now, through the files still
+    // open. When that fails, the document stays open as it was, and nothing
+    // of it is lost.
+    dao::FileHold copy;
+    if ((write || !KillTemp) && IsOpen() && !mIsMaster && mWorkHold.IsHeld() &&
+        QFileInfo(mWorkHold.Path()).fileName() == mTempFileName) {
+        const QString workFolder = modPublic::CheckedTempFolder();
+        if (!workFolder.isEmpty() && !namedInFolder(mWorkHold, workFolder)) {
+            storeHeldRows();
+            try {
+                try {
+                    mDB->FoldLog();
+                } catch (const VbError &e) {
+                    throw VbError(e.number(), QStringLiteral("作業中のデータを保持するテンポラリファイル ") +
+                                                  mWorkHold.Path() +
+                                                  QStringLiteral(" に書き込めません。\n(") + e.description() +
+                                                  QStringLiteral(")"));
+                }
+                copy = copyIntoNewWorkingFile(mWorkHold, workFolder);
+            } catch (const VbError &e) {
+                ui::MsgBox(name +
+                               (write ? QStringLiteral(" を保存できません。\n")
+                                      : QStringLiteral(" を閉じられません。\n")) +
+                               e.description(),
+                           ui::vbOKOnly | ui::vbExclamation);
+                if (write)
+                    Q_EMIT UpdateError();
+                return true;
+            }
+        }
+    }
+
     // A working database deleted unsaved is not written back into one file
     // first, and row writes still held go with it.
     if (KillTemp && !write && !mTempFileName.isEmpty() && mDB) {
@@ -836,10 +906,21 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
         ::close(mLockFileNo);
         mLockFileNo = 0;
     }
+    if (copy.IsHeld()) {
+        // The copy was made whole before the close: what the close of the
+        // old file met does not concern it.
+        closeFailed.reset();
+        goOnInCopy(std::move(copy), mTempFileName);
+    }
 
     if (!mTempFileName.isEmpty()) {
         QString workName = mTempFileName;
-        const QString workPath = workingDatabasePath(workName);
+        // A working database deleted next is not copied anywhere first: it
+        // goes where it is held.
+        const bool heldHere = mWorkHold.IsHeld() && QFileInfo(mWorkHold.Path()).fileName() == workName;
+        const QString workPath = write || !KillTemp ? workingDatabasePath(workName)
+                                 : heldHere         ? mWorkHold.Path()
+                                                    : modPublic::CheckedTempFolder() + workName;
         mTempFileName = workName;
         if (write) {
             bool ok = false;
@@ -875,8 +956,10 @@ bool clsBukkenData::FileClose(bool Save, bool KillTemp, bool NoAsk, const QStrin
                 if (openDocument(mIsMaster ? QString() : mFileName, true, workName, &reopenFailure)) {
                     // Nothing is open now. The working database stays, and
                     // stays recorded for the next start's recovery question,
-                    // until another project takes its place.
-                    workingCopyKept(workPath, reopenFailure, !closeFailed);
+                    // until another project takes its place: where the
+                    // document still holds it by its name.
+                    const bool kept = mWorkHold.IsHeld() && mWorkHold.NamesHeldFile();
+                    workingCopyKept(kept ? mWorkHold.Path() : workPath, kept, reopenFailure, !closeFailed);
                 } else {
                     mFileDate = fileDate;
                     mHasPath = hasPath;

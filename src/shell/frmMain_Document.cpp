@@ -91,12 +91,6 @@ bool isMasterPath(const QString &path)
     return modPublic::UCaseHankaku(path) == modPublic::UCaseHankaku(modPublic::MasterFolder + kMasterName);
 }
 
-// The file name part of the open document's working database.
-QString workingDatabaseName(clsBukkenData &document)
-{
-    return document.Database() ? QFileInfo(document.Database()->Name()).fileName() : QString();
-}
-
 } // namespace
 
 void frmMain::RefreshCaption()
@@ -130,12 +124,13 @@ bool frmMain::keepDocumentForDialog()
     // it stays open as it is.
     if (!m_bukkenData->Changed())
         return false;
-    // Closed with the save question and reopened at once on the same
-    // working database, so the project stays shown behind the next dialog.
-    const QString workName = workingDatabaseName(*m_bukkenData);
+    // Closed with the save question and reopened at once on its working
+    // database (the one the close kept: it may have moved the work into a
+    // new file), so the project stays shown behind the next dialog.
     const auto reopen = [&] {
         if (!m_bukkenData->IsOpen())
-            m_bukkenData->FileOpen(m_bukkenData->HyoujiFileName(false), true, workName);
+            m_bukkenData->FileOpen(m_bukkenData->HyoujiFileName(false), true,
+                                   m_bukkenData->WorkingDatabaseName());
     };
     bool saved = false;
     bool refused = false;
@@ -154,6 +149,8 @@ bool frmMain::keepDocumentForDialog()
         return true;
     }
     reopen();
+    // One that could not be opened again is not shown; the command goes on.
+    showIfDocumentLost();
     if (saved)
         RefreshCaption();
     return false;
@@ -299,14 +296,16 @@ void frmMain::mnuFileSave_Click()
         return;
     }
     modUtilityForm::SetBusyPointer(true);
-    const QString workName = workingDatabaseName(*m_bukkenData);
     bool saved = false;
+    // Reopened on the working database the save kept (the work may have
+    // moved into a new file); a project that could not be opened again is
+    // not shown.
     if (!m_bukkenData->FileClose(true, false, true, QString(), saved)) {
-        m_bukkenData->FileOpen(m_bukkenData->HyoujiFileName(false), true, workName);
+        m_bukkenData->FileOpen(m_bukkenData->HyoujiFileName(false), true,
+                               m_bukkenData->WorkingDatabaseName());
         RefreshCaption();
-    } else {
-        showIfDocumentLost();
     }
+    showIfDocumentLost();
     modUtilityForm::SetBusyPointer(false);
 }
 
@@ -328,14 +327,12 @@ void frmMain::mnuFileSaveAs_Click()
             ShowMasterFileMessage(path, QStringLiteral("上書き保存することはできません。"));
         } else {
             modUtilityForm::SetBusyPointer(true);
-            const QString workName = workingDatabaseName(*m_bukkenData);
             bool saved = false;
             if (!m_bukkenData->FileClose(true, false, true, path, saved)) {
-                m_bukkenData->FileOpen(QFileInfo(path).fileName(), true, workName);
+                m_bukkenData->FileOpen(QFileInfo(path).fileName(), true, m_bukkenData->WorkingDatabaseName());
                 RefreshCaption();
-            } else {
-                showIfDocumentLost();
             }
+            showIfDocumentLost();
             modUtilityForm::SetBusyPointer(false);
         }
     }

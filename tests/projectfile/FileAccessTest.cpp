@@ -6,23 +6,27 @@
 
 #include "common/TestSupport.h"
 #include "platform/Cp932.h"
+#include "platform/Progress.h"
 #include "platform/VbDate.h"
 #include "platform/VbError.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScriptGuard.h"
 #include "platform/win32/Files.h"
-#include "platform/Progress.h"
+#include "platform/win32/Shell.h"
 #include "projectfile/ContainerIO.h"
 #include "projectfile/clsFileAccess.h"
 
-#include <QDir>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace testdb;
@@ -438,6 +442,56 @@ TEST_F(FileAccess, savingAndOpeningRemoveScratchFilesThatNoRunningSaveHolds)
         EXPECT_EQ(filesInFolder(), expected);
         QFile::remove(held);
     }
+}
+
+// Without this (a mend), the scratch copy through which a project file is
+// read when it cannot be opened directly was made with the project file's
+// mode (one others may read, 0644) in the temporary folder, a file beside it
+// renamed into place. The copy goes into the file made for it, its owner's
+// alone from its first byte: after its making, neither its mode (nor any
+// other attribute) changes nor does another file take its name. Here the
+// direct open fails for a name that Qt's open takes for one of the program's
+// own resources (a leading ':'), which the system's open reads from the
+// current folder.
+TEST_F(FileAccess, aProjectReadThroughAScratchCopyIsCopiedIntoAFileOfTheUsersAlone)
+{
+    const QString db = makeDatabase(QStringLiteral("s.db"), [](dao::Database &) {});
+    const QString project = path(QStringLiteral(":p.zel"));
+    ASSERT_TRUE(access.SaveContainer(db, project, nullptr));
+    ASSERT_EQ(::chmod(QFile::encodeName(project).constData(), 0644), 0);
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(current); });
+    const mode_t umask = ::umask(022);
+    const auto restoreUmask = qScopeGuard([&] { ::umask(umask); });
+
+    const QString temp = win32::GetTempPath();
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const auto closeWatch = qScopeGuard([&] { ::close(watch); });
+    ASSERT_GE(
+        ::inotify_add_watch(watch, QFile::encodeName(temp).constData(), IN_CREATE | IN_MOVED_TO | IN_ATTRIB),
+        0);
+    ASSERT_TRUE(access.LoadContainer(QStringLiteral(":p.zel"), path(QStringLiteral("opened.db")), nullptr));
+    EXPECT_EQ(dao::Database::Open(path(QStringLiteral("opened.db")), true, true)
+                  ->OpenTable(QStringLiteral("Information"))
+                  ->RecordCount(),
+              1);
+
+    QStringList made, changed;
+    alignas(inotify_event) char buffer[65536];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            const QString entry = event->len ? QFile::decodeName(event->name) : QString();
+            if (entry.startsWith(QStringLiteral("~~~")))
+                ((event->mask & IN_CREATE) ? made : changed) << entry;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    ASSERT_EQ(made.size(), 1) << "no scratch copy was made: " << made.join(u' ').toStdString();
+    EXPECT_EQ(changed, QStringList()) << "made as " << made.at(0).toStdString();
+    EXPECT_FALSE(QFile::exists(temp + made.at(0))) << "the scratch copy stays";
 }
 
 // The progress bar runs from 0 to the number of tables, one step per table,

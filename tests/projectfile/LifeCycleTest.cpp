@@ -23,9 +23,12 @@
 #include "projectfile/InstallDocumentServices.h"
 #include "projectfile/clsFileAccess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -40,6 +43,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -718,6 +723,169 @@ TEST_F(LifeCycle, aSaveStopsWhenTheWorkingDatabaseDoesNotCloseWhole)
     auto recovered = document(log);
     ASSERT_FALSE(recovered->FileNew(QString(), QString(), QString(), 0, workName));
     EXPECT_EQ(recovered->KeitouMei(1), QStringLiteral("新"));
+}
+
+namespace {
+
+// Removes the working copy at path as a cleaner of temporary files does, or
+// puts another file in its place.
+void removeWorkingCopy(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+void replaceWorkingCopy(const QString &path)
+{
+    testdb::writeFile(path + QStringLiteral(".new"), "another program's file");
+    ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                       QFile::encodeName(path).constData()),
+              0);
+}
+
+} // namespace
+
+// Without this (a mend), a working copy that went away after a save had
+// written the project file and before the document was opened on it again
+// (a cleaner of temporary files removed it, or another program put a file
+// in its place) was looked for by its name: the reopen said that the project
+// could not be opened, or opened the other program's file. The reopen goes
+// on in a new working copy, made from the file the document still holds,
+// with what was saved, recorded in the old one's place; the other program's
+// file stays as it was.
+TEST_F(LifeCycle, theReopenAfterASaveGoesOnInANewCopyWhenItsCopyWentAwayAfterTheWrite)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> fault;
+    } cases[] = {{"removed", removeWorkingCopy}, {"replaced by another file", replaceWorkingCopy}};
+    makeProjectFile(QStringLiteral("r.zel"), QStringLiteral("旧"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLog log;
+        auto doc = document(log);
+        ASSERT_FALSE(doc->FileOpen(QStringLiteral("r.zel"), true, QString()));
+        doc->setKeitouMei(1, QStringLiteral("新"));
+        const QString working = doc->Database()->Name();
+        QObject::connect(doc.get(), &clsBukkenData::AfterUpdate, [&] { c.fault(working); });
+        log.take();
+        bool saved = false;
+        ASSERT_FALSE(doc->FileClose(true, false, true, QString(), saved));
+        ASSERT_TRUE(saved);
+        const QByteArray atTheName = testdb::fileBytes(working);
+        ASSERT_FALSE(doc->FileOpen(QStringLiteral("r.zel"), true, doc->WorkingDatabaseName()));
+        EXPECT_EQ(doc->KeitouMei(1), QStringLiteral("新"));
+        EXPECT_FALSE(doc->Changed());
+        const QString copy = doc->Database()->Name();
+        EXPECT_NE(copy, working);
+        EXPECT_TRUE(QFileInfo(copy).isFile());
+        EXPECT_EQ(testdb::fileBytes(working), atTheName) << "the file at the old name";
+        const QStringList events = log.take();
+        EXPECT_TRUE(events.contains(QStringLiteral("KillTempFile")) &&
+                    events.contains(QStringLiteral("CreateTempFile ZEL")))
+            << events.join(u' ').toStdString();
+        bool closed = false;
+        ASSERT_FALSE(doc->FileClose(false, true, true, QString(), closed));
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_EQ(testdb::fileBytes(working), atTheName) << "the file at the old name";
+    }
+}
+
+// Without this (a mend), a save that failed, and whose working copy could
+// then not be opened again because it had gone away, told the user that the
+// unsaved changes were kept in that file, which no longer existed, and to
+// look for it at the next start. Here the copy is removed after the close,
+// and a file-size limit stops both the write and the new copy: the user is
+// told that the changes are lost, and no file is named as holding them.
+TEST_F(LifeCycle, aFailedSaveNamesNoFileAsHoldingTheWorkWhenItsCopyWentAway)
+{
+    makeProjectFile(QStringLiteral("g.zel"), QStringLiteral("旧"));
+    const QByteArray before = testdb::fileBytes(docs + QStringLiteral("g.zel"));
+    // The document lives in the child alone: the locks of its files are the
+    // child's.
+    const int answer = testsupport::inChildProcess([&] {
+        EventLog log;
+        auto doc = document(log);
+        if (doc->FileOpen(QStringLiteral("g.zel"), true, QString()))
+            return 4;
+        doc->setKeitouMei(1, QStringLiteral("新"));
+        const QString working = doc->Database()->Name();
+        std::optional<testsupport::ScopedFileSizeLimit> limit;
+        QObject::connect(doc.get(), &clsBukkenData::BeforeUpdate, [&] {
+            removeWorkingCopy(working);
+            limit.emplace(rlim_t(4096));
+        });
+        script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("g.zel に書き込めません。")));
+        script.expect(ui::Answer::msgBox(ui::vbOK, QStringLiteral("作業中のデータを開き直せませんでした。")));
+        bool saved = false;
+        if (!doc->FileClose(true, false, true, QString(), saved) || saved || doc->IsOpen())
+            return 1;
+        limit.reset();
+        const QString told = script.shown().back().prompt;
+        const bool namesGoneFile =
+            told.contains(QStringLiteral("残っています")) || told.contains(QStringLiteral("次回の起動時"));
+        const bool saysLost = told.contains(
+            working + QStringLiteral(" が見つからないため、保存していない変更は失われました。"));
+        if (namesGoneFile || !saysLost)
+            std::fprintf(stderr, "told: %s\n", qPrintable(told));
+        return namesGoneFile ? 2 : !saysLost ? 3 : 0;
+    });
+    EXPECT_EQ(answer, 0) << "1: not a failed save, 2: a gone file named as holding the work, 3: not told "
+                            "what became of the work, 4: not opened, 128+n: ended by signal n";
+    EXPECT_EQ(testdb::fileBytes(docs + QStringLiteral("g.zel")), before);
+}
+
+// Without this, nothing noticed leftovers being removed from a working
+// folder that others can list (0755) or that lies in a folder others can
+// write without the sticky bit: the names there may be anyone's. Nothing is
+// removed from such a folder; from a folder of the user's alone the same
+// leftovers go.
+TEST_F(LifeCycle, leftoversAreRemovedOnlyFromAFolderOfTheUsersAlone)
+{
+    const QString open = testsupport::makeTempFolder(QStringLiteral("open"));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const struct
+    {
+        const char *name;
+        QString folder;
+        mode_t mode;
+        bool removed;
+    } cases[] = {
+        {"a folder others can list", testsupport::makeTempFolder(QStringLiteral("listed")), 0755, false},
+        {"a folder in one others can write", open + QStringLiteral("inner/"), 0700, false},
+        {"a folder of the user's alone", testsupport::makeTempFolder(QStringLiteral("alone")), 0700, true},
+    };
+    const int32_t settle = std::exchange(clsBukkenData::LeftoverSettleSeconds, 0);
+    const auto restoreSettle = qScopeGuard([&] { clsBukkenData::LeftoverSettleSeconds = settle; });
+    const QString workingFolder = modPublic::TempFolder;
+    const auto restoreFolder = qScopeGuard([&] { modPublic::TempFolder = workingFolder; });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(c.folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), c.mode), 0);
+        // Leftovers that hold nothing to lose: an empty file and a database
+        // without a document's mark.
+        const QString empty = c.folder + QStringLiteral("ZELDEAD1.tmp");
+        const QString unmarked = c.folder + QStringLiteral("ZELDEAD2.tmp");
+        testdb::writeFile(empty, QByteArray());
+        ASSERT_TRUE(QFile::copy(modPublic::MasterFolder + QStringLiteral("ZelMaster.mdb"), unmarked));
+        // The user's alone already: a hold that narrowed them would change
+        // them anew.
+        for (const QString &left : {empty, unmarked})
+            ASSERT_EQ(::chmod(QFile::encodeName(left).constData(), 0600), 0);
+        modPublic::TempFolder = c.folder;
+        // Settled: the clock has passed their making (a change within the
+        // current millisecond still counts as lately).
+        for (int guard = 0; guard < 10000; ++guard) {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            if (QFileInfo(empty).metadataChangeTime() < now && QFileInfo(unmarked).metadataChangeTime() < now)
+                break;
+            QThread::msleep(1);
+        }
+        EXPECT_EQ(clsBukkenData::RemoveLeftoverWorkFiles(), c.removed ? 2 : 0);
+        EXPECT_EQ(QFile::exists(empty), !c.removed);
+        EXPECT_EQ(QFile::exists(unmarked), !c.removed);
+    }
 }
 
 // An older file asks before its conversion; No ends the open and leaves no

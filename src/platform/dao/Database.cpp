@@ -791,6 +791,17 @@ void Database::Close()
     }
 }
 
+void Database::FoldLog()
+{
+    Connection &c = *m_conn;
+    c.requireOpen();
+    if (c.readOnly)
+        return;
+    // The first column tells whether a reader kept part of the log back.
+    if (detail::queryText(c.db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) != QLatin1String("0"))
+        throw VbError(VbErr::DbFileLocked);
+}
+
 bool Database::IsOpen() const
 {
     return m_conn && m_conn->isOpen();

@@ -107,6 +107,12 @@ public:
     // closed all the same; a log that was not folded back stays beside the
     // file and the next open applies it.
     void Close();
+    // Folds the log into the database file through the files the database
+    // holds open, whatever its name leads to by now, so that the file alone
+    // holds every committed write: a copy read through another descriptor of
+    // that file (a FileHold's) is whole. Nothing for a read-only database.
+    // Raises the disk's error (61 for no room or the file-size limit).
+    void FoldLog();
     // For a database whose files are deleted (DeleteFiles) once it is
     // closed: the close then neither folds the log back into the file nor
     // waits for the disk.

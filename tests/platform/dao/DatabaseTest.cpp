@@ -563,6 +563,53 @@ TEST(DatabaseWrites, aWriteBeyondTheFileSizeLimitFailsAsNoRoomAndSaysWhy)
     EXPECT_EQ(answer, 0) << "1: no limit, 2: another error, 3: no error, 128+n: ended by signal n";
 }
 
+// Without this, nothing noticed a close stopped by the file-size limit of the
+// process being told as a full disk (「ディスクの空き容量が不足していま
+// す。」) with the disk far from full. The close folds the log back into the
+// file, which grows beyond the limit: it says that the file grew beyond the
+// limit, and what was committed is found by the next open.
+TEST(DatabaseWrites, aCloseBeyondTheFileSizeLimitSaysSoAndLosesNothing)
+{
+    const QString path = daotest::newDatabasePath();
+    const TableDef t = sampleDefinitions()[1];
+    constexpr int kRecords = 400;
+    const int answer = testsupport::inChildProcess([&] {
+        auto db = Database::Create(path);
+        db->CreateTable(t);
+        db->Close();
+        db = Database::Open(path, true, false);
+        auto rs = db->OpenTable(t.Name);
+        const QString text(1000, QLatin1Char('x'));
+        for (int i = 0; i < kRecords; ++i) {
+            rs->AddNew();
+            rs->setValue(QStringLiteral("RecNum"), i);
+            rs->setValue(QStringLiteral("Bikou"), text);
+            rs->Update();
+        }
+        rs->Close();
+        // The records lie in the log; the file itself is still small.
+        if (QFileInfo(path + QStringLiteral("-wal")).size() < 4 * QFileInfo(path).size())
+            return 1;
+        if (!testsupport::limitFileSize(rlim_t(QFileInfo(path).size() + 16384)))
+            return 2;
+        try {
+            db->Close();
+        } catch (const VbError &error) {
+            if (error.number() == VbErr::DiskFull &&
+                error.description() ==
+                    QStringLiteral("ファイルのサイズが、このプログラムに許された上限を超えました。"))
+                return db->IsOpen() ? 5 : 0;
+            std::fprintf(stderr, "error %d: %s\n", error.number(), qPrintable(error.description()));
+            return 3;
+        }
+        return 4; // the limit never stopped the close
+    });
+    EXPECT_EQ(answer, 0)
+        << "1: the log not larger than the file, 2: no limit, 3: another error, 4: no error, "
+           "5: left open, 128+n: ended by signal n";
+    EXPECT_EQ(Database::Open(path, true, false)->OpenTable(t.Name)->RecordCount(), kRecords);
+}
+
 // Names taken from files go through quoting, never into SQL text as they are;
 // the one SQL selection takes its values as parameters.
 TEST(DatabaseNames, workWithQuotesAndJapaneseInTablesFieldsIndexesAndSql)
