@@ -32,7 +32,20 @@ QString makeTempFolder(const QString &name)
     return path;
 }
 
-OccupiedTempFileNames::OccupiedTempFileNames(const QString &folder, const QString &prefix, const QString &free)
+std::vector<FolderNotTheUsersAlone> foldersNotTheUsersAlone()
+{
+    const QString listed = makeTempFolder(QStringLiteral("listed"));
+    ::chmod(QFile::encodeName(listed).constData(), 0755);
+    const QString open = makeTempFolder(QStringLiteral("open"));
+    ::chmod(QFile::encodeName(open).constData(), 0777);
+    const QString inner = open + QStringLiteral("inner/");
+    QDir().mkpath(inner);
+    ::chmod(QFile::encodeName(inner).constData(), 0700);
+    return {{"a folder others can list", listed}, {"a folder in one others can write", inner}};
+}
+
+OccupiedTempFileNames::OccupiedTempFileNames(const QString &folder, const QString &prefix,
+                                             const QString &free)
 {
     // Hard links of a few empty files (a file takes at most some 65,000
     // links): 65,535 names in a moment.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -23,6 +24,15 @@ QString binaryDir();
 // A fresh folder under the test's private HOME, for the test's user alone
 // (0700, as a working folder must be); ends with "/".
 QString makeTempFolder(const QString &name);
+// A folder whose names may be anyone's, made and given its mode: one others
+// can list (0755, as older versions left the working folder) and one of the
+// user's own below a folder others can write without the sticky bit.
+struct FolderNotTheUsersAlone
+{
+    const char *name;
+    QString folder;
+};
+std::vector<FolderNotTheUsersAlone> foldersNotTheUsersAlone();
 
 // Takes, while it lives, every unique name that win32::GetTempFileName can
 // make in folder with prefix (a hexadecimal number 1..FFFF and ".tmp") but

@@ -6,9 +6,9 @@
 #include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
 #include "foundation/modPublic.h"
-#include "platform/win32/Files.h"
 #include "platform/ScopedHook.h"
 #include "platform/Waiting.h"
+#include "platform/win32/Files.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Profile.h"
 
@@ -45,9 +45,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +89,27 @@ std::unique_ptr<QProcess> startThisTest(const char *test, const QList<std::pair<
     process->start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=SharedSettingsTest.") + QLatin1String(test)});
     return process;
+}
+
+// What another program can do to the lock file while a window holds the
+// lock on it: delete it, or put a new file in its place.
+struct LockFileChange
+{
+    const char *name;
+    std::function<void()> change;
+};
+
+std::vector<LockFileChange> lockFileChanges(const QByteArray &lock)
+{
+    return {
+        {"deleted", [lock] { ::unlink(lock.constData()); }},
+        {"replaced",
+         [lock] {
+             const QByteArray made = lock + ".new";
+             ::close(::open(made.constData(), O_RDWR | O_CREAT | O_TRUNC, 0644));
+             ::rename(made.constData(), lock.constData());
+         }},
+    };
 }
 
 class SharedSettingsTest : public ::testing::Test
@@ -846,19 +867,7 @@ TEST_F(SharedSettingsTest, AHolderThatRunsIsWaitedForUntilItLetsGo)
 TEST_F(SharedSettingsTest, AWaitForALockFileNoLongerThereIsNotTakenOver)
 {
     const QByteArray lock = QFile::encodeName(path + QStringLiteral(".lock"));
-    const struct
-    {
-        const char *name;
-        std::function<void()> change;
-    } cases[] = {
-        {"deleted", [&] { ::unlink(lock.constData()); }},
-        {"replaced",
-         [&] {
-             const QByteArray made = lock + ".new";
-             ::close(::open(made.constData(), O_RDWR | O_CREAT | O_TRUNC, 0644));
-             ::rename(made.constData(), lock.constData());
-         }},
-    };
+    const std::vector<LockFileChange> cases = lockFileChanges(lock);
     int round = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1113,19 +1122,7 @@ TEST_F(SharedSettingsTest, AWriteWhoseLockFileWasReplacedKeepsWhatOthersWroteMea
         return;
     }
     const QByteArray lock = QFile::encodeName(path + QStringLiteral(".lock"));
-    const struct
-    {
-        const char *name;
-        std::function<void()> change;
-    } cases[] = {
-        {"deleted", [&] { ::unlink(lock.constData()); }},
-        {"replaced",
-         [&] {
-             const QByteArray made = lock + ".new";
-             ::close(::open(made.constData(), O_RDWR | O_CREAT | O_TRUNC, 0644));
-             ::rename(made.constData(), lock.constData());
-         }},
-    };
+    const std::vector<LockFileChange> cases = lockFileChanges(lock);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString round = QLatin1String(c.name);

@@ -842,27 +842,23 @@ TEST_F(LifeCycle, aFailedSaveNamesNoFileAsHoldingTheWorkWhenItsCopyWentAway)
 // leftovers go.
 TEST_F(LifeCycle, leftoversAreRemovedOnlyFromAFolderOfTheUsersAlone)
 {
-    const QString open = testsupport::makeTempFolder(QStringLiteral("open"));
-    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
-    const struct
+    struct Case
     {
         const char *name;
         QString folder;
-        mode_t mode;
         bool removed;
-    } cases[] = {
-        {"a folder others can list", testsupport::makeTempFolder(QStringLiteral("listed")), 0755, false},
-        {"a folder in one others can write", open + QStringLiteral("inner/"), 0700, false},
-        {"a folder of the user's alone", testsupport::makeTempFolder(QStringLiteral("alone")), 0700, true},
     };
+    std::vector<Case> cases;
+    for (const testsupport::FolderNotTheUsersAlone &unsafe : testsupport::foldersNotTheUsersAlone())
+        cases.push_back({unsafe.name, unsafe.folder, false});
+    cases.push_back(
+        {"a folder of the user's alone", testsupport::makeTempFolder(QStringLiteral("alone")), true});
     const int32_t settle = std::exchange(clsBukkenData::LeftoverSettleSeconds, 0);
     const auto restoreSettle = qScopeGuard([&] { clsBukkenData::LeftoverSettleSeconds = settle; });
     const QString workingFolder = modPublic::TempFolder;
     const auto restoreFolder = qScopeGuard([&] { modPublic::TempFolder = workingFolder; });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(QDir().mkpath(c.folder));
-        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), c.mode), 0);
         // Leftovers that hold nothing to lose: an empty file and a database
         // without a document's mark.
         const QString empty = c.folder + QStringLiteral("ZELDEAD1.tmp");

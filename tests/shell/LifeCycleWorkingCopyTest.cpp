@@ -32,12 +32,7 @@ protected:
     void reloadWindow()
     {
         frmMain::unload();
-        form = window();
-        form->resize(1200, 800);
-        form->activateWindow();
-        QApplication::setActiveWindow(form);
-        QCoreApplication::processEvents();
-        grid = form->ssKeitouMeisai;
+        showWindow();
     }
 
     // A table project typed into the grid (two duct rows of 100 and 200
@@ -241,22 +236,9 @@ namespace {
 // at.
 TEST_F(LifeCycleWorkingCopy, AStartOffersOnlyTheRecordedCopyOfAFolderThatIsNotTheUsersAlone)
 {
-    const QString open = testsupport::makeTempFolder(QStringLiteral("open"));
-    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
-    const struct
-    {
-        const char *name;
-        QString folder;
-        mode_t mode;
-    } cases[] = {
-        {"a folder others can list", testsupport::makeTempFolder(QStringLiteral("listed")), 0755},
-        {"a folder in one others can write", open + QStringLiteral("inner/"), 0700},
-    };
-    for (const auto &c : cases) {
+    for (const testsupport::FolderNotTheUsersAlone &c : testsupport::foldersNotTheUsersAlone()) {
         SCOPED_TRACE(c.name);
         frmMain::unload();
-        ASSERT_TRUE(QDir().mkpath(c.folder));
-        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), c.mode), 0);
         // Two copies of a document's open working database, as a killed
         // window leaves them; a record names the first.
         const QString recorded = c.folder + QStringLiteral("ZELREC1.tmp");

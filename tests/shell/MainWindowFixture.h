@@ -39,13 +39,19 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
+        showWindow();
+        scrollHomeFirst = true;
+    }
+
+    // The main window (loaded when it is not), sized, active and shown.
+    void showWindow()
+    {
         form = window();
         form->resize(1200, 800);
         form->activateWindow();
         QApplication::setActiveWindow(form);
         QCoreApplication::processEvents();
         grid = form->ssKeitouMeisai;
-        scrollHomeFirst = true;
     }
 
     // A new project (File > New) of the given input type: 1 drawn, 2 typed
