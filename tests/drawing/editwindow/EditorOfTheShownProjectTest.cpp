@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLocalServer>
 #include <QScopeGuard>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -440,13 +441,24 @@ TEST_F(EditorOfTheShownProject, AFileHandedOverWhileTheEditorIsInFrontIsRefusedN
 
 // Without this (a mend), an editor whose project had been replaced under it
 // stored the changes of its next action, counted from the drawing of the
-// project it had loaded, into the project open now.
+// project it had loaded, into the project open now; a new system name typed
+// in it before went to the system of the same number there.
 TEST_F(EditorOfTheShownProject, AnEditorWritesIntoNoProjectButTheOneItLoaded)
 {
     const QString other = drawnProject(QStringLiteral("other.zel"), true);
     const QString otherWhole = wholeProject(*gBukkenData);
+    const QString otherName = gBukkenData->KeitouMei(1);
     drawnProject(QStringLiteral("drawn.zel"), false);
     ASSERT_NO_FATAL_FAILURE(editAgain());
+
+    // The user renames the system in the editor (F2 on its selector) and
+    // has typed the new name.
+    editor->activateWindow();
+    QApplication::setActiveWindow(editor);
+    editor->cmbKeitou->setFocus();
+    editor->mnuEditKeitouName->trigger();
+    ASSERT_TRUE(editor->txtKeitouName->isVisible());
+    editor->txtKeitouName->setText(QStringLiteral("改名した系統"));
 
     // The other project opened into the shown document under the editor,
     // past every command of the window.
@@ -457,6 +469,9 @@ TEST_F(EditorOfTheShownProject, AnEditorWritesIntoNoProjectButTheOneItLoaded)
     ASSERT_FALSE(document.FileOpen(QFileInfo(other).fileName(), true, QString()));
 
     testsupport::SoftAsserts asserts;
+    QTest::keyClick(editor->txtKeitouName, Qt::Key_Return);
+    EXPECT_FALSE(editor->txtKeitouName->isVisible());
+    EXPECT_EQ(document.KeitouMei(1), otherName);
     tool(6);
     drag(16, 10, 20, 14);
     script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("経路が計算されていません。")));
