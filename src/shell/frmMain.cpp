@@ -667,7 +667,8 @@ void frmMain::Form_FirstActivate()
     modUtilityForm::SetBusyPointer(false);
 
     if (!modMain::IsJapaneseLocale()) {
-        ui::MsgBox(QStringLiteral("コントロールパネルの地域を「日本語」に設定してから再起動してください。"),
+        ui::MsgBox(QStringLiteral("ロケールを日本語 (例: ") + modMain::JapaneseLocaleSetting() +
+                       QStringLiteral(") に設定してから再起動してください。"),
                    ui::vbOKOnly | ui::vbCritical);
         unloadSelf();
         return;
