@@ -50,10 +50,12 @@ QPoint FittedCorner(const QRect &frame, const QRect &work, const QRect &keep)
 
 namespace {
 
-// A shown window with a frame of the desktop's around it.
+// A shown window in its normal state with a frame of the desktop's around
+// it.
 bool framed(const QWindow *window)
 {
-    if (!window || !window->isVisible() || window->flags().testFlag(Qt::FramelessWindowHint))
+    if (!window || !window->isVisible() || window->flags().testFlag(Qt::FramelessWindowHint) ||
+        (window->windowStates() & WideStates))
         return false;
     const Qt::WindowType type = window->type();
     if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)

@@ -40,13 +40,23 @@ struct Placement
 // no screen is attached at all.
 QScreen *ScreenFor(const QRect &rect);
 
+// The states in which the window manager gives a window a rectangle of its
+// own, keeping the normal one to give back. It frames the window otherwise
+// then: a maximised window without its borders, a full-screen one without
+// any frame.
+inline constexpr Qt::WindowStates WideStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
 // The frame margins a window about to be shown can expect: those of
 // `owner` (the window it names as its owner) when that is shown with a
 // frame, else those of the window with the focus, else those of any shown
-// window with a frame. Menus, tooltips and frameless windows stand for no
-// frame: a dialog opened from a menu has the menu as its focus window, and
-// taking its missing frame for the dialog's let the dialog's frame reach
-// beyond the screen. None while no window has a frame yet.
+// window with a frame. Only a window in its normal state counts: the normal
+// rectangle of a window placed maximised, fitted with the frame of its
+// maximised owner, was as large as the maximised window, and the window
+// manager gave it back with its borders beyond the work area (the program
+// heard of no change to fit). Menus, tooltips and frameless windows stand
+// for no frame: a dialog opened from a menu has the menu as its focus
+// window, and taking its missing frame for the dialog's let the dialog's
+// frame reach beyond the screen. None while no window has a frame yet.
 QMargins ExpectedFrameMargins(const QWindow *owner);
 
 // The largest size of a window anybody's screen can hold, on each side: a
@@ -96,9 +106,9 @@ template <typename Window> bool FrameKnown(const Window *window)
 
 // The margins of the frame the window manager draws around a window. A
 // window never shown has no frame yet; it will get the frame its owner's
-// window has (or, without a visible owner, see ExpectedFrameMargins), so
-// that frame stands for it. None for a window drawn without a frame, and
-// none where the desktop draws no frames.
+// window has in its normal state (or, without a visible owner in that
+// state, see ExpectedFrameMargins), so that frame stands for it. None for a
+// window drawn without a frame, and none where the desktop draws no frames.
 template <typename Window> QMargins FrameMargins(const Window *window)
 {
     const auto between = [](const QRect &frame, const QRect &inside) {
@@ -111,7 +121,7 @@ template <typename Window> QMargins FrameMargins(const Window *window)
         return between(window->frameGeometry(), window->geometry());
     if (const auto *owner = window->parentWidget()) {
         const auto *top = owner->window();
-        if (top->isVisible())
+        if (top->isVisible() && !(top->windowState() & WideStates))
             return between(top->frameGeometry(), top->geometry());
     }
     return ExpectedFrameMargins(NamedOwnerOf(window));
@@ -225,7 +235,7 @@ template <typename Window> QPoint CornerInWorkArea(Window *window, const QRect &
 // normal, while its native window was maximised, until the desktop told it.
 template <typename Window> void KeepInWorkArea(Window *window, const QRect &keep = {})
 {
-    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (window->windowState() & WideStates)
         return;
     const QPoint corner = CornerInWorkArea(window, keep);
     if (corner != OuterRect(window).topLeft())
@@ -240,7 +250,7 @@ template <typename Window> void KeepInWorkArea(Window *window, const QRect &keep
 // is the desktop's to place.
 template <typename Window> void FitInWorkArea(Window *window, const QRect &keep = {})
 {
-    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (window->windowState() & WideStates)
         return;
     if (IsSizable(window) && !window->isMinimized()) {
         const QSize size = window->size();

@@ -5,11 +5,12 @@
 #include "shell/frmMain.h"
 #include "shell/frmHelp.h"
 
-#include "fitting/frmKyokubuTeikouSettei.h"
 #include "drawing/edit/modEditObject.h"
 #include "drawing/editor/EditorCanvasHost.h"
+#include "drawing/editor/frmCanvasMain.h"
 #include "drawing/model/modCanvas.h"
 #include "drawing/render/clsCanvas.h"
+#include "fitting/frmKyokubuTeikouSettei.h"
 #include "foundation/CanvasLimits.h"
 #include "foundation/WorkingCopyRecords.h"
 #include "foundation/clsINIFile.h"
@@ -18,6 +19,7 @@
 #include "grid/KeitouMeisaiRules.h"
 #include "grid/clsEditSpread.h"
 #include "grid/modPublic_Controls.h"
+#include "grid/modUtilityForm.h"
 #include "platform/dao/Database.h"
 #include "platform/spread/Spread.h"
 #include "platform/ui/Application.h"
@@ -32,7 +34,6 @@
 #include "project/clsBukkenData.h"
 #include "shell/modHelp.h"
 #include "shell/modMain.h"
-#include "grid/modUtilityForm.h"
 #include "shell/modUtilityOther.h"
 
 #include <QAction>
@@ -666,7 +667,8 @@ void frmMain::Form_FirstActivate()
     modUtilityForm::SetBusyPointer(false);
 
     if (!modMain::IsJapaneseLocale()) {
-        ui::MsgBox(QStringLiteral("コントロールパネルの地域を「日本語」に設定してから再起動してください。"),
+        ui::MsgBox(QStringLiteral("ロケールを日本語 (例: ") + modMain::JapaneseLocaleSetting() +
+                       QStringLiteral(") に設定してから再起動してください。"),
                    ui::vbOKOnly | ui::vbCritical);
         unloadSelf();
         return;
@@ -1089,16 +1091,30 @@ void frmMain::lblDDEFileName_Change()
     const QString path = lblDDEFileName->text();
     if (path.isEmpty())
         return;
-    // A path that arrives while a dialog of this program is open is not
-    // opened behind it; the user is told, so that it is not lost unseen.
-    const QWidget *active = QApplication::activeWindow();
-    if (!QApplication::activeModalWidget() && (active == nullptr || active == this))
-        OpenFileByPath(path, true);
-    else
-        ui::MsgBox(QStringLiteral("'") + path +
-                       QStringLiteral("' を開けませんでした。\r\n開いているダイアログボックスを閉じてから、"
-                                      "もう一度開いてください。"),
+    // A path that arrives while a dialog of this program or the drawing
+    // editor is in front is not opened behind it. With no window of the
+    // program in front, the editor closes first, as its 閉じる closes it;
+    // the user may keep it. Either way the user is told what must close
+    // first, so that the path is not lost unseen.
+    const auto notOpened = [&path](const QString &inFront) {
+        ui::MsgBox(QStringLiteral("'") + path + QStringLiteral("' を開けませんでした。\r\n開いている") +
+                       inFront + QStringLiteral("を閉じてから、もう一度開いてください。"),
                    ui::vbOKOnly | ui::vbExclamation);
+    };
+    const auto editorWindow = [] {
+        return QStringLiteral("「") + frmCanvasMain::instance()->windowTitle() +
+               QStringLiteral("」ウィンドウ");
+    };
+    const QWidget *active = QApplication::activeWindow();
+    // The editor's palette is a window of the editor's own.
+    const QWidget *editor = frmCanvasMain::instance();
+    const bool editorInFront = editor && active && (active == editor || active->parentWidget() == editor);
+    if (QApplication::activeModalWidget() || (active && active != this && !editorInFront))
+        notOpened(QStringLiteral("ダイアログボックス"));
+    else if (editorInFront || !closeDrawingEditor())
+        notOpened(editorWindow());
+    else
+        OpenFileByPath(path, true);
     pokeDDEItem(lblDDEFileName, QString());
 }
 

@@ -134,6 +134,23 @@ bool IsJapaneseLocale()
     return QLocale::system().language() == QLocale::Japanese;
 }
 
+QString JapaneseLocaleSetting()
+{
+    // The system locale is that of the first of these that is set; where
+    // that is Japanese, LANGUAGE, a list of languages, named another first.
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (value.isEmpty())
+            continue;
+        if (QLocale(value).language() != QLocale::Japanese)
+            return QString::fromLatin1(name) + QStringLiteral("=ja_JP.UTF-8");
+        if (!qEnvironmentVariable("LANGUAGE").isEmpty())
+            return QStringLiteral("LANGUAGE=ja");
+        break;
+    }
+    return QStringLiteral("LANG=ja_JP.UTF-8");
+}
+
 bool Main(const QStringList &arguments)
 {
     return Main(arguments, win32::ProgramFolder(),

@@ -97,5 +97,9 @@ bool InstallQtTranslations();
 
 // The system locale's language is Japanese.
 bool IsJapaneseLocale();
+// What to set for a Japanese locale, named to a user started under another:
+// the environment variable that gave the system locale its language, with a
+// Japanese value ("LC_ALL=ja_JP.UTF-8"); LANG when none is set.
+QString JapaneseLocaleSetting();
 
 } // namespace modMain

@@ -9,6 +9,8 @@
 
 #include "common/FileSizeLimit.h"
 
+#include <QProcessEnvironment>
+
 namespace {
 
 using shelltest::StartedProgram;
@@ -126,6 +128,52 @@ TEST_F(StartedProgramTest, UnderASmallFileSizeLimitOpeningAProjectSaysSoAndThePr
         EXPECT_TRUE(StartedProgram::eventually(toldTwice, true)) << seen.toStdString();
         EXPECT_EQ(program.state().toStdString(), "running") << seen.toStdString();
         EXPECT_FALSE(seen.contains(QStringLiteral("'ZelMaster.mdb' を開けません"))) << seen.toStdString();
+    }
+}
+
+// Without this, a start under a locale of another language said
+// 「コントロールパネルの地域を「日本語」に設定してから再起動してください。」, a
+// setting this platform does not have. The program names the environment
+// variable that gave it its language, with a Japanese value, and ends.
+TEST_F(StartedProgramTest, AStartUnderAnotherLanguageNamesTheSettingOfAJapaneseLocaleAndEnds)
+{
+    frmMain::unload();
+    const struct
+    {
+        const char *name;
+        QStringList environment;
+        QString setting;
+    } cases[] = {
+        {"no locale set", {}, QStringLiteral("LANG=ja_JP.UTF-8")},
+        {"LANG=C", {QStringLiteral("LANG=C")}, QStringLiteral("LANG=ja_JP.UTF-8")},
+        {"an English LANG", {QStringLiteral("LANG=en_US.UTF-8")}, QStringLiteral("LANG=ja_JP.UTF-8")},
+        {"LC_ALL=C over a Japanese LANG",
+         {QStringLiteral("LANG=ja_JP.UTF-8"), QStringLiteral("LC_ALL=C")},
+         QStringLiteral("LC_ALL=ja_JP.UTF-8")},
+        {"an English LC_MESSAGES over a Japanese LANG",
+         {QStringLiteral("LANG=ja_JP.UTF-8"), QStringLiteral("LC_MESSAGES=en_US.UTF-8")},
+         QStringLiteral("LC_MESSAGES=ja_JP.UTF-8")},
+        {"LANGUAGE=en over a Japanese LANG",
+         {QStringLiteral("LANG=ja_JP.UTF-8"), QStringLiteral("LANGUAGE=en")},
+         QStringLiteral("LANGUAGE=ja")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartedProgram program(programFolder, {}, [&c](QProcess &process) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const char *name : {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+                environment.remove(QString::fromLatin1(name));
+            for (const QString &setting : c.environment)
+                environment.insert(setting.section(QLatin1Char('='), 0, 0),
+                                   setting.section(QLatin1Char('='), 1));
+            process.setProcessEnvironment(environment);
+        });
+        EXPECT_TRUE(program.ends());
+        const QString output = program.output();
+        EXPECT_TRUE(output.contains(QStringLiteral("ロケールを日本語 (例: ") + c.setting +
+                                    QStringLiteral(") に設定してから再起動してください。")))
+            << output.toStdString();
+        EXPECT_EQ(program.state().toStdString(), "ended (with 0)");
     }
 }
 

@@ -696,6 +696,62 @@ TEST_F(Startup, ANameAnotherUserTookFirstIsNeverHandedTheFile)
     }
 }
 
+// Without this, a parent folder that others can write without the sticky bit
+// (where they can rename the user's folder away and put their own in its
+// place) could hold the hand-over's socket folder: the running instance
+// listened there and a second start handed its file to whatever listened
+// there. Where no runtime folder is named and the home holds none, the
+// channel's folder is chosen in /tmp instead of under such a temporary
+// folder, and neither end uses a folder under it; a sticky parent, as /tmp,
+// and one of the user's own serve.
+TEST_F(Startup, AHandOverFolderUnderAParentOthersCanRenameInIsNotUsed)
+{
+    const struct
+    {
+        const char *name;
+        mode_t parent;
+        bool used;
+    } cases[] = {
+        {"writable by others without the sticky bit", 0777, false},
+        {"writable by others with the sticky bit", 01777, true},
+        {"the user's own, that others can list", 0755, true},
+    };
+    const ShortPatience patience;
+    const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", nullptr);
+    // "/" is no home of the user's own to hold the channel.
+    const QByteArray root("/");
+    const ScopedEnv homeEnv("HOME", &root);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir parent(QStringLiteral("/tmp/zel-parent-XXXXXX"));
+        ASSERT_TRUE(parent.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(parent.path()).constData(), c.parent), 0);
+        const QByteArray temp = QFile::encodeName(parent.path());
+        const ScopedEnv tempEnv("TMPDIR", &temp);
+        const QString folder = parent.filePath(QStringLiteral("zel-%1").arg(::geteuid()));
+        EXPECT_EQ(QFileInfo(channel()).path() == folder, c.used) << channel().toStdString();
+
+        const QString name = folder + QStringLiteral("/s");
+        QString error;
+        std::unique_ptr<QLocalServer> server(modMain::StartHandOverServer(name, &error));
+        EXPECT_EQ(server != nullptr, c.used) << error.toStdString();
+        if (c.used) {
+            EXPECT_EQ(modMain::HandOver(name, QString()), modMain::HandOverResult::Taken);
+            continue;
+        }
+        EXPECT_TRUE(error.contains(folder)) << error.toStdString();
+        // A socket put there by another process, in a folder of the user's
+        // alone, is no instance of the user's: a second start hands it
+        // nothing.
+        server.reset();
+        ::mkdir(QFile::encodeName(folder).constData(), 0700);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        QLocalServer planted;
+        ASSERT_TRUE(planted.listen(name)) << planted.errorString().toStdString();
+        EXPECT_EQ(modMain::HandOver(name, QString()), modMain::HandOverResult::NoInstance);
+    }
+}
+
 // Without this, a process of another user at the other end of the socket was
 // handed the file (a server that the administrator linked into the user's
 // folder), or was heard and opened a file of its choice in the user's window

@@ -7,6 +7,7 @@
 
 #include "common/WindowWalker.h"
 #include "common/XDesktop.h"
+#include "drawing/editor/frmCanvasMain.h"
 #include "platform/win32/Profile.h"
 #include "shell/HelpContents.h"
 
@@ -226,13 +227,14 @@ class FramedMainWindow : public ShellFixture
 {
 protected:
     // Starts the program on the desktop's display.
-    void startOn(const FramedDesktop &desktop, std::optional<StartedProgram> &program)
+    void startOn(const FramedDesktop &desktop, std::optional<StartedProgram> &program,
+                 const QStringList &arguments = {})
     {
         const QByteArray display = desktop.display().toLocal8Bit();
         const QByteArray xcb("xcb");
         ScopedEnv onDisplay("DISPLAY", &display);
         ScopedEnv platform("QT_QPA_PLATFORM", &xcb);
-        program.emplace(programFolder, QStringList());
+        program.emplace(programFolder, arguments);
     }
 };
 
@@ -409,6 +411,104 @@ TEST_F(FramedMainWindow, AWindowStoredMaximisedOpensMaximisedAndStoresItsNormalR
         SCOPED_TRACE(section.toStdString());
         const clsINIFile::WindowPlacement p = clsINIFile().ReadWindowPlacement(section, {});
         EXPECT_EQ(FormPlacement::ToText(p).toStdString(), stored.toStdString());
+    }
+}
+
+// Without this, the help stored maximised with a normal rectangle larger
+// than the screen (`[Help] Window=0,0,2000,1500,2`), asked with F1 from the
+// maximised main window and given back its normal size by the window
+// manager, came back with its frame 802×606 at -1,-1 on an 800×600 screen,
+// and beyond the screen at 1024×768 and 1600×1000 too: its normal rectangle
+// had been fitted with the frame of the maximised main window, which has no
+// borders, so it was as large as the maximised help, and the program heard
+// of no change to fit. The drawing editor, opened over the maximised main
+// window, did the same. The main window, the help and the editor, each
+// stored so, come back with the whole frame in the work area.
+TEST_F(FramedMainWindow, AWindowStoredMaximisedLargerThanTheScreenIsGivenBackInsideTheWorkArea)
+{
+    // A drawing-type project of one system, for the editor.
+    ini().setBukkenEditTypeID(1);
+    answerNewProjectDialog();
+    window()->mnuFileNew_Click();
+    gBukkenData->setKeitouMei(1, QStringLiteral("系統A"));
+    const QString project = docs + QStringLiteral("drawing.zel");
+    script->expect(ui::Answer::save(project));
+    window()->mnuFileSaveAs_Click();
+    frmCanvasMain::unload();
+    frmMain::unload();
+    HelpContents contents;
+    ASSERT_TRUE(contents.load(programFolder + QStringLiteral("help/")));
+    const QString help = contents.title();
+    const QString title = modMain::AppTitle();
+    const QString withProject = QStringLiteral("drawing.zel - ") + title;
+    const QString editor = QStringLiteral("アイソメ図作成");
+
+    const QSize screens[] = {QSize(800, 600), QSize(1024, 768), QSize(1600, 1000)};
+    for (const QSize &screen : screens) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+        FramedDesktop desktop(screen);
+        if (!desktop.lacking().isEmpty())
+            GTEST_SKIP() << desktop.lacking().toStdString();
+        for (const char *section : {"Main", "CanvasMain", "Help"})
+            store(QString::fromLatin1(section), QStringLiteral("0,0,2000,1500,2"));
+        std::optional<StartedProgram> program;
+        startOn(desktop, program);
+        const QRect work = desktop.workArea();
+        ASSERT_EQ(work, QRect(QPoint(), screen));
+        // Maximised, once the program has read all the window manager told it.
+        const auto maximised = [&](const QString &window) {
+            if (desktop.ask({QStringLiteral("ping"), window}) != QStringLiteral("1"))
+                return false;
+            const auto f = desktop.frame(window);
+            return f && f->second;
+        };
+        const auto opensMaximised = [&](const QString &window) {
+            return StartedProgram::eventually([&] { return maximised(window); }, true);
+        };
+        // Given back its normal size by the window manager, the window
+        // settles with its whole frame in the work area, and stays there
+        // once the program has taken in all the window manager told it.
+        const auto givenBackInside = [&](const QString &window) {
+            SCOPED_TRACE(window.toStdString());
+            desktop.ask({QStringLiteral("restore"), window});
+            const auto inside = [&] {
+                const auto f = desktop.frame(window);
+                return f && !f->second && work.contains(f->first);
+            };
+            EXPECT_TRUE(StartedProgram::eventually(inside, true)) << describe(desktop.frame(window));
+            ASSERT_EQ(desktop.ask({QStringLiteral("ping"), window}), QStringLiteral("1"));
+            EXPECT_TRUE(inside()) << describe(desktop.frame(window));
+        };
+        const auto closes = [&](const QString &window) {
+            desktop.ask({QStringLiteral("close"), window});
+            return !StartedProgram::eventually([&] { return desktop.frame(window).has_value(); }, false);
+        };
+
+        ASSERT_TRUE(opensMaximised(title))
+            << describe(desktop.frame(title)) << program->output().toStdString();
+        // Asked with F1 from the maximised main window.
+        desktop.ask({QStringLiteral("keys"), title, QStringLiteral("F1")});
+        ASSERT_TRUE(opensMaximised(help)) << describe(desktop.frame(help)) << program->output().toStdString();
+        givenBackInside(help);
+        ASSERT_TRUE(closes(help)) << describe(desktop.frame(help));
+
+        // The project handed over by a second start; the editor opens by
+        // itself on its system without rows while the main window is
+        // active, else from the menu.
+        StartedProgram second(programFolder, {project});
+        ASSERT_TRUE(second.ends()) << second.output().toStdString();
+        ASSERT_TRUE(opensMaximised(withProject)) << program->output().toStdString();
+        if (!desktop.frame(editor))
+            desktop.ask(
+                {QStringLiteral("keys"), withProject, QStringLiteral("Alt_L+t"), QStringLiteral("a")});
+        ASSERT_TRUE(opensMaximised(editor))
+            << describe(desktop.frame(editor)) << program->output().toStdString();
+        givenBackInside(editor);
+        ASSERT_TRUE(closes(editor)) << describe(desktop.frame(editor));
+
+        givenBackInside(withProject);
+        ASSERT_TRUE(closes(withProject)) << describe(desktop.frame(withProject));
+        ASSERT_TRUE(program->ends()) << program->output().toStdString();
     }
 }
 

@@ -52,9 +52,7 @@ constexpr char RestoredFrameProperty[] = "ui::ScreenFit.restoredFrame";
 // hear of it: once the window is mapped, it is placed again.
 constexpr char OversizeProperty[] = "ui::ScreenFit.oversize";
 
-// The states in which the window manager gives the window a rectangle of
-// its own, keeping the normal one to give back.
-constexpr Qt::WindowStates WideStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+using FormPlacement::WideStates;
 // The states in which the window is not in its normal rectangle.
 constexpr Qt::WindowStates AwayStates = WideStates | Qt::WindowMinimized;
 

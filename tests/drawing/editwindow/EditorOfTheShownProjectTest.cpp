@@ -4,9 +4,10 @@
 // 開く, 新規作成, a recent file, a file handed over by a second start, the
 // program's end) closes the editor first, as its own 閉じる closes it: its
 // drawing goes into the project it belongs to, and the project shown next is
-// left as it was found. (A file dropped on the main window opens the same
-// way; while the editor is open the main window is disabled and takes no
-// drop.)
+// left as it was found. When the user keeps the editor at its close's
+// question, the command stops and the project stays shown with its editor,
+// as it was. (A file dropped on the main window opens the same way; while
+// the editor is open the main window is disabled and takes no drop.)
 #include "shell/DrawingEditorFixture.h"
 #include "shell/StartedProgram.h"
 
@@ -19,12 +20,15 @@
 #include "project/AisomeZuRecord.h"
 
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocalServer>
 #include <QScopeGuard>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <utility>
@@ -172,7 +176,9 @@ QString recordedWorkingCopy(StartedProgram &program, const QString &project)
 // the command line stayed open when the user took over a killed run's
 // working database: it still showed the closed project's drawing, and its
 // next action stored that drawing's changes into the recovered project,
-// over the recovered system's objects.
+// over the recovered system's objects. Kept open at its question, the
+// editor keeps its project shown, and the working database waits for the
+// next start.
 TEST_F(EditorOfTheShownProject, AnAcceptedRecoveryOfferClosesTheEditorOfTheCommandLinesProjectFirst)
 {
     const QString recovered = drawnProject(QStringLiteral("recovered.zel"), true);
@@ -187,23 +193,55 @@ TEST_F(EditorOfTheShownProject, AnAcceptedRecoveryOfferClosesTheEditorOfTheComma
 
     // The real program opens the other project and is killed, as a crash
     // ends it: its working database stays recorded.
+    QString working;
     {
         StartedProgram killed(programFolder, {recovered});
-        ASSERT_FALSE(recordedWorkingCopy(killed, recovered).isEmpty()) << killed.output().toStdString();
+        working = recordedWorkingCopy(killed, recovered);
+        ASSERT_FALSE(working.isEmpty()) << killed.output().toStdString();
     }
+    const auto stillRecorded = [&working] {
+        for (const WorkingCopyRecords::Record &record : WorkingCopyRecords().List())
+            if (QFileInfo(record.working) == QFileInfo(working))
+                return QFileInfo::exists(working);
+        return false;
+    };
 
-    // The start with the drawn project: its editor opens by itself, the
-    // offer comes over it, and the editor closes as its 閉じる closes it
-    // (with that close's question) before the project does.
-    script->expect(
-        Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
-    script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("経路が計算されていません。")));
     const auto servers = qApp->findChildren<QLocalServer *>(Qt::FindDirectChildrenOnly);
-    const auto closeServers = qScopeGuard([&servers] {
+    const auto closeNewServers = [&servers] {
         for (QLocalServer *server : qApp->findChildren<QLocalServer *>(Qt::FindDirectChildrenOnly))
             if (!servers.contains(server))
                 delete server;
-    });
+    };
+    const auto closeServers = qScopeGuard(closeNewServers);
+
+    // A start with the drawn project, whose editor opens by itself; the
+    // offer is accepted, and the user keeps the editor at its question: the
+    // take-over stops, the project stays shown with its editor as it was,
+    // and the working database stays, to be offered at the next start.
+    script->expect(
+        Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    script->expect(Answer::msgBox(ui::vbNo, QStringLiteral("経路が計算されていません。")));
+    ASSERT_TRUE(modMain::Main({shown}, programFolder, channel()));
+    form = frmMain::instance();
+    EXPECT_TRUE(script->remaining().empty());
+    ASSERT_TRUE(frmCanvasMain::loaded()) << "the editor the user kept was closed";
+    ASSERT_TRUE(gBukkenData->IsOpen());
+    EXPECT_EQ(gBukkenData->HyoujiFileName(false), QFileInfo(shown).fileName());
+    EXPECT_EQ(wholeProject(*gBukkenData), shownWhole);
+    EXPECT_TRUE(stillRecorded());
+    script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("経路が計算されていません。")));
+    frmCanvasMain::instance()->mnuFileClose->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gBukkenData->FileClose(false, true, true, QString(), saved);
+    frmMain::unload();
+    closeNewServers();
+
+    // The next start: the offer comes again and is accepted, and the editor
+    // closes as its 閉じる closes it (with that close's question) before the
+    // project does.
+    script->expect(
+        Answer::msgBox(ui::vbYes, QStringLiteral("削除されていないテンポラリファイルを見つけました。")));
+    script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("経路が計算されていません。")));
     ASSERT_TRUE(modMain::Main({shown}, programFolder, channel()));
     form = frmMain::instance();
     EXPECT_TRUE(script->remaining().empty()) << "the editor was not closed with the project it showed";
@@ -240,7 +278,11 @@ TEST_F(EditorOfTheShownProject, AnAcceptedRecoveryOfferClosesTheEditorOfTheComma
 // Without this (a mend), every command of the table below closed or
 // replaced the shown project under the open editor (the end refused to end
 // while it was open): the editor kept the closed project's drawing, and its
-// next action wrote into the project shown after.
+// next action wrote into the project shown after. Each command is given
+// first with the editor's question answered いいえ: the editor stays open
+// and the project stays shown as it was (without a mend, a file handed over
+// by a second start was then dropped without a word; it is said not
+// opened, naming the editor), then answered はい.
 TEST_F(EditorOfTheShownProject, EveryWayOfClosingOrReplacingTheShownProjectClosesItsEditorFirst)
 {
     const QString other = drawnProject(QStringLiteral("other.zel"), true);
@@ -250,21 +292,16 @@ TEST_F(EditorOfTheShownProject, EveryWayOfClosingOrReplacingTheShownProjectClose
         const char *way;
         // Closes or replaces the shown project.
         std::function<void()> run;
+        // Answers the dialog the command shows once the editor has closed.
+        std::function<void()> answerDialog;
         // Whether the project file `other` is shown after.
         bool opensOther;
+        // What the command says when the user keeps the editor; none when
+        // the user saw the command stop.
+        QString keptSays;
     } cases[] = {
-        {"開く",
-         [&] {
-             script->expect(Answer::open(other));
-             form->mnuFileOpen_Click();
-         },
-         true},
-        {"新規作成",
-         [&] {
-             answerNewProjectDialog();
-             form->mnuFileNew_Click();
-         },
-         false},
+        {"開く", [&] { form->mnuFileOpen_Click(); }, [&] { script->expect(Answer::open(other)); }, true, {}},
+        {"新規作成", [&] { form->mnuFileNew_Click(); }, [&] { answerNewProjectDialog(); }, false, {}},
         {"a recent file",
          [&] {
              for (int16_t n = 1; n <= 5; ++n)
@@ -274,19 +311,26 @@ TEST_F(EditorOfTheShownProject, EveryWayOfClosingOrReplacingTheShownProjectClose
                  }
              ADD_FAILURE() << "not among the recent files";
          },
-         true},
+         {},
+         true,
+         {}},
         {"a second start's hand-over while no window of the program is active",
          [&] {
              QApplication::setActiveWindow(nullptr);
              form->pokeDDEItem(form->lblDDEFileName, other);
          },
-         true},
+         {},
+         true,
+         QStringLiteral("'") + other +
+             QStringLiteral("' を開けませんでした。\r\n開いている「アイソメ図作成」ウィンドウを閉じてから")},
         {"the end",
          [&] {
              form->close();
              QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
          },
-         false},
+         {},
+         false,
+         {}},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -297,9 +341,35 @@ TEST_F(EditorOfTheShownProject, EveryWayOfClosingOrReplacingTheShownProjectClose
         ASSERT_NO_FATAL_FAILURE(editAgain());
         const QString edited = wholeProject(*gBukkenData);
 
+        // The editor kept: its own close's question answered いいえ, and
+        // nothing else asked.
+        script->expect(Answer::msgBox(ui::vbNo, QStringLiteral("経路が計算されていません。")));
+        if (!c.keptSays.isEmpty())
+            script->expect(Answer::msgBox(ui::vbOK, c.keptSays));
+        {
+            // A dialog of a command that went on is closed, so that it
+            // fails rather than waits.
+            QTimer pastTheEditor;
+            QObject::connect(&pastTheEditor, &QTimer::timeout, [] {
+                if (QWidget *dialog = QApplication::activeModalWidget()) {
+                    ADD_FAILURE() << "a dialog opened past the kept editor";
+                    dialog->close();
+                }
+            });
+            pastTheEditor.start(50);
+            c.run();
+        }
+        EXPECT_TRUE(script->remaining().empty()) << "the command went on past the kept editor";
+        ASSERT_TRUE(frmMain::isLoaded());
+        ASSERT_TRUE(frmCanvasMain::loaded()) << "the editor the user kept was closed";
+        EXPECT_EQ(gBukkenData->HyoujiFileName(false), QFileInfo(drawn).fileName());
+        EXPECT_EQ(wholeProject(*gBukkenData), edited);
+
         // Its own close's question, then the save question of the project.
         script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("経路が計算されていません。")));
         script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("は変更されています。保存しますか?")));
+        if (c.answerDialog)
+            c.answerDialog();
         c.run();
         EXPECT_TRUE(script->remaining().empty()) << "the editor was not closed as its 閉じる closes it";
         // The user's next action in an editor still open.
@@ -328,15 +398,67 @@ TEST_F(EditorOfTheShownProject, EveryWayOfClosingOrReplacingTheShownProjectClose
     }
 }
 
+// Without this (a mend), a file handed over by a second start while the
+// editor was the window in front was refused with 「開いているダイアログボックス
+// を閉じてから…」, though no dialog was open. The refusal names the editor by
+// its caption while it or its palette is in front, and a dialog while one
+// is; the editor and its project stay as they were, unasked.
+TEST_F(EditorOfTheShownProject, AFileHandedOverWhileTheEditorIsInFrontIsRefusedNamingWhatToClose)
+{
+    const QString other = drawnProject(QStringLiteral("other.zel"), true);
+    const QString drawn = drawnProject(QStringLiteral("drawn.zel"), false);
+    ASSERT_NO_FATAL_FAILURE(editAgain());
+    const QString edited = wholeProject(*gBukkenData);
+    const QString refused =
+        QStringLiteral("'") + other + QStringLiteral("' を開けませんでした。\r\n開いている");
+    QDialog dialog(editor);
+    dialog.setModal(true);
+    const struct
+    {
+        const char *inFront;
+        QWidget *window;
+        QString says;
+    } cases[] = {
+        {"the editor", editor, QStringLiteral("「アイソメ図作成」ウィンドウを閉じてから")},
+        {"its palette", editor->Palette(), QStringLiteral("「アイソメ図作成」ウィンドウを閉じてから")},
+        {"a dialog of the editor", &dialog, QStringLiteral("ダイアログボックスを閉じてから")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.inFront);
+        c.window->show();
+        c.window->activateWindow();
+        QApplication::setActiveWindow(c.window);
+        QCoreApplication::processEvents();
+        script->expect(Answer::msgBox(ui::vbOK, refused + c.says));
+        form->pokeDDEItem(form->lblDDEFileName, other);
+        EXPECT_TRUE(script->remaining().empty());
+        ASSERT_TRUE(frmCanvasMain::loaded());
+        EXPECT_EQ(gBukkenData->HyoujiFileName(false), QFileInfo(drawn).fileName());
+        EXPECT_EQ(wholeProject(*gBukkenData), edited);
+    }
+    dialog.hide();
+}
+
 // Without this (a mend), an editor whose project had been replaced under it
 // stored the changes of its next action, counted from the drawing of the
-// project it had loaded, into the project open now.
+// project it had loaded, into the project open now; a new system name typed
+// in it before went to the system of the same number there.
 TEST_F(EditorOfTheShownProject, AnEditorWritesIntoNoProjectButTheOneItLoaded)
 {
     const QString other = drawnProject(QStringLiteral("other.zel"), true);
     const QString otherWhole = wholeProject(*gBukkenData);
+    const QString otherName = gBukkenData->KeitouMei(1);
     drawnProject(QStringLiteral("drawn.zel"), false);
     ASSERT_NO_FATAL_FAILURE(editAgain());
+
+    // The user renames the system in the editor (F2 on its selector) and
+    // has typed the new name.
+    editor->activateWindow();
+    QApplication::setActiveWindow(editor);
+    editor->cmbKeitou->setFocus();
+    editor->mnuEditKeitouName->trigger();
+    ASSERT_TRUE(editor->txtKeitouName->isVisible());
+    editor->txtKeitouName->setText(QStringLiteral("改名した系統"));
 
     // The other project opened into the shown document under the editor,
     // past every command of the window.
@@ -347,6 +469,9 @@ TEST_F(EditorOfTheShownProject, AnEditorWritesIntoNoProjectButTheOneItLoaded)
     ASSERT_FALSE(document.FileOpen(QFileInfo(other).fileName(), true, QString()));
 
     testsupport::SoftAsserts asserts;
+    QTest::keyClick(editor->txtKeitouName, Qt::Key_Return);
+    EXPECT_FALSE(editor->txtKeitouName->isVisible());
+    EXPECT_EQ(document.KeitouMei(1), otherName);
     tool(6);
     drag(16, 10, 20, 14);
     script->expect(Answer::msgBox(ui::vbYes, QStringLiteral("経路が計算されていません。")));
