@@ -4,6 +4,7 @@
 #include "ContainerBytes.h"
 #include "TestDatabases.h"
 
+#include "common/FolderWatch.h"
 #include "common/TestSupport.h"
 #include "platform/Cp932.h"
 #include "platform/Progress.h"
@@ -25,7 +26,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -466,29 +466,25 @@ TEST_F(FileAccess, aProjectReadThroughAScratchCopyIsCopiedIntoAFileOfTheUsersAlo
     const auto restoreUmask = qScopeGuard([&] { ::umask(umask); });
 
     const QString temp = win32::GetTempPath();
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    const auto closeWatch = qScopeGuard([&] { ::close(watch); });
-    ASSERT_GE(
-        ::inotify_add_watch(watch, QFile::encodeName(temp).constData(), IN_CREATE | IN_MOVED_TO | IN_ATTRIB),
-        0);
+    testsupport::FolderWatch watch(temp);
+    ASSERT_TRUE(watch.isValid());
     ASSERT_TRUE(access.LoadContainer(QStringLiteral(":p.zel"), path(QStringLiteral("opened.db")), nullptr));
     EXPECT_EQ(dao::Database::Open(path(QStringLiteral("opened.db")), true, true)
                   ->OpenTable(QStringLiteral("Information"))
                   ->RecordCount(),
               1);
 
-    QStringList made, changed;
-    alignas(inotify_event) char buffer[65536];
-    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
-        for (ssize_t at = 0; at < n;) {
-            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-            const QString entry = event->len ? QFile::decodeName(event->name) : QString();
+    // The scratch copies, by the name the temporary files' prefix gives them.
+    const auto scratch = [](const QStringList &entries) {
+        QStringList copies;
+        for (const QString &entry : entries)
             if (entry.startsWith(QStringLiteral("~~~")))
-                ((event->mask & IN_CREATE) ? made : changed) << entry;
-            at += ssize_t(sizeof(inotify_event) + event->len);
-        }
-    }
+                copies << entry;
+        return copies;
+    };
+    const testsupport::FolderWatch::Events events = watch.read();
+    const QStringList made = scratch(events.created);
+    const QStringList changed = scratch(events.movedIn + events.attributesChanged);
     ASSERT_EQ(made.size(), 1) << "no scratch copy was made: " << made.join(u' ').toStdString();
     EXPECT_EQ(changed, QStringList()) << "made as " << made.at(0).toStdString();
     EXPECT_FALSE(QFile::exists(temp + made.at(0))) << "the scratch copy stays";

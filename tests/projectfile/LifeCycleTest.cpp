@@ -10,6 +10,7 @@
 #include "common/FileSizeLimit.h"
 #include "common/OrdinaryUser.h"
 #include "common/ScopedTmpdir.h"
+#include "common/FolderWatch.h"
 #include "common/TestSupport.h"
 #include "platform/Cp932.h"
 #include "platform/ScopedHook.h"
@@ -1349,27 +1350,16 @@ TEST_F(LifeCycle, aWorkingCopyIsTheUsersAloneFromItsFirstByte)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        ASSERT_GE(watch, 0);
-        const auto closeWatch = qScopeGuard([&] { ::close(watch); });
-        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(modPublic::TempFolder).constData(),
-                                      IN_CREATE | IN_MOVED_TO | IN_ATTRIB),
-                  0);
+        testsupport::FolderWatch watch(modPublic::TempFolder);
+        ASSERT_TRUE(watch.isValid());
         EventLog log;
         auto doc = document(log);
         ASSERT_FALSE(c.make(*doc));
         const QString working = QFileInfo(doc->Database()->Name()).fileName();
         // Every event of the making is queued by now.
-        QStringList made, changed;
-        alignas(inotify_event) char buffer[65536];
-        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
-            for (ssize_t at = 0; at < n;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                const QString entry = event->len ? QFile::decodeName(event->name) : QString();
-                ((event->mask & IN_ATTRIB) ? changed : made) << entry;
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
+        const testsupport::FolderWatch::Events events = watch.read();
+        const QStringList made = events.created + events.movedIn;
+        const QStringList &changed = events.attributesChanged;
         EXPECT_TRUE(made.contains(working)) << made.join(u' ').toStdString();
         EXPECT_FALSE(changed.contains(working)) << "its attributes changed after it was made";
         struct stat st;
