@@ -24,10 +24,10 @@ public:
           // The runtime folder holds sockets, whose address takes at most
           // 107 bytes of path: it lies in /tmp, however deep the temporary
           // folder is. It is made for the user alone, as a session's is.
-          // A process that a test started (a child of the test binary) makes
-          // its own inside its parent's, so that a child killed by its test
-          // leaves nothing behind in /tmp.
-          m_runtime(runtimeParent(prefix) + prefix + QStringLiteral("-run-XXXXXX"))
+          // A process that a test started (a child of the test binary, or
+          // one of its children) makes its own inside the first process's,
+          // so that a child killed by its test leaves nothing behind in /tmp.
+          m_runtime(runtimeParent() + prefix + QStringLiteral("-run-XXXXXX"))
     {
         if (!isValid())
             return;
@@ -38,6 +38,8 @@ public:
         ::setenv("TMPDIR", (home + "/tmp").constData(), 1);
         const QByteArray runtime = QFile::encodeName(m_runtime.path());
         ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+        if (!qEnvironmentVariableIsSet(kRuntimeRoot))
+            ::setenv(kRuntimeRoot, runtime.constData(), 1);
         // The print system is asked at a socket of the run's own, where no
         // scheduler listens unless a test starts one: a run never sees (or
         // prints on) the machine's printers.
@@ -54,20 +56,20 @@ public:
     void keep() { m_dir.setAutoRemove(false); }
 
 private:
-    // The folder to make the runtime folder in: the runtime folder of the
-    // process that started this one, when that is a private home's and this
-    // process may write there (a child run as another user may not), else
-    // /tmp.
-    static QString runtimeParent(const QString &prefix)
+    // The first process's runtime folder, which the processes it starts
+    // make theirs in: one level deep, however deep they are started, as a
+    // socket's address must stay short.
+    static constexpr const char *kRuntimeRoot = "ZEL_TEST_RUNTIME_ROOT";
+
+    // The folder to make the runtime folder in: the first process's, when
+    // this process may write there (a child run as another user may not),
+    // else /tmp.
+    static QString runtimeParent()
     {
-        const QString tmp = QStringLiteral("/tmp/");
-        const QString inherited = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
-        const QString mark = tmp + prefix + QStringLiteral("-run-");
-        // Only one level deep: a socket's address must stay short.
-        const bool ofAPrivateHome = inherited.startsWith(mark) && !inherited.mid(mark.size()).contains(u'/');
-        if (!ofAPrivateHome || ::access(QFile::encodeName(inherited).constData(), W_OK | X_OK) != 0)
-            return tmp;
-        return inherited + QLatin1Char('/');
+        const QByteArray root = qgetenv(kRuntimeRoot);
+        if (root.isEmpty() || ::access(root.constData(), W_OK | X_OK) != 0)
+            return QStringLiteral("/tmp/");
+        return QFile::decodeName(root) + QLatin1Char('/');
     }
 
     QTemporaryDir m_dir;
