@@ -714,12 +714,19 @@ class StoppedWaitingThread
 public:
     explicit StoppedWaitingThread(pid_t pid)
     {
+        // The thread is looked for until it is seen in flock: a signal that
+        // interrupts its wait (which flock then restarts) shows it running
+        // for a moment.
         const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile syscall(tasks.filePath(task) + QStringLiteral("/syscall"));
-            if (syscall.open(QIODevice::ReadOnly) &&
-                syscall.readAll().split(' ').value(0).trimmed().toLong() == SYS_flock)
-                m_thread = pid_t(task.toInt());
+        for (int look = 0; look < 10000 && m_thread <= 0; ++look) {
+            for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile syscall(tasks.filePath(task) + QStringLiteral("/syscall"));
+                if (syscall.open(QIODevice::ReadOnly) &&
+                    syscall.readAll().split(' ').value(0).trimmed().toLong() == SYS_flock)
+                    m_thread = pid_t(task.toInt());
+            }
+            if (m_thread <= 0)
+                QThread::msleep(1);
         }
         if (m_thread <= 0 || ::ptrace(PTRACE_SEIZE, m_thread, nullptr, nullptr) != 0) {
             m_thread = -1;
@@ -746,31 +753,53 @@ private:
 };
 
 // What a write run in a process of its own (startThisTest) says of itself:
-// "result <1 when written, else 0> <error>", then it waits for a line of
-// input before it ends, so that the test lets its stopped thread go first.
+// "result <1 when written, else 0> <error>" and how long the write took,
+// then it waits for a line of input before it ends, so that the test lets
+// its stopped thread go first.
 void writeAndSay(const QString &ini)
 {
     modPublic::IniFilePath = ini;
+    QElapsedTimer took;
+    took.start();
     const bool written = setRecord(1, workingDatabase(1, 1));
+    std::printf("the write took %lld ms\n", static_cast<long long>(took.elapsed()));
     std::printf("result %d %u\n", written ? 1 : 0, written ? 0u : win32::GetLastError());
     std::fflush(stdout);
     (void)std::getchar();
 }
 
-QByteArray resultOf(QProcess &writer)
+// What the write said of its result, and all it printed before, to show
+// when the result is not the one expected.
+struct WriteResult
 {
+    std::string result;
+    std::string output;
+};
+
+WriteResult resultOf(QProcess &writer)
+{
+    QByteArray output;
     while (writer.canReadLine() || writer.waitForReadyRead(120000)) {
-        const QByteArray line = writer.readLine().trimmed();
+        const QByteArray line = writer.readLine();
+        output += line;
         if (line.startsWith("result "))
-            return line.mid(7);
+            return {line.mid(7).trimmed().toStdString(), output.toStdString()};
     }
-    return "none: " + writer.readAll();
+    output += writer.readAll();
+    return {"none", output.toStdString()};
 }
 
-void waitForRequests(const QString &lockFile, int requests)
+// Whether `requests` requests have come to wait for the lock on the file;
+// false when none came in a minute. The count seen is the one to trust: a
+// second reading of the kernel's list could differ on a loaded machine.
+bool waitForRequests(const QString &lockFile, int requests)
 {
-    for (int wait = 0; wait < 60000 && testsupport::waitingLockRequests(lockFile) < requests; ++wait)
+    for (int wait = 0; wait < 60000; ++wait) {
+        if (testsupport::waitingLockRequests(lockFile) == requests)
+            return true;
         QThread::msleep(1);
+    }
+    return false;
 }
 
 // A write stopped while it waited for the lock (SIGSTOP, a debugger, a
@@ -793,15 +822,15 @@ TEST_F(SharedSettingsTest, AWriteTakesTheLockFreedWhileItsWaitingThreadCouldNotR
         startThisTest("AWriteTakesTheLockFreedWhileItsWaitingThreadCouldNotRun",
                       {{QStringLiteral("ZEL_TEST_WRITE_AND_SAY"), path}});
     ASSERT_TRUE(writer->waitForStarted());
-    waitForRequests(lock, 1);
-    ASSERT_EQ(testsupport::waitingLockRequests(lock), 1);
+    ASSERT_TRUE(waitForRequests(lock, 1)) << "the write does not wait for the lock";
     {
         const StoppedWaitingThread blocked(pid_t(writer->processId()));
         if (!blocked.stopped())
             GTEST_SKIP() << "a thread of another process cannot be stopped by ptrace here";
         holder.releaseNow();
         ASSERT_TRUE(holder.released());
-        EXPECT_EQ(resultOf(*writer).toStdString(), "1 0");
+        const WriteResult written = resultOf(*writer);
+        EXPECT_EQ(written.result, "1 0") << written.output;
     }
     writer->closeWriteChannel();
     ASSERT_TRUE(writer->waitForFinished(60000));
@@ -830,8 +859,7 @@ TEST_F(SharedSettingsTest, AWriteWaitsForItsTurnAndForTheLockAsOneWait)
     const std::unique_ptr<QProcess> writer = startThisTest(
         "AWriteWaitsForItsTurnAndForTheLockAsOneWait", {{QStringLiteral("ZEL_TEST_WRITE_AND_SAY"), path}});
     ASSERT_TRUE(writer->waitForStarted());
-    waitForRequests(queue, 1);
-    ASSERT_EQ(testsupport::waitingLockRequests(queue), 1);
+    ASSERT_TRUE(waitForRequests(queue, 1)) << "the write does not wait for its turn";
     {
         const StoppedWaitingThread blocked(pid_t(writer->processId()));
         if (!blocked.stopped())
@@ -840,7 +868,8 @@ TEST_F(SharedSettingsTest, AWriteWaitsForItsTurnAndForTheLockAsOneWait)
         ASSERT_TRUE(turnHolder.released());
         ASSERT_TRUE(lockHolder.stop());
         lockHolder.releaseWhenWaitedFor();
-        EXPECT_EQ(resultOf(*writer).toStdString(), "0 32") << "32: given up as held";
+        const WriteResult written = resultOf(*writer);
+        EXPECT_EQ(written.result, "0 32") << "32: given up as held\n" << written.output;
     }
     writer->closeWriteChannel();
     ASSERT_TRUE(writer->waitForFinished(60000));
@@ -1067,13 +1096,13 @@ TEST_F(SharedSettingsTest, AWriteWaitsForItsTurnBehindOtherWritesLongerThanForAS
         startThisTest("AWriteWaitsForItsTurnBehindOtherWritesLongerThanForAStoppedHolder",
                       {{QStringLiteral("ZEL_TEST_WRITE_AND_SAY"), path}});
     ASSERT_TRUE(ahead->waitForStarted());
-    waitForRequests(lock, 1);
-    ASSERT_EQ(testsupport::waitingLockRequests(lock), 1) << "the write ahead does not wait for the lock";
+    ASSERT_TRUE(waitForRequests(lock, 1)) << "the write ahead does not wait for the lock";
     busy.releaseWhenWaitedForAfter(
         std::chrono::milliseconds(win32::kStoppedHolderWait) + std::chrono::seconds(1), queue);
     EXPECT_TRUE(setRecord(2, workingDatabase(2, 1))) << "error " << win32::GetLastError();
     EXPECT_TRUE(busy.released());
-    EXPECT_EQ(resultOf(*ahead).toStdString(), "1 0");
+    const WriteResult written = resultOf(*ahead);
+    EXPECT_EQ(written.result, "1 0") << written.output;
     ahead->closeWriteChannel();
     ASSERT_TRUE(ahead->waitForFinished(60000));
     const clsINIFile ini;
